@@ -1,0 +1,604 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+namespace {
+Engine*& CurrentEngine() {
+  static Engine* current = nullptr;
+  return current;
+}
+
+bool LiveOrder(const Component* a, const Component* b);
+}  // namespace
+
+// Internal access to private component state, kept in one place.
+struct ComponentAccess {
+  static bool& awoken(Component* c) { return c->awoken_; }
+  static bool& started(Component* c) { return c->started_; }
+  static bool& live(Component* c) { return c->live_; }
+  static bool& destroyed(Component* c) { return c->destroyed_; }
+  static long& sequence(Component* c) { return c->sequence_; }
+  static bool enabledSelf(const Component* c) { return c->enabled_; }
+};
+
+namespace {
+bool LiveOrder(const Component* a, const Component* b) {
+  int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+  if (oa != ob) return oa < ob;
+  return ComponentAccess::sequence(const_cast<Component*>(a)) < ComponentAccess::sequence(const_cast<Component*>(b));
+}
+}  // namespace
+
+Engine::Engine() : scenes_(std::make_unique<SceneManagerState>(*this)) {
+  previous_ = CurrentEngine();
+  CurrentEngine() = this;
+}
+
+Engine::~Engine() {
+  CurrentEngine() = this;  // tear-down callbacks still see this engine
+  scenes_->UnloadAll();
+  // Anything left (objects made outside scenes) goes too, roots first.
+  while (!objects_.empty()) {
+    GameObject* root = objects_.back()->transform()->root()->gameObject();
+    DestroyTree(root);
+  }
+  routines_.clear();
+  invokes_.clear();
+  while (!modules_.empty()) modules_.pop_back();
+  CurrentEngine() = previous_;
+}
+
+Engine* Engine::Current() { return CurrentEngine(); }
+
+Engine& Engine::Get() {
+  Engine* e = CurrentEngine();
+  if (!e) throw std::logic_error("no engine is running");
+  return *e;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The frame loop.
+
+void Engine::RunFrames(int count, float dt) {
+  for (int i = 0; i < count && !quitRequested_; ++i) Frame(dt);
+}
+
+void Engine::Frame(float unscaledDelta) {
+  if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f;
+  TimeState& t = time_;
+  ++t.frameCount;
+  t.unscaledDeltaTime = unscaledDelta;
+  t.unscaledTime += unscaledDelta;
+  t.realtime += unscaledDelta;
+  t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
+  t.time += t.deltaTime;
+
+  for (auto& m : modules_) m->OnFrameStart();
+
+  // Fixed steps catch the fixed time up with the game time.
+  t.fixedAccumulator += t.deltaTime;
+  const double step = t.fixedDeltaTime;
+  int maxSteps = static_cast<int>(std::ceil(t.maximumDeltaTime * std::max(t.timeScale, 0.0f) / step)) + 1;
+  const float frameDelta = t.deltaTime;
+  const double frameTime = t.time;
+  while (t.fixedAccumulator >= step - 1e-9 && maxSteps-- > 0) {
+    t.fixedAccumulator -= step;
+    t.fixedTime += step;
+    t.inFixedTimeStep = true;
+    t.deltaTime = t.fixedDeltaTime;
+    t.time = t.fixedTime;
+    RunStarts();
+    RunPhase(&Component::FixedUpdate, "FixedUpdate");
+    for (auto& m : modules_) m->OnPhysicsStep(t.fixedDeltaTime);
+    ++fixedStepCounter_;
+    ResumeRoutines(WaitKind::FixedStep);
+    t.inFixedTimeStep = false;
+    t.deltaTime = frameDelta;
+    t.time = frameTime;
+  }
+  if (maxSteps < 0) t.fixedAccumulator = 0.0;  // too far behind: drop the rest
+
+  RunStarts();
+  RunPhase(&Component::Update, "Update");
+  ProcessInvokes();
+  ResumeRoutines(WaitKind::NextFrame);
+  RunPhase(&Component::LateUpdate, "LateUpdate");
+  for (auto& m : modules_) m->OnRender();
+  ++endOfFrameCounter_;
+  ResumeRoutines(WaitKind::EndOfFrame);
+  ProcessDestroys(false);
+  scenes_->ProcessPending();
+  CompactRoutines();
+}
+
+void Engine::ReportException(Component* c, const char* callback, const char* what) {
+  std::string where = c ? c->TypeName() : std::string("?");
+  std::string object = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
+  Log::Error(std::string("Exception in ") + callback + " of " + where + " on '" + object + "': " + what);
+}
+
+void Engine::MergePending() {
+  if (!liveDirty_ && pendingLive_.empty()) return;
+  std::vector<Component*> merged;
+  merged.reserve(live_.size() + pendingLive_.size());
+  for (Component* c : live_)
+    if (c) merged.push_back(c);
+  bool sorted = true;
+  for (Component* c : pendingLive_) {
+    if (!c || !ComponentAccess::live(c)) continue;
+    if (!merged.empty() && LiveOrder(c, merged.back())) sorted = false;
+    merged.push_back(c);
+  }
+  pendingLive_.clear();
+  if (!sorted) std::stable_sort(merged.begin(), merged.end(), LiveOrder);
+  live_ = std::move(merged);
+  liveDirty_ = false;
+}
+
+void Engine::RunPhase(void (Component::*callback)(), const char* name) {
+  MergePending();
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || !ComponentAccess::live(c)) continue;
+    SafeCall(c, name, [c, callback] { (c->*callback)(); });
+  }
+}
+
+void Engine::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+      if (!a || !b) return a != nullptr && b == nullptr;
+      return LiveOrder(a, b);
+    });
+    for (Component* c : batch) {
+      if (!c || !ComponentAccess::live(c) || ComponentAccess::started(c)) continue;
+      ComponentAccess::started(c) = true;
+      SafeCall(c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Objects and the component lifecycle.
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent, bool loading) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject());
+  GameObject* go = owned.get();
+  go->setName(name);
+  auto transform = std::make_unique<Transform>();
+  go->transform_ = transform.get();
+  go->AttachComponent(transform.get());
+  ComponentAccess::awoken(transform.get()) = true;
+  ComponentAccess::started(transform.get()) = true;
+  ComponentAccess::sequence(transform.get()) = nextSequence_++;
+  go->components_.push_back(std::move(transform));
+  go->loading_ = loading || scenes_->building() || (parent && parent->gameObject()->loading_);
+  go->index_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(go->transform_);
+    go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+  } else {
+    go->scene_ = scenes_->buildTarget() ? scenes_->buildTarget() : scenes_->active();
+    go->activeInHierarchy_ = true;
+  }
+  return go;
+}
+
+void Engine::OnComponentAdded(Component* c) {
+  ComponentAccess::sequence(c) = nextSequence_++;
+  GameObject* go = c->gameObject();
+  if (go->loading_ || !go->activeInHierarchy_) return;
+  ComponentAccess::awoken(c) = true;
+  SafeCall(c, "Awake", [c] { c->Awake(); });
+  if (ComponentAccess::enabledSelf(c) && go->activeInHierarchy_ && !c->IsDestroyRequested()) EnableComponent(c);
+}
+
+void Engine::OnComponentEnabledChanged(Component* c) {
+  GameObject* go = c->gameObject();
+  if (go->loading_ || ComponentAccess::destroyed(c)) return;
+  if (ComponentAccess::enabledSelf(c)) {
+    if (go->activeInHierarchy_ && ComponentAccess::awoken(c)) EnableComponent(c);
+  } else {
+    DisableComponent(c);
+  }
+}
+
+void Engine::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
+  if (go->loading_) return;
+  if (wasActiveInHierarchy && !go->activeInHierarchy_) DisableHierarchy(go);
+  else if (!wasActiveInHierarchy && go->activeInHierarchy_) WakeHierarchy(go);
+}
+
+void Engine::WakeHierarchy(GameObject* go) {
+  if (!go->activeInHierarchy_ || go->IsDestroyRequested()) return;
+  for (size_t i = 0; i < go->components_.size(); ++i) {
+    Component* c = go->components_[i].get();
+    if (c->IsDestroyRequested()) continue;
+    if (!ComponentAccess::awoken(c)) {
+      ComponentAccess::awoken(c) = true;
+      SafeCall(c, "Awake", [c] { c->Awake(); });
+    }
+    if (!go->activeInHierarchy_) return;  // Awake switched the object off
+    if (ComponentAccess::enabledSelf(c) && !c->IsDestroyRequested()) EnableComponent(c);
+  }
+  auto children = go->transform_->children();
+  for (Transform* child : children) WakeHierarchy(child->gameObject());
+}
+
+void Engine::EnableComponent(Component* c) {
+  if (ComponentAccess::live(c) || dynamic_cast<Transform*>(c)) return;
+  ComponentAccess::live(c) = true;
+  pendingLive_.push_back(c);
+  if (!ComponentAccess::started(c)) pendingStart_.push_back(c);
+  SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void Engine::DisableComponent(Component* c) {
+  if (!ComponentAccess::live(c)) return;
+  ComponentAccess::live(c) = false;
+  for (Component*& l : live_)
+    if (l == c) l = nullptr;
+  for (Component*& l : pendingLive_)
+    if (l == c) l = nullptr;
+  liveDirty_ = true;
+  StopAllCoroutines(c);
+  SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Engine::DisableHierarchy(GameObject* go) {
+  for (size_t i = 0; i < go->components_.size(); ++i) DisableComponent(go->components_[i].get());
+  auto children = go->transform_->children();
+  for (Transform* child : children) DisableHierarchy(child->gameObject());
+}
+
+void Engine::FinishLoading(GameObject* root) {
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    go->loading_ = false;
+    for (Transform* child : go->transform_->children()) stack.push_back(child->gameObject());
+  }
+  Transform* p = root->transform_->parent();
+  root->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy_ : true);
+  WakeHierarchy(root);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  GameObject* root = go->transform_->root()->gameObject();
+  root->scene_ = scenes_->persistent();
+}
+
+void Engine::Destroy(Object* object, float delay) {
+  if (!object) return;
+  if (delay <= 0.0f) {
+    if (object->destroyRequested_) return;
+    object->destroyRequested_ = true;
+  }
+  destroys_.push_back({object->handle(), time_.time + std::max(0.0f, delay)});
+}
+
+void Engine::DestroyImmediate(Object* object) {
+  if (object) DestroyNow(object);
+}
+
+void Engine::ProcessDestroys(bool all) {
+  if (destroys_.empty()) return;
+  std::vector<PendingDestroy> later;
+  auto batch = std::move(destroys_);
+  destroys_.clear();
+  for (auto& d : batch) {
+    if (!d.handle->object) continue;
+    if (!all && d.due > time_.time + 1e-9) {
+      later.push_back(std::move(d));
+      continue;
+    }
+    DestroyNow(d.handle->object);
+  }
+  // Destroys requested by OnDestroy callbacks above wait for the next frame.
+  for (auto& d : destroys_) later.push_back(std::move(d));
+  destroys_ = std::move(later);
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyTree(go);
+    return;
+  }
+  auto* c = dynamic_cast<Component*>(object);
+  if (!c) return;
+  if (dynamic_cast<Transform*>(c)) {
+    DestroyTree(c->gameObject());
+    return;
+  }
+  if (ComponentAccess::destroyed(c)) return;
+  c->destroyRequested_ = true;
+  DisableComponent(c);
+  ComponentAccess::destroyed(c) = true;
+  if (ComponentAccess::awoken(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+  FreeComponent(c);
+}
+
+void Engine::DestroyTree(GameObject* go) {
+  if (!go || go->freeing_) return;
+  // Mark the whole tree first so that callbacks see it as going.
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (g->freeing_) continue;
+    g->freeing_ = true;
+    g->destroyRequested_ = true;
+    tree.push_back(g);
+    for (Transform* child : g->transform_->children()) stack.push_back(child->gameObject());
+  }
+  if (go->activeInHierarchy_ && !go->loading_) DisableHierarchy(go);
+  for (GameObject* g : tree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      c->destroyRequested_ = true;
+      if (ComponentAccess::destroyed(c)) continue;
+      DisableComponent(c);
+      ComponentAccess::destroyed(c) = true;
+      if (ComponentAccess::awoken(c) && !dynamic_cast<Transform*>(c))
+        SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+  }
+  for (GameObject* g : tree)
+    for (auto& m : modules_) m->OnObjectDestroyed(*g);
+  // Unhook from the parent, then free children before parents.
+  if (Transform* p = go->transform_->parent_) {
+    auto& s = p->children_;
+    s.erase(std::remove(s.begin(), s.end(), go->transform_), s.end());
+    go->transform_->parent_ = nullptr;
+  }
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeObject(*it);
+}
+
+void Engine::FreeComponent(Component* c) {
+  StopAllCoroutines(c);
+  CancelInvoke(c, nullptr);
+  for (Component*& p : pendingStart_)
+    if (p == c) p = nullptr;
+  GameObject* go = c->gameObject();
+  auto& list = go->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == c) {
+      std::unique_ptr<Component> doomed = std::move(*it);
+      list.erase(it);
+      break;  // doomed is freed here
+    }
+  }
+}
+
+void Engine::FreeObject(GameObject* go) {
+  for (auto& c : go->components_) {
+    Component* raw = c.get();
+    StopAllCoroutines(raw);
+    CancelInvoke(raw, nullptr);
+    for (Component*& p : pendingStart_)
+      if (p == raw) p = nullptr;
+  }
+  go->transform_->children_.clear();
+  go->transform_->parent_ = nullptr;
+  size_t index = go->index_;
+  if (index < objects_.size() && objects_[index].get() == go) {
+    std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
+    objects_.erase(objects_.begin() + static_cast<long>(index));
+    for (size_t i = index; i < objects_.size(); ++i) objects_[i]->index_ = i;
+  }
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  MergePending();
+  auto snapshot = live_;
+  for (Component* c : snapshot) {
+    if (!c || !ComponentAccess::live(c)) continue;
+    SafeCall(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+    SafeCall(c, "OnApplicationPause", [c, focused] { c->OnApplicationPause(!focused); });
+  }
+}
+
+void Engine::NotifyQuit() {
+  MergePending();
+  auto snapshot = live_;
+  for (Component* c : snapshot) {
+    if (c && ComponentAccess::live(c)) SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Routines.
+
+Coroutine Engine::StartCoroutine(Component* owner, Routine routine) {
+  if (!routine.valid()) return {};
+  if (owner && !ComponentAccess::live(owner)) {
+    Log::Warning("Routine not started: " + owner->TypeName() + " on '" +
+                 (owner->gameObject() ? owner->gameObject()->name() : std::string("?")) + "' is inactive");
+    return {};
+  }
+  auto state = std::make_shared<CoroutineState>();
+  state->root = routine.release();
+  state->root.promise().state = state.get();
+  state->current = state->root;
+  state->owner = owner;
+  routines_.push_back(state);
+  Resume(state);
+  return Coroutine(state);
+}
+
+void Engine::Resume(const std::shared_ptr<CoroutineState>& s) {
+  s->running = true;
+  s->wait = WaitKind::None;
+  s->current.resume();
+  s->running = false;
+  if (s->root && s->root.done()) {
+    s->finished = true;
+    if (auto ex = s->root.promise().exception) {
+      try {
+        std::rethrow_exception(ex);
+      } catch (const std::exception& e) {
+        ReportException(s->owner, "a routine", e.what());
+      } catch (...) {
+        ReportException(s->owner, "a routine", "unknown exception");
+      }
+    }
+  }
+  if (s->finished || s->stopRequested) {
+    s->finished = true;
+    if (s->root) {
+      s->root.destroy();
+      s->root = nullptr;
+    }
+  }
+}
+
+void Engine::StopCoroutine(const Coroutine& c) {
+  auto s = c.state().lock();
+  if (!s || s->finished) return;
+  s->stopRequested = true;
+  if (!s->running) {
+    s->finished = true;
+    if (s->root) {
+      auto root = s->root;
+      s->root = nullptr;
+      root.destroy();
+    }
+  }
+}
+
+void Engine::StopAllCoroutines(Component* owner) {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    auto s = routines_[i];
+    if (s->owner == owner && !s->finished) StopCoroutine(Coroutine(s));
+  }
+}
+
+bool Engine::IsReady(const CoroutineState& s, WaitKind phase) const {
+  switch (s.wait) {
+    case WaitKind::FixedStep: return phase == WaitKind::FixedStep && fixedStepCounter_ >= static_cast<long>(s.until);
+    case WaitKind::EndOfFrame:
+      return phase == WaitKind::EndOfFrame && endOfFrameCounter_ >= static_cast<long>(s.until);
+    case WaitKind::None: return false;
+    default: break;
+  }
+  if (phase != WaitKind::NextFrame || s.setFrame >= time_.frameCount) return false;
+  switch (s.wait) {
+    case WaitKind::NextFrame: return true;
+    case WaitKind::Seconds: return time_.time >= s.until - 1e-7;
+    case WaitKind::RealSeconds: return time_.realtime >= s.until - 1e-7;
+    case WaitKind::Until: return !s.condition || s.condition();
+    default: return false;
+  }
+}
+
+void Engine::ResumeRoutines(WaitKind phase) {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto s = routines_[i];
+    if (s->finished || s->stopRequested || s->running) continue;
+    bool ready = false;
+    try {
+      ready = IsReady(*s, phase);
+    } catch (const std::exception& e) {
+      ReportException(s->owner, "a routine's condition", e.what());
+      StopCoroutine(Coroutine(s));
+      continue;
+    }
+    if (ready) Resume(s);
+  }
+}
+
+void Engine::CompactRoutines() {
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const std::shared_ptr<CoroutineState>& s) { return s->finished; }),
+                  routines_.end());
+}
+
+void Engine::PrepareWait(CoroutineState& s, WaitKind kind, double value) {
+  s.wait = kind;
+  s.setFrame = time_.frameCount;
+  switch (kind) {
+    case WaitKind::Seconds: s.until = time_.time + value; break;
+    case WaitKind::RealSeconds: s.until = time_.realtime + value; break;
+    case WaitKind::FixedStep: s.until = static_cast<double>(fixedStepCounter_ + 1); break;
+    case WaitKind::EndOfFrame: s.until = static_cast<double>(endOfFrameCounter_ + 1); break;
+    default: s.until = 0.0; break;
+  }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Delayed calls.
+
+void Engine::AddInvoke(Component* owner, const std::string& name, float delay, float rate,
+                       std::function<void()> call) {
+  if (rate > 0.0f && rate < 0.00001f) rate = 0.00001f;
+  invokes_.push_back({owner, name, time_.time + std::max(0.0f, delay), rate, std::move(call)});
+}
+
+void Engine::CancelInvoke(Component* owner, const std::string* name) {
+  for (auto& e : invokes_)
+    if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component* owner, const std::string* name) const {
+  for (auto& e : invokes_)
+    if (!e.cancelled && e.owner == owner && (!name || e.name == *name)) return true;
+  return false;
+}
+
+void Engine::ProcessInvokes() {
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled || invokes_[i].due > time_.time + 1e-7) continue;
+    Component* owner = invokes_[i].owner;
+    auto call = invokes_[i].call;
+    if (invokes_[i].rate > 0.0f) invokes_[i].due += invokes_[i].rate;
+    else invokes_[i].cancelled = true;
+    SafeCall(owner, invokes_[i].name.c_str(), call);
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+                 invokes_.end());
+}
+
+// ----------------------------------------------------------------------------------------------
+// Application.
+
+namespace {
+struct AppSettings {
+  int targetFrameRate = -1;
+  int vSyncCount = 1;
+  int sleepTimeout = -2;
+};
+AppSettings& App() {
+  static AppSettings settings;
+  return settings;
+}
+}  // namespace
+
+void Application::Quit() {
+  if (Engine* e = Engine::Current()) e->RequestQuit();
+}
+bool Application::isFocused() { return Engine::Current() ? Engine::Current()->applicationFocused() : true; }
+int Application::targetFrameRate() { return App().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { App().targetFrameRate = fps; }
+int Application::vSyncCount() { return App().vSyncCount; }
+void Application::SetVSyncCount(int count) { App().vSyncCount = count; }
+int Application::sleepTimeout() { return App().sleepTimeout; }
+void Application::SetSleepTimeout(int value) { App().sleepTimeout = value; }
+
+}  // namespace engine

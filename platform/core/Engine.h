@@ -1,0 +1,245 @@
+#pragma once
+// The engine: it owns every game object, runs the frame loop and the routine scheduler, and hosts
+// the modules (physics, drawing, input, sound, network) that plug into the loop.
+//
+// One frame:
+//   input (modules) -> fixed steps [FixedUpdate, physics step and contact callbacks (modules),
+//   routines waiting for the step] -> Update -> delayed calls -> routines -> LateUpdate ->
+//   render (modules) -> end-of-frame routines -> deferred destroys -> pending scene loads.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class Scene;
+class SceneManagerState;
+
+/// A part of the platform that plugs into the frame loop.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  /// Start of the frame: read input.
+  virtual void OnFrameStart() {}
+  /// One physics step of `dt` seconds, with its contact callbacks.
+  virtual void OnPhysicsStep(float /*dt*/) {}
+  /// After LateUpdate: draw.
+  virtual void OnRender() {}
+  /// A scene's objects are about to be destroyed.
+  virtual void OnSceneUnloading(Scene& /*scene*/) {}
+  /// A game object is about to be freed.
+  virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this process (the most recently made one that is still alive).
+  static Engine* Current();
+  static Engine& Get();
+
+  /// Runs one frame of `unscaledDelta` real seconds.
+  void Frame(float unscaledDelta);
+  /// Runs `count` frames of `dt` each (tests and headless runs).
+  void RunFrames(int count, float dt);
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool headless() const { return headless_; }
+  void setHeadless(bool h) { headless_ = h; }
+
+  // --- Modules ---
+  template <class T, class... Args>
+  T* AddModule(Args&&... args) {
+    auto m = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = m.get();
+    modules_.push_back(std::move(m));
+    moduleIndex_[typeid(T)] = raw;
+    return raw;
+  }
+  const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
+  template <class T>
+  T* GetModule() const {
+    auto it = moduleIndex_.find(typeid(T));
+    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // --- Objects ---
+  GameObject* CreateObject(const std::string& name, Transform* parent, bool loading = false);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  void Destroy(Object* object, float delay);
+  void DestroyImmediate(Object* object);
+  void DontDestroyOnLoad(GameObject* object);
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+  /// Finishes building an object tree made from a template: wakes and enables it when active.
+  void FinishLoading(GameObject* root);
+
+  // --- Lifecycle plumbing used by GameObject and Component ---
+  void OnComponentAdded(Component* c);
+  void OnComponentEnabledChanged(Component* c);
+  void OnActiveChanged(GameObject* go, bool wasActiveInHierarchy);
+
+  // --- Routines and delayed calls ---
+  Coroutine StartCoroutine(Component* owner, Routine routine);
+  void StopCoroutine(const Coroutine& c);
+  void StopAllCoroutines(Component* owner);
+  void AddInvoke(Component* owner, const std::string& name, float delay, float rate, std::function<void()> call);
+  void CancelInvoke(Component* owner, const std::string* name);
+  bool IsInvoking(const Component* owner, const std::string* name) const;
+
+  /// Calls a callback, catching and logging what it throws (the game goes on).
+  template <class F>
+  void SafeCall(Component* c, const char* callback, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportException(c, callback, e.what());
+    } catch (...) {
+      ReportException(c, callback, "unknown exception");
+    }
+  }
+  void ReportException(Component* c, const char* callback, const char* what);
+
+  /// Application focus (window focus, or a script): sends OnApplicationFocus/OnApplicationPause.
+  void SetApplicationFocus(bool focused);
+  bool applicationFocused() const { return focused_; }
+
+  SceneManagerState& scenes() { return *scenes_; }
+  /// Sends OnApplicationQuit to every live component (the app calls it before it stops).
+  void NotifyQuit();
+  /// Records what a suspending routine waits for (used by the awaitables).
+  void PrepareWait(CoroutineState& s, WaitKind kind, double value);
+  size_t routineCount() const { return routines_.size(); }
+
+ private:
+  struct InvokeEntry {
+    Component* owner;
+    std::string name;
+    double due;
+    float rate;  // <= 0: once
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  struct PendingDestroy {
+    std::shared_ptr<ObjectHandle> handle;
+    double due;
+  };
+
+  void WakeHierarchy(GameObject* go);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+  void DisableHierarchy(GameObject* go);
+  void RunStarts();
+  void RunFixedUpdates();
+  void RunPhase(void (Component::*callback)(), const char* name);
+  void MergePending();
+  void ResumeRoutines(WaitKind phase);
+  bool IsReady(const CoroutineState& s, WaitKind phase) const;
+  void CompactRoutines();
+  void Resume(const std::shared_ptr<CoroutineState>& s);
+  void ProcessInvokes();
+  void ProcessDestroys(bool all);
+  void FreeObject(GameObject* go);
+  void FreeComponent(Component* c);
+  void DestroyNow(Object* object);
+  void DestroyTree(GameObject* go);
+
+  TimeState time_;
+  bool quitRequested_ = false;
+  bool headless_ = false;
+  bool focused_ = true;
+  long nextSequence_ = 0;
+  long fixedStepCounter_ = 0;
+  long endOfFrameCounter_ = 0;
+
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> live_;       // receive updates; sorted by (order, sequence); null = removed
+  std::vector<Component*> pendingLive_;
+  std::vector<Component*> pendingStart_;
+  bool liveDirty_ = false;
+
+  std::vector<std::shared_ptr<CoroutineState>> routines_;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<PendingDestroy> destroys_;
+  std::unique_ptr<SceneManagerState> scenes_;
+  Engine* previous_ = nullptr;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (const auto& go : objects_) {
+    if (go->IsDestroyRequested()) continue;
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    for (const auto& c : go->components()) {
+      if (c->IsDestroyRequested()) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (includeInactive || c->enabled()) return t;
+      }
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& go : objects_) {
+    if (go->IsDestroyRequested()) continue;
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    for (const auto& c : go->components()) {
+      if (c->IsDestroyRequested()) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (includeInactive || c->enabled()) out.push_back(t);
+      }
+    }
+  }
+  return out;
+}
+
+/// Shorthands for the current engine's searches.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectsOfType<T>(includeInactive);
+}
+
+/// Application-wide settings and actions.
+class Application {
+ public:
+  static void Quit();
+  static bool isFocused();
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static int vSyncCount();
+  static void SetVSyncCount(int count);
+  /// Keep the screen awake (-1 = never sleep, as phones say).
+  static int sleepTimeout();
+  static void SetSleepTimeout(int value);
+};
+
+}  // namespace engine

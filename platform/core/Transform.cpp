@@ -1,0 +1,199 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+Matrix2D Matrix2D::TRS(Vector2 t, float degrees, Vector2 s) {
+  float r = degrees * Mathf::Deg2Rad;
+  float c = std::cos(r), sn = std::sin(r);
+  Matrix2D m;
+  m.a = c * s.x;
+  m.b = sn * s.x;
+  m.c = -sn * s.y;
+  m.d = c * s.y;
+  m.tx = t.x;
+  m.ty = t.y;
+  return m;
+}
+
+Matrix2D Matrix2D::operator*(const Matrix2D& o) const {
+  Matrix2D m;
+  m.a = a * o.a + c * o.b;
+  m.b = b * o.a + d * o.b;
+  m.c = a * o.c + c * o.d;
+  m.d = b * o.c + d * o.d;
+  m.tx = a * o.tx + c * o.ty + tx;
+  m.ty = b * o.tx + d * o.ty + ty;
+  return m;
+}
+
+Matrix2D Matrix2D::Inverse() const {
+  float det = Determinant();
+  if (std::abs(det) < 1e-12f) return Matrix2D{};
+  float inv = 1.0f / det;
+  Matrix2D m;
+  m.a = d * inv;
+  m.b = -b * inv;
+  m.c = -c * inv;
+  m.d = a * inv;
+  m.tx = -(m.a * tx + m.c * ty);
+  m.ty = -(m.b * tx + m.d * ty);
+  return m;
+}
+
+Transform::~Transform() = default;
+
+void Transform::Touch() {
+  ++version_;
+  OnTransformChanged();
+}
+
+unsigned long Transform::version() const { return version_ + (parent_ ? parent_->version() : 0); }
+
+void Transform::setLocalPosition(Vector2 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::setLocalRotation(float degrees) {
+  localRotation_ = degrees;
+  Touch();
+}
+void Transform::setLocalScale(Vector2 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Matrix2D Transform::localToWorldMatrix() const {
+  Matrix2D local = Matrix2D::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector2 Transform::position() const {
+  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector2 p) {
+  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint(p) : p;
+  Touch();
+}
+
+// A mirrored parent (negative scale on one axis) turns its children's rotations the other way.
+static float MirrorSign(const Transform* t) {
+  float sign = 1.0f;
+  for (; t; t = t->parent()) {
+    Vector2 s = t->localScale();
+    if ((s.x < 0.0f) != (s.y < 0.0f)) sign = -sign;
+  }
+  return sign;
+}
+
+float Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  return parent_->rotation() + MirrorSign(parent_) * localRotation_;
+}
+
+void Transform::setRotation(float degrees) {
+  localRotation_ = parent_ ? (degrees - parent_->rotation()) * MirrorSign(parent_) : degrees;
+  Touch();
+}
+
+Vector2 Transform::lossyScale() const {
+  return parent_ ? Vector2::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector2 Transform::right() const { return engine::Rotate(Vector2{1.0f, 0.0f}, rotation()); }
+Vector2 Transform::up() const { return engine::Rotate(Vector2{0.0f, 1.0f}, rotation()); }
+void Transform::setRight(Vector2 direction) {
+  if (direction.sqrMagnitude() > 0.0f) setRotation(std::atan2(direction.y, direction.x) * Mathf::Rad2Deg);
+}
+
+Vector2 Transform::TransformDirection(Vector2 v) const { return engine::Rotate(v, rotation()); }
+Vector2 Transform::InverseTransformDirection(Vector2 v) const { return engine::Rotate(v, -rotation()); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->IsChildOf(this)) return;  // would make a loop
+  GameObject* go = gameObject();
+  Vector2 worldPos = position();
+  float worldRot = rotation();
+  Vector2 worldScale = lossyScale();
+  bool wasActive = go->activeInHierarchy();
+  Scene* oldScene = go->scene();
+
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  else go->scene_ = oldScene;  // a new root stays in the scene it was in
+
+  if (worldPositionStays) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+    Vector2 ps = parent_ ? parent_->lossyScale() : Vector2::one();
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+  }
+  Touch();
+  go->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+  if (Engine::Current() && wasActive != go->activeInHierarchy()) Engine::Current()->OnActiveChanged(go, wasActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (Transform* child : children_) {
+    if (child->gameObject()->name() != head) continue;
+    if (slash == std::string::npos) return child;
+    if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+  parent_->Touch();
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::DetachChildren() {
+  auto copy = children_;
+  for (Transform* c : copy) c->SetParent(nullptr);
+}
+
+}  // namespace engine

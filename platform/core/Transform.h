@@ -1,0 +1,97 @@
+#pragma once
+// The 2D transform of a game object: local position, rotation in degrees and scale, a parent and
+// children. World values are derived through the parents; a negative scale mirrors the children.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+/// A 2D affine matrix: [a c tx; b d ty].
+struct Matrix2D {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  static Matrix2D TRS(Vector2 t, float degrees, Vector2 s);
+  Matrix2D operator*(const Matrix2D& o) const;
+  Vector2 MultiplyPoint(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Vector2 MultiplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  Matrix2D Inverse() const;
+  float Determinant() const { return a * d - b * c; }
+};
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override;
+
+  // Local values.
+  Vector2 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vector2 p);
+  float localRotation() const { return localRotation_; }       // degrees, counter-clockwise
+  void setLocalRotation(float degrees);
+  Vector2 localScale() const { return localScale_; }
+  void setLocalScale(Vector2 s);
+  /// Extra depth for drawing order of sprites that share a sorting order (optional).
+  float localZ() const { return localZ_; }
+  void setLocalZ(float z) { localZ_ = z; }
+
+  // World values.
+  Vector2 position() const;
+  void setPosition(Vector2 p);
+  float rotation() const;                                         // degrees
+  void setRotation(float degrees);
+  Vector2 lossyScale() const;
+  Matrix2D localToWorldMatrix() const;
+  Matrix2D worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+
+  /// The object's local x and y axes in world space (rotation only, like the usual engines).
+  Vector2 right() const;
+  Vector2 up() const;
+  void setRight(Vector2 direction);
+
+  Vector2 TransformPoint(Vector2 p) const { return localToWorldMatrix().MultiplyPoint(p); }
+  Vector2 InverseTransformPoint(Vector2 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
+  Vector2 TransformDirection(Vector2 v) const;
+  Vector2 InverseTransformDirection(Vector2 v) const;
+  Vector2 TransformVector(Vector2 v) const { return localToWorldMatrix().MultiplyVector(v); }
+  void Translate(Vector2 delta) { setPosition(position() + delta); }
+  void Rotate(float degrees) { setLocalRotation(localRotation_ + degrees); }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  /// Finds a descendant by name or by a path of names ("Arm/Hand").
+  Transform* Find(const std::string& path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  Transform* root() const;
+  bool IsChildOf(const Transform* other) const;
+  void DetachChildren();
+
+  /// Bumps whenever this transform or any parent moves; caches compare it.
+  unsigned long version() const;
+
+ protected:
+  /// Called after the local values or the parent changed (layouts and bodies listen).
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void Touch();
+  Vector2 localPosition_{};
+  float localRotation_ = 0.0f;
+  Vector2 localScale_{1.0f, 1.0f};
+  float localZ_ = 0.0f;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  unsigned long version_ = 0;
+};
+
+}  // namespace engine

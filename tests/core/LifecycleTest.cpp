@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+// Writes "<object>.<callback>" for each callback it gets.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string label = "") : label_(std::move(label)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) {
+    if (gJournal) gJournal->push_back((label_.empty() ? gameObject()->name() : label_) + "." + what);
+  }
+  std::string label_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gJournal = &journal; }
+  void TearDown() override { gJournal = nullptr; }
+  std::vector<std::string> Take() {
+    auto out = journal;
+    journal.clear();
+    return out;
+  }
+  Engine engine;
+  std::vector<std::string> journal;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AwakeAndEnableAtOnceThenStartBeforeFirstUpdate) {
+  engine.time().fixedDeltaTime = 1.0f;  // no fixed step in these frames
+  GameObject* a = GameObject::Create("A");
+  a->AddComponent<Recorder>();
+  GameObject* b = GameObject::Create("B");
+  b->AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsRunBeforeUpdateAndFollowScaledTime) {
+  engine.time().fixedDeltaTime = 0.02f;
+  GameObject::Create("A")->AddComponent<Recorder>();
+  Take();
+  engine.Frame(0.05f);  // two steps, 0.01 s left over
+  EXPECT_EQ(Take(), (Lines{"A.Start", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+  engine.Frame(0.01f);  // the left-over makes one more
+  EXPECT_EQ(Take(), (Lines{"A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationCascadesAndInactiveObjectsWaitForAwake) {
+  engine.time().fixedDeltaTime = 1.0f;
+  GameObject* parent = GameObject::Create("P");
+  parent->AddComponent<Recorder>();
+  GameObject* child = GameObject::Create("C", parent->transform());
+  child->AddComponent<Recorder>();
+  engine.Frame(0.1f);
+  Take();
+
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(Take(), (Lines{"P.OnDisable", "C.OnDisable"}));
+  engine.Frame(0.1f);
+  EXPECT_TRUE(Take().empty());
+
+  // A child made under an inactive parent gets Awake only when the parent comes back.
+  GameObject* late = GameObject::Create("L", parent->transform());
+  late->AddComponent<Recorder>();
+  EXPECT_TRUE(Take().empty());
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"P.OnEnable", "C.OnEnable", "L.Awake", "L.OnEnable"}));
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"L.Start", "P.Update", "C.Update", "L.Update", "P.LateUpdate", "C.LateUpdate",
+                           "L.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsAwakeButNoOtherCallbacks) {
+  engine.time().fixedDeltaTime = 1.0f;
+  GameObject* go = GameObject::Create("G", nullptr);
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>();
+  r->setEnabled(false);
+  go->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"G.Awake"}));
+  engine.RunFrames(3, 0.1f);
+  EXPECT_TRUE(Take().empty());
+  r->setEnabled(true);
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"G.OnEnable", "G.Start", "G.Update", "G.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrameChildrenIncluded) {
+  engine.time().fixedDeltaTime = 1.0f;
+  GameObject* parent = GameObject::Create("P");
+  parent->AddComponent<Recorder>();
+  GameObject* child = GameObject::Create("C", parent->transform());
+  child->AddComponent<Recorder>();
+  Ref<GameObject> childRef = child;
+  engine.Frame(0.1f);
+  Take();
+
+  Object::Destroy(parent);
+  EXPECT_TRUE(childRef);  // still there until the frame ends
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable", "C.OnDisable",
+                           "P.OnDestroy", "C.OnDestroy"}));
+  EXPECT_FALSE(childRef);
+  EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayWaitsForGameTime) {
+  GameObject* go = GameObject::Create("G");
+  Ref<GameObject> ref = go;
+  Object::Destroy(go, 0.5f);
+  engine.RunFrames(4, 0.1f);
+  EXPECT_TRUE(ref);
+  engine.RunFrames(2, 0.1f);
+  EXPECT_FALSE(ref);
+}
+
+class Thrower : public Component {
+ public:
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("boom");
+  }
+};
+
+TEST_F(LifecycleTest, AnExceptionIsLoggedWithItsPlaceAndTheGameGoesOn) {
+  GameObject* go = GameObject::Create("Bomb");
+  auto* t = go->AddComponent<Thrower>();
+  GameObject::Create("Calm")->AddComponent<Recorder>();
+  LogCapture log;
+  engine.RunFrames(2, 0.1f);
+  EXPECT_EQ(t->updates, 2);
+  EXPECT_TRUE(log.Contains("Exception in Update of"));
+  EXPECT_TRUE(log.Contains("on 'Bomb': boom"));
+  int calmUpdates = 0;
+  for (auto& l : journal) calmUpdates += l == "Calm.Update";
+  EXPECT_EQ(calmUpdates, 2);
+}
+
+class Early : public Recorder {
+ public:
+  Early() : Recorder("Early") {}
+  int ExecutionOrder() const override { return -100; }
+};
+
+TEST_F(LifecycleTest, ExecutionOrderPutsEarlyTypesFirst) {
+  engine.time().fixedDeltaTime = 1.0f;
+  GameObject::Create("A")->AddComponent<Recorder>();
+  GameObject::Create("B")->AddComponent<Early>();
+  Take();
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"Early.Start", "A.Start", "Early.Update", "A.Update", "Early.LateUpdate", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FindByTypeNameAndTag) {
+  GameObject* a = GameObject::Create("Alpha");
+  a->setTag("Player");
+  a->AddComponent<Recorder>();
+  GameObject* b = GameObject::Create("Beta", a->transform());
+  b->AddComponent<Early>();
+  EXPECT_EQ(GameObject::Find("Alpha"), a);
+  EXPECT_EQ(GameObject::Find("Alpha/Beta"), b);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), a);
+  EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+  EXPECT_NE(FindObjectOfType<Early>(), nullptr);
+  a->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Alpha"), nullptr);
+  EXPECT_EQ(FindObjectOfType<Early>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Early>(true), nullptr);
+}
+
+}  // namespace
+
+#include "platform/core/Singleton.h"
+
+namespace {
+class Director : public engine::Singleton<Director> {
+ public:
+  int awakes = 0;
+  void Awake() override {
+    if (!ClaimInstance()) return;
+    ++awakes;
+  }
+};
+
+TEST(SingletonTest, FoundOnFirstUseMadeWhenMissingAndDuplicatesDestroyed) {
+  Engine engine;
+  GameObject* first = GameObject::Create("First");
+  Director* d = first->AddComponent<Director>();
+  EXPECT_EQ(Director::Instance(), d);
+  GameObject* second = GameObject::Create("Second");
+  second->AddComponent<Director>();
+  engine.Frame(0.02f);
+  EXPECT_EQ(GameObject::Find("Second"), nullptr);
+  EXPECT_EQ(Director::Instance(), d);
+  Object::Destroy(first);
+  engine.Frame(0.02f);
+  EXPECT_EQ(Director::InstanceIfExists(), nullptr);
+  Director* made = Director::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->awakes, 1);
+}
+}  // namespace
