@@ -1,0 +1,292 @@
+#include "server/Room.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace Brawler::Server {
+
+using namespace engine;
+
+namespace {
+
+template <class M>
+Bytes Encode(const M& message) {
+  return MessageCodec::Encode(NetMessage{message});
+}
+
+bool InBlockOf(std::int32_t actor, std::int32_t viewId) {
+  const std::int64_t first = static_cast<std::int64_t>(actor) * NetProtocol::ViewIdsPerActor + 1;
+  return viewId >= first && viewId < first + NetProtocol::ViewIdsPerActor - 1;
+}
+
+}  // namespace
+
+Room::Room(std::uint32_t id, std::string gameVersion, const CreateRoomMsg& options, RoomOutbox& outbox,
+           ServerLog& log, RoomLimits limits)
+    : id_(id),
+      gameVersion_(std::move(gameVersion)),
+      maxPlayers_(options.maxPlayers),
+      flags_{options.isOpen, options.isVisible},
+      outbox_(outbox),
+      log_(log),
+      limits_(limits) {}
+
+bool Room::HasSpace() const {
+  return members_.size() < maxPlayers_ && nextActor_ <= NetProtocol::MaxActorNumber;
+}
+
+std::int32_t Room::Join(ClientId client) {
+  const std::int32_t actor = nextActor_++;
+  members_[actor] = client;
+  actorOf_[client] = actor;
+  if (master_ == 0) master_ = actor;
+
+  JoinedRoomMsg joined;
+  joined.roomId = id_;
+  joined.actorNumber = actor;
+  joined.masterActor = master_;
+  joined.maxPlayers = maxPlayers_;
+  joined.isOpen = flags_.isOpen;
+  joined.isVisible = flags_.isVisible;
+  for (const auto& member : members_) joined.actors.push_back(member.first);
+  joined.levelName = level_;
+  SendTo(actor, Encode(joined));
+  for (const CacheEntry& entry : cache_) outbox_.Send(std::span(&client, 1), entry.bytes, false);
+  SendToAll(Encode(PlayerEnteredMsg{actor}), actor);
+
+  log_.Info(Name() + ": actor " + std::to_string(actor) + " joined (" + std::to_string(members_.size()) + "/" +
+            std::to_string(maxPlayers_) + ")");
+  return actor;
+}
+
+void Room::Leave(ClientId client, bool told) {
+  const auto found = actorOf_.find(client);
+  if (found == actorOf_.end()) return;
+  const std::int32_t actor = found->second;
+  actorOf_.erase(found);
+  members_.erase(actor);
+  if (told) outbox_.Send(std::span(&client, 1), Encode(LeftRoomMsg{}), false);
+
+  // The leaver's own objects go (the members destroy their copies on PlayerLeft); room
+  // objects it created stay with the room.
+  std::vector<std::int32_t> owned;
+  for (const auto& [objectId, object] : objects_) {
+    if (object.owner == actor) owned.push_back(objectId);
+  }
+  for (std::int32_t objectId : owned) RemoveObject(objectId);
+  RemoveFromCache([actor](const CacheEntry& e) {
+    return e.sender == actor && (e.kind == CacheKind::Call || e.kind == CacheKind::Event);
+  });
+
+  const std::int32_t oldMaster = master_;
+  if (master_ == actor) master_ = members_.empty() ? 0 : members_.begin()->first;
+  if (!members_.empty()) SendToAll(Encode(PlayerLeftMsg{actor, master_}));
+
+  std::string line = Name() + ": actor " + std::to_string(actor) + " left (" + std::to_string(members_.size()) +
+                     "/" + std::to_string(maxPlayers_) + ")";
+  if (master_ != oldMaster && master_ != 0) line += ", actor " + std::to_string(master_) + " is master";
+  log_.Info(line);
+}
+
+RoomVerdict Room::Handle(ClientId client, const NetMessage& message) {
+  const auto found = actorOf_.find(client);
+  if (found == actorOf_.end()) return RoomVerdict::Refuse(OperationError::NotInRoom, "not a member");
+  const std::int32_t actor = found->second;
+  return std::visit(
+      [&](const auto& m) -> RoomVerdict {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, SetRoomFlagsMsg>) return OnFlags(actor, m);
+        else if constexpr (std::is_same_v<M, RpcMsg>) return OnRpc(actor, m);
+        else if constexpr (std::is_same_v<M, RaiseEventMsg>) return OnEvent(actor, m);
+        else if constexpr (std::is_same_v<M, InstantiateMsg>) return OnInstantiate(actor, m);
+        else if constexpr (std::is_same_v<M, DestroyMsg>) return OnDestroy(actor, m);
+        else if constexpr (std::is_same_v<M, LoadLevelMsg>) return OnLoadLevel(actor, m);
+        else if constexpr (std::is_same_v<M, StreamMsg>) return OnStream(actor, m);
+        else return RoomVerdict::Refuse(OperationError::Invalid, "not a room message");
+      },
+      message);
+}
+
+RoomVerdict Room::OnFlags(std::int32_t actor, const SetRoomFlagsMsg& m) {
+  if (m.isOpen) flags_.isOpen = *m.isOpen;
+  if (m.isVisible) flags_.isVisible = *m.isVisible;
+  SendToAll(Encode(RoomFlagsRelay{actor, flags_}));
+  log_.Info(Name() + ": actor " + std::to_string(actor) + " set " + (flags_.isOpen ? "open" : "closed") + ", " +
+            (flags_.isVisible ? "visible" : "hidden"));
+  return RoomVerdict::Accept();
+}
+
+RoomVerdict Room::OnRpc(std::int32_t actor, const RpcMsg& m) {
+  const Bytes bytes = Encode(RpcRelay{actor, m});
+  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
+  switch (m.target) {
+    case RpcTarget::All:
+    case RpcTarget::Others:
+      SendToAll(bytes, actor);
+      break;
+    case RpcTarget::AllBuffered:
+      if (!CacheHasRoom(bytes.size())) {
+        return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
+      }
+      AddToCache(CacheKind::Call, actor, m.viewId, bytes);
+      SendToAll(bytes, actor);
+      break;
+    case RpcTarget::AllViaServer:
+      SendToAll(bytes);
+      break;
+    case RpcTarget::MasterClient:
+      SendTo(master_, bytes);
+      break;
+  }
+  return RoomVerdict::Accept();
+}
+
+RoomVerdict Room::OnEvent(std::int32_t actor, const RaiseEventMsg& m) {
+  const Bytes bytes = Encode(EventRelay{actor, m});
+  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
+  if (m.addToCache) {
+    if (!CacheHasRoom(bytes.size())) return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
+    AddToCache(CacheKind::Event, actor, m.code, bytes);
+  }
+  SendToAll(bytes);
+  return RoomVerdict::Accept();
+}
+
+RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
+  if (m.roomObject && actor != master_) {
+    return RoomVerdict::Refuse(OperationError::NotAllowed, "room object from a non-master");
+  }
+  for (std::int32_t viewId : m.viewIds) {
+    if (!InBlockOf(actor, viewId)) {
+      return RoomVerdict::Refuse(OperationError::Invalid, "view id " + std::to_string(viewId) + " outside the sender's block");
+    }
+    if (viewObject_.count(viewId) != 0) {
+      return RoomVerdict::Refuse(OperationError::Invalid, "view id " + std::to_string(viewId) + " taken");
+    }
+  }
+  if (objects_.size() >= limits_.maxObjects) {
+    return RoomVerdict::Refuse(OperationError::CacheFull, "too many objects", false);
+  }
+  const Bytes bytes = Encode(InstantiateRelay{actor, m});
+  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
+  if (!CacheHasRoom(bytes.size())) return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
+
+  const std::int32_t objectId = m.ObjectId();
+  objects_[objectId] = NetObject{m.roomObject ? 0 : actor, actor, m.viewIds};
+  for (std::int32_t viewId : m.viewIds) viewObject_[viewId] = objectId;
+  AddToCache(CacheKind::Creation, actor, objectId, bytes);
+  SendToAll(bytes, actor);
+  return RoomVerdict::Accept();
+}
+
+RoomVerdict Room::OnDestroy(std::int32_t actor, const DestroyMsg& m) {
+  const Bytes bytes = Encode(DestroyRelay{actor, m});
+  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
+  if (m.objectId < NetProtocol::ViewIdsPerActor) {
+    // An object placed in the scene: the master removes it for everyone, late joiners included.
+    if (actor != master_) return RoomVerdict::Refuse(OperationError::NotAllowed, "scene object destroy from a non-master");
+    if (CacheHasRoom(bytes.size())) AddToCache(CacheKind::SceneDestroy, actor, m.objectId, bytes);
+    SendToAll(bytes, actor);
+    return RoomVerdict::Accept();
+  }
+  const auto found = objects_.find(m.objectId);
+  if (found == objects_.end()) {
+    // Both may destroy the same object at once; the second is late, not hostile.
+    return RoomVerdict::Refuse(OperationError::Invalid, "no object " + std::to_string(m.objectId), false);
+  }
+  const std::int32_t owner = found->second.owner;
+  if (actor != master_ && (owner == 0 || owner != actor)) {
+    return RoomVerdict::Refuse(OperationError::NotAllowed, "destroy of another actor's object");
+  }
+  RemoveObject(m.objectId);
+  SendToAll(bytes, actor);
+  return RoomVerdict::Accept();
+}
+
+RoomVerdict Room::OnLoadLevel(std::int32_t actor, const LoadLevelMsg& m) {
+  if (actor != master_) return RoomVerdict::Refuse(OperationError::NotAllowed, "level load from a non-master");
+  // The objects and calls of the old scene end with it on every member; room events stay.
+  level_ = m.sceneName;
+  objects_.clear();
+  viewObject_.clear();
+  RemoveFromCache([](const CacheEntry& e) { return e.kind != CacheKind::Event; });
+  SendToAll(Encode(LoadLevelRelay{actor, m}), actor);
+  log_.Info(Name() + ": master loads level \"" + level_ + "\"");
+  return RoomVerdict::Accept();
+}
+
+RoomVerdict Room::OnStream(std::int32_t actor, const StreamMsg& m) {
+  // Only the controller of a view may write it; other entries are dropped quietly, since
+  // a view may change hands (master switch, destroy) while its stream is under way.
+  StreamRelay relay{actor, {}};
+  for (const StreamEntry& entry : m.entries) {
+    if (ControllerOf(entry.viewId) == actor) relay.body.entries.push_back(entry);
+  }
+  if (relay.body.entries.empty()) return RoomVerdict::Accept();
+  const Bytes bytes = Encode(relay);
+  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "stream too large");
+  SendToAll(bytes, actor, true);
+  return RoomVerdict::Accept();
+}
+
+std::int32_t Room::ControllerOf(std::int32_t viewId) const {
+  if (viewId < NetProtocol::ViewIdsPerActor) return master_;
+  const auto view = viewObject_.find(viewId);
+  if (view == viewObject_.end()) return 0;
+  const NetObject& object = objects_.at(view->second);
+  return object.owner != 0 ? object.owner : master_;
+}
+
+bool Room::CacheHasRoom(std::size_t bytes) const {
+  return cache_.size() < limits_.maxCacheEntries && cacheBytes_ + bytes <= limits_.maxCacheBytes;
+}
+
+void Room::AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const Bytes& bytes) {
+  cacheBytes_ += bytes.size();
+  cache_.push_back(CacheEntry{kind, sender, id, bytes});
+}
+
+template <class Pred>
+void Room::RemoveFromCache(Pred pred) {
+  std::erase_if(cache_, [&](const CacheEntry& e) {
+    if (!pred(e)) return false;
+    cacheBytes_ -= e.bytes.size();
+    return true;
+  });
+}
+
+void Room::RemoveObject(std::int32_t objectId) {
+  const auto found = objects_.find(objectId);
+  if (found == objects_.end()) return;
+  const std::vector<std::int32_t> views = found->second.viewIds;
+  for (std::int32_t viewId : views) viewObject_.erase(viewId);
+  objects_.erase(found);
+  RemoveFromCache([&](const CacheEntry& e) {
+    if (e.kind == CacheKind::Creation) return e.id == objectId;
+    if (e.kind == CacheKind::Call) return std::find(views.begin(), views.end(), e.id) != views.end();
+    return false;
+  });
+}
+
+std::vector<ClientId> Room::Members(std::int32_t except) const {
+  std::vector<ClientId> out;
+  out.reserve(members_.size());
+  for (const auto& [actor, client] : members_) {
+    if (actor != except) out.push_back(client);
+  }
+  return out;
+}
+
+void Room::SendTo(std::int32_t actor, const Bytes& bytes) {
+  const auto found = members_.find(actor);
+  if (found == members_.end() || bytes.empty()) return;
+  outbox_.Send(std::span(&found->second, 1), bytes, false);
+}
+
+void Room::SendToAll(const Bytes& bytes, std::int32_t except, bool stream) {
+  if (bytes.empty()) return;
+  const std::vector<ClientId> to = Members(except);
+  if (!to.empty()) outbox_.Send(to, bytes, stream);
+}
+
+}  // namespace Brawler::Server

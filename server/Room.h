@@ -1,0 +1,127 @@
+#pragma once
+// One room: its members and their actor numbers, the master client, the flags, the
+// networked objects, and the cache replayed to late joiners. Every message is checked
+// against the sender's rights here; the server only passes on members' messages.
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/proto/MessageCodec.h"
+#include "server/ServerLog.h"
+
+namespace Brawler::Server {
+
+using ClientId = std::uint32_t;
+using Bytes = std::vector<std::uint8_t>;
+
+// Where a room's messages go; the server sends them over ENet, tests collect them.
+class RoomOutbox {
+ public:
+  virtual ~RoomOutbox() = default;
+  virtual void Send(std::span<const ClientId> to, const Bytes& bytes, bool stream) = 0;
+};
+
+// The answer to a member's message that the room did not pass on.
+struct RoomVerdict {
+  bool accepted = true;
+  bool violation = false;  // a rule broken on purpose or by a broken client (counts to a kick)
+  engine::OperationError error = engine::OperationError::Invalid;
+  std::string reason;
+
+  static RoomVerdict Accept() { return {}; }
+  static RoomVerdict Refuse(engine::OperationError error, std::string reason, bool violation = true) {
+    return {false, violation, error, std::move(reason)};
+  }
+};
+
+struct RoomLimits {
+  std::size_t maxCacheEntries = 4096;
+  std::size_t maxCacheBytes = 4 * 1024 * 1024;
+  std::size_t maxObjects = 2048;
+};
+
+class Room {
+ public:
+  Room(std::uint32_t id, std::string gameVersion, const engine::CreateRoomMsg& options, RoomOutbox& outbox,
+       ServerLog& log, RoomLimits limits = {});
+
+  std::uint32_t Id() const { return id_; }
+  const std::string& GameVersion() const { return gameVersion_; }
+  std::size_t MemberCount() const { return members_.size(); }
+  bool Empty() const { return members_.empty(); }
+  std::int32_t MasterActor() const { return master_; }
+  bool IsOpen() const { return flags_.isOpen; }
+  bool IsVisible() const { return flags_.isVisible; }
+  bool HasSpace() const;
+  // Open, visible and with a free place: a candidate for join random.
+  bool IsListed() const { return flags_.isOpen && flags_.isVisible && HasSpace(); }
+  std::size_t CacheEntries() const { return cache_.size(); }
+
+  // Adds the client as the next actor. The joiner receives JoinedRoom and then the cache
+  // in its original order; the others receive PlayerEntered. Returns the actor number.
+  std::int32_t Join(ClientId client);
+  // Removes the client: the others receive PlayerLeft (with the master after it), its
+  // objects and cached messages go. `told` sends LeftRoom to the leaver.
+  void Leave(ClientId client, bool told);
+
+  // A room message (flags, calls, events, objects, level loads, streams) from a member.
+  RoomVerdict Handle(ClientId client, const engine::NetMessage& message);
+
+ private:
+  enum class CacheKind { Creation, Call, Event, SceneDestroy };
+  struct CacheEntry {
+    CacheKind kind;
+    std::int32_t sender;
+    std::int32_t id;  // object id of a creation or scene destroy, view id of a call
+    Bytes bytes;      // the relayed message as sent to the members
+  };
+  struct NetObject {
+    std::int32_t owner;    // 0: a room object, controlled by the master
+    std::int32_t creator;
+    std::vector<std::int32_t> viewIds;
+  };
+
+  RoomVerdict OnFlags(std::int32_t actor, const engine::SetRoomFlagsMsg& m);
+  RoomVerdict OnRpc(std::int32_t actor, const engine::RpcMsg& m);
+  RoomVerdict OnEvent(std::int32_t actor, const engine::RaiseEventMsg& m);
+  RoomVerdict OnInstantiate(std::int32_t actor, const engine::InstantiateMsg& m);
+  RoomVerdict OnDestroy(std::int32_t actor, const engine::DestroyMsg& m);
+  RoomVerdict OnLoadLevel(std::int32_t actor, const engine::LoadLevelMsg& m);
+  RoomVerdict OnStream(std::int32_t actor, const engine::StreamMsg& m);
+
+  bool CacheHasRoom(std::size_t bytes) const;
+  void AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const Bytes& bytes);
+  template <class Pred> void RemoveFromCache(Pred pred);
+  void RemoveObject(std::int32_t objectId);
+  std::int32_t ControllerOf(std::int32_t viewId) const;  // 0 when no one may stream it
+
+  std::vector<ClientId> Members(std::int32_t except = 0) const;
+  void SendTo(std::int32_t actor, const Bytes& bytes);
+  void SendToAll(const Bytes& bytes, std::int32_t except = 0, bool stream = false);
+  std::string Name() const { return "room " + std::to_string(id_); }
+
+  std::uint32_t id_;
+  std::string gameVersion_;
+  std::uint8_t maxPlayers_;
+  engine::RoomFlags flags_;
+  RoomOutbox& outbox_;
+  ServerLog& log_;
+  RoomLimits limits_;
+
+  std::map<std::int32_t, ClientId> members_;  // by actor number, so the lowest is first
+  std::unordered_map<ClientId, std::int32_t> actorOf_;
+  std::int32_t nextActor_ = 1;
+  std::int32_t master_ = 0;
+  std::string level_;
+
+  std::vector<CacheEntry> cache_;
+  std::size_t cacheBytes_ = 0;
+  std::map<std::int32_t, NetObject> objects_;              // by object id
+  std::unordered_map<std::int32_t, std::int32_t> viewObject_;  // view id to object id
+};
+
+}  // namespace Brawler::Server

@@ -1,0 +1,104 @@
+#pragma once
+// The room server: accepts ENet connections, checks every message (size, rate, type,
+// sender), keeps the lobby and the rooms, and relays members' messages stamped with
+// their actor numbers.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <enet/enet.h>
+
+#include "server/Room.h"
+#include "server/ServerLog.h"
+#include "server/TokenBucket.h"
+
+namespace Brawler::Server {
+
+struct ServerOptions {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = engine::NetProtocol::DefaultPort;  // 0: any free port
+  std::size_t maxPeers = 4000;
+  double statsInterval = 2.0;    // seconds between app statistics
+  double helloTimeout = 10.0;    // seconds a new connection has to say hello
+  double messageRate = 400.0;    // messages per second and peer
+  double messageBurst = 800.0;
+  double byteRate = 512.0 * 1024;  // bytes per second and peer
+  double byteBurst = 1024.0 * 1024;
+  double kickThreshold = 20.0;   // dropped messages (decaying by one per second) before a kick
+  RoomLimits roomLimits;
+};
+
+class RoomServer final : public RoomOutbox {
+ public:
+  RoomServer(ServerOptions options, ServerLog& log);
+  ~RoomServer() override;
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // Binds the socket; false (with the reason) when it cannot.
+  bool Start(std::string* error);
+  std::string Address() const;
+  std::uint16_t Port() const;
+
+  // One round: waits up to `waitMs` for traffic, handles all of it, sends the answers.
+  void RunOnce(int waitMs);
+  // Tells every peer the server is going away and gives the notices a moment to leave.
+  void Shutdown();
+
+  void Send(std::span<const ClientId> to, const Bytes& bytes, bool stream) override;
+
+ private:
+  struct Client {
+    Client(ClientId id, ENetPeer* peer, std::string address, double now, const ServerOptions& options)
+        : id(id), peer(peer), address(std::move(address)), connectedAt(now),
+          messages(options.messageRate, options.messageBurst), bytes(options.byteRate, options.byteBurst) {}
+    ClientId id = 0;
+    ENetPeer* peer = nullptr;
+    std::string address;
+    double connectedAt = 0.0;
+    bool hello = false;
+    bool inLobby = false;
+    bool kicked = false;
+    std::string gameVersion;
+    Room* room = nullptr;
+    TokenBucket messages;
+    TokenBucket bytes;
+    double violations = 0.0;
+    double lastViolationAt = 0.0;
+  };
+
+  void OnConnect(ENetPeer* peer);
+  void OnReceive(Client& client, const ENetPacket& packet, std::uint8_t channel);
+  void OnDisconnect(ENetPeer* peer);
+  void OnMessage(Client& client, const engine::NetMessage& message);
+  void OnHello(Client& client, const engine::HelloMsg& hello);
+  void JoinRandom(Client& client);
+  void CreateRoom(Client& client, const engine::CreateRoomMsg& options);
+  void LeaveRoom(Client& client, bool told);
+  void Refuse(Client& client, engine::MessageKind operation, engine::OperationError error, const std::string& reason);
+  void Violation(Client& client, const std::string& what);
+  void Kick(Client& client, engine::DisconnectReason reason, const std::string& why);
+  void SendTo(Client& client, const engine::NetMessage& message);
+  void Periodic();
+  void SendStats();
+  engine::AppStatsMsg CurrentStats() const;
+  double Now() const;
+  Client* ClientOf(ENetPeer* peer);
+  std::string Who(const Client& client) const;
+
+  ServerOptions options_;
+  ServerLog& log_;
+  ENetHost* host_ = nullptr;
+  std::unordered_map<ClientId, Client> clients_;
+  std::map<std::uint32_t, std::unique_ptr<Room>> rooms_;  // by id: join random takes the oldest
+  ClientId nextClientId_ = 1;
+  std::uint32_t nextRoomId_ = 1;
+  double startedAt_ = 0.0;
+  double nextStatsAt_ = 0.0;
+  double lastServiceErrorAt_ = -1.0;
+};
+
+}  // namespace Brawler::Server

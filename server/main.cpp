@@ -1,0 +1,94 @@
+// brawler-server: the room server of Brawler Devur's online matches.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <enet/enet.h>
+
+#include "server/RoomServer.h"
+
+namespace {
+
+// Set by SIGINT and SIGTERM; the main loop polls it between short waits.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+void PrintUsage() {
+  std::printf(
+      "usage: brawler-server [--address A] [--port P] [--max-peers N]\n"
+      "  --address A    IPv4 address to listen on (default 127.0.0.1)\n"
+      "  --port P       UDP port (default %u; 0 picks a free one)\n"
+      "  --max-peers N  most connections at once (default 4000, at most 4095)\n"
+      "Prints \"listening on ADDRESS:PORT\" on standard output once ready; logs go to standard error.\n"
+      "SIGINT or SIGTERM stops it.\n",
+      static_cast<unsigned>(engine::NetProtocol::DefaultPort));
+}
+
+bool ParseNumber(const char* text, long min, long max, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Brawler::Server::ServerOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    long number = 0;
+    if (arg == "--help" || arg == "-h") {
+      PrintUsage();
+      return 0;
+    } else if (arg == "--address" && hasValue) {
+      options.address = argv[++i];
+    } else if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, number)) {
+      options.port = static_cast<std::uint16_t>(number);
+      ++i;
+    } else if (arg == "--max-peers" && hasValue && ParseNumber(argv[i + 1], 1, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
+      options.maxPeers = static_cast<std::size_t>(number);
+      ++i;
+    } else {
+      std::fprintf(stderr, "brawler-server: bad argument \"%s\"\n", arg.c_str());
+      PrintUsage();
+      return 2;
+    }
+  }
+
+  if (enet_initialize() != 0) {
+    std::fprintf(stderr, "brawler-server: ENet failed to start\n");
+    return 1;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  int status = 0;
+  {
+    Brawler::Server::ServerLog log;
+    Brawler::Server::RoomServer server(options, log);
+    std::string error;
+    if (!server.Start(&error)) {
+      log.Error(error);
+      status = 1;
+    } else {
+      std::printf("listening on %s:%u\n", server.Address().c_str(), static_cast<unsigned>(server.Port()));
+      std::fflush(stdout);
+      while (!stopRequested) server.RunOnce(20);
+      log.Info("stop requested");
+      server.Shutdown();
+    }
+  }
+  enet_deinitialize();
+  return status;
+}
