@@ -94,6 +94,7 @@ class Component : public Object {
   bool live_ = false;         // OnEnable has run and OnDisable has not
   bool destroyed_ = false;    // OnDestroy has run
   long sequence_ = 0;         // creation order, for a stable callback order
+  size_t liveSlot_ = 0;       // position in the engine's update list
   std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

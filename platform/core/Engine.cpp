@@ -23,6 +23,7 @@ struct ComponentAccess {
   static bool& live(Component* c) { return c->live_; }
   static bool& destroyed(Component* c) { return c->destroyed_; }
   static long& sequence(Component* c) { return c->sequence_; }
+  static size_t& liveSlot(Component* c) { return c->liveSlot_; }
   static bool enabledSelf(const Component* c) { return c->enabled_; }
 };
 
@@ -46,6 +47,7 @@ Engine::~Engine() {
   while (!objects_.empty()) {
     GameObject* root = objects_.back()->transform()->root()->gameObject();
     DestroyTree(root);
+    CompactObjects();
   }
   routines_.clear();
   invokes_.clear();
@@ -137,6 +139,7 @@ void Engine::MergePending() {
   pendingLive_.clear();
   if (!sorted) std::stable_sort(merged.begin(), merged.end(), LiveOrder);
   live_ = std::move(merged);
+  for (size_t i = 0; i < live_.size(); ++i) ComponentAccess::liveSlot(live_[i]) = i;
   liveDirty_ = false;
 }
 
@@ -246,8 +249,8 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
   if (!ComponentAccess::live(c)) return;
   ComponentAccess::live(c) = false;
-  for (Component*& l : live_)
-    if (l == c) l = nullptr;
+  size_t slot = ComponentAccess::liveSlot(c);
+  if (slot < live_.size() && live_[slot] == c) live_[slot] = nullptr;
   for (Component*& l : pendingLive_)
     if (l == c) l = nullptr;
   liveDirty_ = true;
@@ -290,7 +293,9 @@ void Engine::Destroy(Object* object, float delay) {
 }
 
 void Engine::DestroyImmediate(Object* object) {
-  if (object) DestroyNow(object);
+  if (!object) return;
+  DestroyNow(object);
+  CompactObjects();
 }
 
 void Engine::ProcessDestroys(bool all) {
@@ -309,6 +314,7 @@ void Engine::ProcessDestroys(bool all) {
   // Destroys requested by OnDestroy callbacks above wait for the next frame.
   for (auto& d : destroys_) later.push_back(std::move(d));
   destroys_ = std::move(later);
+  CompactObjects();
 }
 
 void Engine::DestroyNow(Object* object) {
@@ -393,12 +399,28 @@ void Engine::FreeObject(GameObject* go) {
   }
   go->transform_->children_.clear();
   go->transform_->parent_ = nullptr;
-  size_t index = go->index_;
-  if (index < objects_.size() && objects_[index].get() == go) {
-    std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
-    objects_.erase(objects_.begin() + static_cast<long>(index));
-    for (size_t i = index; i < objects_.size(); ++i) objects_[i]->index_ = i;
+  // References turn null now; the memory goes when the object list is next compacted.
+  for (auto& c : go->components_) c->handle_->object = nullptr;
+  go->handle_->object = nullptr;
+  go->retired_ = true;
+  ++retiredCount_;
+}
+
+void Engine::CompactObjects() {
+  if (retiredCount_ == 0) return;
+  retiredCount_ = 0;
+  std::vector<std::unique_ptr<GameObject>> doomed;
+  size_t out = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i]->retired_) {
+      doomed.push_back(std::move(objects_[i]));
+      continue;
+    }
+    if (out != i) objects_[out] = std::move(objects_[i]);
+    objects_[out]->index_ = out;
+    ++out;
   }
+  objects_.resize(out);
 }
 
 void Engine::SetApplicationFocus(bool focused) {

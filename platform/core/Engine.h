@@ -81,6 +81,8 @@ class Engine {
 
   // --- Objects ---
   GameObject* CreateObject(const std::string& name, Transform* parent, bool loading = false);
+  /// Every object in creation order. Objects being destroyed may still be listed for the rest of the
+  /// frame: skip those whose IsDestroyRequested() is true.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   void Destroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
@@ -159,6 +161,7 @@ class Engine {
   void ProcessInvokes();
   void ProcessDestroys(bool all);
   void FreeObject(GameObject* go);
+  void CompactObjects();
   void FreeComponent(Component* c);
   void DestroyNow(Object* object);
   void DestroyTree(GameObject* go);
@@ -169,6 +172,7 @@ class Engine {
   bool focused_ = true;
   long nextSequence_ = 0;
   long fixedStepCounter_ = 0;
+  size_t retiredCount_ = 0;
   long endOfFrameCounter_ = 0;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;

@@ -80,6 +80,7 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;          // for root objects; children ask their root
   bool loading_ = false;            // being built from a template: callbacks wait
   bool freeing_ = false;            // being destroyed right now
+  bool retired_ = false;            // destroyed; freed at the next compaction
   size_t index_ = 0;                // position in the engine's object list
 };
 

@@ -44,6 +44,7 @@ class Object {
 
  private:
   friend class Engine;
+  friend struct ComponentAccess;
   std::shared_ptr<ObjectHandle> handle_;
   int instanceId_;
   bool destroyRequested_ = false;

@@ -1,0 +1,97 @@
+// The game executable: parses the options, prepares the data folder, registers the game and runs
+// frames until the game quits (or the frame budget of a headless run is spent).
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/DataFolder.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "brawler: %s\n", message.c_str());
+  return 2;
+}
+
+nlohmann::ordered_json MakeReport(engine::Engine& engine, const std::vector<std::string>& scenes) {
+  nlohmann::ordered_json report;
+  report["frames"] = engine.time().frameCount;
+  report["gameTime"] = engine.time().time;
+  report["realTime"] = engine.time().realtime;
+  report["scenes"] = scenes;
+  engine::Scene* active = engine.scenes().active();
+  report["activeScene"] = active ? active->name() : "";
+  nlohmann::ordered_json sections = engine::RunReport::CollectSections();
+  for (auto& [key, value] : sections.items()) report[key] = value;
+  return report;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto parsed = Brawler::ParseOptions(args, error);
+  if (!parsed) return Fail(error);
+  const Brawler::Options options = *parsed;
+  if (options.help) {
+    std::fputs(Brawler::UsageText().c_str(), stdout);
+    return 0;
+  }
+
+  if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+  if (!engine::DataFolder::Ensure(&error)) return Fail(error);
+
+  engine::Engine engine;
+  engine.setHeadless(options.headless);
+  Brawler::RegisterGame(engine, Brawler::GameOptions{options.headless});
+
+  std::vector<std::string> loadedScenes;
+  engine::SceneManager::sceneLoaded.Add([&](engine::Scene& scene, engine::LoadSceneMode) {
+    loadedScenes.push_back(scene.name());
+    std::fprintf(stderr, "scene: %s\n", scene.name().c_str());
+  });
+
+  const std::string first = options.scene.empty() ? Brawler::StartSceneName() : options.scene;
+  if (!engine::SceneLibrary::Exists(first)) return Fail("no scene named '" + first + "'");
+  engine::SceneManager::LoadScene(first);
+  engine.Frame(0.0f);  // the first frame loads the start scene
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!engine.quitRequested() && (options.frames < 0 || engine.time().frameCount < options.frames)) {
+    if (options.headless) {
+      engine.Frame(static_cast<float>(options.frameTime));
+      continue;
+    }
+    int fps = engine::Application::targetFrameRate();
+    auto budget = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
+    auto now = Clock::now();
+    auto elapsed = now - last;
+    if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
+    now = Clock::now();
+    engine.Frame(std::chrono::duration<float>(now - last).count());
+    last = now;
+  }
+  engine.NotifyQuit();
+
+  if (!options.reportPath.empty()) {
+    std::string text = MakeReport(engine, loadedScenes).dump(2) + "\n";
+    if (!engine::AtomicFile::Write(options.reportPath, text, &error)) {
+      engine::Log::Error("The report could not be written: " + error);
+      return 1;
+    }
+  }
+  return 0;
+}
