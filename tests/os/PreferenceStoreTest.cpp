@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -123,6 +124,18 @@ TEST_F(PlayerPrefsTest, FollowsTheDataFolder) {
     engine::DataFolder::Set(first.path);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("isOn", 0), 1);
     EXPECT_EQ(PreferenceStore(second / "prefs.json").GetInt("isOn"), 2);
+}
+
+TEST_F(PlayerPrefsTest, UnsavedValuesAreWrittenAtExit) {
+    EXPECT_EXIT(
+        {
+            engine::DataFolder::Set(first.path);
+            engine::DataFolder::Ensure();
+            engine::PlayerPrefs::SetInt("written at exit", 9);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(PreferenceStore(first / "prefs.json").GetInt("written at exit"), 9);
 }
 
 }  // namespace
