@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -72,11 +73,8 @@ bool SceneLibrary::Build(const std::string& name, Scene& scene) {
     Log::Error("Scene name '" + name + "' is not a plain name");
     return false;
   }
-  if (!Lib().loader) {
-    Log::Error("Scene '" + name + "' has no builder and no scene loader is installed");
-    return false;
-  }
-  return Lib().loader(ScenePath(name), scene);
+  if (Lib().loader) return Lib().loader(ScenePath(name), scene);
+  return TemplateLoader::LoadSceneFile(ScenePath(name), scene);
 }
 
 // ----------------------------------------------------------------------------------------------
