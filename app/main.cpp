@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
+#include "platform/os/Links.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
   engine::Engine engine;
   engine.setHeadless(options.headless);
+  engine::Links::SetHeadless(options.headless);  // a headless run records links instead of opening them
   Brawler::RegisterGame(engine, Brawler::GameOptions{options.headless});
 
   std::vector<std::string> loadedScenes;

@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -159,7 +160,17 @@ void SceneManagerState::Perform(const Request& r) {
   --building_;
   if (!built) Log::Error("Scene '" + r.name + "' loaded with errors");
 
-  for (GameObject* root : scene->GetRootGameObjects()) engine_.FinishLoading(root);
+  // Objects holding early components (a lower execution order) wake first.
+  auto roots = scene->GetRootGameObjects();
+  auto earliest = [](GameObject* go) {
+    int order = 0;
+    for (auto* c : go->GetComponentsInChildren<Component>(true)) order = std::min(order, c->ExecutionOrder());
+    return order;
+  };
+  std::vector<std::pair<int, GameObject*>> ordered;
+  for (GameObject* root : roots) ordered.emplace_back(earliest(root), root);
+  std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [order, root] : ordered) engine_.FinishLoading(root);
   scene->loaded_ = true;
   SceneManager::sceneLoaded.Invoke(*scene, r.mode);
   if (r.op) {

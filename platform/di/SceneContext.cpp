@@ -1,6 +1,8 @@
 #include "platform/di/SceneContext.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/di/ComponentTypes.h"
 #include "platform/core/Log.h"
 #include "platform/di/ProjectContext.h"
 
@@ -17,7 +19,29 @@ void SceneContext::Run() {
         Log::Warning("[DI] the scene context has already run; running it again does nothing");
         return;
     }
-    RunWith(&ProjectContext::Instance().Container(), targets);
+    for (auto& installer : monoInstallers) {
+        if (installer) AddInstaller(*installer);
+    }
+    std::vector<InjectTarget> all = SceneTargets();
+    all.insert(all.end(), targets.begin(), targets.end());
+    RunWith(&ProjectContext::Instance().Container(), all);
+}
+
+std::vector<InjectTarget> SceneContext::SceneTargets() const {
+    std::vector<InjectTarget> out;
+    Engine* engine = Engine::Current();
+    if (!engine || !gameObject()) return out;
+    Scene* scene = gameObject()->scene();
+    for (const auto& go : engine->objects()) {
+        if (go->IsDestroyRequested() || go->scene() != scene) continue;
+        for (const auto& c : go->components()) {
+            const Injectables::Injector* injector = Injectables::Find(*c);
+            if (!injector) continue;
+            Component* component = c.get();
+            out.push_back({[injector, component](DiContainer& container) { (*injector)(*component, container); }});
+        }
+    }
+    return out;
 }
 
 void SceneContext::Awake() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/di/Context.h"
+#include "platform/di/MonoInstaller.h"
 
 #include <vector>
 
@@ -14,6 +16,17 @@ namespace engine {
 class SceneContext : public Component, public Context {
 public:
     bool autoRun = true;
+    // Installers on scene objects, set in the scene's data; installed before any added by hand.
+    std::vector<Ref<MonoInstaller>> monoInstallers;
+
+    template <class V>
+    void Fields(V& v) {
+        v("autoRun", autoRun);
+        v("monoInstallers", monoInstallers);
+    }
+
+    // Wakes before the scene's other objects so that they are injected before their Awake.
+    int ExecutionOrder() const override { return -10000; }
 
     // Adds one object to inject when the context runs (scene order is the order of the calls).
     template <class T>
@@ -29,6 +42,8 @@ public:
     void Awake() override;
 
 private:
+    // The components of this context's scene whose types registered an injector, in scene order.
+    std::vector<InjectTarget> SceneTargets() const;
     std::vector<InjectTarget> targets;
 };
 

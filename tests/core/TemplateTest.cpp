@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Record.h"
+#include "platform/core/Scene.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Mover : public Component {
+ public:
+  float speed = 1.0f;
+  Vector2 direction{1, 0};
+  Color tint = Color::white();
+  std::vector<int> steps;
+  Ref<Transform> target;
+  std::vector<Ref<GameObject>> waypoints;
+  PrefabRef spawn;
+  // What Awake saw: fields and references are set before it.
+  float speedAtAwake = 0;
+  bool targetAtAwake = false;
+  void Awake() override {
+    speedAtAwake = speed;
+    targetAtAwake = static_cast<bool>(target);
+  }
+  template <class V>
+  void Fields(V& v) {
+    v("speed", speed);
+    v("direction", direction);
+    v("tint", tint);
+    v("steps", steps);
+    v("target", target);
+    v("waypoints", waypoints);
+    v("spawn", spawn);
+  }
+};
+
+class Marker : public Component {
+ public:
+  int id = 0;
+  template <class V>
+  void Fields(V& v) { v("id", id); }
+};
+
+class TemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ComponentRegistry::Register<Mover>("Mover");
+    ComponentRegistry::Register<Marker>("Marker");
+    dir = fs::temp_directory_path() / ("brawler-templates-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "prefabs");
+    fs::create_directories(dir / "scenes");
+    Prefabs::SetFolder((dir / "prefabs").string());
+    SceneLibrary::SetSceneFolder((dir / "scenes").string());
+  }
+  void TearDown() override {
+    Prefabs::SetFolder("");
+    SceneLibrary::SetSceneFolder("");
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(dir / relative) << text;
+    Prefabs::ClearCache();
+  }
+  fs::path dir;
+  Engine engine;
+};
+
+const char* kWalker = R"({
+  "name": "Walker", "tag": "Enemy", "layer": 9, "position": [1, 2], "scale": [-1, 1],
+  "components": [
+    { "type": "Mover", "speed": 3.5, "direction": {"x": 0, "y": 1}, "tint": "#FF000080", "steps": [1, 2],
+      "target": "Body/Head", "waypoints": ["Body", "."], "spawn": "Bullet" }
+  ],
+  "children": [
+    { "name": "Body", "components": [ { "type": "Marker", "id": 1 } ],
+      "children": [ { "name": "Head", "position": [0, 1], "components": [ { "type": "Marker", "id": 2 } ] } ] }
+  ]
+})";
+
+TEST_F(TemplateTest, ATemplateIsBuiltWithItsFieldsAndReferencesBeforeAwake) {
+  Write("prefabs/Walker.json", kWalker);
+  GameObject* go = Prefabs::Instantiate("Walker", {10, 0}, 0);
+  ASSERT_NE(go, nullptr);
+  auto* m = go->GetComponent<Mover>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_FLOAT_EQ(m->speed, 3.5f);
+  EXPECT_FLOAT_EQ(m->speedAtAwake, 3.5f);
+  EXPECT_TRUE(m->targetAtAwake);
+  EXPECT_EQ(m->direction, Vector2(0, 1));
+  EXPECT_EQ(m->tint, Color(1, 0, 0, 128.0f / 255.0f));
+  EXPECT_EQ(m->steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(m->target.get(), go->transform()->Find("Body/Head"));
+  ASSERT_EQ(m->waypoints.size(), 2u);
+  EXPECT_EQ(m->waypoints[0]->name(), "Body");
+  EXPECT_EQ(m->waypoints[1].get(), go);
+  EXPECT_EQ(m->spawn.name, "Bullet");
+  EXPECT_EQ(go->tag(), "Enemy");
+  EXPECT_EQ(go->layer(), 9);
+  EXPECT_EQ(go->transform()->position(), Vector2(10, 0));  // the instantiate position wins
+  // The mirrored root flips its children.
+  EXPECT_EQ(m->target->position(), Vector2(10, 1));
+}
+
+TEST_F(TemplateTest, ASceneUsesTemplatesWithOverridesAndSceneReferences) {
+  Write("prefabs/Walker.json", kWalker);
+  Write("scenes/Arena.json", R"({ "objects": [
+    { "name": "Goal", "position": [5, 5] },
+    { "prefab": "Walker", "name": "Boss", "position": [3, 0],
+      "components": [ { "type": "Mover", "speed": 9, "target": "Goal" }, { "type": "Marker", "id": 7 } ] }
+  ] })");
+  SceneManager::LoadScene("Arena");
+  engine.Frame(0.02f);
+  GameObject* boss = GameObject::Find("Boss");
+  ASSERT_NE(boss, nullptr);
+  auto movers = boss->GetComponents<Mover>();
+  ASSERT_EQ(movers.size(), 1u);  // overridden, not added twice
+  EXPECT_FLOAT_EQ(movers[0]->speed, 9);
+  EXPECT_FLOAT_EQ(movers[0]->speedAtAwake, 9);
+  EXPECT_EQ(movers[0]->target.get(), GameObject::Find("Goal")->transform());
+  EXPECT_EQ(movers[0]->steps, (std::vector<int>{1, 2}));  // template value kept
+  EXPECT_EQ(boss->GetComponent<Marker>()->id, 7);
+  EXPECT_EQ(boss->transform()->position(), Vector2(3, 0));
+}
+
+TEST_F(TemplateTest, BrokenDataIsLoggedAndSkippedNeverFatal) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"broken JSON", "{ \"name\": ", "Broken JSON"},
+      {"unknown component", R"({"components":[{"type":"Nope"}]})", "unknown component type 'Nope'"},
+      {"wrong field type", R"({"components":[{"type":"Marker","id":"seven"}]})", "id: expected an integer"},
+      {"dangling reference", R"({"components":[{"type":"Mover","target":"Nowhere"}]})", "nothing of the right kind"},
+      {"not an object", "[1, 2]", "expected a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("prefabs/Bad.json", c.text);
+    LogCapture log;
+    Prefabs::Instantiate("Bad");
+    EXPECT_TRUE(log.Contains(c.logged)) << log.text();
+  }
+  LogCapture log;
+  EXPECT_EQ(Prefabs::Instantiate("../escape"), nullptr);
+  EXPECT_EQ(Prefabs::Instantiate("Missing"), nullptr);
+  EXPECT_TRUE(log.Contains("No template named 'Missing'"));
+}
+
+TEST_F(TemplateTest, BuilderTemplatesAreWokenAfterTheBuilderRuns) {
+  Prefabs::RegisterBuilder("Coded", [](GameObject& root) {
+    auto* m = root.AddComponent<Mover>();
+    m->speed = 42;
+  });
+  GameObject* go = Prefabs::Instantiate("Coded", {1, 1});
+  ASSERT_NE(go, nullptr);
+  EXPECT_FLOAT_EQ(go->GetComponent<Mover>()->speedAtAwake, 42);
+  Prefabs::UnregisterBuilder("Coded");
+}
+
+struct Pose {
+  Vector2 at{1.5f, -2};
+  Color colour{0.25f, 0.5f, 0.75f, 1};
+  template <class V>
+  void Fields(V& v) {
+    v("at", at);
+    v("colour", colour);
+  }
+};
+
+TEST(MathJsonTest, VectorsAndColoursRoundTripInSavedForm) {
+  Pose p;
+  auto j = ToJson(p);
+  EXPECT_EQ(j.dump(), R"({"at":{"x":1.5,"y":-2.0},"colour":{"r":0.25,"g":0.5,"b":0.75,"a":1.0}})");
+  Pose q{{0, 0}, {0, 0, 0, 0}};
+  PopulateFromJson(q, j);
+  EXPECT_EQ(q.at, p.at);
+  EXPECT_EQ(q.colour, p.colour);
+  std::string error;
+  EXPECT_FALSE(TryPopulateFromJson(q, nlohmann::ordered_json::parse(R"({"colour":"#12345"})"), &error));
+  EXPECT_NE(error.find("colour"), std::string::npos);
+}
+
+}  // namespace
