@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the game executable headless and checks its exit codes, scene lines and report.
+set -u
+BRAWLER="$1"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+passes=0
+check() {  # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+"$BRAWLER" --headless --data-dir "$WORK/data" --frames 120 --report "$WORK/report.json" 2>"$WORK/err.txt"
+check "a headless run of 120 frames exits 0" test $? -eq 0
+check "it prints a scene line" grep -q '^scene: ' "$WORK/err.txt"
+check "the report counts the frames" python3 -c "import json,sys; r=json.load(open('$WORK/report.json')); sys.exit(0 if r['frames']==120 and r['scenes'] else 1)"
+check "the data folder is marked as the game's" test -f "$WORK/data/.brawler-data"
+
+"$BRAWLER" --help >"$WORK/help.txt"
+check "--help exits 0 and lists --headless" grep -q -- '--headless' "$WORK/help.txt"
+
+"$BRAWLER" --no-such-option 2>"$WORK/err.txt"
+check "a bad option exits 2" test $? -eq 2
+check "with one line saying why" test "$(wc -l <"$WORK/err.txt")" -eq 1
+
+touch "$WORK/plainfile"
+"$BRAWLER" --headless --data-dir "$WORK/plainfile/data" --frames 1 2>"$WORK/err.txt"
+check "a data folder that can't be made exits 2" test $? -eq 2
+
+"$BRAWLER" --headless --data-dir "$WORK/data" --scene "No Such Scene" --frames 1 2>"$WORK/err.txt"
+check "an unknown scene exits 2" test $? -eq 2
+
+"$BRAWLER" --headless --frames abc 2>/dev/null
+check "a bad frame count exits 2" test $? -eq 2
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
