@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/render/RenderModule.h"
+#include "platform/input/Screen.h"
 
 namespace engine {
 

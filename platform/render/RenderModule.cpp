@@ -17,6 +17,7 @@ RenderModule::RenderModule(RenderSettings settings) : settings_(std::move(settin
   }
   if (!renderer_) renderer_ = Renderer::CreateOffscreen(settings_.width, settings_.height);
   if (!renderer_) Log::Error("RenderModule: no renderer; nothing will be drawn");
+  Screen::SetSize(width(), height());
 }
 
 RenderModule::~RenderModule() = default;
@@ -133,6 +134,7 @@ void RenderModule::OnRender() {
   if (!renderer_) return;
   Renderer& r = *renderer_;
   r.BeginFrame();
+  Screen::SetSize(r.width(), r.height());
   Collect();
   r.Clear(Color::black());
   auto cameras = Engine::Get().FindObjectsOfType<Camera>();
@@ -157,16 +159,6 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
     return true;
   }
   return renderer_->SavePng(path);
-}
-
-int Screen::width() {
-  RenderModule* m = RenderModule::Current();
-  return m ? m->width() : 1280;
-}
-
-int Screen::height() {
-  RenderModule* m = RenderModule::Current();
-  return m ? m->height() : 720;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // headless runs), and each frame, after LateUpdate, collects the drawables and the draw
 // sources into a draw list, draws the world through every enabled camera (by depth), applies
 // the cameras' full-screen effects and draws the screen items (the interface) on top.
+// It keeps engine::Screen at the size of its drawing target.
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -84,13 +86,6 @@ class RenderModule : public EngineModule {
   int nextSource_ = 1;
   std::map<std::pair<std::string, float>, std::shared_ptr<Sprite>> sprites_;
   long framesDrawn_ = 0;
-};
-
-/// The size of the screen (the drawing target) in pixels; 1280 x 720 when nothing draws.
-class Screen {
- public:
-  static int width();
-  static int height();
 };
 
 }  // namespace engine
