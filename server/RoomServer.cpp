@@ -92,8 +92,14 @@ void RoomServer::Shutdown() {
   for (auto& [id, client] : clients_) {
     enet_peer_disconnect(client.peer, static_cast<enet_uint32>(DisconnectReason::ServerShutdown));
   }
+  const auto anyLeft = [this] {
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+      if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) return true;
+    }
+    return false;
+  };
   const double until = Now() + 0.5;
-  while (host_->connectedPeers > 0 && Now() < until) {
+  while (anyLeft() && Now() < until) {
     ENetEvent event;
     if (enet_host_service(host_, &event, 20) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
       enet_packet_destroy(event.packet);
