@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "foundation/DataObject.h"
+#include "foundation/SaveManager.h"
+#include "foundation/SessionSettings.h"
+#include "foundation/StorySave.h"
+#include "progression/AchievementsSave.h"
+#include "progression/Consumable.h"
+#include "progression/HeroSaveSettings.h"
+#include "rewards/RouletteModificationsAsset.h"
+
+namespace Brawler {
+
+/// The saved sections of the main save, in file order.
+struct SaveFileData {
+  Consumable consumableData;
+  SessionSettings sessionSettings;
+  HeroSaveSettings heroSaveSettings;
+  RouletteModificationsAsset rouletteModificationsAsset;
+  StorySave storySaveSettings;
+  AchievementsSave achievementsSave;
+
+  template <class V>
+  void Fields(V& v) {
+    v("consumableData", consumableData);
+    v("sessionSettings", sessionSettings);
+    v("heroSaveSettings", heroSaveSettings);
+    v("rouletteModificationsAsset", rouletteModificationsAsset);
+    v("storySaveSettings", storySaveSettings);
+    v("achievementsSave", achievementsSave);
+  }
+};
+
+/// The main save, "/Save/Settings.asset": sections owned by other parts of the game. Made on first
+/// use; it saves itself when it is destroyed (at the latest when the game ends).
+class SaveFile : public DataObject<SaveFile>, public SavedFields<SaveFileData> {
+ public:
+  static constexpr const char* DataObjectName = "SaveFile";
+
+  /// The main save; made (and loaded, or imported on a first start) when there is none.
+  static SaveFile* Instance();
+
+  void Save();
+  /// Reads the file into the main save; the story lists and the unlocked heroes are replaced.
+  LoadResult Load();
+  /// The one-time import of the selected and unlocked heroes from the older per-hero records.
+  void DataReSet();
+
+  /// How the last load went.
+  const LoadResult& LastLoad() const { return lastLoad; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  std::shared_ptr<ISaveLoadDataHandler> saveLoadDataHandler = std::make_shared<SaveManager>();
+
+ protected:
+  void BeforeLoad(SaveFileData& copy) override;
+
+ private:
+  LoadResult lastLoad;
+};
+
+}  // namespace Brawler

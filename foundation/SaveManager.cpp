@@ -1,0 +1,193 @@
+#include "foundation/SaveManager.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/FileCodecs.h"
+#include "foundation/GlobalController.h"
+#include "foundation/MD5Cryptography.h"
+#include "foundation/SettingsPath.h"
+#include "platform/core/Log.h"
+#include "platform/os/AtomicFile.h"
+
+namespace Brawler {
+
+namespace fs = std::filesystem;
+
+const char* ToString(LoadStatus status) {
+  switch (status) {
+    case LoadStatus::Loaded: return "loaded";
+    case LoadStatus::Missing: return "missing";
+    case LoadStatus::Recovered: return "recovered";
+    case LoadStatus::Unreadable: return "unreadable";
+  }
+  return "?";
+}
+
+namespace {
+
+std::optional<std::string> ReadFile(const std::string& filePath, std::string* reason) {
+  std::error_code ec;
+  if (!fs::is_regular_file(filePath, ec)) {
+    if (reason) *reason = "no such file";
+    return std::nullopt;
+  }
+  const auto size = fs::file_size(filePath, ec);
+  if (ec || size > SaveManager::MaxFileSize) {
+    if (reason) *reason = ec ? ec.message() : "the file is " + std::to_string(size) + " bytes, far too big for a record";
+    return std::nullopt;
+  }
+  std::ifstream in(filePath, std::ios::binary);
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    if (reason) *reason = "the file cannot be read";
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+SaveManager::SaveManager() : SaveManager(SettingsPath::DefaultFileName) {}
+
+SaveManager::SaveManager(const std::string& fileName)
+    : path(std::make_shared<SettingsPath>(fileName)), cryptography(std::make_shared<MD5Cryptography>()) {}
+
+void SaveManager::Construct(std::shared_ptr<IFolderPath> folderPath,
+                            std::shared_ptr<ICryptographyHandler> cryptographyHandler) {
+  if (folderPath) path = std::move(folderPath);
+  if (cryptographyHandler) cryptography = std::move(cryptographyHandler);
+}
+
+SaveManager SaveManager::ForFile(const std::string& filePath, std::shared_ptr<ICryptographyHandler> codec) {
+  SaveManager saver;
+  saver.Construct(std::make_shared<DataFilePath>(filePath), std::move(codec));
+  return saver;
+}
+
+std::string SaveManager::EncipheredText(const SavedRecord& record) {
+  const std::string text =
+      record.ToSaveJson().dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return cryptography->Encrypting(text);
+}
+
+bool SaveManager::Save(const SavedRecord& json) {
+  std::string filePath;
+  try {
+    filePath = path->GetFilePath();
+    const std::string text = EncipheredText(json);
+    KeepLastGoodCopy(filePath, text);
+    std::string error;
+    if (!engine::AtomicFile::Write(filePath, text, &error)) throw std::runtime_error(error);
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Method <Save>: Exception - cannot save " + filePath + ": " + e.what());
+    if (showSaveError) GlobalController::ShowSaveError();
+    return false;
+  }
+}
+
+nlohmann::ordered_json SaveManager::Decode(const std::string& fileText) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(cryptography->Decrypting(fileText));
+  if (!json.is_object()) throw std::runtime_error("the text is not a JSON object");
+  return json;
+}
+
+std::optional<nlohmann::ordered_json> SaveManager::ReadGood(const std::string& filePath, std::string* reason) {
+  const auto text = ReadFile(filePath, reason);
+  if (!text) return std::nullopt;
+  try {
+    return Decode(*text);
+  } catch (const std::exception& e) {
+    if (reason) *reason = e.what();
+    return std::nullopt;
+  }
+}
+
+// The old file becomes the last good copy only when it still reads: a damaged file never
+// replaces a good copy.
+void SaveManager::KeepLastGoodCopy(const std::string& filePath, const std::string& newText) {
+  std::string reason;
+  const auto current = ReadFile(filePath, &reason);
+  if (!current || *current == newText) return;
+  try {
+    Decode(*current);
+  } catch (const std::exception&) {
+    return;
+  }
+  const std::string backup = BackupPath(filePath);
+  if (const auto old = ReadFile(backup, nullptr); old && *old == *current) return;
+  std::string error;
+  if (!engine::AtomicFile::Write(backup, *current, &error))
+    engine::Log::Warning("SaveManager: the last good copy " + backup + " could not be kept: " + error);
+}
+
+// Moves a damaged file out of the way under a name of its own; nothing is ever overwritten.
+std::string SaveManager::SetAside(const std::string& filePath) {
+  for (int n = 0; n < 1000; ++n) {
+    const std::string target = filePath + SetAsideSuffix + (n == 0 ? "" : "." + std::to_string(n));
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    fs::rename(filePath, target, ec);
+    if (!ec) return target;
+    engine::Log::Error("SaveManager: the unreadable file " + filePath + " could not be set aside: " + ec.message());
+    return filePath;
+  }
+  return filePath;
+}
+
+LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
+  LoadResult result;
+  const std::string filePath = path->GetFilePath();
+  const std::string backup = BackupPath(filePath);
+  std::error_code ec;
+  const bool exists = fs::exists(fs::symlink_status(filePath, ec));
+
+  if (exists && !cryptography->IsReady()) {
+    // Without a key nothing reads; the file is not damaged, so it stays where it is.
+    result.status = LoadStatus::Unreadable;
+    result.error = "no pass phrase is configured";
+    engine::Log::Error("SaveManager: " + filePath + " cannot be read: " + result.error);
+    return result;
+  }
+
+  if (exists) {
+    std::string reason;
+    if (auto json = ReadGood(filePath, &reason)) {
+      if (objectToPopulate.PopulateFromSaveJson(*json, &reason)) {
+        result.status = LoadStatus::Loaded;
+        return result;
+      }
+    }
+    result.error = reason;
+    result.setAsidePath = SetAside(filePath);
+  } else if (!fs::exists(fs::symlink_status(backup, ec))) {
+    result.status = LoadStatus::Missing;
+    return result;
+  } else {
+    result.error = "the file is missing but its last good copy is there";
+  }
+
+  std::string backupReason;
+  if (auto json = ReadGood(backup, &backupReason)) {
+    if (objectToPopulate.PopulateFromSaveJson(*json, &backupReason)) {
+      if (const auto text = ReadFile(backup, nullptr)) {
+        std::string error;
+        if (!engine::AtomicFile::Write(filePath, *text, &error))
+          engine::Log::Warning("SaveManager: the last good copy could not be put back: " + error);
+      }
+      result.status = LoadStatus::Recovered;
+      engine::Log::Warning("SaveManager: " + filePath + " could not be read (" + result.error + ")" +
+                           (result.setAsidePath.empty() ? "" : "; it was kept as " + result.setAsidePath) +
+                           "; the last good copy was read instead");
+      return result;
+    }
+  }
+  result.status = LoadStatus::Unreadable;
+  engine::Log::Error("SaveManager: " + filePath + " could not be read (" + result.error + ")" +
+                     (result.setAsidePath.empty() ? "" : "; it was kept as " + result.setAsidePath) +
+                     "; there is no good copy to recover from, so the record keeps its values");
+  return result;
+}
+
+}  // namespace Brawler

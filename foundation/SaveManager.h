@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/Cryptography.h"
+#include "foundation/FolderPath.h"
+#include "foundation/ISaveLoadDataHandler.h"
+
+namespace Brawler {
+
+/// Saves one record as an enciphered JSON file in "/Save/" and loads it back.
+///
+/// A save never leaves a half-written file: the new text goes to a temporary file in the same folder,
+/// is flushed and synced, and is renamed over the old one. Before that, the old file, when it still
+/// reads correctly, is kept beside it as the last good copy ("<file>.bak").
+///
+/// A load deciphers and parses the whole file before it touches the record. A file that cannot be
+/// read is set aside (renamed to "<file>.unreadable", never deleted), and the last good copy is read
+/// and put back in its place when there is one.
+class SaveManager : public ISaveLoadDataHandler {
+ public:
+  /// For the main save, "Settings.asset".
+  SaveManager();
+  /// For the record file `fileName` in "/Save/".
+  explicit SaveManager(const std::string& fileName);
+  void Construct(std::shared_ptr<IFolderPath> folderPath, std::shared_ptr<ICryptographyHandler> cryptographyHandler);
+
+  /// A saver for the file at `filePath` (any folder) in the form `codec` (plain, binary-wrapped...).
+  static SaveManager ForFile(const std::string& filePath, std::shared_ptr<ICryptographyHandler> codec);
+
+  /// Whether a failed save switches on the global save-error panel (on by default).
+  void SetShowSaveError(bool show) { showSaveError = show; }
+  /// Spaces per level of the JSON text (two unless set).
+  void SetIndent(int spaces) { indent = spaces; }
+
+  bool Save(const SavedRecord& json) override;
+  LoadResult Load(SavedRecord& objectToPopulate) override;
+
+  /// The record's enciphered file text (what Save writes).
+  std::string EncipheredText(const SavedRecord& record);
+
+  std::string FilePath() { return path->GetFilePath(); }
+  static std::string BackupPath(const std::string& filePath) { return filePath + ".bak"; }
+  static constexpr const char* SetAsideSuffix = ".unreadable";
+
+  /// Largest file that is read at all; anything bigger is damage.
+  static constexpr size_t MaxFileSize = 16 * 1024 * 1024;
+
+ private:
+  /// The record's JSON from one enciphered file's text; throws with the reason when it does not read.
+  nlohmann::ordered_json Decode(const std::string& fileText);
+  /// Reads and decodes a file; nothing (and the reason) when it is missing or damaged.
+  std::optional<nlohmann::ordered_json> ReadGood(const std::string& filePath, std::string* reason);
+  void KeepLastGoodCopy(const std::string& filePath, const std::string& newText);
+  std::string SetAside(const std::string& filePath);
+
+  std::shared_ptr<IFolderPath> path;
+  std::shared_ptr<ICryptographyHandler> cryptography;
+  bool showSaveError = true;
+  int indent = 2;
+};
+
+}  // namespace Brawler

@@ -1,0 +1,7 @@
+#pragma once
+namespace Brawler {
+struct UpgradeSettings {
+  template <class V>
+  void Fields(V& /*v*/) {}
+};
+}  // namespace Brawler
