@@ -1,10 +1,13 @@
 #include "app/Game.h"
 
+#include "fighters/FightersRegistration.h"
 #include "platform/core/Engine.h"
 
 namespace Brawler {
 
-void RegisterGame(engine::Engine& /*engine*/, const GameOptions& /*options*/) {}
+void RegisterGame(engine::Engine& /*engine*/, const GameOptions& /*options*/) {
+  RegisterFighters();
+}
 
 std::string StartSceneName() { return "Start"; }
 

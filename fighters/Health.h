@@ -1,0 +1,113 @@
+#pragma once
+// What makes a thing damageable: its health, a picked-up shield, poison, and the one damage rule that
+// every hit passes through (TakeDamageBase). The fighters, destructible objects and the ameba derive
+// from it.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fighters/IDamageable.h"
+#include "fighters/IHealthDamageManager.h"
+#include "fighters/IShield.h"
+#include "fighters/ISpecials.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class Collider2D;
+}
+namespace Brawler::HealthSystem {
+
+class Health : public engine::Component, public IDamageable {
+ public:
+  /// The scene where a player's fighter can not fall below 1 health.
+  static constexpr const char* kProtectedTutorialScene = "Tutorial_3.1";
+
+  // --- Fields ---
+  /// A child of the body: its particles play at death; poison, shield and special effects go there.
+  engine::Ref<engine::GameObject> deathEffect;
+  float health = 100;
+  /// The portrait the head-up display shows for this fighter.
+  std::string UIImage;
+  /// The parts that can be hit.
+  std::vector<engine::Ref<engine::Rigidbody2D>> bodyRB;
+  engine::Ref<Targets::Target> current;
+  /// The damage of the last hit after absorption, before the tutorial floor.
+  float lastDamage = 0;
+  /// What is left of the picked-up shield; 0 means none.
+  float shieldHealth = 0;
+  bool alive = true;
+  /// The health at the start of the round; healing never goes above it.
+  float startHealth = 0;
+  /// The share of each hit, in percent, that the shield takes.
+  float shieldAbsorbPercent = 0;
+  /// The fighter body that owns this component: the player's (`pl`) or the bot's (`bot`); the one
+  /// that matches the target's type is set by the body at start.
+  engine::Ref<Health> pl;
+  engine::Ref<Health> bot;
+  engine::Ref<ISpecials> specials;
+  engine::Ref<engine::GameObject> poisonEffect;
+  engine::Ref<Targets::Target> damageFrom;
+  engine::Ref<IShield> hashedShield;
+  engine::Ref<engine::Collider2D> hashedShieldCol;
+  engine::Ref<IHealthDamageManager> hm;
+  /// Raised after every hit that the rule lets through.
+  engine::Event<> onHealthChanged;
+
+  template <class V>
+  void Fields(V& v) {
+    v("deathEffect", deathEffect);
+    v("health", health);
+    v("UIImage", UIImage);
+  }
+
+  // --- Lifecycle ---
+  void Awake() override;
+  /// Set-up: the identity on the same object and the bodies that can be hit.
+  virtual void OnValidate();
+
+  // --- IDamageable ---
+  std::vector<engine::Rigidbody2D*> BodyRB() const override;
+  void TakeDamage(float damageTaken, const engine::Collision2D* col, float deathForce) override;
+  void TakeDamageNetwork(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal, float deathForce,
+                         int bodyRBid) override;
+  void SetDamageFrom(Targets::Target* target) override { damageFrom = target; }
+  Targets::Target* CurrentHealthUser() const override { return current.get(); }
+  bool Alive() const override { return alive; }
+  Targets::Target* DamageFrom() const override { return damageFrom.get(); }
+
+  // --- Health ---
+  /// The damage rule: specials, shield, tutorial floor, damage number, subtraction, the specials'
+  /// thresholds, bookkeeping and onHealthChanged. It never kills by itself.
+  void TakeDamageBase(float damageTaken);
+  void SetHealth(float amount) { health = amount; }
+  void AddHealth(float amount);
+  float GetHealth() const { return health; }
+  float GetLastDamage() const { return lastDamage; }
+  /// The chest body of the fighter that owns this component, none without a target.
+  engine::Rigidbody2D* ChestRb() const;
+  /// Takes a picked-up shield: `hp` and `absorbPercent` are the shield's block plus its upgrade;
+  /// the shield object's IShield runs for `workTime` seconds.
+  void SetShield(engine::GameObject* shield, float hp, float absorbPercent, float workTime);
+  void DisableShields();
+  /// Poisons with a pooled copy of `effect`, when no poison runs yet and there is a target.
+  void SetPoison(const engine::PrefabRef& effect);
+  bool IsPoisoned() const { return static_cast<bool>(poisonEffect); }
+  /// The match's bookkeeper: the cached one while it exists, else the one in the scene.
+  IHealthDamageManager* GetHDM();
+
+ protected:
+  /// The fighter body that matches the target's type (the bot's for a bot, else the player's).
+  Health* OwnerBody() const;
+  std::minstd_rand& Random() { return random_; }
+
+ private:
+  void ShowDamageNumber(float d);
+  engine::Routine PoisonRoutine();
+  std::minstd_rand random_{12345u};
+};
+
+}  // namespace Brawler::HealthSystem

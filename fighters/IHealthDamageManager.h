@@ -1,0 +1,22 @@
+#pragma once
+// The match's ledger of fighters as the damage rule and the damage sources see it. The match scene's
+// bookkeeper implements it; a scene without one (the practice arena) books nothing.
+
+namespace Brawler::Targets {
+class Target;
+}
+
+namespace Brawler::HealthSystem {
+
+class IHealthDamageManager {
+ public:
+  virtual ~IHealthDamageManager() = default;
+  /// A hit changed the health of this fighter.
+  virtual void UpdateHealth(Targets::Target* target) = 0;
+  /// Books a hit: `damageDealer` (may be none) took `damage` off `damageTaker`.
+  virtual void UpdateDamageAmount(Targets::Target* damageDealer, Targets::Target* damageTaker, float damage) = 0;
+  /// The tutorial's matches keep dead fighters whole.
+  virtual bool IsTutorial() const = 0;
+};
+
+}  // namespace Brawler::HealthSystem

@@ -1,0 +1,29 @@
+#include "fighters/Target.h"
+
+#include "fighters/Health.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace Brawler::Targets {
+
+void Target::Awake() {
+  OnValidate();
+  Initialization();
+}
+
+void Target::OnValidate() {
+  if (!health) health = GetComponent<HealthSystem::Health>();
+}
+
+void Target::Initialization() {
+  if (type == TargetType::Bot) bot = GetComponent<HealthSystem::Health>();
+  else player = GetComponent<HealthSystem::Health>();
+}
+
+float Target::TargetHealth() const { return health ? health->health : 0.0f; }
+
+bool Target::HasGun() const { return false; }
+
+engine::Vector2 Target::Position() const { return transform()->position(); }
+
+}  // namespace Brawler::Targets

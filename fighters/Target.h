@@ -1,0 +1,46 @@
+#pragma once
+// The identity of a fighter: player's or bot, its hero, and its body parts. The key of the match's
+// health and damage tables.
+#include "fighters/TargetType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace Brawler::HealthSystem {
+class Health;
+}
+namespace Brawler {
+class GunPosition;
+}
+
+namespace Brawler::Targets {
+
+class Target : public engine::Component {
+ public:
+  TargetType type = TargetType::Player;
+  /// The player's fighter body on the same object; set only when `type` is Player.
+  engine::Ref<HealthSystem::Health> player;
+  /// The bot body on the same object; set only when `type` is Bot.
+  engine::Ref<HealthSystem::Health> bot;
+  engine::Ref<HealthSystem::Health> health;
+  engine::Ref<GunPosition> gunpos;
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+  }
+
+  /// Set-up: fills `health` and `gunpos` from its object when empty, then takes the body that
+  /// matches `type`.
+  void Awake() override;
+  void OnValidate();
+  void Initialization();
+
+  float TargetHealth() const;
+  bool HasGun() const;
+  HealthSystem::Health* GetHealth() const { return health.get(); }
+  /// The target's position (its object's).
+  engine::Vector2 Position() const;
+};
+
+}  // namespace Brawler::Targets
