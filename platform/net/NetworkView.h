@@ -1,0 +1,99 @@
+#pragma once
+// The networked view of a game object: its view id (fixed in the scene for scene views,
+// given by the room service for created objects), its owner, the remote-call handlers of
+// its object's components and the components whose state it streams.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/net/ViewRegistry.h"
+
+namespace engine {
+
+class NetworkModule;
+
+// Handed to a receiver so it can name its remote-call handlers.
+class NetworkRpcs {
+ public:
+  NetworkRpcs(ViewRegistry& registry, std::int32_t viewId, std::vector<ViewRegistry::Token>& tokens)
+      : registry_(registry), viewId_(viewId), tokens_(tokens) {}
+  // A member function void(Args...) or void(Args..., const RpcInfo&); the arguments are
+  // int, float, bool, std::string and Vector2 in the order of the call.
+  template <class C, class... Ps> void Add(const std::string& method, C* object, void (C::*member)(Ps...)) {
+    tokens_.push_back(registry_.AddRpc(viewId_, method, object, member));
+  }
+  template <class F> void Add(const std::string& method, F&& function) {
+    tokens_.push_back(registry_.AddRpc(viewId_, method, std::forward<F>(function)));
+  }
+
+ private:
+  ViewRegistry& registry_;
+  std::int32_t viewId_;
+  std::vector<ViewRegistry::Token>& tokens_;
+};
+
+// A component that takes remote calls through its object's networked view.
+class NetworkRpcReceiver {
+ public:
+  virtual ~NetworkRpcReceiver() = default;
+  virtual void RegisterRpcs(NetworkRpcs& rpcs) = 0;
+};
+
+// A component whose state a networked view streams: the owner writes, the others read.
+class NetworkObservable {
+ public:
+  virtual ~NetworkObservable() = default;
+  virtual void OnSerializeNetworkView(NetworkStream& stream, const RpcInfo& info) = 0;
+};
+
+class NetworkView : public Component {
+ public:
+  // Designer values: the fixed id of a view placed in a scene (below 1000), and the
+  // streamed components (empty: every observable component of the object).
+  int viewId = 0;
+  std::vector<Ref<NetworkObservable>> observed;
+  template <class V> void Fields(V& v) {
+    v("viewId", viewId);
+    v("observed", observed);
+  }
+
+  // 0 until the view is known to the room service.
+  std::int32_t ViewId();
+  // The owner's actor number; 0 for scene views and room objects (the master controls them).
+  std::int32_t OwnerActorNumber();
+  // This device controls the view: it owns it, or it is the master and the view has no owner.
+  bool IsMine();
+  bool IsSceneView() { return ViewId() > 0 && ViewId() < 1000; }
+
+  // A remote call on this view: RPC("SetAvatar", RpcTarget::AllBuffered, 1, std::string("Man")).
+  template <class... A> bool RPC(const std::string& method, RpcTarget target, A&&... args) {
+    return SendRpc(method, target, NetValues{ToNetValue(std::forward<A>(args))...});
+  }
+  bool SendRpc(const std::string& method, RpcTarget target, NetValues args);
+
+  void SetObserved(std::vector<NetworkObservable*> components);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // The room service's side: the view gets its id and owner, and lets go of them.
+  void Attach(NetworkModule& module, std::int32_t id, std::int32_t owner);
+  void Detach();
+  bool Attached() const { return attached_; }
+
+ private:
+  void Write(NetworkStream& stream);
+  void Read(NetworkStream& stream, const RpcInfo& info);
+  std::vector<NetworkObservable*> Observed() const;
+
+  NetworkModule* module_ = nullptr;
+  bool attached_ = false;
+  std::int32_t owner_ = 0;
+  std::vector<ViewRegistry::Token> tokens_;
+};
+
+}  // namespace engine
