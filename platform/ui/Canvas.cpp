@@ -1,0 +1,117 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
+
+namespace engine {
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct WalkState {
+  float alpha = 1.0f;
+  bool blocksRaycasts = true;
+  std::optional<Rect> clip;
+};
+
+void Walk(const Transform* t, WalkState state, std::vector<CanvasItem>& out) {
+  const GameObject* go = t->gameObject();
+  if (!go->activeInHierarchy()) return;
+  for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    const float a = Mathf::Clamp01(g->alpha);
+    if (g->ignoreParentGroups) {
+      state.alpha = a;
+      state.blocksRaycasts = g->blocksRaycasts;
+    } else {
+      state.alpha *= a;
+      state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+    }
+  }
+  for (Graphic* g : go->GetComponents<Graphic>()) {
+    if (g->enabled()) out.push_back({g, state.alpha, state.blocksRaycasts, state.clip});
+  }
+  // A mask clips what lies under it, not its own graphic.
+  for (const RectMask2D* m : go->GetComponents<RectMask2D>()) {
+    if (!m->enabled()) continue;
+    Rect r = m->ClipRect();
+    state.clip = state.clip ? Intersect(*state.clip, r) : r;
+  }
+  for (const Transform* child : t->children()) Walk(child, state, out);
+}
+
+bool Differs(Vector2 a, Vector2 b) { return a.x != b.x || a.y != b.y; }
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = rootCanvas();
+  if (root != this) return root->scaleFactor();
+  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    return scaler->ScaleFactorFor(UiModule::Get().screenSize());
+  return scaleFactor_;
+}
+
+void Canvas::setScaleFactor(float factor) { scaleFactor_ = factor > 1e-4f && std::isfinite(factor) ? factor : 1.0f; }
+
+bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Transform* t = transform()->parent(); t; t = t->parent()) {
+    if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  }
+  return root;
+}
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+void Canvas::UpdateLayout() {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  if (isRootCanvas()) {
+    const Vector2 screen = UiModule::Get().screenSize();
+    const float s = scaleFactor();
+    rt->setAnchors(Vector2::zero(), Vector2::zero());
+    rt->setPivot({0.5f, 0.5f});
+    rt->setSizeDelta(screen / s);
+    if (rt->localRotation() != 0.0f) rt->setLocalRotation(0.0f);
+    if (Differs(rt->localScale(), {s, s})) rt->setLocalScale({s, s});
+    if (Differs(rt->position(), screen / 2.0f)) rt->setPosition(screen / 2.0f);
+  }
+  rt->SyncSubtree();
+  LayoutRebuilder::Rebuild(rt);
+}
+
+void Canvas::ForceUpdateCanvases() { UiModule::Get().UpdateLayout(); }
+
+std::vector<CanvasItem> Canvas::CollectGraphics() const {
+  std::vector<CanvasItem> out;
+  WalkState state;
+  // The groups above a nested canvas count too.
+  const GroupState above = transform()->parent() ? GroupState::Of(transform()->parent()) : GroupState{};
+  state.alpha = above.alpha;
+  state.blocksRaycasts = above.blocksRaycasts;
+  Walk(transform(), state, out);
+  return out;
+}
+
+void Canvas::OnEnable() { UiModule::Get().AddCanvas(this); }
+void Canvas::OnDisable() {
+  if (auto* m = UiModule::Find()) m->RemoveCanvas(this);
+}
+
+}  // namespace engine

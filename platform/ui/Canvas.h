@@ -1,0 +1,71 @@
+#pragma once
+// A screen-space canvas: the root of a tree of interface elements, drawn over the world. Its rect
+// transform covers the whole screen in canvas units (screen pixels divided by the scale factor, which
+// a CanvasScaler on the same object computes from a reference resolution). Canvases are drawn and
+// hit by pointers in order of sorting layer, then sorting order (higher is in front).
+//
+// Under a canvas, elements are drawn in hierarchy order: a parent before its children, earlier
+// siblings before later ones, so the last drawn is the top-most.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+/// One graphic of a canvas as it is drawn: with the alpha of its canvas groups, whether those let
+/// pointers hit it, and the screen rectangle its masks clip it to.
+struct CanvasItem {
+  Graphic* graphic = nullptr;
+  float alpha = 1.0f;
+  bool blocksRaycasts = true;
+  std::optional<Rect> clip;
+};
+
+class Canvas : public Component {
+ public:
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int order) { sortingOrder_ = order; }
+  const std::string& sortingLayerName() const { return sortingLayerName_; }
+  void setSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+
+  /// Canvas units to screen pixels (of the root canvas).
+  float scaleFactor() const;
+  /// The factor used when no CanvasScaler is on the canvas.
+  void setScaleFactor(float factor);
+
+  bool isRootCanvas() const;
+  /// The top-most canvas above (or this one).
+  Canvas* rootCanvas() const;
+  RectTransform* rectTransform() const;
+
+  /// Fits a root canvas to the screen and lays out everything under it.
+  void UpdateLayout();
+  /// Lays out every canvas now (before reading positions that layout groups decide).
+  static void ForceUpdateCanvases();
+
+  /// The graphics under this canvas in drawing order (back to front).
+  std::vector<CanvasItem> CollectGraphics() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("sortingOrder", sortingOrder_);
+    v("sortingLayerName", sortingLayerName_);
+    v("scaleFactor", scaleFactor_);
+  }
+
+ private:
+  int sortingOrder_ = 0;
+  std::string sortingLayerName_ = "Default";
+  float scaleFactor_ = 1.0f;
+};
+
+}  // namespace engine

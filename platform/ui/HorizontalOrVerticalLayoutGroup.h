@@ -1,0 +1,39 @@
+#pragma once
+// Lays the children out in a row (horizontal) or a column (vertical), `spacing` apart. With
+// childControlWidth/Height the group sets the children's sizes from their min, preferred and
+// flexible sizes; with childForceExpand the children share the space left over (as cells they are
+// aligned in, when the group does not control their size).
+#include "platform/ui/LayoutGroup.h"
+
+namespace engine {
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0.0f;
+  bool childForceExpandWidth = true;
+  bool childForceExpandHeight = true;
+  bool childControlWidth = false;
+  bool childControlHeight = false;
+
+  LayoutSizes CalculateSizes(int axis) const override;
+  void SetLayout(int axis) override;
+
+  template <class V>
+  void Fields(V& v) {
+    LayoutGroup::Fields(v);
+    v("spacing", spacing);
+    v("childForceExpandWidth", childForceExpandWidth);
+    v("childForceExpandHeight", childForceExpandHeight);
+    v("childControlWidth", childControlWidth);
+    v("childControlHeight", childControlHeight);
+  }
+
+ protected:
+  explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+
+ private:
+  LayoutSizes ChildSizes(const RectTransform* child, int axis) const;
+  bool vertical_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The layout pass: size fitters and layout groups set the sizes and places of the elements under a
+// rect transform, first along the horizontal axis for the whole tree, then along the vertical one
+// (so heights may depend on widths, as a grid's row count does). Canvases run it before drawing and
+// before pointer events; call ForceRebuildLayoutImmediate to read the result at once.
+#include <vector>
+
+namespace engine {
+
+class RectTransform;
+
+/// What an element asks of a layout along one axis.
+struct LayoutSizes {
+  float min = 0.0f;
+  float preferred = 0.0f;
+  float flexible = 0.0f;
+};
+
+class LayoutUtility {
+ public:
+  /// The sizes of an element along an axis (0 horizontal, 1 vertical): a LayoutElement's values where
+  /// set, else what its layout group and graphics ask for, else 0.
+  static LayoutSizes GetSizes(const RectTransform* rect, int axis);
+  /// The active children that take part in their parent's layout.
+  static std::vector<RectTransform*> LayoutChildren(const RectTransform* parent);
+};
+
+class LayoutRebuilder {
+ public:
+  static void Rebuild(RectTransform* root);
+  static void ForceRebuildLayoutImmediate(RectTransform* root) { Rebuild(root); }
+};
+
+}  // namespace engine

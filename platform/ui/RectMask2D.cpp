@@ -1,0 +1,12 @@
+#include "platform/ui/RectMask2D.h"
+
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+Rect RectMask2D::ClipRect() const {
+  auto* rt = dynamic_cast<RectTransform*>(transform());
+  return rt ? rt->worldRect() : Rect{};
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The transform of an interface element: a rectangle placed relative to its parent's rectangle.
+//
+// Anchors (anchorMin, anchorMax, fractions of the parent's rectangle) say which part of the parent the
+// element follows; the pivot (a fraction of the element's own rectangle) is the point that the
+// anchored position places and that scale and rotation turn around. The element's size is the
+// anchors' span of the parent plus sizeDelta, so with both anchors on one point sizeDelta is simply
+// the size. Under a screen-space canvas, world coordinates are screen pixels (origin bottom-left,
+// y up), so TransformPoint of a local point gives where it is on the screen.
+//
+// Swap it in for the plain transform with `go->ReplaceTransform<RectTransform>()` (or make the object
+// with RectTransform::Create). The local position is derived: anchoredPosition is what is kept when
+// the parent's rectangle changes; setting the local or world position directly updates it.
+#include <array>
+#include <string>
+
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class RectTransform : public Transform {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+  /// A new active game object with a rect transform, under `parent` when given.
+  static RectTransform* Create(const std::string& name, Transform* parent = nullptr);
+
+  Vector2 anchorMin() const { return anchorMin_; }
+  void setAnchorMin(Vector2 v);
+  Vector2 anchorMax() const { return anchorMax_; }
+  void setAnchorMax(Vector2 v);
+  /// Both anchors at once.
+  void setAnchors(Vector2 min, Vector2 max);
+  Vector2 pivot() const { return pivot_; }
+  void setPivot(Vector2 v);
+  Vector2 anchoredPosition() const { return anchoredPosition_; }
+  void setAnchoredPosition(Vector2 v);
+  Vector2 sizeDelta() const { return sizeDelta_; }
+  void setSizeDelta(Vector2 v);
+  /// The lower-left corner relative to the lower-left anchor, and the upper-right corner relative to
+  /// the upper-right anchor.
+  Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+  void setOffsetMin(Vector2 v);
+  Vector2 offsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_); }
+  void setOffsetMax(Vector2 v);
+
+  /// The rectangle in local coordinates (the pivot is at the origin).
+  Rect rect() const;
+  /// The four corners in world space: bottom-left, top-left, top-right, bottom-right.
+  std::array<Vector2, 4> GetWorldCorners() const;
+  std::array<Vector2, 4> GetLocalCorners() const;
+  /// The axis-aligned bounds of the world corners (the element's screen rectangle on an overlay canvas).
+  Rect worldRect() const;
+
+  /// Sets the size along an axis, keeping the anchors (sizeDelta absorbs the difference).
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  /// Anchors the element to one edge of its parent, `inset` away from it, with `size` along that axis.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  /// The parent's rectangle in the parent's local space (empty when the parent is no rect transform).
+  Rect parentRect() const;
+  /// Recomputes the local position from the anchored position for this element and everything below
+  /// it (the canvas does it before drawing and before pointer events).
+  void SyncSubtree();
+
+  template <class V>
+  void Fields(V& v) {
+    v("anchorMin", anchorMin_);
+    v("anchorMax", anchorMax_);
+    v("anchoredPosition", anchoredPosition_);
+    v("sizeDelta", sizeDelta_);
+    v("pivot", pivot_);
+  }
+
+ protected:
+  void OnTransformChanged() override;
+
+ private:
+  Vector2 AnchorReference() const;
+  void SyncSelf();
+  void RectChanged() { SyncSubtree(); }
+
+  Vector2 anchorMin_{0.5f, 0.5f};
+  Vector2 anchorMax_{0.5f, 0.5f};
+  Vector2 anchoredPosition_{};
+  Vector2 sizeDelta_{100.0f, 100.0f};
+  Vector2 pivot_{0.5f, 0.5f};
+  bool syncing_ = false;
+};
+
+/// Conversions between screen points and rect transforms (screen-space canvases: world = screen).
+class RectTransformUtility {
+ public:
+  /// The screen point in the element's local space; false when the element is degenerate (no area).
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, Vector2& local);
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint);
+  /// A world point as a screen point (the same point on a screen-space canvas).
+  static Vector2 WorldToScreenPoint(Vector2 world) { return world; }
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "platform/ui/UiModule.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+
+namespace engine {
+
+UiModule& UiModule::Get() {
+  Engine& e = Engine::Get();
+  if (auto* m = e.GetModule<UiModule>()) return *m;
+  return *e.AddModule<UiModule>();
+}
+
+UiModule* UiModule::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->GetModule<UiModule>() : nullptr;
+}
+
+Vector2 UiModule::screenSize() const {
+  Vector2 s = screenSizeSource_ ? screenSizeSource_() : screenSize_;
+  // A minimised window reports nothing; keep the layout finite.
+  return {std::max(s.x, 1.0f), std::max(s.y, 1.0f)};
+}
+
+int UiModule::SortingLayerIndex(const std::string& name) const {
+  return sortingLayerSource_ ? sortingLayerSource_(name) : 0;
+}
+
+std::vector<Canvas*> UiModule::SortedCanvases() const {
+  struct Key {
+    Canvas* canvas;
+    int layer;
+    int order;
+    long age;
+  };
+  std::vector<Key> keys;
+  for (const auto& e : canvases_) {
+    Canvas* c = e.canvas.get();
+    if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    keys.push_back({c, SortingLayerIndex(c->sortingLayerName()), c->sortingOrder(), e.order});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.age < b.age;
+  });
+  std::vector<Canvas*> out;
+  out.reserve(keys.size());
+  for (const auto& k : keys) out.push_back(k.canvas);
+  return out;
+}
+
+void UiModule::UpdateLayout() {
+  for (Canvas* c : SortedCanvases()) c->UpdateLayout();
+}
+
+void UiModule::AddCanvas(Canvas* canvas) {
+  for (const auto& e : canvases_)
+    if (e.canvas.get() == canvas) return;
+  std::erase_if(canvases_, [](const Entry& e) { return !e.canvas; });
+  canvases_.push_back({canvas, nextOrder_++});
+}
+
+void UiModule::RemoveCanvas(Canvas* canvas) {
+  std::erase_if(canvases_, [canvas](const Entry& e) { return !e.canvas || e.canvas.get() == canvas; });
+}
+
+EventSystem* UiModule::currentEventSystem() const {
+  for (auto it = eventSystems_.rbegin(); it != eventSystems_.rend(); ++it)
+    if (EventSystem* s = it->get()) return s;
+  return nullptr;
+}
+
+void UiModule::SetCurrentEventSystem(EventSystem* system) {
+  ClearEventSystem(system);
+  eventSystems_.push_back(system);
+}
+
+void UiModule::ClearEventSystem(EventSystem* system) {
+  std::erase_if(eventSystems_, [system](const Ref<EventSystem>& r) { return !r || r.get() == system; });
+}
+
+void UiModule::OnFrameStart() { tweens_.Step(Time::deltaTime(), Time::unscaledDeltaTime()); }
+
+void UiModule::OnRender() {
+  UpdateLayout();
+  if (painter_) painter_(SortedCanvases());
+}
+
+}  // namespace engine
