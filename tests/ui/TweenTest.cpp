@@ -216,6 +216,7 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheOthersRun) {
 }
 
 struct EaseCase {
+  const char* name;
   Ease ease;
   float atHalf;
 };
@@ -232,16 +233,17 @@ TEST_P(EaseTable, CurvesStartAtZeroEndAtOneAndPassTheirMidpoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EaseTable,
-                         ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
-                                           EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
-                                           EaseCase{Ease::InCubic, 0.125f}, EaseCase{Ease::OutCubic, 0.875f},
-                                           EaseCase{Ease::InOutCubic, 0.5f}, EaseCase{Ease::InSine, 0.29289f},
-                                           EaseCase{Ease::OutSine, 0.70711f}, EaseCase{Ease::InOutSine, 0.5f},
-                                           EaseCase{Ease::InExpo, 0.03125f}, EaseCase{Ease::OutExpo, 0.96875f},
-                                           EaseCase{Ease::InBack, -0.0876975f}, EaseCase{Ease::OutBack, 1.0876975f},
-                                           EaseCase{Ease::InOutBack, 0.5f}, EaseCase{Ease::OutBounce, 0.765625f},
-                                           EaseCase{Ease::InBounce, 0.234375f}, EaseCase{Ease::InOutBounce, 0.5f},
-                                           EaseCase{Ease::InOutElastic, 0.5f}));
+                         ::testing::Values(EaseCase{"Linear", Ease::Linear, 0.5f}, EaseCase{"InQuad", Ease::InQuad, 0.25f},
+                                           EaseCase{"OutQuad", Ease::OutQuad, 0.75f}, EaseCase{"InOutQuad", Ease::InOutQuad, 0.5f},
+                                           EaseCase{"InCubic", Ease::InCubic, 0.125f}, EaseCase{"OutCubic", Ease::OutCubic, 0.875f},
+                                           EaseCase{"InOutCubic", Ease::InOutCubic, 0.5f}, EaseCase{"InSine", Ease::InSine, 0.29289f},
+                                           EaseCase{"OutSine", Ease::OutSine, 0.70711f}, EaseCase{"InOutSine", Ease::InOutSine, 0.5f},
+                                           EaseCase{"InExpo", Ease::InExpo, 0.03125f}, EaseCase{"OutExpo", Ease::OutExpo, 0.96875f},
+                                           EaseCase{"InBack", Ease::InBack, -0.0876975f}, EaseCase{"OutBack", Ease::OutBack, 1.0876975f},
+                                           EaseCase{"InOutBack", Ease::InOutBack, 0.5f}, EaseCase{"OutBounce", Ease::OutBounce, 0.765625f},
+                                           EaseCase{"InBounce", Ease::InBounce, 0.234375f}, EaseCase{"InOutBounce", Ease::InOutBounce, 0.5f},
+                                           EaseCase{"InOutElastic", Ease::InOutElastic, 0.5f}),
+                         [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
 
 TEST(EaseShape, BackAndElasticOvershootBounceStaysInRange) {
   float lowest = 0, highestBack = 0, highestElastic = 0, bounceMin = 1, bounceMax = 0;
