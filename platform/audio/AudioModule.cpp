@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
@@ -116,9 +117,10 @@ int AudioModule::TakeChannel() {
 
 // The clip in the device's format, resampled so that it plays at `pitch`.
 const std::vector<uint8_t>& AudioModule::DeviceBuffer(const AudioClip& clip, float pitch) {
-  const auto key = std::make_pair(clip.id(), PitchKey(pitch));
+  const BufferKey key(clip.id(), PitchKey(pitch));
   auto found = buffers_.find(key);
   if (found != buffers_.end()) return found->second;
+  if (bufferBytes_ > kMaxBufferBytes) TrimBuffers();
   std::vector<uint8_t>& out = buffers_[key];
   const int sourceRate = std::max(1, static_cast<int>(std::lround(clip.frequency() * key.second / 100.0)));
   SDL_AudioCVT cvt;
@@ -142,7 +144,25 @@ const std::vector<uint8_t>& AudioModule::DeviceBuffer(const AudioClip& clip, flo
   } else {
     out.resize(bytes);
   }
+  out.shrink_to_fit();
+  bufferBytes_ += out.size();
   return out;
+}
+
+// Drops the converted copies that no channel is playing.
+void AudioModule::TrimBuffers() {
+  std::set<BufferKey> sounding;
+  for (const Voice& v : voices_)
+    if (v.chunk) sounding.insert(BufferKey(v.clip->id(), PitchKey(v.channelPitch)));
+  for (const Draining& d : draining_) sounding.insert(d.buffer);
+  for (auto it = buffers_.begin(); it != buffers_.end();) {
+    if (sounding.count(it->first)) {
+      ++it;
+      continue;
+    }
+    bufferBytes_ -= it->second.size();
+    it = buffers_.erase(it);
+  }
 }
 
 void AudioModule::StartChannel(Voice& v) {
@@ -180,7 +200,8 @@ void AudioModule::StartChannel(Voice& v) {
 void AudioModule::StopChannel(Voice& v, bool letItRingOut) {
   if (v.channel < 0) return;
   if (letItRingOut && v.chunk && !v.channelLoops) {
-    draining_.push_back(Draining{v.channel, v.chunk, engine_->time().unscaledTime + kRingOutSeconds});
+    draining_.push_back(Draining{v.channel, v.chunk, BufferKey(v.clip->id(), PitchKey(v.channelPitch)),
+                                 engine_->time().unscaledTime + kRingOutSeconds});
   } else {
     Mix_HaltChannel(v.channel);
     if (v.chunk) Mix_FreeChunk(v.chunk);

@@ -10,7 +10,8 @@
 // at all (it could not be opened, or none was asked for), sources behave exactly as with
 // speakers. With a device each voice also sounds on a mixer channel of its own.
 //
-// Pitch is played by resampling the clip once per pitch (kept for reuse).
+// Pitch is played by resampling the clip once per pitch (kept for reuse; when the kept copies pass
+// kMaxBufferBytes, those not sounding are dropped).
 #include <cstdint>
 #include <map>
 #include <set>
@@ -44,6 +45,8 @@ struct AudioSettings {
 
 class AudioModule : public EngineModule {
  public:
+  static constexpr size_t kMaxBufferBytes = 64u << 20;
+
   explicit AudioModule(AudioSettings settings = AudioSettings());
   ~AudioModule() override;
   AudioModule(const AudioModule&) = delete;
@@ -82,9 +85,11 @@ class AudioModule : public EngineModule {
     float from, to, duration, elapsed;
     bool stopWhenDone;
   };
+  using BufferKey = std::pair<uint64_t, int>;  // (clip id, pitch in hundredths)
   struct Draining {  // a finished voice's channel, left to play out its last samples
     int channel;
     Mix_Chunk* chunk;
+    BufferKey buffer;
     double until;
   };
 
@@ -116,6 +121,7 @@ class AudioModule : public EngineModule {
   void ApplyAllVolumes() const;
   int TakeChannel();
   const std::vector<uint8_t>& DeviceBuffer(const AudioClip& clip, float pitch);
+  void TrimBuffers();
   void Advance(double dt);
   void AdvanceFades(float dt);
   void ReleaseDrained(bool all);
@@ -134,7 +140,8 @@ class AudioModule : public EngineModule {
   int deviceChannels_ = 0;
   std::vector<bool> channelTaken_;
   std::vector<Draining> draining_;
-  std::map<std::pair<uint64_t, int>, std::vector<uint8_t>> buffers_;  // (clip id, pitch key)
+  std::map<BufferKey, std::vector<uint8_t>> buffers_;
+  size_t bufferBytes_ = 0;
 };
 
 }  // namespace engine

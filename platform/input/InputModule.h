@@ -75,7 +75,7 @@ class InputModule : public EngineModule {
   /// another finger is down (false). Default true.
   bool multiTouchEnabled() const { return multiTouchEnabled_; }
   void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
-  /// Whether a touch-screen finger of that number is down or waiting to be handled.
+  /// Whether a finger of that number is down or has events waiting to be handled.
   bool FingerInUse(int finger) const;
 
  private:
