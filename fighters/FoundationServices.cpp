@@ -1,12 +1,16 @@
 #include "fighters/FoundationServices.h"
 
-#include "platform/core/Log.h"
+#include "foundation/GameLog.h"
+#include "foundation/GlobalController.h"
+#include "foundation/SaveFile.h"
 
 namespace Brawler {
 
-const FightTuning& FoundationServices::Settings() {
-  static const FightTuning defaults;
-  return defaults;
+const LevelSettings& FoundationServices::Settings() {
+  if (GlobalController* global = GlobalController::instance; global && global->gameSettings)
+    return *global->gameSettings;
+  static const std::shared_ptr<LevelSettings> fromAsset = LevelSettings::LoadAsset();
+  return *fromAsset;
 }
 
 void FoundationServices::Play(FighterSound /*sound*/) {}
@@ -21,8 +25,11 @@ engine::GameObject* FoundationServices::SpawnPooled(const engine::PrefabRef& pre
   return made;
 }
 
-void FoundationServices::DebugLog(const std::string& /*message*/) {}
+void FoundationServices::DebugLog(const std::string& message) { GameLog::Log(message); }
 
-bool FoundationServices::IsDeathmatchSession() { return false; }
+bool FoundationServices::IsDeathmatchSession() {
+  const SaveFile* save = SaveFile::Find();
+  return save && save->sessionSettings.sessionType == GameSessionType::PVEDeathmatch;
+}
 
 }  // namespace Brawler

@@ -1,11 +1,11 @@
 #pragma once
 // What the fighters take from the app foundation, in one place: the tuning asset, the sounds, the
 // pool of effects, the debug log and the session. Every call is safe when the foundation's part is
-// missing (tests, the practice arena): tuning falls back to the asset's defaults, sounds stay silent,
-// effects are made from their templates.
+// missing (tests, the practice arena): the tuning is read from the asset file when there is no global
+// controller, sounds stay silent, effects are made from their templates.
 #include <string>
 
-#include "fighters/FightTuning.h"
+#include "foundation/LevelSettings.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 
@@ -16,7 +16,8 @@ enum class FighterSound { damageAudio, deathAudio, jumpAudio, firstAidPickUp, sh
 
 class FoundationServices {
  public:
-  static const FightTuning& Settings();
+  /// The global controller's tuning asset, or the asset file's values when there is none.
+  static const LevelSettings& Settings();
   static void Play(FighterSound sound);
   /// The thorns shield's sound is playing (it drowns the damage sound).
   static bool IsThornsPlaying();

@@ -8,6 +8,7 @@
 #include "fighters/Target.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
@@ -192,6 +193,11 @@ engine::Routine Health::PoisonRoutine() {
     t += tuning.rate;
     Health* victim = OwnerBody();
     (victim ? victim : this)->TakeDamage(tuning.damage, nullptr, 0.0f);
+    if (tuning.rate <= 0) {  // a broken tuning asset must not poison forever
+      engine::Log::Warning("Poison: specials.rate is not above 0; the poison ends after one tick");
+      poisonEffect = nullptr;
+      co_return;
+    }
     co_await engine::Seconds(tuning.rate);
   }
 }

@@ -1,6 +1,8 @@
 #include "fighters/Target.h"
 
+#include "fighters/FoundationServices.h"
 #include "fighters/Health.h"
+#include "foundation/EnumNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -13,6 +15,14 @@ void Target::Awake() {
 
 void Target::OnValidate() {
   if (!health) health = GetComponent<HealthSystem::Health>();
+  if (heroType != HeroType::None) return;
+  const std::string& objectName = gameObject()->name();
+  for (const char* name : EnumNames<HeroType>::names) {
+    if (objectName.find(name) == std::string::npos) continue;
+    heroType = EnumFromName<HeroType>(name).value_or(HeroType::None);
+    break;
+  }
+  if (heroType == HeroType::None) FoundationServices::DebugLog("Hero type error");
 }
 
 void Target::Initialization() {

@@ -2,6 +2,7 @@
 // The identity of a fighter: player's or bot, its hero, and its body parts. The key of the match's
 // health and damage tables.
 #include "fighters/TargetType.h"
+#include "progression/HeroType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -18,6 +19,8 @@ namespace Brawler::Targets {
 class Target : public engine::Component {
  public:
   TargetType type = TargetType::Player;
+  /// The hero this fighter shows; None means unset (the set-up then reads it from the object's name).
+  HeroType heroType = HeroType::None;
   /// The player's fighter body on the same object; set only when `type` is Player.
   engine::Ref<HealthSystem::Health> player;
   /// The bot body on the same object; set only when `type` is Bot.
@@ -28,10 +31,11 @@ class Target : public engine::Component {
   template <class V>
   void Fields(V& v) {
     v("type", type);
+    v("heroType", heroType);
   }
 
-  /// Set-up: fills `health` and `gunpos` from its object when empty, then takes the body that
-  /// matches `type`.
+  /// Set-up (OnValidate) and then Initialization: the parts from its object, the hero from the
+  /// object's name when unset, the body that matches `type`.
   void Awake() override;
   void OnValidate();
   void Initialization();

@@ -11,6 +11,7 @@
 #include "fighters/Health.h"
 #include "fighters/IHealingNumbers.h"
 #include "fighters/Target.h"
+#include "tests/fighters/TestTuning.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -115,6 +116,7 @@ class HealthTest : public ::testing::Test {
   }
 
   engine::Engine engine;
+  Testing::ScopedTuning tuning;
   std::vector<int> numbers;
   Ledger* ledger = nullptr;
   Health* health = nullptr;
