@@ -37,6 +37,8 @@ std::string UsageText() {
          "  --scene NAME         start at this scene instead of the start scene\n"
          "  --data-dir DIR       the persistent data folder (also BRAWLER_DATA_DIR)\n"
          "  --report FILE        write a JSON report of the run at exit\n"
+         "  --screenshot FILE    save the last frame as a PNG at exit\n"
+         "  --input-script FILE  replay timed touches, back-key presses and focus changes\n"
          "  --help               show this text\n";
 }
 
@@ -79,6 +81,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--report") {
       if (!value(o.reportPath)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotPath)) return std::nullopt;
+    } else if (a == "--input-script") {
+      if (!value(o.inputScript)) return std::nullopt;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

@@ -13,6 +13,8 @@ struct Options {
   std::string scene;
   std::string dataDir;
   std::string reportPath;
+  std::string screenshotPath;
+  std::string inputScript;
   bool help = false;
 };
 

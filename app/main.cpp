@@ -10,13 +10,17 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputModule.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/Links.h"
+#include "platform/render/RenderModule.h"
 
 namespace {
 
@@ -57,6 +61,15 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine.setHeadless(options.headless);
   engine::Links::SetHeadless(options.headless);  // a headless run records links instead of opening them
+
+  // The platform modules, in the order the frame needs them: input first, drawing last.
+  auto* input = engine.AddModule<engine::InputModule>();
+  if (!options.inputScript.empty() && !input->LoadScript(options.inputScript, &error)) return Fail(error);
+  engine.AddModule<engine::AudioModule>(engine::AudioSettings{});
+  engine::RegisterAudioComponents();
+  engine::RenderSettings renderSettings;
+  renderSettings.headless = options.headless;
+  auto* render = engine.AddModule<engine::RenderModule>(renderSettings);
   Brawler::RegisterGame(engine, Brawler::GameOptions{options.headless});
 
   std::vector<std::string> loadedScenes;
@@ -88,12 +101,18 @@ int main(int argc, char** argv) {
   }
   engine.NotifyQuit();
 
+  int status = 0;
+  if (!options.screenshotPath.empty() && !render->SaveScreenshot(options.screenshotPath)) {
+    engine::Log::Error("The screenshot could not be saved to " + options.screenshotPath);
+    status = 1;
+  }
+
   if (!options.reportPath.empty()) {
     std::string text = MakeReport(engine, loadedScenes).dump(2) + "\n";
     if (!engine::AtomicFile::Write(options.reportPath, text, &error)) {
       engine::Log::Error("The report could not be written: " + error);
-      return 1;
+      status = 1;
     }
   }
-  return 0;
+  return status;
 }

@@ -34,5 +34,16 @@ check "an unknown scene exits 2" test $? -eq 2
 "$BRAWLER" --headless --frames abc 2>/dev/null
 check "a bad frame count exits 2" test $? -eq 2
 
+"$BRAWLER" --headless --data-dir "$WORK/data" --frames 60 --screenshot "$WORK/out.png" 2>/dev/null
+check "--screenshot writes a PNG of the start scene" python3 -c "import sys; sys.exit(0 if open('$WORK/out.png','rb').read(8)==b'\\x89PNG\\r\\n\\x1a\\n' else 1)"
+
+echo '[{"t": 0.1, "type": "up", "finger": 3, "x": 1, "y": 1}]' >"$WORK/bad-script.json"
+"$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 --input-script "$WORK/bad-script.json" 2>"$WORK/err.txt"
+check "a bad input script exits 2" test $? -eq 2
+
+echo '[{"t": 0.1, "type": "down", "finger": 0, "x": 10, "y": 10}, {"t": 0.2, "type": "up", "finger": 0, "x": 10, "y": 10}, {"t": 0.3, "type": "back"}]' >"$WORK/script.json"
+"$BRAWLER" --headless --data-dir "$WORK/data" --frames 30 --input-script "$WORK/script.json" 2>/dev/null
+check "a good input script runs" test $? -eq 0
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
