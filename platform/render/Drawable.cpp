@@ -17,6 +17,14 @@ DrawKey Drawable::MakeKey(RenderModule& module) const {
   return key;
 }
 
+Material& Drawable::material() {
+  if (!ownMaterial_) {
+    material_ = material_ ? material_->Clone() : std::make_shared<Material>();
+    ownMaterial_ = true;
+  }
+  return *material_;
+}
+
 void Drawable::Submit(DrawList& list, RenderModule& module) {
   list.Add(MakeKey(module), [this](Renderer& r) { Draw(r); });
 }

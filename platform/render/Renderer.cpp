@@ -372,7 +372,22 @@ void Renderer::AddQuadPixels(const Vector2 px[4], const float u[4], const float 
   if (!BeginBatch(texture)) return;
   int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < 4; ++i) PushVertex(px[i], color, u[i], v[i]);
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  // The software renderer draws two triangles that make an upright rectangle as a plain copy and
+  // loses mirrored texture coordinates on the way; such quads are cut around their centre instead.
+  bool upright = texture && px[1].x > px[0].x && px[3].y > px[0].y && u[1] >= u[0] && v[3] >= v[0];
+  bool boxy = (std::abs(px[0].y - px[1].y) < 1e-3f && std::abs(px[0].x - px[3].x) < 1e-3f) ||
+              (std::abs(px[0].x - px[1].x) < 1e-3f && std::abs(px[0].y - px[3].y) < 1e-3f);
+  if (!texture || upright || !boxy) {
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    return;
+  }
+  Vector2 mid = (px[0] + px[1] + px[2] + px[3]) / 4.0f;
+  PushVertex(mid, color, (u[0] + u[1] + u[2] + u[3]) / 4, (v[0] + v[1] + v[2] + v[3]) / 4);
+  for (int i = 0; i < 4; ++i) {
+    indices_.push_back(base + 4);
+    indices_.push_back(base + i);
+    indices_.push_back(base + (i + 1) % 4);
+  }
 }
 
 int Renderer::SegmentsFor(float radiusPx) const {

@@ -1,0 +1,95 @@
+#pragma once
+// Draws a sprite image or a coloured procedural shape (rectangle, rounded rectangle, circle,
+// capsule, convex polygon) at its object's transform, in a sorting layer and order.
+//
+// Shapes are `size` world units across (before the transform's scale), centred on the object.
+// An image is drawn at its natural size (pixels / pixels per unit) around its pivot, or, in the
+// tiled mode, repeated over `size`. The flips mirror the drawing about the object's origin.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/AnimationTarget.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+
+enum class SpriteShape { Image = 0, Rectangle = 1, RoundedRectangle = 2, Circle = 3, Capsule = 4, Polygon = 5 };
+enum class SpriteDrawMode { Simple = 0, Tiled = 1 };
+
+class SpriteRenderer : public Drawable, public AnimationTarget {
+ public:
+  SpriteRenderer() = default;
+  explicit SpriteRenderer(SpriteShape shape, Vector2 size = {1, 1}, Color color = Color::white())
+      : shape_(shape), color_(color), size_(size) {}
+
+  SpriteShape shape() const { return shape_; }
+  void setShape(SpriteShape s) { shape_ = s; }
+  /// The sprite (loaded from `spriteName` under the assets folder on first use).
+  std::shared_ptr<Sprite> sprite();
+  /// Shows an image sprite (null: nothing is drawn in the image shape).
+  void setSprite(std::shared_ptr<Sprite> sprite);
+  /// Shows the sprite of a PNG under the assets folder ("sprites/gun.png").
+  void setSpriteName(const std::string& assetPath);
+  const std::string& spriteName() const { return spriteName_; }
+
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  bool flipX() const { return flipX_; }
+  void setFlipX(bool f) { flipX_ = f; }
+  bool flipY() const { return flipY_; }
+  void setFlipY(bool f) { flipY_ = f; }
+  Vector2 size() const { return size_; }
+  void setSize(Vector2 s) { size_ = s; }
+  float cornerRadius() const { return cornerRadius_; }
+  void setCornerRadius(float r) { cornerRadius_ = r; }
+  /// Corners of the polygon shape, in local units, around the object's origin.
+  const std::vector<Vector2>& points() const { return points_; }
+  void setPoints(std::vector<Vector2> p) { points_ = std::move(p); }
+  SpriteDrawMode drawMode() const { return drawMode_; }
+  void setDrawMode(SpriteDrawMode m) { drawMode_ = m; }
+
+  /// The drawn rectangle in local units (before the transform).
+  Rect localBounds();
+  /// The world-space box around what is drawn.
+  Rect bounds();
+
+  void Draw(Renderer& r) override;
+
+  bool SetAnimatedFloat(std::string_view property, float value) override;
+  std::optional<float> GetAnimatedFloat(std::string_view property) const override;
+  bool SetAnimatedText(std::string_view property, const std::string& value) override;
+  std::optional<std::string> GetAnimatedText(std::string_view property) const override;
+
+  template <class V>
+  void Fields(V& v) {
+    Drawable::Fields(v);
+    v("shape", shape_);
+    v("sprite", spriteName_);
+    v("pixelsPerUnit", pixelsPerUnit_);
+    v("color", color_);
+    v("flipX", flipX_);
+    v("flipY", flipY_);
+    v("size", size_);
+    v("cornerRadius", cornerRadius_);
+    v("points", points_);
+    v("drawMode", drawMode_);
+  }
+
+ private:
+  SpriteShape shape_ = SpriteShape::Image;
+  std::string spriteName_;
+  float pixelsPerUnit_ = 100.0f;
+  std::shared_ptr<Sprite> sprite_;
+  std::string loadedName_;  // the name sprite_ was loaded from
+  Color color_ = Color::white();
+  bool flipX_ = false;
+  bool flipY_ = false;
+  Vector2 size_{1.0f, 1.0f};
+  float cornerRadius_ = 0.1f;
+  std::vector<Vector2> points_;
+  SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
+};
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+// Particle systems: emission by rate and bursts, lifetimes, gravity, shape, the stop callback and
+// stop actions, children, collisions through a query, and drawing over life.
+#include "platform/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Time.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine {
+namespace {
+
+using testing::RenderFixture;
+
+class ParticleSystemTest : public RenderFixture {
+ protected:
+  /// A system that does not play on its own; the test sets it up, then plays it.
+  ParticleSystem* Make(const std::string& name = "Effect", Transform* parent = nullptr) {
+    auto* go = GameObject::Create(name, parent);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main().playOnAwake = false;
+    ps->emission().rateOverTime = 0;
+    ps->SetRandomSeed(7);
+    return ps;
+  }
+  static constexpr float kDt = 0.02f;
+};
+
+TEST_F(ParticleSystemTest, BurstEmitsItsCountOnceAndTheSystemStopsWhenTheLastDies) {
+  auto* ps = Make();
+  ps->main().looping = false;
+  ps->main().duration = 1.0f;
+  ps->main().startLifetime = 0.5f;
+  ps->main().stopAction = ParticleStopAction::Callback;
+  ps->emission().bursts.push_back({0.0f, 20, 1, 0.01f});
+  int stopped = 0, messages = 0;
+  ps->onStopped = [&] { ++stopped; };
+  auto* listener = ps->gameObject()->AddComponent<Component>();
+  listener->RegisterMessage("OnParticleSystemStopped", [&] { ++messages; });
+  ps->Play();
+  engine.Frame(kDt);
+  EXPECT_EQ(ps->particleCount(), 20);
+  EXPECT_TRUE(ps->isPlaying());
+  engine.RunFrames(30, kDt);  // 0.62 s: the particles are gone, the duration is not over
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_EQ(stopped, 0);
+  engine.RunFrames(25, kDt);  // past the duration
+  EXPECT_TRUE(ps->isStopped());
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(messages, 1);
+  engine.RunFrames(10, kDt);
+  EXPECT_EQ(stopped, 1);
+}
+
+TEST_F(ParticleSystemTest, RateEmitsThatManyPerSecondAndLoopingRepeatsBursts) {
+  auto* ps = Make();
+  ps->main().duration = 0.5f;
+  ps->main().startLifetime = 100.0f;
+  ps->emission().rateOverTime = 10.0f;
+  ps->emission().bursts.push_back({0.25f, 3, 1, 0.01f});
+  ps->Play();
+  engine.RunFrames(50, kDt);  // one second: two loops of 0.5 s
+  EXPECT_NEAR(ps->particleCount(), 10 + 2 * 3, 1);
+}
+
+TEST_F(ParticleSystemTest, MaxParticlesCapsTheCount) {
+  auto* ps = Make();
+  ps->main().maxParticles = 5;
+  ps->main().startLifetime = 10.0f;
+  ps->emission().bursts.push_back({0.0f, 50, 1, 0.01f});
+  ps->Play();
+  engine.Frame(kDt);
+  EXPECT_EQ(ps->particleCount(), 5);
+}
+
+TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
+  auto* ps = Make();
+  ps->main().startSpeed = 0.0f;
+  ps->main().startLifetime = 10.0f;
+  ps->main().gravityModifier = 1.0f;
+  ps->shape().enabled = false;
+  ps->Emit(1);
+  engine.RunFrames(50, kDt);
+  ASSERT_EQ(ps->particleCount(), 1);
+  EXPECT_NEAR(ps->particles()[0].position.y, -0.5f * 9.81f, 0.2f);
+  EXPECT_NEAR(ps->particles()[0].velocity.y, -9.81f, 0.05f);
+}
+
+TEST_F(ParticleSystemTest, ShapeRadiusAndStartRotationCanBeSetAtRunTime) {
+  auto* ps = Make();
+  ps->shape().radius = 2.0f;
+  ps->shape().radiusThickness = 0.0f;  // on the rim only
+  ps->main().startRotation = 1.25f;
+  ps->main().startSpeed = 3.0f;
+  ps->Emit(30);
+  for (const Particle& p : ps->particles()) {
+    EXPECT_NEAR(p.position.magnitude(), 2.0f, 1e-4);
+    EXPECT_NEAR(p.rotation, 1.25f, 1e-6);
+    EXPECT_NEAR(Vector2::Dot(p.velocity.normalized(), p.position.normalized()), 1.0f, 1e-4);  // outward
+  }
+}
+
+TEST_F(ParticleSystemTest, SimulationSpeedScalesTimeAndPauseFreezes) {
+  auto* ps = Make();
+  ps->main().startLifetime = 10.0f;
+  ps->main().startSpeed = 1.0f;
+  ps->main().simulationSpeed = 2.0f;
+  ps->shape().enabled = false;  // straight up
+  ps->Play();
+  ps->Emit(1);
+  engine.RunFrames(25, kDt);  // half a second at double speed
+  ASSERT_EQ(ps->particleCount(), 1);
+  EXPECT_NEAR(ps->particles()[0].age, 1.0f, 1e-3);
+  EXPECT_NEAR(ps->particles()[0].position.y, 1.0f, 1e-3);
+  ps->Pause();
+  engine.RunFrames(10, kDt);
+  EXPECT_NEAR(ps->particles()[0].age, 1.0f, 1e-3);
+  EXPECT_TRUE(ps->isPaused());
+  ps->Play();
+  engine.Frame(kDt);
+  EXPECT_NEAR(ps->particles()[0].age, 1.04f, 1e-3);
+}
+
+TEST_F(ParticleSystemTest, StopKeepsParticlesUnlessCleared) {
+  auto* ps = Make();
+  ps->main().startLifetime = 1.0f;
+  ps->emission().rateOverTime = 50;
+  int stopped = 0;
+  ps->onStopped = [&] { ++stopped; };
+  ps->Play();
+  engine.RunFrames(10, kDt);
+  int alive = ps->particleCount();
+  ASSERT_GT(alive, 5);
+  ps->Stop();
+  engine.Frame(kDt);
+  EXPECT_FALSE(ps->isEmitting());
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_LE(ps->particleCount(), alive);
+  EXPECT_GT(ps->particleCount(), 0);
+  ps->Play();
+  engine.RunFrames(5, kDt);
+  ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isStopped());
+  EXPECT_EQ(stopped, 1);
+}
+
+TEST_F(ParticleSystemTest, PlayAndStopReachChildSystems) {
+  auto* parent = Make("Parent");
+  auto* child = Make("Child", parent->transform());
+  parent->Play();
+  EXPECT_TRUE(child->isPlaying());
+  parent->Stop(false);
+  EXPECT_TRUE(child->isEmitting());
+  parent->Stop();
+  EXPECT_FALSE(child->isEmitting());
+}
+
+TEST_F(ParticleSystemTest, StopActionsDisableOrDestroyTheObject) {
+  auto* a = Make("A");
+  a->main().stopAction = ParticleStopAction::Disable;
+  auto* b = Make("B");
+  b->main().stopAction = ParticleStopAction::Destroy;
+  Ref<GameObject> bObject = b->gameObject();
+  a->Play();
+  b->Play();
+  a->Stop();
+  b->Stop();
+  engine.Frame(kDt);
+  EXPECT_FALSE(a->gameObject()->activeSelf());
+  EXPECT_FALSE(bObject);
+}
+
+TEST_F(ParticleSystemTest, PlayOnAwakeStartsWhenTheObjectIsSwitchedOn) {
+  auto* go = GameObject::Create("Auto");
+  go->SetActive(false);
+  auto* ps = go->AddComponent<ParticleSystem>();
+  EXPECT_FALSE(ps->isPlaying());
+  go->SetActive(true);
+  EXPECT_TRUE(ps->isPlaying());
+  engine.RunFrames(5, kDt);
+  go->SetActive(false);
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, CollisionQueryBouncesParticlesAndNotifies) {
+  auto* ps = Make();
+  ps->main().startSpeed = 0.0f;
+  ps->main().startLifetime = 10.0f;
+  ps->main().gravityModifier = 1.0f;
+  ps->main().simulationSpace = ParticleSimulationSpace::World;
+  ps->shape().enabled = false;
+  ps->collision().enabled = true;
+  ps->collision().bounce = 0.5f;
+  ps->transform()->setPosition({0, 1});
+  // A floor at y = 0.
+  ps->SetCollisionQuery([](Vector2 from, Vector2 to, ParticleCollisionHit& hit) {
+    if (from.y >= 0 && to.y < 0) {
+      hit.point = {to.x, 0};
+      hit.normal = {0, 1};
+      return true;
+    }
+    return false;
+  });
+  int hits = 0, messages = 0;
+  ps->onParticleCollision = [&](const ParticleCollisionHit&) { ++hits; };
+  ps->gameObject()->AddComponent<Component>()->RegisterMessage("OnParticleCollision", [&] { ++messages; });
+  ps->Emit(1);
+  float lowest = 1.0f;
+  bool wentUp = false;
+  for (int i = 0; i < 40; ++i) {
+    engine.Frame(kDt);
+    lowest = std::min(lowest, ps->particles()[0].position.y);
+    if (hits > 0 && ps->particles()[0].velocity.y > 0) wentUp = true;
+  }
+  EXPECT_GE(hits, 1);
+  EXPECT_EQ(messages, hits);
+  EXPECT_GE(lowest, 0.0f);
+  EXPECT_TRUE(wentUp);
+}
+
+TEST_F(ParticleSystemTest, ParticlesAreDrawnWithSizeAndColourOverLife) {
+  auto* ps = Make();
+  ps->main().startSpeed = 0.0f;
+  ps->main().startLifetime = 1.0f;
+  ps->main().startSize = 2.0f;
+  ps->shape().enabled = false;
+  ps->lifetime().colorOverLifetime = Gradient::Between(Color::red(), Color::blue());
+  ps->lifetime().sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0.5f);
+  ps->Emit(1);
+  engine.Frame(0.0f);
+  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::red(), 8));
+  EXPECT_TRUE(WorldPixelIs({0.9f, 0}, Color::red(), 8));
+  engine.RunFrames(25, kDt);  // half the life: half way to blue, size 1.5
+  Renderer::Pixel mid = R().ReadPixel(Px(0), Py(0));
+  EXPECT_NEAR(mid.r, 128, 10);
+  EXPECT_NEAR(mid.b, 128, 10);
+  EXPECT_TRUE(WorldPixelIs({0.9f, 0}, Color::black()));
+  EXPECT_FALSE(WorldPixelIs({0.6f, 0}, Color::black()));
+}
+
+TEST_F(ParticleSystemTest, UnscaledTimeKeepsEffectsRunningWhilePaused) {
+  auto* ps = Make();
+  ps->main().useUnscaledTime = true;
+  ps->main().startLifetime = 10.0f;
+  ps->shape().enabled = false;
+  ps->Emit(1);
+  Time::SetTimeScale(0.0f);
+  engine.RunFrames(10, kDt);
+  Time::SetTimeScale(1.0f);
+  EXPECT_NEAR(ps->particles()[0].age, 0.2f, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine

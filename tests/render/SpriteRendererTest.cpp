@@ -1,0 +1,172 @@
+// Sprites: shapes and images land where their transforms put them, flips mirror them, sorting
+// layers and orders stack them, and data describes them.
+#include "platform/render/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include <SDL_image.h>
+
+#include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine {
+namespace {
+
+using testing::RenderFixture;
+
+class SpriteRendererTest : public RenderFixture {
+ protected:
+  SpriteRenderer* Make(SpriteShape shape, Vector2 at, Vector2 size, Color c) {
+    auto* go = GameObject::Create("Sprite");
+    go->transform()->setPosition(at);
+    return go->AddComponent<SpriteRenderer>(shape, size, c);
+  }
+  static std::shared_ptr<Sprite> LeftRedRightGreen() {
+    // 2 x 1 pixels: red on the left, green on the right; 1 pixel per unit.
+    std::vector<uint8_t> px{255, 0, 0, 255, 0, 255, 0, 255};
+    return Sprite::FromImage(Image::FromRgba(2, 1, px), 1.0f);
+  }
+};
+
+TEST_F(SpriteRendererTest, CircleShapeCoversItsDiscAtItsPosition) {
+  Make(SpriteShape::Circle, {2, 1}, {2, 2}, Color::red());
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({2, 1}, Color::red()));
+  EXPECT_TRUE(WorldPixelIs({2.9f, 1}, Color::red()));
+  EXPECT_TRUE(WorldPixelIs({2.8f, 1.8f}, Color::black()));  // outside the disc, inside its box
+  EXPECT_TRUE(WorldPixelIs({3.1f, 1}, Color::black()));
+}
+
+TEST_F(SpriteRendererTest, ShapesFollowRotationAndScale) {
+  auto* s = Make(SpriteShape::Rectangle, {0, 0}, {4, 1}, Color::green());
+  s->transform()->setRotation(90);
+  s->transform()->setLocalScale({1, 2});
+  engine.Frame(0.02f);
+  // 4 long along the local x (now up), 2 wide after the scale of the local y.
+  EXPECT_TRUE(WorldPixelIs({0, 1.8f}, Color::green()));
+  EXPECT_TRUE(WorldPixelIs({0.9f, 0}, Color::green()));
+  EXPECT_TRUE(WorldPixelIs({1.2f, 0}, Color::black()));
+  EXPECT_TRUE(WorldPixelIs({0, 2.2f}, Color::black()));
+}
+
+TEST_F(SpriteRendererTest, SpriteBehindAnotherInSortingOrderIsHidden) {
+  module->SetSortingLayers({"Background", "Default", "Foreground"});
+  auto* front = Make(SpriteShape::Rectangle, {0, 0}, {2, 2}, Color::red());
+  auto* back = Make(SpriteShape::Circle, {0.5f, 0}, {2, 2}, Color::blue());
+  front->setSortingOrder(1);
+  back->setSortingOrder(0);
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::red()));        // overlap: the front one
+  EXPECT_TRUE(WorldPixelIs({1.3f, 0}, Color::blue()));    // the back one shows beside it
+  back->setSortingLayerName("Foreground");                // a higher layer beats any order
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({0.1f, 0}, Color::blue()));
+}
+
+TEST_F(SpriteRendererTest, ImageSpriteIsDrawnAtItsSizeAndFlips) {
+  auto* s = Make(SpriteShape::Image, {0, 0}, {1, 1}, Color::white());
+  s->setSprite(LeftRedRightGreen());
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({-0.5f, 0.2f}, Color::red(), 10));
+  EXPECT_TRUE(WorldPixelIs({0.5f, 0.2f}, Color::green(), 10));
+  EXPECT_TRUE(WorldPixelIs({1.2f, 0}, Color::black()));
+  EXPECT_NEAR(s->bounds().width, 2.0f, 1e-4);
+  s->setFlipX(true);
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({-0.5f, 0.2f}, Color::green(), 10));
+  EXPECT_TRUE(WorldPixelIs({0.5f, 0.2f}, Color::red(), 10));
+  s->setFlipX(false);
+  s->transform()->setLocalScale({-1, 1});  // a mirrored parent does the same
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({-0.5f, 0.2f}, Color::green(), 10));
+  s->transform()->setLocalScale({1, 1});
+  for (float angle : {90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE(angle);
+    s->transform()->setRotation(angle);
+    engine.Frame(0.02f);
+    Vector2 left = Rotate({-0.5f, 0.2f}, angle), right = Rotate({0.5f, 0.2f}, angle);
+    EXPECT_TRUE(WorldPixelIs(left, Color::red(), 10));
+    EXPECT_TRUE(WorldPixelIs(right, Color::green(), 10));
+  }
+}
+
+TEST_F(SpriteRendererTest, ColourAndMaterialTintTheSprite) {
+  auto* s = Make(SpriteShape::Rectangle, {0, 0}, {2, 2}, Color(1, 1, 0, 1));
+  s->material().setColor(Color(1, 0, 0, 1));  // yellow times red
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::red()));
+}
+
+TEST_F(SpriteRendererTest, TextureOffsetScrollsTheImage) {
+  auto* s = Make(SpriteShape::Image, {0, 0}, {1, 1}, Color::white());
+  s->setSprite(LeftRedRightGreen());
+  s->material().setMainTextureOffset({0.5f, 0});
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({-0.5f, 0.2f}, Color::green(), 10));
+  EXPECT_TRUE(WorldPixelIs({0.5f, 0.2f}, Color::red(), 10));
+}
+
+TEST_F(SpriteRendererTest, PngFromTheAssetsFolderIsLoadedOnceAndMissingOnesReportedOnce) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("render-assets-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sprites");
+  auto image = LeftRedRightGreen()->image();
+  ASSERT_EQ(IMG_SavePNG(image->surface(), (dir / "sprites" / "pair.png").c_str()), 0);
+  std::string oldRoot = Assets::Root();
+  Assets::SetRoot(dir.string());
+  {
+    LogCapture log;
+    auto* s = Make(SpriteShape::Image, {0, 0}, {1, 1}, Color::white());
+    s->setSpriteName("sprites/pair.png");
+    ASSERT_NE(s->sprite(), nullptr);
+    EXPECT_EQ(s->sprite()->image()->width(), 2);
+    EXPECT_EQ(module->LoadSprite("sprites/pair.png"), module->LoadSprite("sprites/pair.png"));
+    s->setSpriteName("sprites/missing.png");
+    engine.Frame(0.02f);
+    engine.Frame(0.02f);
+    EXPECT_EQ(s->sprite(), nullptr);
+    EXPECT_EQ(log.count(), 1);
+    EXPECT_EQ(module->LoadSprite("../outside.png"), nullptr);
+  }
+  Assets::SetRoot(oldRoot);
+  fs::remove_all(dir);
+}
+
+TEST_F(SpriteRendererTest, DescribedInData) {
+  auto j = nlohmann::ordered_json::parse(R"({
+    "name": "Crate", "position": [1, 1],
+    "components": [ { "type": "SpriteRenderer", "shape": 2, "size": [2, 1], "cornerRadius": 0.2,
+                      "color": "#00FF00", "sortingLayerName": "Default", "sortingOrder": 3 } ] })");
+  LoadContext ctx("test");
+  GameObject* root = TemplateLoader::BuildObject(j, nullptr, ctx, "test");
+  ASSERT_NE(root, nullptr);
+  ctx.ResolveAll();
+  engine.FinishLoading(root);
+  auto* s = root->GetComponent<SpriteRenderer>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->shape(), SpriteShape::RoundedRectangle);
+  EXPECT_EQ(s->sortingOrder(), 3);
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({1, 1}, Color::green()));
+  EXPECT_TRUE(WorldPixelIs({1.8f, 1.2f}, Color::green()));
+  EXPECT_TRUE(WorldPixelIs({1.98f, 1.48f}, Color::black()));  // the rounded corner
+}
+
+TEST_F(SpriteRendererTest, PolygonAndCapsuleShapes) {
+  auto* poly = Make(SpriteShape::Polygon, {-3, 0}, {1, 1}, Color::red());
+  poly->setPoints({{0, 1}, {-1, -1}, {1, -1}});
+  Make(SpriteShape::Capsule, {3, 0}, {3, 1}, Color::blue());
+  engine.Frame(0.02f);
+  EXPECT_TRUE(WorldPixelIs({-3, 0}, Color::red()));
+  EXPECT_TRUE(WorldPixelIs({-3.8f, 0.8f}, Color::black()));
+  EXPECT_TRUE(WorldPixelIs({4.4f, 0}, Color::blue()));
+  EXPECT_TRUE(WorldPixelIs({4.45f, 0.45f}, Color::black()));
+}
+
+}  // namespace
+}  // namespace engine
