@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/input/InputModule.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Graphic.h"
@@ -29,6 +30,25 @@ void EventSystem::OnEnable() { UiModule::Get().SetCurrentEventSystem(this); }
 void EventSystem::OnDisable() {
   ReleaseAllPointers();
   if (UiModule* m = UiModule::Find()) m->ClearEventSystem(this);
+}
+
+void EventSystem::Update() {
+  if (!readInput || current() != this) return;
+  InputModule* input = Engine::Get().GetModule<InputModule>();
+  if (!input) return;
+  const std::vector<PointerSample> samples = input->pointerEvents();
+  for (const PointerSample& s : samples) {
+    PointerPhase phase = PointerPhase::Move;
+    switch (s.phase) {
+      case TouchPhase::Began: phase = PointerPhase::Down; break;
+      case TouchPhase::Moved: phase = PointerPhase::Move; break;
+      case TouchPhase::Ended: phase = PointerPhase::Up; break;
+      case TouchPhase::Canceled: phase = PointerPhase::Cancel; break;
+      case TouchPhase::Stationary: continue;
+    }
+    ProcessPointer(s.fingerId, phase, s.position);
+    if (!isActiveAndEnabled()) break;  // a handler blocked input
+  }
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {

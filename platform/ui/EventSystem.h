@@ -12,7 +12,8 @@
 // Fingers are independent (two sticks can be held at once). A disabled event system ignores samples
 // and releases the pointers it held (without clicks); that is how input is blocked.
 //
-// The input module feeds it with `EventSystem::current()->ProcessPointer(...)`; tests call it directly.
+// The current event system reads the input module's pointer samples of the frame first thing in
+// Update (readInput); code and tests may also call ProcessPointer directly.
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,8 @@ class EventSystem : public Component {
 
   /// Movement in pixels before a press becomes a drag.
   int pixelDragThreshold = 10;
+  /// Take the pointer samples of the input module (when there is one) every frame.
+  bool readInput = true;
 
   void ProcessPointer(int pointerId, PointerPhase phase, Vector2 screenPosition, InputButton button = InputButton::Left);
 
@@ -43,10 +46,14 @@ class EventSystem : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
+  /// Before the other components' Update, so they see this frame's presses.
+  int ExecutionOrder() const override { return -1000; }
 
   template <class V>
   void Fields(V& v) {
     v("pixelDragThreshold", pixelDragThreshold);
+    v("readInput", readInput);
   }
 
  private:

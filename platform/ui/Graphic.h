@@ -9,6 +9,7 @@ namespace engine {
 
 class Canvas;
 class RectTransform;
+class Renderer;
 
 class Graphic : public Component {
  public:
@@ -31,6 +32,9 @@ class Graphic : public Component {
   /// The size the graphic would like along an axis (0 horizontal, 1 vertical) for layout groups and
   /// size fitters; negative when it has no preference.
   virtual float PreferredSize(int /*axis*/) const { return -1.0f; }
+  /// Draws the graphic's rectangle (rect()) in `color`; the renderer is already in the element's
+  /// local space (y up) and clipped to its masks.
+  virtual void Draw(Renderer& renderer, Color color) const;
 
   template <class V>
   void Fields(V& v) {

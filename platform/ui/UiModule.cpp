@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/Time.h"
+#include "platform/input/Screen.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasPainter.h"
 #include "platform/ui/EventSystem.h"
 
 namespace engine {
@@ -20,13 +23,14 @@ UiModule* UiModule::Find() {
 }
 
 Vector2 UiModule::screenSize() const {
-  Vector2 s = screenSizeSource_ ? screenSizeSource_() : screenSize_;
+  Vector2 s = screenSize_ ? *screenSize_ : Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   // A minimised window reports nothing; keep the layout finite.
   return {std::max(s.x, 1.0f), std::max(s.y, 1.0f)};
 }
 
 int UiModule::SortingLayerIndex(const std::string& name) const {
-  return sortingLayerSource_ ? sortingLayerSource_(name) : 0;
+  RenderModule* render = RenderModule::Current();
+  return render ? render->SortingLayerValue(name) : 0;
 }
 
 std::vector<Canvas*> UiModule::SortedCanvases() const {
@@ -83,11 +87,18 @@ void UiModule::ClearEventSystem(EventSystem* system) {
   std::erase_if(eventSystems_, [system](const Ref<EventSystem>& r) { return !r || r.get() == system; });
 }
 
-void UiModule::OnFrameStart() { tweens_.Step(Time::deltaTime(), Time::unscaledDeltaTime()); }
+void UiModule::OnFrameStart() {
+  if (!drawSource_) {
+    if (RenderModule* render = RenderModule::Current()) {
+      drawSource_ = render->AddDrawSource([render](DrawList& list) { CanvasPainter::Submit(list, *render); });
+    }
+  }
+  tweens_.Step(Time::deltaTime(), Time::unscaledDeltaTime());
+}
 
 void UiModule::OnRender() {
-  UpdateLayout();
-  if (painter_) painter_(SortedCanvases());
+  // With a renderer the canvases are laid out as they are submitted for drawing.
+  if (!drawSource_) UpdateLayout();
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 // The interface toolkit's part of the frame loop: it keeps the enabled canvases and the current event
-// system, runs the tweens at the start of every frame and lays out (and draws) the canvases after
+// system, runs the tweens at the start of every frame, and has the render module draw the canvases
+// (laid out just before) over the world; without a render module it still lays them out after
 // LateUpdate. One per engine: `UiModule::Get()` finds it or adds it. The app adds it at start-up
-// (engine.AddModule<UiModule>()); adding it on first use from inside another module's callback is
-// avoided that way.
+// (engine.AddModule<UiModule>()), so that it is never first added from inside another module's
+// callback.
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -23,23 +26,19 @@ class UiModule : public EngineModule {
   /// The module of the current engine, or null.
   static UiModule* Find();
 
-  /// The screen (window or off-screen surface) in pixels. Until a size source is set, the size set
-  /// here (1280x720 at first).
+  /// The screen in pixels: engine::Screen (the renderer's window or surface), unless a size was set
+  /// here (tests without a renderer).
   Vector2 screenSize() const;
   void SetScreenSize(Vector2 size) { screenSize_ = size; }
-  /// Where the screen size comes from (the renderer's surface); null uses the size set above.
-  void SetScreenSizeSource(std::function<Vector2()> source) { screenSizeSource_ = std::move(source); }
+  /// Follow engine::Screen again.
+  void ClearScreenSize() { screenSize_.reset(); }
 
   TweenRunner& tweens() { return tweens_; }
 
   /// Enabled root canvases, back to front (sorting layer, then sorting order, then age).
   std::vector<Canvas*> SortedCanvases() const;
-  /// Where a sorting layer name stands in the drawing order (set by the renderer; 0 for every name
-  /// until then).
+  /// Where a sorting layer stands in the drawing order (the render module's list; 0 without one).
   int SortingLayerIndex(const std::string& name) const;
-  void SetSortingLayerIndexSource(std::function<int(const std::string&)> source) {
-    sortingLayerSource_ = std::move(source);
-  }
 
   /// Lays out every canvas: fits the roots to the screen, runs layout groups and size fitters.
   void UpdateLayout();
@@ -55,18 +54,14 @@ class UiModule : public EngineModule {
   // Frame loop.
   void OnFrameStart() override;
   void OnRender() override;
-  /// Runs after the canvases are laid out, to draw them (the renderer adapter sets it).
-  void SetCanvasPainter(std::function<void(const std::vector<Canvas*>&)> painter) { painter_ = std::move(painter); }
 
  private:
   struct Entry {
     Ref<Canvas> canvas;
     long order;
   };
-  Vector2 screenSize_{1280.0f, 720.0f};
-  std::function<Vector2()> screenSizeSource_;
-  std::function<int(const std::string&)> sortingLayerSource_;
-  std::function<void(const std::vector<Canvas*>&)> painter_;
+  std::optional<Vector2> screenSize_;
+  int drawSource_ = 0;  // the render module's id of the canvases' draw source
   TweenRunner tweens_;
   std::vector<Entry> canvases_;
   long nextOrder_ = 0;

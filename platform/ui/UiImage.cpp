@@ -1,0 +1,171 @@
+#include "platform/ui/UiImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+// Where a ray from `c` (inside or on the edge of `r`) at `degrees` leaves the rectangle.
+Vector2 EdgePoint(const Rect& r, Vector2 c, float degrees) {
+  const float a = degrees * Mathf::Deg2Rad;
+  const Vector2 d{std::cos(a), std::sin(a)};
+  float t = Mathf::Infinity;
+  if (std::abs(d.x) > 1e-6f) t = std::min(t, ((d.x > 0 ? r.xMax() : r.xMin()) - c.x) / d.x);
+  if (std::abs(d.y) > 1e-6f) t = std::min(t, ((d.y > 0 ? r.yMax() : r.yMin()) - c.y) / d.y);
+  if (!std::isfinite(t)) t = 0.0f;
+  return c + d * std::max(t, 0.0f);
+}
+
+// The part of `r` swept from `start` through `sweep` degrees (negative: clockwise) around `c`, as a
+// fan of triangles from `c`.
+std::vector<Vector2> PieTriangles(const Rect& r, Vector2 c, float start, float sweep) {
+  std::vector<std::pair<float, Vector2>> rim;  // (angle travelled from the start, point)
+  rim.emplace_back(0.0f, EdgePoint(r, c, start));
+  const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+  for (const Vector2& k : corners) {
+    if ((k - c).sqrMagnitude() < 1e-8f) continue;
+    const float angle = std::atan2(k.y - c.y, k.x - c.x) * Mathf::Rad2Deg;
+    const float travelled = sweep > 0 ? Mathf::Repeat(angle - start, 360.0f) : Mathf::Repeat(start - angle, 360.0f);
+    if (travelled > 0.0f && travelled < std::abs(sweep)) rim.emplace_back(travelled, k);
+  }
+  rim.emplace_back(std::abs(sweep), EdgePoint(r, c, start + sweep));
+  std::sort(rim.begin(), rim.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Vector2> triangles;
+  for (size_t i = 0; i + 1 < rim.size(); ++i) {
+    triangles.push_back(c);
+    triangles.push_back(rim[i].second);
+    triangles.push_back(rim[i + 1].second);
+  }
+  return triangles;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> UiImage::sprite() const {
+  if (loadedPath_ != spritePath_) {
+    loadedPath_ = spritePath_;
+    sprite_ = nullptr;
+    if (!spritePath_.empty()) {
+      if (RenderModule* rm = RenderModule::Current()) sprite_ = rm->LoadSprite(spritePath_);
+      else loadedPath_.clear();  // try again once something can load it
+    }
+  }
+  return sprite_;
+}
+
+void UiImage::setSprite(std::shared_ptr<Sprite> sprite) {
+  sprite_ = std::move(sprite);
+  spritePath_ = sprite_ ? sprite_->name() : std::string();
+  loadedPath_ = spritePath_;
+}
+
+void UiImage::setSpritePath(std::string assetPath) { spritePath_ = std::move(assetPath); }
+
+void UiImage::setFillAmount(float amount) { fillAmount_ = std::isfinite(amount) ? Mathf::Clamp01(amount) : 0.0f; }
+
+float UiImage::PreferredSize(int axis) const {
+  auto s = sprite();
+  if (!s) return -1.0f;
+  return axis == 0 ? s->rect().width : s->rect().height;
+}
+
+void UiImage::SetNativeSize() {
+  auto s = sprite();
+  RectTransform* rt = rectTransform();
+  if (!s || !rt) return;
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, s->rect().width);
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, s->rect().height);
+}
+
+void UiImage::Draw(Renderer& renderer, Color color) const {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  Rect rect = rt->rect();
+  auto s = sprite();
+  if (s && preserveAspect_ && s->rect().width > 0 && s->rect().height > 0) {
+    // Fit inside, centred on the pivot's side as much as the rectangle allows.
+    const float aspect = s->rect().width / s->rect().height;
+    Rect fitted = rect;
+    if (rect.width / std::max(rect.height, 1e-6f) > aspect) fitted.width = rect.height * aspect;
+    else fitted.height = rect.width / aspect;
+    fitted.x = rect.x + (rect.width - fitted.width) * rt->pivot().x;
+    fitted.y = rect.y + (rect.height - fitted.height) * rt->pivot().y;
+    rect = fitted;
+  }
+  UvRect uv = s ? s->uv() : UvRect{};
+  const float fill = type_ == Type::Filled ? fillAmount_ : 1.0f;
+  if (fill <= 0.0f) return;
+  if (fill < 1.0f) {
+    if (fillMethod_ == FillMethod::Horizontal) {
+      const float w = rect.width * fill, du = (uv.u1 - uv.u0) * fill;
+      if (fillOrigin_ == Right) {
+        rect.x = rect.xMax() - w;
+        uv.u0 = uv.u1 - du;
+      } else {
+        uv.u1 = uv.u0 + du;
+      }
+      rect.width = w;
+    } else if (fillMethod_ == FillMethod::Vertical) {
+      // The image's v grows downward: its bottom is v1.
+      const float h = rect.height * fill, dv = (uv.v1 - uv.v0) * fill;
+      if (fillOrigin_ == Top) {
+        rect.y = rect.yMax() - h;
+        uv.v1 = uv.v0 + dv;
+      } else {
+        uv.v0 = uv.v1 - dv;
+      }
+      rect.height = h;
+    } else {
+      DrawRadial(renderer, rect, color);
+      return;
+    }
+  }
+  if (s) renderer.DrawImage(s->image(), rect, color, uv);
+  else renderer.FillRect(rect, color);
+}
+
+void UiImage::DrawRadial(Renderer& renderer, Rect rect, Color color) const {
+  const int origin = ((fillOrigin_ % 4) + 4) % 4;
+  const float cw = fillClockwise_ ? -1.0f : 1.0f;
+  Vector2 center = rect.center();
+  float start = 0.0f, sweep = 0.0f;
+  if (fillMethod_ == FillMethod::Radial90) {
+    // The pie's centre is the origin corner; the quadrant's middle points into the rectangle.
+    const Vector2 cornerAt[4] = {{rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()},
+                                 {rect.xMax(), rect.yMin()}};
+    const float middle[4] = {45.0f, -45.0f, -135.0f, 135.0f};
+    center = cornerAt[origin];
+    start = middle[origin] - cw * 45.0f;
+    sweep = cw * 90.0f * fillAmount_;
+  } else {
+    const Vector2 edgeMiddle[4] = {{center.x, rect.yMin()}, {rect.xMin(), center.y}, {center.x, rect.yMax()},
+                                   {rect.xMax(), center.y}};
+    const float inward[4] = {90.0f, 0.0f, -90.0f, 180.0f};
+    if (fillMethod_ == FillMethod::Radial180) {
+      center = edgeMiddle[origin];
+      start = inward[origin] - cw * 90.0f;
+      sweep = cw * 180.0f * fillAmount_;
+    } else {
+      start = inward[origin] + 180.0f;  // from the centre toward the origin edge
+      sweep = cw * 360.0f * fillAmount_;
+    }
+  }
+  const auto triangles = PieTriangles(rect, center, start, sweep);
+  if (sprite() && !radialWarned_) {
+    radialWarned_ = true;
+    Log::Warning("UiImage '" + gameObject()->name() +
+                 "': the renderer cannot fill a sprite radially; drawing the pie in the image's colour");
+  }
+  const Color one[1] = {color};
+  renderer.FillTriangles(triangles, one);
+}
+
+}  // namespace engine
