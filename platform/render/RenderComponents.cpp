@@ -1,6 +1,7 @@
 #include "platform/render/RenderComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -15,6 +16,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<LineRenderer>("LineRenderer");
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<Animator>("Animator");
 }
 
 }  // namespace engine
