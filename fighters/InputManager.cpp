@@ -1,0 +1,76 @@
+#include "fighters/InputManager.h"
+
+#include "fighters/ButtonController.h"
+#include "fighters/DualJoystickTouchContoller.h"
+#include "fighters/InputSelector.h"
+#include "fighters/LeftJoystick.h"
+#include "fighters/RightJoystick.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+namespace Brawler::Managers {
+
+namespace {
+DualJoystickTouchContoller* Sticks() { return DualJoystickTouchContoller::Instance(); }
+}  // namespace
+
+void InputManager::Start() {
+  if (!selector) selector = engine::FindObjectOfType<InputSelector>();
+}
+
+InputType InputManager::Layout() const {
+  if (const InputSelector* s = selector.get()) return s->inputType;
+  return InputSelector::ProfileLayout();
+}
+
+engine::Vector2 InputManager::GetJoystickMovement() const {
+  if (disableControls) return {};
+  DualJoystickTouchContoller* sticks = Sticks();
+  LeftJoystick* move = sticks ? sticks->leftJoystick.get() : nullptr;
+  return move ? move->GetInputDirection() : engine::Vector2{};
+}
+
+bool InputManager::MoveToTheRight() const {
+  if (disableControls) return false;
+  if (engine::Input::GetKey(engine::KeyCode::RightArrow)) return true;
+  DualJoystickTouchContoller* sticks = Sticks();
+  LeftJoystick* move = sticks ? sticks->leftJoystick.get() : nullptr;
+  return move && move->GetInputDirection().x > 0;
+}
+
+bool InputManager::MoveToTheLeft() const {
+  if (disableControls) return false;
+  if (engine::Input::GetKey(engine::KeyCode::LeftArrow)) return true;
+  DualJoystickTouchContoller* sticks = Sticks();
+  LeftJoystick* move = sticks ? sticks->leftJoystick.get() : nullptr;
+  return move && move->GetInputDirection().x < 0;
+}
+
+bool InputManager::Jump() const {
+  if (disableControls) return false;
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) return true;
+  DualJoystickTouchContoller* sticks = Sticks();
+  if (!sticks) return false;
+  if (Layout() == InputType::fixedJoysticks) {
+    ButtonCon::ButtonController* button = sticks->jumpButton.get();
+    return button && button->GetButtonDown();
+  }
+  LeftJoystick* move = sticks->leftJoystick.get();
+  return move && StickJumps(move->GetInputDirection());
+}
+
+engine::Vector2 InputManager::GunJoystick() const {
+  if (disableControls) return {};
+  DualJoystickTouchContoller* sticks = Sticks();
+  RightJoystick* aim = sticks ? sticks->rightJoystick.get() : nullptr;
+  return aim ? aim->GetInputDirection() : engine::Vector2{};
+}
+
+bool InputManager::GunJoystickPressed() const {
+  if (disableControls) return false;
+  DualJoystickTouchContoller* sticks = Sticks();
+  RightJoystick* aim = sticks ? sticks->rightJoystick.get() : nullptr;
+  return aim && aim->IsPressed();
+}
+
+}  // namespace Brawler::Managers

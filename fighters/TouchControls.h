@@ -1,0 +1,24 @@
+#pragma once
+// The touch controls as an object template ("TouchControls"): a screen canvas with the move stick at
+// the bottom left, the aim stick at the bottom right, the jump button above it, the two-stick touch
+// controller and the layout selector.
+#include <string>
+
+namespace Brawler {
+
+class TouchControls {
+ public:
+  static constexpr const char* kTemplateName = "TouchControls";
+  /// Where the parts sit, in canvas units of a 1280 x 720 screen.
+  static constexpr float kStickSize = 240.0f;
+  static constexpr float kKnobSize = 100.0f;
+  static constexpr float kStickInset = 220.0f;
+  static constexpr float kJumpSize = 150.0f;
+  static constexpr float kJumpInsetX = 150.0f;
+  static constexpr float kJumpInsetY = 430.0f;
+
+  /// Registers the template builder.
+  static void Register();
+};
+
+}  // namespace Brawler

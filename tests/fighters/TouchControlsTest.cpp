@@ -1,0 +1,220 @@
+// The touch controls: stick directions, the three live layouts, routing of touches to the sticks and
+// the jump button, and what the fighter's input manager reads of them.
+#include <gtest/gtest.h>
+
+#include "fighters/ButtonController.h"
+#include "fighters/DualJoystickTouchContoller.h"
+#include "fighters/FightersRegistration.h"
+#include "fighters/InputManager.h"
+#include "fighters/InputSelector.h"
+#include "fighters/LeftJoystick.h"
+#include "fighters/RightJoystick.h"
+#include "fighters/TouchControls.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputModule.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
+
+namespace Brawler {
+namespace {
+
+using engine::InputModule;
+using engine::Vector2;
+using Managers::InputManager;
+
+class TouchControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterFighters();
+    input = engine.AddModule<InputModule>();
+    engine.AddModule<engine::UiModule>();
+    controls = engine::Prefabs::Instantiate(TouchControls::kTemplateName);
+    ASSERT_NE(controls, nullptr);
+    manager = engine::GameObject::Create("Fighter")->AddComponent<InputManager>();
+    Frames(3);  // the selector applies the profile's layout two frames after it starts
+    dual = controls->GetComponent<DualJoystickTouchContoller>();
+    selector = controls->GetComponent<InputSelector>();
+    move = dual->leftJoystick.get();
+    aim = dual->rightJoystick.get();
+    jump = dual->jumpButton.get();
+  }
+
+  void Frames(int n) { engine.RunFrames(n, 1.0f / 60.0f); }
+  Vector2 Centre(engine::Component* c) { return c->transform()->position(); }
+  void Down(int finger, Vector2 at) {
+    input->PushPointer(finger, InputModule::PointerAction::Down, at);
+    Frames(1);
+  }
+  void MoveTo(int finger, Vector2 at) {
+    input->PushPointer(finger, InputModule::PointerAction::Move, at);
+    Frames(1);
+  }
+  void Up(int finger, Vector2 at) {
+    input->PushPointer(finger, InputModule::PointerAction::Up, at);
+    Frames(1);
+  }
+
+  engine::Engine engine;
+  InputModule* input = nullptr;
+  engine::GameObject* controls = nullptr;
+  InputManager* manager = nullptr;
+  DualJoystickTouchContoller* dual = nullptr;
+  InputSelector* selector = nullptr;
+  LeftJoystick* move = nullptr;
+  RightJoystick* aim = nullptr;
+  ButtonCon::ButtonController* jump = nullptr;
+};
+
+TEST_F(TouchControlsTest, WithoutAProfileTheFixedLayoutIsApplied) {
+  EXPECT_NEAR(Centre(move).x, TouchControls::kStickInset, 1e-3);
+  EXPECT_NEAR(Centre(aim).x, 1280 - TouchControls::kStickInset, 1e-3);
+  EXPECT_EQ(selector->inputType, InputType::fixedJoysticks);
+  EXPECT_TRUE(jump->gameObject()->activeInHierarchy());
+}
+
+TEST_F(TouchControlsTest, StoredLayoutsThatAreNotLiveActAsStickJump) {
+  for (InputType stored : {InputType::moveAndShoot, InputType::joyAndButs, InputType::joystJump}) {
+    selector->SetInput(stored);
+    EXPECT_EQ(selector->inputType, InputType::joystJump);
+    EXPECT_TRUE(move->joystickStaysInFixedPosition);
+    EXPECT_FALSE(jump->gameObject()->activeInHierarchy());
+  }
+}
+
+TEST_F(TouchControlsTest, DragGivesADirectionOfAtMostOne) {
+  selector->SetInput(InputType::joystJump);  // fixed in place: the stick stays where it is
+  const Vector2 c = Centre(move);
+  const float half = TouchControls::kStickSize / 2;
+  Down(1, c);
+  EXPECT_NEAR(manager->GetJoystickMovement().magnitude(), 0, 1e-4);
+  MoveTo(1, c + Vector2{half / 2, 0});
+  EXPECT_NEAR(manager->GetHorizontalMovement(), 0.5f, 1e-3);
+  EXPECT_TRUE(manager->MoveToTheRight());
+  EXPECT_FALSE(manager->MoveToTheLeft());
+  MoveTo(1, c + Vector2{-3 * half, -3 * half});
+  EXPECT_NEAR(manager->GetJoystickMovement().magnitude(), 1, 1e-4);
+  EXPECT_TRUE(manager->MoveToTheLeft());
+  EXPECT_EQ(Centre(move).x, c.x) << "a fixed stick does not follow the finger";
+  Up(1, c);
+  EXPECT_EQ(manager->GetJoystickMovement().magnitude(), 0);
+  EXPECT_NEAR(move->GetInputDirNotReset().magnitude(), 1, 1e-4) << "the last drag is kept after release";
+}
+
+TEST_F(TouchControlsTest, FloatingSticksComeDownUnderTheFingerAndGoHomeAfter) {
+  selector->SetInput(InputType::floatJoysticks);
+  const Vector2 home = Centre(move);
+  const Vector2 touch{400, 300};
+  Down(2, touch);
+  EXPECT_EQ(Centre(move).x, touch.x);
+  EXPECT_EQ(Centre(move).y, touch.y);
+  EXPECT_TRUE(move->bgImage->enabled());
+  MoveTo(2, touch + Vector2{-60, 0});
+  EXPECT_TRUE(manager->MoveToTheLeft());
+  Up(2, touch);
+  EXPECT_EQ(Centre(move).x, home.x);
+  EXPECT_FALSE(move->bgImage->enabled()) << "floating sticks hide when not held";
+}
+
+TEST_F(TouchControlsTest, FixedLayoutSticksFollowAFingerBeyondTheRim) {
+  const Vector2 home = Centre(move);
+  Down(1, home);
+  MoveTo(1, home + Vector2{300, 0});
+  EXPECT_GT(Centre(move).x, home.x);
+  EXPECT_NEAR(manager->GetHorizontalMovement(), 1, 1e-4);
+}
+
+TEST_F(TouchControlsTest, JumpByLayout) {
+  struct Case {
+    InputType layout;
+    Vector2 push;  // as a fraction of the stick's half size
+    bool jumps;
+  };
+  for (Case c : {Case{InputType::fixedJoysticks, {0, 1}, false}, Case{InputType::floatJoysticks, {0, 1}, true},
+                 Case{InputType::joystJump, {0, 1}, true}, Case{InputType::joystJump, {0.5f, 0.6f}, true},
+                 Case{InputType::joystJump, {0.55f, 0.6f}, false}, Case{InputType::joystJump, {0, 0.35f}, false}}) {
+    selector->SetInput(c.layout);
+    const Vector2 centre = Centre(move);
+    const float half = TouchControls::kStickSize / 2;
+    Down(1, centre);
+    MoveTo(1, centre + Vector2{c.push.x * half, c.push.y * half});
+    EXPECT_EQ(manager->Jump(), c.jumps) << static_cast<int>(c.layout) << " push " << c.push.x << "," << c.push.y;
+    Up(1, centre);
+  }
+}
+
+TEST_F(TouchControlsTest, JumpButtonIsDownForOneFramePerPress) {
+  const Vector2 at = Centre(jump);
+  input->PushPointer(5, InputModule::PointerAction::Down, at);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(manager->Jump());
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(manager->Jump()) << "held, but down only once";
+  EXPECT_TRUE(jump->GetButton());
+  EXPECT_EQ(aim->IsHeld(), false) << "a touch on the jump button does not start the aim stick";
+  Up(5, at);
+  EXPECT_FALSE(jump->GetButton());
+  Down(5, at);
+  EXPECT_TRUE(jump->GetButtonDown()) << "a new press is down again";
+}
+
+TEST_F(TouchControlsTest, AimStickHasADeadZoneButCountsAPress) {
+  const Vector2 c = Centre(aim);
+  aim->deadZone = 0.2f;
+  Down(3, c);
+  MoveTo(3, c + Vector2{TouchControls::kStickSize * 0.05f, 0});
+  EXPECT_EQ(manager->GunJoystick().magnitude(), 0);
+  EXPECT_TRUE(manager->GunJoystickPressed());
+  MoveTo(3, c + Vector2{TouchControls::kStickSize * 0.25f, 0});
+  EXPECT_NEAR(manager->GunJoystick().x, 0.5f, 1e-3);
+  Up(3, c);
+  EXPECT_FALSE(manager->GunJoystickPressed());
+}
+
+TEST_F(TouchControlsTest, TouchesOnTheMiddleLineOrAboveTheMoveStickHeightStartNoStick) {
+  selector->SetInput(InputType::floatJoysticks);
+  Down(1, {640, 200});
+  EXPECT_FALSE(move->IsHeld());
+  EXPECT_FALSE(aim->IsHeld());
+  Up(1, {640, 200});
+  dual->maxHeight = 0.5f;
+  Down(2, {300, 0.6f * 720});
+  EXPECT_FALSE(move->IsHeld());
+  Up(2, {300, 0.6f * 720});
+  Down(2, {300, 0.4f * 720});
+  EXPECT_TRUE(move->IsHeld());
+}
+
+TEST_F(TouchControlsTest, BothSticksAtOnce) {
+  selector->SetInput(InputType::floatJoysticks);
+  Down(1, {300, 250});
+  Down(2, {1000, 250});
+  MoveTo(1, {380, 250});
+  MoveTo(2, {1000, 330});
+  EXPECT_TRUE(manager->MoveToTheRight());
+  EXPECT_GT(manager->GunJoystick().y, 0.5f);
+  Up(1, {380, 250});
+  EXPECT_EQ(manager->GetHorizontalMovement(), 0);
+  EXPECT_GT(manager->GunJoystick().y, 0.5f) << "lifting one finger leaves the other stick held";
+}
+
+TEST_F(TouchControlsTest, DisabledControlsReadNeutral) {
+  const Vector2 c = Centre(move);
+  Down(1, c);
+  MoveTo(1, c + Vector2{100, 100});
+  manager->disableControls = true;
+  EXPECT_EQ(manager->GetJoystickMovement().magnitude(), 0);
+  EXPECT_FALSE(manager->MoveToTheRight());
+  EXPECT_FALSE(manager->Jump());
+  EXPECT_FALSE(manager->GunJoystickPressed());
+}
+
+TEST(StickJump, BandIsInclusive) {
+  EXPECT_TRUE(InputManager::StickJumps({0.5f, 0.41f}));
+  EXPECT_TRUE(InputManager::StickJumps({-0.5f, 0.41f}));
+  EXPECT_FALSE(InputManager::StickJumps({0.0f, 0.4f}));
+  EXPECT_FALSE(InputManager::StickJumps({0.51f, 0.9f}));
+}
+
+}  // namespace
+}  // namespace Brawler
