@@ -54,7 +54,7 @@ class UiImage : public Graphic {
   void Fields(V& v) {
     Graphic::Fields(v);
     v("sprite", spritePath_);
-    v("type", type_);
+    v("imageType", type_);  // "type" names the component in data
     v("fillMethod", fillMethod_);
     v("fillOrigin", fillOrigin_);
     v("fillClockwise", fillClockwise_);

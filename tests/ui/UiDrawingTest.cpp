@@ -1,0 +1,236 @@
+// Off-screen screenshots of canvases: a clipped scroll view, a text, filled images, canvas groups,
+// canvas scaling and sorting, probed pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "tests/render/PixelProbe.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kGray{0.25f, 0.25f, 0.25f, 1};
+
+// A 320 x 240 off-screen frame with nothing but the interface on black.
+class UiDrawingTest : public ::testing::Test {
+ protected:
+  UiDrawingTest() {
+    ui = engine.AddModule<UiModule>();
+    RenderSettings settings;
+    settings.width = 320;
+    settings.height = 240;
+    render = engine.AddModule<RenderModule>(settings);
+  }
+
+  Canvas* MakeCanvas(const std::string& name = "Canvas", int order = 0) {
+    RectTransform* rt = RectTransform::Create(name);
+    auto* c = rt->gameObject()->AddComponent<Canvas>();
+    c->setSortingOrder(order);
+    return c;
+  }
+  static UiImage* MakeImage(const std::string& name, Transform* parent, Vector2 size, Vector2 pos, Color color,
+                            Vector2 anchorMin = {0.5f, 0.5f}, Vector2 anchorMax = {0.5f, 0.5f},
+                            Vector2 pivot = {0.5f, 0.5f}) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->setAnchors(anchorMin, anchorMax);
+    rt->setPivot(pivot);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(pos);
+    auto* image = rt->gameObject()->AddComponent<UiImage>();
+    image->setColor(color);
+    return image;
+  }
+
+  void Draw() { engine.Frame(1.0f / 60.0f); }
+  Renderer& R() { return *render->renderer(); }
+  /// Probes in interface coordinates (origin bottom-left, y up).
+  ::testing::AssertionResult At(float x, float y, Color c, int tolerance = 3) {
+    return PixelIs(R(), static_cast<int>(x), 240 - 1 - static_cast<int>(y), c, tolerance);
+  }
+  /// The bounds of the lit pixels inside a region of the frame (interface coordinates).
+  Rect InkBounds(Rect region) {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (int y = static_cast<int>(region.yMin()); y < static_cast<int>(region.yMax()); ++y) {
+      for (int x = static_cast<int>(region.xMin()); x < static_cast<int>(region.xMax()); ++x) {
+        Renderer::Pixel p = R().ReadPixel(x, 240 - 1 - y);
+        if (p.r + p.g + p.b < 3 * 128) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    if (x1 < 0) return {};
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+            static_cast<float>(y1 - y0 + 1)};
+  }
+
+  Engine engine;
+  UiModule* ui = nullptr;
+  RenderModule* render = nullptr;
+};
+
+TEST_F(UiDrawingTest, ScrollViewClipsItsContentToTheViewport) {
+  Canvas* canvas = MakeCanvas();
+  // A 120 x 100 viewport in the middle: from (100, 70) to (220, 170).
+  UiImage* view = MakeImage("Viewport", canvas->transform(), {120, 100}, {}, kGray);
+  view->gameObject()->AddComponent<RectMask2D>();
+  RectTransform* content = RectTransform::Create("Content", view->transform());
+  content->setAnchors({0, 1}, {1, 1});
+  content->setPivot({0.5f, 1});
+  content->setSizeDelta({0, 180});
+  auto* list = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+  list->childControlWidth = true;
+  list->childForceExpandHeight = false;
+  list->padding = {10, 10, 0, 0};
+  // Rows of 60: red from the top down to 110, green from 110 down to 50 (its lower 40 hidden),
+  // blue from 50 down to -10 (all hidden).
+  MakeImage("Red", content, {0, 60}, {}, kRed);
+  MakeImage("Green", content, {0, 60}, {}, kGreen);
+  MakeImage("Blue", content, {0, 60}, {}, kBlue);
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  scroll->setContent(content);
+  scroll->horizontal = false;
+  Draw();
+
+  EXPECT_TRUE(At(160, 140, kRed));
+  EXPECT_TRUE(At(160, 90, kGreen));
+  EXPECT_TRUE(At(105, 140, kGray)) << "the list's padding shows the viewport";
+  EXPECT_TRUE(At(160, 60, Color::black())) << "the green row's lower part is clipped";
+  EXPECT_TRUE(At(160, 20, Color::black())) << "the blue row is clipped";
+  EXPECT_TRUE(At(160, 172, Color::black())) << "nothing above the viewport";
+
+  scroll->setVerticalNormalizedPosition(0.0f);  // scrolled to the end: 80 up
+  Draw();
+  EXPECT_TRUE(At(160, 150, kGreen));
+  EXPECT_TRUE(At(160, 100, kBlue));
+  EXPECT_TRUE(At(160, 180, Color::black())) << "the red row has left through the top";
+}
+
+TEST_F(UiDrawingTest, TextDrawsInsideItsRectangleAtItsAlignment) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = RectTransform::Create("Label", canvas->transform());
+  rt->setSizeDelta({200, 100});  // from (60, 70) to (260, 170)
+  auto* text = rt->gameObject()->AddComponent<Text>();
+  text->setText("HIT");
+  text->setFontSize(24);
+  text->setColor(Color::white());
+  text->setAlignment(Alignment::UpperLeft);
+  Draw();
+  const Rect whole{0, 0, 320, 240};
+  Rect ink = InkBounds(whole);
+  ASSERT_GT(ink.width, 20.0f) << "some text was drawn";
+  EXPECT_GE(ink.xMin(), 60.0f);
+  EXPECT_LT(ink.xMin(), 70.0f);
+  EXPECT_LE(ink.yMax(), 170.0f);
+  EXPECT_GT(ink.yMax(), 150.0f);
+
+  text->setAlignment(Alignment::LowerRight);
+  text->setColor(Color(1, 1, 0, 1));
+  Draw();
+  const Rect moved = InkBounds(whole);
+  EXPECT_NEAR(moved.width, ink.width, 2.0f);
+  EXPECT_LE(moved.xMax(), 260.0f);
+  EXPECT_GT(moved.xMax(), 250.0f);
+  EXPECT_GE(moved.yMin(), 70.0f);
+  EXPECT_LT(moved.yMin(), 85.0f);
+  // The colour is the text's.
+  Renderer::Pixel p{};
+  for (int y = static_cast<int>(moved.yMin()); y < static_cast<int>(moved.yMax()) && p.r < 200; ++y)
+    for (int x = static_cast<int>(moved.xMin()); x < static_cast<int>(moved.xMax()) && p.r < 200; ++x)
+      p = R().ReadPixel(x, 240 - 1 - y);
+  EXPECT_GT(p.g, 200);
+  EXPECT_LT(p.b, 60);
+}
+
+TEST_F(UiDrawingTest, TextMeasuresItsPreferredSize) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = RectTransform::Create("Label", canvas->transform());
+  rt->setSizeDelta({60, 100});
+  auto* text = rt->gameObject()->AddComponent<Text>();
+  text->setText("alpha beta gamma");
+  text->setFontSize(16);
+  Draw();
+  const float oneLine = text->PreferredSize(0);
+  EXPECT_GT(oneLine, 60.0f);
+  // Wrapped at 60 units the text needs several lines.
+  EXPECT_GT(text->PreferredSize(1), 2.5f * 16.0f);
+}
+
+TEST_F(UiDrawingTest, FilledImagesShowTheirPart) {
+  Canvas* canvas = MakeCanvas();
+  // Both 100 x 100: one at (20, 70), one at (180, 70).
+  UiImage* bar = MakeImage("Bar", canvas->transform(), {100, 100}, {20, 70}, kRed, {0, 0}, {0, 0}, {0, 0});
+  bar->setType(UiImage::Type::Filled);
+  bar->setFillMethod(UiImage::FillMethod::Horizontal);
+  bar->setFillAmount(0.3f);
+  UiImage* pie = MakeImage("Pie", canvas->transform(), {100, 100}, {180, 70}, kGreen, {0, 0}, {0, 0}, {0, 0});
+  pie->setType(UiImage::Type::Filled);
+  pie->setFillMethod(UiImage::FillMethod::Radial360);
+  pie->setFillOrigin(0);  // from the bottom, clockwise: the lower-left quarter first
+  pie->setFillAmount(0.25f);
+  Draw();
+  EXPECT_TRUE(At(30, 120, kRed));
+  EXPECT_TRUE(At(60, 120, Color::black()));
+  EXPECT_TRUE(At(200, 90, kGreen));
+  EXPECT_TRUE(At(260, 90, Color::black()));
+  EXPECT_TRUE(At(200, 150, Color::black()));
+
+  bar->setFillOrigin(UiImage::Right);
+  pie->setFillAmount(0.75f);
+  Draw();
+  EXPECT_TRUE(At(30, 120, Color::black()));
+  EXPECT_TRUE(At(110, 120, kRed));
+  EXPECT_TRUE(At(200, 150, kGreen));
+  EXPECT_TRUE(At(260, 150, kGreen));
+  EXPECT_TRUE(At(260, 90, Color::black()));
+}
+
+TEST_F(UiDrawingTest, CanvasGroupAlphaAndTintMultiplyTheColour) {
+  Canvas* canvas = MakeCanvas();
+  UiImage* a = MakeImage("Faded", canvas->transform(), {60, 60}, {-80, 0}, Color::white());
+  a->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  UiImage* b = MakeImage("Tinted", canvas->transform(), {60, 60}, {80, 0}, Color::white());
+  b->setTint(Color(0.5f, 1, 1, 1));
+  Draw();
+  EXPECT_TRUE(At(80, 120, Color(0.5f, 0.5f, 0.5f, 1), 4));
+  EXPECT_TRUE(At(240, 120, Color(0.5f, 1, 1, 1), 4));
+}
+
+TEST_F(UiDrawingTest, ScaledCanvasAndSortingOrder) {
+  Canvas* back = MakeCanvas("Back", 1);
+  auto* scaler = back->gameObject()->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {640, 480};
+  // 200 x 200 reference units at the centre: 100 x 100 pixels from (110, 70).
+  MakeImage("Big", back->transform(), {200, 200}, {}, kBlue);
+  Canvas* front = MakeCanvas("Front", 2);
+  MakeImage("Corner", front->transform(), {40, 40}, {}, kRed, {0, 0}, {0, 0}, {0, 0});
+  // A canvas made later but sorted behind both.
+  Canvas* under = MakeCanvas("Under", 0);
+  MakeImage("Cover", under->transform(), {0, 0}, {}, kGreen, {0, 0}, {1, 1});
+  Draw();
+  EXPECT_TRUE(At(115, 75, kBlue));
+  EXPECT_TRUE(At(205, 165, kBlue));
+  EXPECT_TRUE(At(105, 75, kGreen));
+  EXPECT_TRUE(At(10, 10, kRed));
+  EXPECT_TRUE(At(45, 10, kGreen));
+  // Drawn over the world: screen items come last in the frame's list.
+  ASSERT_FALSE(render->drawList().items().empty());
+  EXPECT_EQ(render->drawList().items().back().key.space, DrawSpace::Screen);
+}
+
+}  // namespace
+}  // namespace engine::testing
