@@ -85,7 +85,12 @@ int main(int argc, char** argv) {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  bool screenshotAsked = false;
   while (!engine.quitRequested() && (options.frames < 0 || engine.time().frameCount < options.frames)) {
+    // A window is read back while its last frame is drawn.
+    if (!options.headless && !options.screenshotPath.empty() && engine.time().frameCount == options.frames - 1) {
+      screenshotAsked = render->SaveScreenshot(options.screenshotPath);
+    }
     if (options.headless) {
       engine.Frame(static_cast<float>(options.frameTime));
       continue;
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
   engine.NotifyQuit();
 
   int status = 0;
-  if (!options.screenshotPath.empty() && !render->SaveScreenshot(options.screenshotPath)) {
+  if (!options.screenshotPath.empty() && !screenshotAsked && !render->SaveScreenshot(options.screenshotPath)) {
     engine::Log::Error("The screenshot could not be saved to " + options.screenshotPath);
     status = 1;
   }
