@@ -28,7 +28,10 @@ class DirectoryMaker : public IDirectoryMaker {
  public:
   DirectoryMaker() : inspector(std::make_shared<DirectoryInspector>()) {}
   explicit DirectoryMaker(std::shared_ptr<IDirectoryInspector> inspector) : inspector(std::move(inspector)) {}
-  void Construct(std::shared_ptr<IDirectoryInspector> directoryInspector) { inspector = std::move(directoryInspector); }
+  /// Injection: the container's inspector (the container keeps it alive).
+  void Construct(IDirectoryInspector* directoryInspector) {
+    inspector = std::shared_ptr<IDirectoryInspector>(directoryInspector, [](IDirectoryInspector*) {});
+  }
 
   bool CreateDirectory(const std::string& path, std::string* error = nullptr) override;
 

@@ -1,9 +1,128 @@
 #include "foundation/GlobalController.h"
 
+#include <filesystem>
+#include <vector>
+
+#include "foundation/LocalizationLoader.h"
+#include "platform/core/Assets.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SaveManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/DataFolder.h"
+#include "progression/LocalStatsData.h"
+#include "progression/UpgradesData.h"
+#include "rewards/DailyQuestData.h"
+#include "services/AdsModel.h"
+
 namespace Brawler {
+
+namespace fs = std::filesystem;
 
 bool GlobalController::JsonSaves() { return instance && instance->gameSettings && instance->gameSettings->jsonSaves; }
 
-void GlobalController::ShowSaveError() {}
+void GlobalController::ShowSaveError() {
+  if (instance && instance->saveError) instance->saveError->SetActive(true);
+}
+
+void GlobalController::Awake() {
+  if (!instance) {
+    instance = this;
+  } else if (instance != this) {
+    // A second controller (a reloaded start scene) goes; the loads below still run and find every
+    // record in place.
+    engine::Object::Destroy(gameObject());
+  }
+  if (!gameSettings) gameSettings = LevelSettings::LoadAsset(gameSettingsAsset);
+  LoadAllData();
+  engine::Application::SetVSyncCount(1);
+  engine::Application::SetTargetFrameRate(60);
+  engine::Application::SetSleepTimeout(-1);
+  LocalizationLoader::LoadLanguages();
+}
+
+void GlobalController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GlobalController::Update() {
+  if (startAdTimer) adTimer += engine::Time::unscaledDeltaTime();
+}
+
+void GlobalController::LoadAllData() {
+  LoadGamePrefs();
+  LoadDailyQuestData();
+  LoadUpgradesData();
+  LoadLocalStats();
+}
+
+void GlobalController::LoadGamePrefs() {
+  if (!PlayerGlobalSettings::Instance()) PlayerGlobalSettings::CreateInstance();
+}
+
+void GlobalController::LoadDailyQuestData() {
+  if (!DailyQuestData::Find()) DailyQuestData::CreateInstance();
+}
+
+void GlobalController::LoadUpgradesData() {
+  if (!Upgrades::UpgradesData::Instance()) Upgrades::UpgradesData::CreateInstance();
+  Upgrades::UpgradesData::Instance()->SetBotUpgrades();
+}
+
+void GlobalController::LoadLocalStats() {
+  if (!LocalStatsData::Instance()) LocalStatsData::CreateInstance();
+}
+
+void GlobalController::InitializeAds() { AdsModel::Instance(); }
+
+bool GlobalController::ClearPersistentData() {
+  const std::string root = engine::DataFolder::Path();
+  std::error_code ec;
+  if (root.empty() || !fs::is_directory(root, ec)) return true;
+
+  // Files that could not be read were set aside for the player's sake; they outlive a wipe.
+  std::vector<std::pair<std::string, std::string>> keep;
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_symlink(ec)) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || name.find(SaveManager::SetAsideSuffix) == std::string::npos) continue;
+    if (auto bytes = engine::ReadWholeFile(it->path().string())) keep.emplace_back(it->path().string(), *bytes);
+  }
+
+  std::string error;
+  const bool wiped = engine::DataFolder::WipeContents(&error);
+  if (!wiped) engine::Log::Error("The data folder was not cleared: " + error);
+  for (const auto& [path, bytes] : keep) {
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string reason;
+    if (!engine::AtomicFile::Write(path, bytes, &reason))
+      engine::Log::Error("A set-aside file could not be kept: " + reason);
+  }
+  return wiped;
+}
+
+void GlobalController::CreateNewSaves() {
+  PlayerGlobalSettings::DestroyInstance();
+  PlayerGlobalSettings::CreateInstance();
+  DailyQuestData::DestroyInstance();
+  DailyQuestData::CreateInstance();
+  if (auto* upgrades = Upgrades::UpgradesData::Instance()) upgrades->ClearData();
+  if (auto* stats = LocalStatsData::Instance()) stats->Clear();
+  LoadAllData();
+  PlayerGlobalSettings::Instance()->Load();
+  if (auto* upgrades = Upgrades::UpgradesData::Instance()) {
+    upgrades->Load();
+    // The load replaced the bot side with what was saved; the bot upgrade set goes back on top.
+    upgrades->SetBotUpgrades();
+  }
+}
+
+bool GlobalController::IsLocal(int id) const { return id == 0; }
 
 }  // namespace Brawler

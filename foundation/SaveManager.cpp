@@ -53,15 +53,20 @@ SaveManager::SaveManager() : SaveManager(SettingsPath::DefaultFileName) {}
 SaveManager::SaveManager(const std::string& fileName)
     : path(std::make_shared<SettingsPath>(fileName)), cryptography(std::make_shared<MD5Cryptography>()) {}
 
-void SaveManager::Construct(std::shared_ptr<IFolderPath> folderPath,
-                            std::shared_ptr<ICryptographyHandler> cryptographyHandler) {
+void SaveManager::Construct(IFolderPath* folderPath, ICryptographyHandler* cryptographyHandler) {
+  auto borrowed = [](auto* p) { return std::shared_ptr<std::remove_pointer_t<decltype(p)>>(p, [](auto*) {}); };
+  SetParts(folderPath ? borrowed(folderPath) : nullptr, cryptographyHandler ? borrowed(cryptographyHandler) : nullptr);
+}
+
+void SaveManager::SetParts(std::shared_ptr<IFolderPath> folderPath,
+                           std::shared_ptr<ICryptographyHandler> cryptographyHandler) {
   if (folderPath) path = std::move(folderPath);
   if (cryptographyHandler) cryptography = std::move(cryptographyHandler);
 }
 
 SaveManager SaveManager::ForFile(const std::string& filePath, std::shared_ptr<ICryptographyHandler> codec) {
   SaveManager saver;
-  saver.Construct(std::make_shared<DataFilePath>(filePath), std::move(codec));
+  saver.SetParts(std::make_shared<DataFilePath>(filePath), std::move(codec));
   return saver;
 }
 
@@ -136,9 +141,24 @@ std::string SaveManager::SetAside(const std::string& filePath) {
   return filePath;
 }
 
+// A write cut short (the game killed mid-save) leaves its temporary file behind; it is never the
+// record, so it goes.
+void SaveManager::RemoveStaleTemporaries(const std::string& filePath) {
+  const fs::path file(filePath);
+  const std::string ofFile = file.filename().string() + ".tmp-";
+  const std::string ofBackup = fs::path(BackupPath(filePath)).filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool stale = name.rfind(ofFile, 0) == 0 || name.rfind(ofBackup, 0) == 0;
+    if (stale && it->is_regular_file(ec)) fs::remove(it->path(), ec);
+  }
+}
+
 LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
   LoadResult result;
   const std::string filePath = path->GetFilePath();
+  RemoveStaleTemporaries(filePath);
   const std::string backup = BackupPath(filePath);
   std::error_code ec;
   const bool exists = fs::exists(fs::symlink_status(filePath, ec));

@@ -25,7 +25,10 @@ class SaveManager : public ISaveLoadDataHandler {
   SaveManager();
   /// For the record file `fileName` in "/Save/".
   explicit SaveManager(const std::string& fileName);
-  void Construct(std::shared_ptr<IFolderPath> folderPath, std::shared_ptr<ICryptographyHandler> cryptographyHandler);
+  /// Injection: the container's path and cipher (the container keeps them alive).
+  void Construct(IFolderPath* folderPath, ICryptographyHandler* cryptographyHandler);
+  /// Replaces the path and the cipher (null keeps the one held).
+  void SetParts(std::shared_ptr<IFolderPath> folderPath, std::shared_ptr<ICryptographyHandler> cryptographyHandler);
 
   /// A saver for the file at `filePath` (any folder) in the form `codec` (plain, binary-wrapped...).
   static SaveManager ForFile(const std::string& filePath, std::shared_ptr<ICryptographyHandler> codec);
@@ -55,6 +58,7 @@ class SaveManager : public ISaveLoadDataHandler {
   std::optional<nlohmann::ordered_json> ReadGood(const std::string& filePath, std::string* reason);
   void KeepLastGoodCopy(const std::string& filePath, const std::string& newText);
   std::string SetAside(const std::string& filePath);
+  static void RemoveStaleTemporaries(const std::string& filePath);
 
   std::shared_ptr<IFolderPath> path;
   std::shared_ptr<ICryptographyHandler> cryptography;

@@ -17,7 +17,8 @@ class SettingsPath : public FolderPath {
   SettingsPath() : SettingsPath(DefaultFileName) {}
   explicit SettingsPath(std::string fileName)
       : fileName(std::move(fileName)), maker(std::make_shared<DirectoryMaker>()) {}
-  void Construct(std::shared_ptr<IDirectoryMaker> _maker) { maker = std::move(_maker); }
+  /// Injection: the container's folder maker (the container keeps it alive).
+  void Construct(IDirectoryMaker* _maker) { maker = std::shared_ptr<IDirectoryMaker>(_maker, [](IDirectoryMaker*) {}); }
 
   std::string GetFilePath() override;
   bool IsFileExist() override;

@@ -174,7 +174,7 @@ TEST_F(SaveManagerTest, AFailedWriteIsReportedAndKeepsTheRecord) {
 TEST_F(SaveManagerTest, WithoutAPassPhraseAFileIsNotTakenForDamage) {
   SampleRecord record;
   ASSERT_TRUE(saver.Save(record));
-  saver.Construct(nullptr, std::make_shared<MD5Cryptography>(std::string()));
+  saver.SetParts(nullptr, std::make_shared<MD5Cryptography>(std::string()));
   engine::LogCapture log;
   EXPECT_EQ(saver.Load(record).status, LoadStatus::Unreadable);
   EXPECT_TRUE(Exists(file));

@@ -1,0 +1,39 @@
+#include "foundation/FoundationComponents.h"
+
+#include "foundation/ApplicationInstaller.h"
+#include "foundation/GlobalController.h"
+#include "foundation/PersistentObject.h"
+#include "foundation/SaveSystemInstaller.h"
+#include "foundation/SceneSelector.h"
+#include "foundation/SelectorEnabler.h"
+#include "foundation/SettingsInstaller.h"
+#include "platform/di/ComponentTypes.h"
+#include "platform/di/SceneContext.h"
+#include "rewards/DailyQuestList.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsModuleManager.h"
+#include "services/GDPR.h"
+#include "services/InetChecker.h"
+#include "services/RemoteConfig.h"
+
+namespace Brawler {
+
+void RegisterFoundationComponents() {
+  engine::RegisterComponent<engine::SceneContext>("SceneContext");
+  engine::RegisterComponent<PersistentObject>("PersistentObject");
+  engine::RegisterComponent<GlobalController>("GlobalController");
+  engine::RegisterComponent<SceneSelector>("SceneSelector");
+  engine::RegisterComponent<SelectorEnabler>("SelectorEnabler");
+  engine::RegisterComponent<ApplicationInstaller>("ApplicationInstaller");
+  engine::RegisterComponent<ApplicationFocusManager>("ApplicationFocusManager");
+  engine::RegisterComponent<SaveSystemInstaller>("SaveSystemInstaller");
+  engine::RegisterComponent<DailyQuestList>("DailyQuestList");
+  engine::RegisterComponent<GDPR>("GDPR");
+  engine::RegisterComponent<RemoteConfig>("RemoteConfig");
+  engine::RegisterComponent<InetChecker>("InetChecker");
+  engine::RegisterComponent<AnalyticsModuleManager>("AnalyticsModuleManager");
+  engine::RegisterComponent<AnalyticsController>("AnalyticsController");
+  engine::ScriptableObjectInstaller::Register<SettingsInstaller>(SettingsInstaller::AssetName);
+}
+
+}  // namespace Brawler

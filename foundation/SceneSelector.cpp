@@ -1,0 +1,128 @@
+#include "foundation/SceneSelector.h"
+
+#include <exception>
+
+#include "foundation/GlobalController.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SaveFile.h"
+#include "foundation/SelectorEnabler.h"
+#include "foundation/SettingsInstaller.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/os/Permissions.h"
+#include "platform/os/SystemLanguage.h"
+#include "services/AdsModel.h"
+#include "services/GDPR.h"
+
+namespace Brawler {
+
+void SceneSelector::Start() { StartCoroutine(StartRoutine()); }
+
+engine::Routine SceneSelector::StartRoutine() {
+  engine::Time::SetTimeScale(1);
+  engine::Time::SetFixedDeltaTime(0.02f);
+  for (const char* permission : {ReadPermission, WritePermission})
+    if (!engine::Permissions::HasUserAuthorizedPermission(permission))
+      engine::Permissions::RequestUserPermission(permission);
+  co_await engine::EndOfFrame();
+  if (sc && !sc->IsRun()) {
+    try {
+      sc->AddInstaller(std::make_unique<SettingsInstaller>());
+      sc->Run();
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("SceneSelector: the start scene's context failed to run: ") + e.what());
+    }
+  }
+  SelectScene();
+}
+
+void SceneSelector::ChooseLanguage() {
+  PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  if (!p || p->language != Languages::none) return;
+  p->language = engine::SystemLanguage::Code() == "pt-BR" ? Languages::ptBR : Languages::en;
+  p->SaveToDefaultPath();
+}
+
+void SceneSelector::StartSelectorEnabler() {
+  if (se) se->Initialize();
+}
+
+void SceneSelector::Report(const std::string& branch) {
+  const std::string scene = chosen;
+  const bool consentShown = gdpr && gdpr->IsShown();
+  engine::RunReport::AddSection("startup", [scene, branch, consentShown] {
+    nlohmann::ordered_json report;
+    report["branch"] = branch;
+    report["nextScene"] = scene;
+    report["consentPanelShown"] = consentShown;
+    if (const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance()) {
+      report["profile"] = ToString(p->LastLoad().status);
+      report["gdpr"] = p->gdpr;
+      report["tutorialsFinished"] = p->tutorialsFinished;
+      report["customMenu"] = p->customMenu;
+    }
+    return report;
+  });
+}
+
+void SceneSelector::SelectScene() {
+  PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  if (!p) {
+    engine::Log::Error("SceneSelector: there is no player profile");
+    return;
+  }
+  if (p->tutorialsFinished >= 2 && p->customMenu >= 5) {
+    ChooseLanguage();
+    if (p->gdpr) StartSelectorEnabler();
+    else if (gdpr) gdpr->ShowPanel();
+    chosen = MenuScene;
+    Report("returning player");
+    StartCoroutine(LoadScene(chosen));
+    return;
+  }
+
+  const int finished = p->tutorialsFinished;
+  const bool unreadable = p->LastLoad().status == LoadStatus::Unreadable;
+  if (unreadable) {
+    // A profile that is there but cannot be read is no new player: nothing is deleted.
+    engine::Log::Error("SceneSelector: the player profile could not be read (" + p->LastLoad().error +
+                       "); no saved file is deleted, and the game starts with a fresh profile in memory");
+  } else if (GlobalController* global = GlobalController::instance) {
+    global->ClearPersistentData();
+    global->CreateNewSaves();
+    p = PlayerGlobalSettings::Instance();
+  }
+  ChooseLanguage();
+  if (finished <= 0) {
+    if (GlobalController::instance) GlobalController::instance->adTimer = 0;
+    p->gdpr = false;
+    if (gdpr) {
+      gdpr->SetText();
+      gdpr->ShowPanel();
+    }
+  } else {
+    p->gdpr = true;
+    StartSelectorEnabler();
+  }
+  p->SaveToDefaultPath();
+  SaveFile::Instance()->sessionSettings.sessionType = GameSessionType::Tutorial;
+  chosen = TutorialScene;
+  Report(unreadable ? "unreadable profile kept" : finished <= 0 ? "first start" : "tutorial again");
+  StartCoroutine(LoadScene(chosen));
+}
+
+engine::Routine SceneSelector::LoadScene(std::string sceneName) {
+  while (true) {
+    const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+    if (analyticsLoaded && p && p->gdpr) break;
+    co_await engine::Seconds(0.5f);
+  }
+  AdsModel::Instance()->Initialize();
+  if (GlobalController::instance) GlobalController::instance->startAdTimer = true;
+  engine::Log::Info("SceneSelector: loading " + sceneName);
+  engine::SceneManager::LoadSceneAsync(sceneName);
+}
+
+}  // namespace Brawler

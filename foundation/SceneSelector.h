@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/di/SceneContext.h"
+
+namespace Brawler {
+
+class GDPR;
+class SelectorEnabler;
+
+/// Chooses the first real scene: a returning player goes to "Menu", anyone else starts the tutorial
+/// with new saves. The switch waits until the start scene is ready and consent is given.
+class SceneSelector : public engine::Component {
+ public:
+  static constexpr const char* MenuScene = "Menu";
+  static constexpr const char* TutorialScene = "Tutorial 1";
+  static constexpr const char* ReadPermission = "android.permission.READ_EXTERNAL_STORAGE";
+  static constexpr const char* WritePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
+
+  engine::Ref<SelectorEnabler> se;
+  engine::Ref<engine::SceneContext> sc;
+  engine::Ref<GDPR> gdpr;
+  bool analyticsLoaded = false;
+
+  void Start() override;
+  void SelectScene();
+  engine::Routine LoadScene(std::string sceneName);
+
+  /// The scene chosen, once SelectScene has run.
+  const std::string& nextScene() const { return chosen; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("se", se);
+    v("sc", sc);
+    v("gdpr", gdpr);
+  }
+
+ private:
+  engine::Routine StartRoutine();
+  void ChooseLanguage();
+  /// Puts the choice into the run's report (with the profile as it stands at the end).
+  void Report(const std::string& branch);
+  void StartSelectorEnabler();
+  std::string chosen;
+};
+
+}  // namespace Brawler

@@ -1,0 +1,21 @@
+#include "foundation/SelectorEnabler.h"
+
+#include "foundation/GlobalController.h"
+#include "foundation/SceneSelector.h"
+
+namespace Brawler {
+
+void SelectorEnabler::Initialize() { StartCoroutine(Run()); }
+
+engine::Routine SelectorEnabler::Run() {
+  co_await engine::Seconds(1);
+  for (auto& object : objects) {
+    if (object) object->SetActive(true);
+    co_await engine::NextFrame();
+  }
+  co_await engine::Seconds(0.5f);
+  if (GlobalController::instance) GlobalController::instance->InitializeAds();
+  if (selector) selector->analyticsLoaded = true;
+}
+
+}  // namespace Brawler

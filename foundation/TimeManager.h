@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/core/DateTime.h"
+
+namespace Brawler {
+
+/// The clock of the energy timer, the premium grant and the pack offers: the device's local time.
+/// It asks no network.
+class TimeManager {
+ public:
+  engine::DateTime NtpTime() const { return engine::DateTime::Now(); }
+};
+
+}  // namespace Brawler
+
+namespace Server::Time {
+
+/// The time source of the daily timers: the device clock's UTC time, handed over at once.
+class TimeManager {
+ public:
+  /// Calls `callback` before returning, with the current UTC date-time; a null callback is ignored.
+  void ServerTime(const std::function<void(engine::DateTime)>& callback) const {
+    if (callback) callback(engine::DateTime::UtcNow());
+  }
+  /// GlobalController.hasInet.
+  bool IsLoginIn() const;
+};
+
+}  // namespace Server::Time

@@ -1,0 +1,153 @@
+#include "services/GDPR.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+#include "foundation/LocalizationLoader.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SelectorEnabler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/os/Links.h"
+#include "platform/os/SystemLanguage.h"
+#include "services/AnalyticsController.h"
+
+namespace Brawler {
+
+namespace {
+
+struct ConsentTexts {
+  const char* title;
+  const char* main;
+  const char* accept;
+  const char* read;
+};
+
+ConsentTexts TextsFor(const std::string& code) {
+  const std::string language = code.substr(0, code.find('-'));
+  if (language == "fr")
+    return {"Conditions d'utilisation",
+            "J'ai lu et accepté la politique de confidentialité et les conditions d'utilisation pour les "
+            "applications produites par Norvane.",
+            "ACCEPTER", "LIRE"};
+  if (language == "de")
+    return {"Nutzungsbedingungen",
+            "Ich habe die Datenschutzrichtlinie und Nutzungsbedingungen für von Norvane erstellte Anwendungen "
+            "gelesen und akzeptiere diese.",
+            "ANNEHMEN", "LESEN"};
+  if (language == "pt")
+    return {"Termos de uso",
+            "Li e aceitei a Política de Privacidade e os Termos de Uso dos aplicativos produzidos pela Norvane.",
+            "ACEITAR", "LER"};
+  if (language == "ru")
+    return {"Условия использования",
+            "Я прочитал(-а) и принимаю политику приватности и условия использования приложений компании Norvane.",
+            "ПРИНЯТЬ", "ПРОЧИТАТЬ"};
+  if (language == "es")
+    return {"Condiciones de uso",
+            "He leído y acepto la Política de privacidad y las Condiciones de uso de las aplicaciones creadas por "
+            "Norvane.",
+            "ACEPTAR", "LEER"};
+  if (code == "zh-CN" || code == "zh-SG" || code == "zh-Hans" || code == "zh")
+    return {"欢迎来到本游戏", "欢迎来到本游戏", "开始", "阅读"};
+  return {"Terms of Use",
+          "I have read and I accept the Privacy Policy and Terms of Use for applications produced by Norvane.",
+          "ACCEPT", "READ"};
+}
+
+}  // namespace
+
+void GDPR::SetText() {
+  const std::string code = engine::SystemLanguage::Code();
+  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  if (code.rfind("pt", 0) == 0 && profile && profile->language == Languages::ptBR) {
+    title = LocalizationLoader::GetString(LocalizationString::TermsOfUse);
+    mainText = LocalizationLoader::GetString(LocalizationString::IHaveRead);
+    acceptButton = LocalizationLoader::GetString(LocalizationString::Accept);
+    readButton = LocalizationLoader::GetString(LocalizationString::Read);
+    return;
+  }
+  const ConsentTexts texts = TextsFor(code);
+  title = texts.title;
+  mainText = texts.main;
+  acceptButton = texts.accept;
+  readButton = texts.read;
+}
+
+void GDPR::SetPanelScale(float scale) {
+  if (panel) panel->transform()->setLocalScale({scale, scale});
+}
+
+void GDPR::Start() {
+  if (!shown) SetPanelScale(0);
+}
+
+void GDPR::ShowPanel() {
+  if (closing) StopCoroutine(closing);
+  SetPanelScale(1);
+  shown = true;
+  engine::Log::Info("GDPR: the consent panel is shown");
+}
+
+engine::Rect GDPR::AcceptButtonArea() {
+  const float w = engine::Screen::width(), h = engine::Screen::height();
+  return {w * 0.5f - 220, h * 0.15f, 200, 90};
+}
+
+engine::Rect GDPR::ReadButtonArea() {
+  const float w = engine::Screen::width(), h = engine::Screen::height();
+  return {w * 0.5f + 20, h * 0.15f, 200, 90};
+}
+
+void GDPR::Update() {
+  if (!shown) return;
+  for (const engine::PointerSample& sample : engine::Input::pointerEvents()) {
+    if (sample.phase != engine::TouchPhase::Ended) continue;
+    if (AcceptButtonArea().Contains(sample.position)) {
+      Accept();
+      return;
+    }
+    if (ReadButtonArea().Contains(sample.position)) Read();
+  }
+}
+
+void GDPR::Accept() {
+  if (!shown) return;
+  shown = false;
+  if (closing) StopCoroutine(closing);
+  closing = StartCoroutine(Close());
+}
+
+engine::Routine GDPR::Close() {
+  const float from = panel ? panel->transform()->localScale().x : 1.0f;
+  for (float t = 0; t < animTime;) {
+    co_await engine::NextFrame();
+    t += engine::Time::deltaTime();
+    SetPanelScale(from * (1 - std::min(1.0f, t / animTime)));
+  }
+  SetPanelScale(0);
+  if (PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance()) {
+    profile->gdpr = true;
+    profile->SaveToDefaultPath();
+  }
+  engine::Log::Info("GDPR: consent given");
+  StartCoroutine(AfterConsent());
+}
+
+engine::Routine GDPR::AfterConsent() {
+  co_await engine::Seconds(2);
+  if (enabler) enabler->Initialize();
+  co_await engine::EndOfFrame();
+  if (auto* analytics = engine::FindObjectOfType<AnalyticsController>())
+    analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Accept_GDPR);
+}
+
+void GDPR::Decline() { engine::Application::Quit(); }
+
+void GDPR::Read() { engine::Links::OpenURL(privacyPolicyUrl); }
+
+}  // namespace Brawler

@@ -1,0 +1,84 @@
+#include "services/InetChecker.h"
+
+#include <string>
+
+#include "foundation/GlobalController.h"
+#include "platform/core/Time.h"
+
+namespace Brawler {
+
+namespace {
+
+void SetHasInet(bool value) {
+  if (GlobalController::instance) GlobalController::instance->hasInet = value;
+}
+
+float Setting(float LevelSettings::*field) {
+  const GlobalController* global = GlobalController::instance;
+  return global && global->gameSettings ? global->gameSettings.get()->*field : 0.0f;
+}
+
+}  // namespace
+
+void InetChecker::CheckConnection() {
+  if (reachability && reachability()) {
+    SetHasInet(true);
+    toTimer = 0;
+    checking = true;
+  } else {
+    SetHasInet(false);
+    checking = false;
+    toTimer = 0;
+  }
+}
+
+void InetChecker::Success() {
+  SetHasInet(true);
+  checking = false;
+  toTimer = 0;
+}
+
+void InetChecker::Failure() {
+  SetHasInet(false);
+  checking = false;
+  toTimer = 0;
+}
+
+void InetChecker::Awake() {
+  subscription = engine::SceneManager::sceneLoaded.Add(
+      [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+}
+
+void InetChecker::OnDestroy() { engine::SceneManager::sceneLoaded.Remove(subscription); }
+
+void InetChecker::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
+  check = scene.name() == strings[0] || scene.name() == strings[1];
+}
+
+void InetChecker::Start() { timer = Setting(&LevelSettings::inetCheckTime); }
+
+void InetChecker::Update() {
+  if (!check) return;
+  if (!(reachability && reachability())) {
+    SetHasInet(false);
+    return;
+  }
+  if (checking) {
+    toTimer += engine::Time::deltaTime();
+    if (toTimer >= Setting(&LevelSettings::timeOutTime)) {
+      SetHasInet(false);
+      checking = false;
+      toTimer = 0;
+    }
+    timer = 0;
+    CheckConnection();
+    return;
+  }
+  timer += engine::Time::deltaTime();
+  if (timer >= Setting(&LevelSettings::inetCheckTime)) {
+    timer = 0;
+    CheckConnection();
+  }
+}
+
+}  // namespace Brawler

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace Brawler {
+
+/// Keeps GlobalController.hasInet up to date while "Menu" or "Load" is the active scene, and answers
+/// the explicit check every ad request makes first.
+class InetChecker : public engine::Component {
+ public:
+  bool checking = false;
+  float timer = 0;
+  float toTimer = 0;
+  bool check = false;
+  static constexpr std::array<const char*, 3> strings = {"Menu", "Load", "CheckConnection"};
+
+  /// Whether the device can reach a network. The desktop has no reachability signal of its own, so
+  /// it counts as reachable unless told otherwise (tests set it).
+  static inline std::function<bool()> reachability = [] { return true; };
+
+  void CheckConnection();
+  void Success();
+  void Failure();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
+  engine::Event<engine::Scene&, engine::LoadSceneMode>::Id subscription = 0;
+};
+
+}  // namespace Brawler

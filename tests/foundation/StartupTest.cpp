@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FoundationTest.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/GlobalController.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SaveFile.h"
+#include "foundation/SceneSelector.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputModule.h"
+#include "platform/os/Permissions.h"
+#include "services/AdsModel.h"
+#include "services/AnalyticsController.h"
+#include "services/GDPR.h"
+#include "services/RemoteConfig.h"
+
+namespace Brawler {
+namespace {
+
+using test::Exists;
+using test::WriteBytes;
+
+class ProfileFile : public SavedFields<PlayerGlobalSettingsData> {};
+
+// The start scene as the game runs it: the real scene data, headless, 60 frames a second.
+class StartupTest : public test::FoundationTest {
+ protected:
+  void SetUp() override {
+    RegisterFoundationComponents();
+    RemoteConfig::fetched = false;
+    RemoteConfig::AD_Source = 1;
+    engine::Permissions::Reset();
+    input = engine.AddModule<engine::InputModule>();
+    loadedId = engine::SceneManager::sceneLoaded.Add(
+        [this](engine::Scene& scene, engine::LoadSceneMode) { loaded.push_back(scene.name()); });
+  }
+  void TearDown() override { engine::SceneManager::sceneLoaded.Remove(loadedId); }
+
+  void WriteProfile(int tutorialsFinished, int customMenu, bool gdpr) {
+    ProfileFile profile;
+    profile.tutorialsFinished = tutorialsFinished;
+    profile.customMenu = customMenu;
+    profile.gdpr = gdpr;
+    profile.points = 4321;
+    ASSERT_TRUE(SaveManager(PlayerGlobalSettings::FileName).Save(profile));
+  }
+
+  void Start() {
+    engine::SceneManager::LoadScene("Start");
+    engine.Frame(0.0f);
+  }
+  void RunSeconds(float seconds) { engine.RunFrames(static_cast<int>(seconds * 60), 1.0f / 60); }
+
+  void TapAccept() {
+    const engine::Vector2 at = GDPR::AcceptButtonArea().center();
+    input->PushPointer(1, engine::InputModule::PointerAction::Down, at);
+    engine.Frame(1.0f / 60);
+    input->PushPointer(1, engine::InputModule::PointerAction::Up, at);
+    engine.Frame(1.0f / 60);
+  }
+
+  std::string Active() { return engine::SceneManager::GetActiveScene()->name(); }
+
+  engine::InputModule* input = nullptr;
+  std::vector<std::string> loaded;
+  engine::Event<engine::Scene&, engine::LoadSceneMode>::Id loadedId = 0;
+};
+
+TEST_F(StartupTest, AFirstStartWaitsForConsentThenStartsTheTutorial) {
+  Start();
+  RunSeconds(10);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Start"});
+  auto* gdpr = engine::FindObjectOfType<GDPR>();
+  ASSERT_NE(gdpr, nullptr);
+  EXPECT_TRUE(gdpr->IsShown());
+  EXPECT_EQ(gdpr->acceptButton, "ACCEPT");
+  EXPECT_FALSE(PlayerGlobalSettings::Instance()->gdpr);
+  EXPECT_EQ(GlobalController::instance->adTimer, 0.0f);
+  EXPECT_EQ(engine::Permissions::Requests(),
+            (std::vector<std::string>{SceneSelector::ReadPermission, SceneSelector::WritePermission}));
+
+  TapAccept();
+  EXPECT_FALSE(gdpr->IsShown());
+  RunSeconds(1);
+  EXPECT_TRUE(PlayerGlobalSettings::Instance()->gdpr);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Start"});  // 2 s, then the objects, then the switch
+  RunSeconds(5);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Tutorial 1"}));
+  EXPECT_EQ(SaveFile::Instance()->sessionSettings.sessionType, GameSessionType::Tutorial);
+  ASSERT_NE(GlobalController::instance, nullptr);
+  EXPECT_TRUE(GlobalController::instance->startAdTimer);
+  EXPECT_LT(GlobalController::instance->adTimer, 90.0f);
+  EXPECT_FALSE(GlobalController::instance->CanShowAd());
+  EXPECT_TRUE(RemoteConfig::fetched);
+  EXPECT_TRUE(AdsModel::Instance()->Initialized);
+  auto* analytics = engine::FindObjectOfType<AnalyticsController>();
+  ASSERT_NE(analytics, nullptr);
+  EXPECT_EQ(analytics->SentEvents(), std::vector<std::string>{"Tutorial:01_Accept_GDPR"});
+  EXPECT_EQ(PlayerGlobalSettings::Instance()->language, Languages::en);
+}
+
+TEST_F(StartupTest, AReturningPlayerGoesToTheMenuAndNothingIsDeleted) {
+  WriteProfile(2, 5, true);
+  WriteBytes(folder / "Save/Characters/Ninja.json", "{}");
+  WriteBytes(folder / "DailyQuests/dailyQuestData.json", "{}");
+  Start();
+  RunSeconds(4);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Menu"}));
+  EXPECT_EQ(PlayerGlobalSettings::Instance()->points, 4321);
+  EXPECT_TRUE(Exists(folder / "Save/Characters/Ninja.json"));
+  EXPECT_TRUE(Exists(folder / "Save/PlayerGlobalSettings"));
+  EXPECT_FALSE(engine::FindObjectOfType<GDPR>(true) && engine::FindObjectOfType<GDPR>(true)->IsShown());
+}
+
+TEST_F(StartupTest, AGuidedMenuAtStepFourIsWipedAndStartsTheTutorialWithConsent) {
+  WriteProfile(2, 4, true);
+  WriteBytes(folder / "Save/Characters/Ninja.json", "{}");
+  WriteBytes(folder / "Extra/old.txt", "old");
+  Start();
+  RunSeconds(4);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Tutorial 1"}));
+  EXPECT_FALSE(Exists(folder / "Save/Characters/Ninja.json"));
+  EXPECT_FALSE(Exists(folder / "Extra"));
+  EXPECT_TRUE(Exists(folder / ".brawler-data"));
+  PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  EXPECT_EQ(p->points, 500);
+  EXPECT_EQ(p->tutorialsFinished, 0);
+  EXPECT_TRUE(p->gdpr);
+}
+
+TEST_F(StartupTest, AnUnreadableProfileDeletesNothing) {
+  WriteBytes(folder / "Save/PlayerGlobalSettings", "damaged beyond reading");
+  WriteBytes(folder / "Save/Characters/Ninja.json", "{}");
+  engine::LogCapture log;
+  Start();
+  RunSeconds(3);
+  EXPECT_TRUE(Exists(folder / "Save/Characters/Ninja.json"));
+  EXPECT_TRUE(Exists(folder / "Save/PlayerGlobalSettings.unreadable"));
+  EXPECT_TRUE(log.Contains("no saved file is deleted"));
+  // The player is asked for consent again and the tutorial starts, with the damaged file kept.
+  TapAccept();
+  RunSeconds(5);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Tutorial 1"}));
+  EXPECT_TRUE(Exists(folder / "Save/PlayerGlobalSettings.unreadable"));
+}
+
+TEST_F(StartupTest, ASetAsideFileOutlivesALaterWipe) {
+  WriteProfile(1, 0, true);
+  WriteBytes(folder / "Save/UpgradesData.unreadable", "kept for the player");
+  Start();
+  RunSeconds(4);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Tutorial 1"}));
+  EXPECT_EQ(test::ReadBytes(folder / "Save/UpgradesData.unreadable"), "kept for the player");
+}
+
+}  // namespace
+}  // namespace Brawler
