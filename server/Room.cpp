@@ -14,10 +14,6 @@ Bytes Encode(const M& message) {
   return MessageCodec::Encode(NetMessage{message});
 }
 
-bool InBlockOf(std::int32_t actor, std::int32_t viewId) {
-  const std::int64_t first = static_cast<std::int64_t>(actor) * NetProtocol::ViewIdsPerActor + 1;
-  return viewId >= first && viewId < first + NetProtocol::ViewIdsPerActor - 1;
-}
 
 }  // namespace
 
@@ -157,7 +153,7 @@ RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
     return RoomVerdict::Refuse(OperationError::NotAllowed, "room object from a non-master");
   }
   for (std::int32_t viewId : m.viewIds) {
-    if (!InBlockOf(actor, viewId)) {
+    if (!NetProtocol::IsInViewBlock(actor, viewId)) {
       return RoomVerdict::Refuse(OperationError::Invalid, "view id " + std::to_string(viewId) + " outside the sender's block");
     }
     if (viewObject_.count(viewId) != 0) {

@@ -1,6 +1,8 @@
 #include "server/RoomServer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace Brawler::Server {
@@ -21,6 +23,9 @@ std::string AddressText(const ENetAddress& address) {
 
 void ApplyTimeout(ENetPeer* peer, std::uint32_t timeoutMs) {
   enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, timeoutMs, timeoutMs);
+  // A silent peer is found out by unanswered pings; four per time-out are plenty, and
+  // fewer pings are fewer datagrams for the whole server.
+  enet_peer_ping_interval(peer, std::clamp<std::uint32_t>(timeoutMs / 4, 250, 1000));
 }
 
 }  // namespace
@@ -60,6 +65,11 @@ std::uint16_t RoomServer::Port() const { return host_ ? host_->address.port : 0;
 double RoomServer::Now() const { return SteadySeconds() - startedAt_; }
 
 void RoomServer::RunOnce(int waitMs) {
+  const double sinceLast = Now() - lastRoundAt_;
+  if (sinceLast < options_.roundInterval) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(options_.roundInterval - sinceLast));
+  }
+  lastRoundAt_ = Now();
   ENetEvent event;
   int result = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs));
   while (result > 0) {
@@ -83,7 +93,10 @@ void RoomServer::RunOnce(int waitMs) {
     lastServiceErrorAt_ = Now();
     log_.Error("socket error while serving");
   }
-  enet_host_flush(host_);
+  // What the round queued leaves with the next round's first pass over the peers, at most
+  // one round interval from now; a flush here would be a third pass per round.
+  if (unsent_ && options_.roundInterval <= 0.0) enet_host_flush(host_);
+  unsent_ = false;
   Periodic();
 }
 
@@ -286,11 +299,14 @@ void RoomServer::Send(std::span<const ClientId> to, const Bytes& bytes, bool str
     const auto found = clients_.find(id);
     if (found != clients_.end() && !found->second.kicked) enet_peer_send(found->second.peer, channel, packet);
   }
+  unsent_ = true;
   if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 void RoomServer::Periodic() {
   const double now = Now();
+  if (now < nextSweepAt_) return;
+  nextSweepAt_ = now + 0.25;
   std::vector<ClientId> silent;
   for (auto& [id, client] : clients_) {
     if (!client.hello && !client.kicked && now - client.connectedAt > options_.helloTimeout) silent.push_back(id);

@@ -28,6 +28,10 @@ struct ServerOptions {
   double byteRate = 512.0 * 1024;  // bytes per second and peer
   double byteBurst = 1024.0 * 1024;
   double kickThreshold = 20.0;   // dropped messages (decaying by one per second) before a kick
+  // Shortest time between two rounds of service. ENet walks every peer slot on each round,
+  // so under load a short pause that gathers many datagrams per round costs far less than
+  // waking for each one (it adds at most this much to a relay).
+  double roundInterval = 0.0005;
   RoomLimits roomLimits;
 };
 
@@ -99,6 +103,9 @@ class RoomServer final : public RoomOutbox {
   double startedAt_ = 0.0;
   double nextStatsAt_ = 0.0;
   double lastServiceErrorAt_ = -1.0;
+  double lastRoundAt_ = 0.0;
+  double nextSweepAt_ = 0.0;
+  bool unsent_ = false;  // something was queued since the last flush
 };
 
 }  // namespace Brawler::Server

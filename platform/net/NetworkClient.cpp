@@ -21,10 +21,6 @@ bool StartEnet() {
 
 std::string Prefix() { return "Network: "; }
 
-bool InBlockOf(std::int32_t actor, std::int32_t viewId) {
-  const std::int64_t first = static_cast<std::int64_t>(actor) * NetProtocol::ViewIdsPerActor + 1;
-  return viewId >= first && viewId < first + NetProtocol::ViewIdsPerActor - 1;
-}
 
 DisconnectCause CauseOf(std::uint32_t reason) {
   switch (static_cast<DisconnectReason>(reason)) {
@@ -564,7 +560,7 @@ void NetworkClient::OnRelayedInstantiate(const InstantiateRelay& m) {
     return;
   }
   for (std::int32_t id : body.viewIds) {
-    if (!InBlockOf(m.sender, id) || views_.Contains(id)) {
+    if (!NetProtocol::IsInViewBlock(m.sender, id) || views_.Contains(id)) {
       Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\": view id " + std::to_string(id) +
                    " is not the sender's or is taken");
       return;

@@ -36,6 +36,12 @@ inline constexpr std::int32_t ViewIdsPerActor = 1000;
 inline constexpr std::int32_t MaxActorNumber = 2'000'000;
 inline constexpr std::int32_t MaxViewId = (MaxActorNumber + 1) * ViewIdsPerActor - 1;
 
+// Whether a view id lies in the block that `actor` allocates from.
+inline constexpr bool IsInViewBlock(std::int32_t actor, std::int32_t viewId) {
+  const std::int64_t first = static_cast<std::int64_t>(actor) * ViewIdsPerActor + 1;
+  return viewId >= first && viewId < first + ViewIdsPerActor - 1;
+}
+
 // Time-outs the client may ask the server to apply to its connection (milliseconds).
 inline constexpr std::uint32_t MinTimeoutMs = 500;
 inline constexpr std::uint32_t MaxTimeoutMs = 120'000;
