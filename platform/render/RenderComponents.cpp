@@ -3,6 +3,12 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
+#include "platform/render/CameraConfiner.h"
+#include "platform/render/ImpulseListener.h"
+#include "platform/render/ImpulseSource.h"
+#include "platform/render/TargetGroup.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -17,6 +23,12 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<CameraBrain>("CameraBrain");
+  ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
+  ComponentRegistry::Register<TargetGroup>("TargetGroup");
+  ComponentRegistry::Register<CameraConfiner>("CameraConfiner");
+  ComponentRegistry::Register<ImpulseSource>("ImpulseSource");
+  ComponentRegistry::Register<ImpulseListener>("ImpulseListener");
 }
 
 }  // namespace engine

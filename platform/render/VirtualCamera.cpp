@@ -1,0 +1,79 @@
+#include "platform/render/VirtualCamera.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/CameraExtension.h"
+#include "platform/render/TargetGroup.h"
+
+namespace engine {
+
+void VirtualCamera::OnEnable() {
+  previousValid_ = false;
+  activation_ = Time::frameCount() * 4096 + (GetInstanceID() & 4095);
+}
+
+void VirtualCamera::OnDisable() { live_ = false; }
+
+void VirtualCamera::RunExtensions(CameraStage stage, CameraState& state, float deltaTime) {
+  for (CameraExtension* e : GetComponents<CameraExtension>()) {
+    if (!e->enabled()) continue;
+    Engine::Get().SafeCall(e, "PostPipelineStageCallback",
+                           [&] { e->PostPipelineStageCallback(*this, stage, state, deltaTime); });
+  }
+}
+
+void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain* brain) {
+  brain_ = brain;
+  if (!previousValid_) deltaTime = -1.0f;
+  CameraState s;
+  s.aspect = aspect > 0 ? aspect : 1.0f;
+  s.lens = lens_;
+  s.rotation = transform()->rotation();
+
+  // Body: where to look and, for a group, how much to show.
+  Vector2 desired = transform()->position();
+  float desiredSize = std::max(0.01f, lens_.orthographicSize);
+  Transform* target = follow_.get();
+  TargetGroup* group = target ? target->gameObject()->GetComponent<TargetGroup>() : nullptr;
+  if (group && !group->IsEmpty()) {
+    Rect box = group->BoundingBox();
+    desired = box.center() + framing_.offset;
+    float fill = std::clamp(framing_.groupFramingSize, 0.01f, 1.0f);
+    float byHeight = box.height / 2.0f, byWidth = box.width / 2.0f / s.aspect;
+    float half = framing_.framingMode == FramingMode::Horizontal ? byWidth
+                 : framing_.framingMode == FramingMode::Vertical ? byHeight
+                                                                 : std::max(byHeight, byWidth);
+    float lo = std::max(0.01f, framing_.minimumOrthoSize);
+    float hi = std::max(lo, framing_.maximumOrthoSize);
+    desiredSize = std::clamp(half / fill, lo, hi);
+  } else if (target) {
+    desired = target->position() + framing_.offset;
+  }
+  if (deltaTime >= 0.0f) {
+    s.rawPosition = state_.rawPosition + Damper::Damp(desired - state_.rawPosition, framing_.damping, deltaTime);
+    if (group && !group->IsEmpty()) {
+      bodySize_ += Damper::Damp(desiredSize - bodySize_, framing_.sizeDamping, deltaTime);
+    } else {
+      bodySize_ = desiredSize;
+    }
+  } else {
+    s.rawPosition = desired;
+    bodySize_ = desiredSize;
+  }
+  s.lens.orthographicSize = bodySize_;
+
+  RunExtensions(CameraStage::Body, s, deltaTime);
+  RunExtensions(CameraStage::Aim, s, deltaTime);
+  RunExtensions(CameraStage::Noise, s, deltaTime);
+  RunExtensions(CameraStage::Finalize, s, deltaTime);
+
+  state_ = s;
+  previousValid_ = true;
+  transform()->setPosition(s.rawPosition);
+  brain_ = nullptr;
+}
+
+}  // namespace engine
