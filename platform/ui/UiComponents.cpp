@@ -1,6 +1,7 @@
 #include "platform/ui/UiComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -57,6 +58,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
   ComponentRegistry::Register<LayoutElement>("LayoutElement");
   ComponentRegistry::Register<EventSystem>("EventSystem");
+  ComponentRegistry::Register<AnimatedLayout>("AnimatedLayout");
 }
 
 }  // namespace engine
