@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -58,6 +59,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
   ComponentRegistry::Register<LayoutElement>("LayoutElement");
   ComponentRegistry::Register<EventSystem>("EventSystem");
+  ComponentRegistry::Register<EventTrigger>("EventTrigger");
   ComponentRegistry::Register<AnimatedLayout>("AnimatedLayout");
 }
 

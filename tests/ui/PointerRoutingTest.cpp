@@ -9,6 +9,7 @@
 #include "UiTestScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Toggle.h"
@@ -300,6 +301,27 @@ TEST_F(PointerTest, DestroyingTheButtonInItsOwnClickIsSafe) {
   Frames(1);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Close"}));
   EXPECT_EQ(GameObject::Find("Close"), nullptr);
+}
+
+TEST_F(PointerTest, EventTriggerHandsPointerEventsToListeners) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = MakeRect("Jump", canvas->transform(), {100, 100});
+  rt->gameObject()->AddComponent<Graphic>();
+  auto* trigger = rt->gameObject()->AddComponent<EventTrigger>();
+  bool held = false;
+  int downs = 0;
+  trigger->AddListener(EventTrigger::EventType::PointerDown, [&](PointerEventData& e) {
+    held = true;
+    ++downs;
+    EXPECT_EQ(e.pointerId, 4);
+  });
+  trigger->AddListener(EventTrigger::EventType::PointerUp, [&](PointerEventData&) { held = false; });
+  Frames(1);
+  events->ProcessPointer(4, PointerPhase::Down, {400, 300});
+  EXPECT_TRUE(held);
+  events->ProcessPointer(4, PointerPhase::Up, {700, 300});
+  EXPECT_FALSE(held) << "released wherever the finger leaves";
+  EXPECT_EQ(downs, 1);
 }
 
 }  // namespace
