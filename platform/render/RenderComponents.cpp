@@ -5,6 +5,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/CameraConfiner.h"
+#include "platform/render/EffectLayer.h"
+#include "platform/render/EffectVolume.h"
 #include "platform/render/ImpulseListener.h"
 #include "platform/render/ImpulseSource.h"
 #include "platform/render/TargetGroup.h"
@@ -29,6 +31,8 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<CameraConfiner>("CameraConfiner");
   ComponentRegistry::Register<ImpulseSource>("ImpulseSource");
   ComponentRegistry::Register<ImpulseListener>("ImpulseListener");
+  ComponentRegistry::Register<EffectLayer>("EffectLayer");
+  ComponentRegistry::Register<EffectVolume>("EffectVolume");
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/EffectLayer.h"
+#include "platform/render/EffectVolume.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -125,6 +127,14 @@ void RenderModule::DrawCamera(Camera& camera) {
     if (item.key.space != DrawSpace::World) continue;
     if ((camera.cullingMask() & (1 << (item.key.objectLayer & 31))) == 0) continue;
     DrawItem(item);
+  }
+  EffectLayer* effects = camera.GetComponent<EffectLayer>();
+  if (effects && effects->isActiveAndEnabled()) {
+    auto volumes = Engine::Get().FindObjectsOfType<EffectVolume>();
+    std::stable_sort(volumes.begin(), volumes.end(),
+                     [](const EffectVolume* a, const EffectVolume* b) { return a->priority() < b->priority(); });
+    Rect viewport(p.x, static_cast<float>(r.height()) - p.yMax(), p.width, p.height);
+    for (EffectVolume* v : volumes) v->DrawOver(r, viewport);
   }
   r.SetScreenSpace();
   r.PopClipsTo(0);
