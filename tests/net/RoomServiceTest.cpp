@@ -301,8 +301,11 @@ TEST_F(TwoInRoom, RoomEventsReachEveryoneAndCachedOnesReachLateJoiners) {
   ASSERT_TRUE(a.client.RaiseEvent(0, {1, -1}, true));
   ASSERT_TRUE(b.client.RaiseEvent(3, {}, false));
   ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return a.recorder.events.size() == 2 && b.recorder.events.size() == 2; }));
-  EXPECT_EQ(b.recorder.events[0].content, (NetValues{1, -1}));
-  EXPECT_EQ(b.recorder.events[0].sender, 1);
+  // Two senders' events may cross; each carries its own sender.
+  const auto& first = b.recorder.events[0].code == 0 ? b.recorder.events[0] : b.recorder.events[1];
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(first.content, (NetValues{1, -1}));
+  EXPECT_EQ(first.sender, 1);
   TestClient c("C");
   ASSERT_TRUE(c.ConnectTo(server));
   ASSERT_TRUE(c.client.JoinRandomRoom());
