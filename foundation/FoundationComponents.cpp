@@ -1,6 +1,7 @@
 #include "foundation/FoundationComponents.h"
 
 #include "foundation/ApplicationInstaller.h"
+#include "foundation/AudioManager.h"
 #include "foundation/GlobalController.h"
 #include "foundation/PersistentObject.h"
 #include "foundation/SaveSystemInstaller.h"
@@ -22,6 +23,8 @@ void RegisterFoundationComponents() {
   engine::RegisterComponent<engine::SceneContext>("SceneContext");
   engine::RegisterComponent<PersistentObject>("PersistentObject");
   engine::RegisterComponent<GlobalController>("GlobalController");
+  engine::RegisterComponent<AudioManager>("AudioManager");
+  engine::RegisterComponent<AudioForAcidPool>("AudioForAcidPool");
   engine::RegisterComponent<SceneSelector>("SceneSelector");
   engine::RegisterComponent<SelectorEnabler>("SelectorEnabler");
   engine::RegisterComponent<ApplicationInstaller>("ApplicationInstaller");
