@@ -20,6 +20,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/Links.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
 
 namespace {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   engine::RenderSettings renderSettings;
   renderSettings.headless = options.headless;
   auto* render = engine.AddModule<engine::RenderModule>(renderSettings);
+  engine::RegisterRenderComponents();
   Brawler::RegisterGame(engine, Brawler::GameOptions{options.headless});
 
   std::vector<std::string> loadedScenes;
