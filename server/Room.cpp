@@ -149,25 +149,32 @@ RoomVerdict Room::OnEvent(std::int32_t actor, const RaiseEventMsg& m) {
 }
 
 RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
+  const std::int32_t objectId = m.ObjectId();
   if (m.roomObject && actor != master_) {
-    return RoomVerdict::Refuse(OperationError::NotAllowed, "room object from a non-master");
+    return RoomVerdict::Refuse(OperationError::NotAllowed, "room object from a non-master").About(objectId);
   }
   for (std::int32_t viewId : m.viewIds) {
     if (!NetProtocol::IsInViewBlock(actor, viewId)) {
-      return RoomVerdict::Refuse(OperationError::Invalid, "view id " + std::to_string(viewId) + " outside the sender's block");
+      return RoomVerdict::Refuse(OperationError::Invalid,
+                                 "view id " + std::to_string(viewId) + " outside the sender's block")
+          .About(objectId);
     }
     if (viewObject_.count(viewId) != 0) {
-      return RoomVerdict::Refuse(OperationError::Invalid, "view id " + std::to_string(viewId) + " taken");
+      return RoomVerdict::Refuse(OperationError::Invalid, "view id " + std::to_string(viewId) + " taken")
+          .About(objectId);
     }
   }
   if (objects_.size() >= limits_.maxObjects) {
-    return RoomVerdict::Refuse(OperationError::CacheFull, "too many objects", false);
+    return RoomVerdict::Refuse(OperationError::CacheFull, "too many objects", false).About(objectId);
   }
   const Bytes bytes = Encode(InstantiateRelay{actor, m});
-  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
-  if (!CacheHasRoom(bytes.size())) return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
+  if (bytes.empty()) {
+    return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false).About(objectId);
+  }
+  if (!CacheHasRoom(bytes.size())) {
+    return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false).About(objectId);
+  }
 
-  const std::int32_t objectId = m.ObjectId();
   objects_[objectId] = NetObject{m.roomObject ? 0 : actor, actor, m.viewIds};
   for (std::int32_t viewId : m.viewIds) viewObject_[viewId] = objectId;
   AddToCache(CacheKind::Creation, actor, objectId, bytes);

@@ -31,10 +31,15 @@ struct RoomVerdict {
   bool violation = false;  // a rule broken on purpose or by a broken client (counts to a kick)
   engine::OperationError error = engine::OperationError::Invalid;
   std::string reason;
+  std::int32_t subject = 0;  // the object a refused creation was for
 
   static RoomVerdict Accept() { return {}; }
   static RoomVerdict Refuse(engine::OperationError error, std::string reason, bool violation = true) {
-    return {false, violation, error, std::move(reason)};
+    return {false, violation, error, std::move(reason), 0};
+  }
+  RoomVerdict About(std::int32_t objectId) && {
+    subject = objectId;
+    return std::move(*this);
   }
 };
 

@@ -224,7 +224,7 @@ void RoomServer::OnMessage(Client& client, const NetMessage& message) {
   if (verdict.accepted) return;
   if (verdict.violation) Violation(client, std::string(MessageKindName(kind)) + ": " + verdict.reason);
   else log_.Info(Who(client) + ": " + MessageKindName(kind) + " refused: " + verdict.reason);
-  if (!stream) Refuse(client, kind, verdict.error, verdict.reason);
+  if (!stream) Refuse(client, kind, verdict.error, verdict.reason, verdict.subject);
 }
 
 void RoomServer::JoinRandom(Client& client) {
@@ -265,8 +265,10 @@ void RoomServer::LeaveRoom(Client& client, bool told) {
   }
 }
 
-void RoomServer::Refuse(Client& client, MessageKind operation, OperationError error, const std::string& reason) {
-  SendTo(client, OperationFailedMsg{static_cast<std::uint8_t>(operation), error, reason.substr(0, NetProtocol::MaxNameBytes)});
+void RoomServer::Refuse(Client& client, MessageKind operation, OperationError error, const std::string& reason,
+                        std::int32_t subject) {
+  SendTo(client, OperationFailedMsg{static_cast<std::uint8_t>(operation), error,
+                                    reason.substr(0, NetProtocol::MaxNameBytes), subject});
 }
 
 void RoomServer::Violation(Client& client, const std::string& what) {

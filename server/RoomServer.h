@@ -82,7 +82,8 @@ class RoomServer final : public RoomOutbox {
   void JoinRandom(Client& client);
   void CreateRoom(Client& client, const engine::CreateRoomMsg& options);
   void LeaveRoom(Client& client, bool told);
-  void Refuse(Client& client, engine::MessageKind operation, engine::OperationError error, const std::string& reason);
+  void Refuse(Client& client, engine::MessageKind operation, engine::OperationError error, const std::string& reason,
+              std::int32_t subject = 0);
   void Violation(Client& client, const std::string& what);
   void Kick(Client& client, engine::DisconnectReason reason, const std::string& why);
   void SendTo(Client& client, const engine::NetMessage& message);

@@ -350,6 +350,9 @@ void NetworkClient::OnOperationFailed(const OperationFailedMsg& m) {
   } else if (operation == MessageKind::CreateRoom && state_ == ClientState::JoiningRoom) {
     state_ = ClientState::ConnectedToMaster;
     Notify([&m](NetworkCallbackTarget& t) { t.OnCreateRoomFailed(m.error, m.message); });
+  } else if (operation == MessageKind::Instantiate && m.subject != 0) {
+    // The room never got the object, so it goes here too instead of living on one device.
+    DespawnObject(m.subject);
   }
 }
 

@@ -48,7 +48,7 @@ std::vector<NetMessage> EveryMessage() {
       SetTimeoutMsg{30'000},
       WelcomeMsg{},
       JoinedLobbyMsg{},
-      OperationFailedMsg{static_cast<std::uint8_t>(MessageKind::JoinRandomRoom), OperationError::NoMatchFound, "no room"},
+      OperationFailedMsg{static_cast<std::uint8_t>(MessageKind::Instantiate), OperationError::NotAllowed, "no", 1001},
       joined,
       PlayerEnteredMsg{2},
       PlayerLeftMsg{1, 2},

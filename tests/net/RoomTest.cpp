@@ -182,6 +182,8 @@ TEST_F(RoomTest, RightsOfMastersOwnersAndOthers) {
   }
   EXPECT_FALSE(room.IsOpen());
   EXPECT_FALSE(room.IsListed());
+  // A refused creation names its object, so the sender can take back its own copy.
+  EXPECT_EQ(room.Handle(20, InstantiateMsg{"Bomb", {}, 0, true, {2003}}).subject, 2003);
 }
 
 TEST_F(RoomTest, MasterDestroysAnotherActorsObject) {

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       LoadLevelMsg{"Arena_1"},
       stream,
       SetTimeoutMsg{30'000},
-      OperationFailedMsg{3, OperationError::NoMatchFound, "no open room"},
+      OperationFailedMsg{3, OperationError::NoMatchFound, "no open room", 0},
       JoinedRoomMsg{1, 2, 1, 2, false, false, {1, 2}, "Load"},
       PlayerLeftMsg{1, 2},
       AppStatsMsg{2, 1, 1},

@@ -173,10 +173,12 @@ struct OperationFailedMsg {
   std::uint8_t operation = 0;  // the MessageKind of the refused request
   OperationError error = OperationError::Invalid;
   std::string message;
+  std::int32_t subject = 0;  // the object id of a refused creation, else 0
   template <class V> void Fields(V& v) {
     v.Byte("operation", operation, 1, 63);
     v.Enum("error", error, MaxOperationError);
     v.Text("message", message, NetProtocol::MaxNameBytes);
+    v.Int("subject", subject, 0, NetProtocol::MaxViewId);
   }
 };
 
