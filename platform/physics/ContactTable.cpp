@@ -1,0 +1,303 @@
+#include "platform/physics/ContactTable.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Box2DConvert.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+Collider2D* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+const char* CallbackName(bool trigger, int phase) {
+  static const char* const kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+  static const char* const kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
+  return trigger ? kTrigger[phase] : kCollision[phase];
+}
+
+}  // namespace
+
+uint64_t ContactTable::PairKey(const Collider2D* a, const Collider2D* b) {
+  uint32_t ia = static_cast<uint32_t>(a->GetInstanceID()), ib = static_cast<uint32_t>(b->GetInstanceID());
+  if (ia > ib) std::swap(ia, ib);
+  return (static_cast<uint64_t>(ia) << 32) | ib;
+}
+
+void ContactTable::Begin(b2Contact* contact) {
+  Collider2D* ca = ColliderOf(contact->GetFixtureA());
+  Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  if (!ca || !cb || ca == cb) return;
+  const uint64_t key = PairKey(ca, cb);
+  auto it = index_.find(key);
+  uint32_t i;
+  if (it == index_.end()) {
+    i = static_cast<uint32_t>(pairs_.size());
+    Pair& fresh = pairs_.emplace_back();
+    const bool aFirst = ca->GetInstanceID() < cb->GetInstanceID();
+    fresh.a = aFirst ? ca : cb;
+    fresh.b = aFirst ? cb : ca;
+    fresh.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    index_.emplace(key, i);
+  } else {
+    i = it->second;
+  }
+  Pair& p = pairs_[i];
+  ++p.touching;
+  p.contacts.push_back(contact);
+  p.began = true;
+  if (!p.trigger && p.touching == 1) {
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const b2Body* bodyA = (ca == p.a ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
+    const b2Body* bodyB = (ca == p.a ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
+    p.beginPointCount = contact->GetManifold()->pointCount;
+    for (int k = 0; k < p.beginPointCount; ++k) {
+      p.beginPoints[k] = wm.points[k];
+      p.beginPointVelocities[k] =
+          bodyB->GetLinearVelocityFromWorldPoint(wm.points[k]) - bodyA->GetLinearVelocityFromWorldPoint(wm.points[k]);
+    }
+    p.beginNormal = ca == p.a ? wm.normal : -wm.normal;
+    p.beginVelocity = bodyB->GetLinearVelocity() - bodyA->GetLinearVelocity();
+  }
+}
+
+void ContactTable::End(b2Contact* contact) {
+  Collider2D* ca = ColliderOf(contact->GetFixtureA());
+  Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  if (!ca || !cb || ca == cb) return;
+  auto it = index_.find(PairKey(ca, cb));
+  if (it == index_.end()) return;
+  Pair& p = pairs_[it->second];
+  auto found = std::find(p.contacts.begin(), p.contacts.end(), contact);
+  if (found == p.contacts.end()) return;
+  *found = p.contacts.back();
+  p.contacts.pop_back();
+  --p.touching;
+}
+
+void ContactTable::Dispatch(Engine& engine) {
+  ++dispatching_;
+  const size_t n = pairs_.size();  // no pair begins outside a step, so none are added meanwhile
+  for (size_t i = 0; i < n; ++i) {
+    if (pairs_[i].dead) continue;
+    const bool touching = pairs_[i].touching > 0;
+    const bool entered = pairs_[i].enteredA || pairs_[i].enteredB;
+    if (touching) {
+      const Phase phase = entered ? Phase::Stay : Phase::Enter;
+      Send(engine, i, true, phase);
+      if (!pairs_[i].dead) Send(engine, i, false, phase);
+    } else {
+      if (!entered && pairs_[i].began) {
+        // Began and ended within the step: it still happened.
+        Send(engine, i, true, Phase::Enter);
+        if (!pairs_[i].dead) Send(engine, i, false, Phase::Enter);
+      }
+      if (!pairs_[i].dead) Send(engine, i, true, Phase::Exit);
+      if (!pairs_[i].dead) Send(engine, i, false, Phase::Exit);
+      Pair& p = pairs_[i];
+      if (!p.dead) {
+        p.dead = true;
+        index_.erase(PairKey(p.a, p.b));
+      }
+    }
+    pairs_[i].began = false;
+  }
+  --dispatching_;
+  Compact();
+}
+
+void ContactTable::Send(Engine& engine, size_t pairIndex, bool toA, Phase phase) {
+  Pair& p = pairs_[pairIndex];
+  bool& entered = toA ? p.enteredA : p.enteredB;
+  if (phase == Phase::Enter) entered = true;
+  else if (!entered) return;
+  if (phase == Phase::Exit) entered = false;
+  Collider2D* receiver = toA ? p.a : p.b;
+  Collider2D* other = toA ? p.b : p.a;
+  const Collision2D* collision = nullptr;
+  if (!p.trigger) {
+    BuildCollision(p, toA, phase, scratch_);
+    collision = &scratch_;
+  }
+  Deliver(engine, receiver, receiver->rigidbody_, p.trigger, phase, other, collision);
+}
+
+void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collision2D& out) const {
+  Collider2D* receiver = toA ? p.a : p.b;
+  Collider2D* other = toA ? p.b : p.a;
+  out.collider = other;
+  out.otherCollider = receiver;
+  out.rigidbody = other->rigidbody_;
+  out.otherRigidbody = receiver->rigidbody_;
+  out.gameObject = other->gameObject();
+  out.transform = other->transform();
+  out.contacts.clear();
+  const b2Body* rb = receiver->body_;
+  const b2Body* ob = other->body_;
+  // The snapshot is stored from a to b; seen from b everything turns around.
+  const float fromA = toA ? 1.0f : -1.0f;
+  const bool entering = phase == Phase::Enter;
+  if (entering) out.relativeVelocity = physics::ToVector(p.beginVelocity) * fromA;
+  else out.relativeVelocity = rb && ob ? physics::ToVector(ob->GetLinearVelocity() - rb->GetLinearVelocity()) : Vector2{};
+  for (b2Contact* c : p.contacts) {
+    const b2Manifold* m = c->GetManifold();
+    if (!c->IsTouching() || m->pointCount == 0) continue;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    // Box2D's normal points from fixture A to fixture B; ours from the other toward the receiver.
+    const float sign = ColliderOf(c->GetFixtureA()) == other ? 1.0f : -1.0f;
+    for (int k = 0; k < m->pointCount; ++k) {
+      ContactPoint2D cp;
+      cp.point = physics::ToVector(wm.points[k]);
+      cp.normal = physics::ToVector(wm.normal) * sign;
+      cp.separation = wm.separations[k];
+      cp.normalImpulse = m->points[k].normalImpulse;
+      cp.tangentImpulse = m->points[k].tangentImpulse;
+      if (entering)
+        cp.relativeVelocity = k < p.beginPointCount ? physics::ToVector(p.beginPointVelocities[k]) * fromA
+                                                    : out.relativeVelocity;
+      else if (rb && ob)
+        cp.relativeVelocity = physics::ToVector(ob->GetLinearVelocityFromWorldPoint(wm.points[k]) -
+                                                rb->GetLinearVelocityFromWorldPoint(wm.points[k]));
+      cp.collider = other;
+      cp.otherCollider = receiver;
+      cp.rigidbody = out.rigidbody;
+      cp.otherRigidbody = out.otherRigidbody;
+      out.contacts.push_back(cp);
+    }
+  }
+  if (out.contacts.empty() && entering) {
+    // The pair no longer touches: report where it began.
+    for (int k = 0; k < p.beginPointCount; ++k) {
+      ContactPoint2D cp;
+      cp.point = physics::ToVector(p.beginPoints[k]);
+      cp.normal = physics::ToVector(p.beginNormal) * -fromA;  // from the other side toward the receiver
+      cp.relativeVelocity = physics::ToVector(p.beginPointVelocities[k]) * fromA;
+      cp.collider = other;
+      cp.otherCollider = receiver;
+      cp.rigidbody = out.rigidbody;
+      cp.otherRigidbody = out.otherRigidbody;
+      out.contacts.push_back(cp);
+    }
+  }
+}
+
+void ContactTable::Deliver(Engine& engine, Collider2D* receiver, Rigidbody2D* receiverBody, bool trigger, Phase phase,
+                           Collider2D* other, const Collision2D* collision) {
+  const char* name = CallbackName(trigger, static_cast<int>(phase));
+  Ref<Collider2D> receiverRef(receiver), otherRef(other);
+  Ref<Rigidbody2D> bodyRef(receiverBody);
+  auto sendTo = [&](GameObject* go) {
+    std::shared_ptr<ObjectHandle> handle = go->handle();
+    for (size_t k = 0; handle->object && k < go->components().size(); ++k) {
+      Component* c = go->components()[k].get();
+      if (!c->isActiveAndEnabled()) continue;
+      if (!otherRef) return;  // the other side was destroyed by an earlier callback
+      engine.SafeCall(c, name, [&] {
+        if (trigger) {
+          if (phase == Phase::Enter) c->OnTriggerEnter2D(other);
+          else if (phase == Phase::Stay) c->OnTriggerStay2D(other);
+          else c->OnTriggerExit2D(other);
+        } else {
+          if (phase == Phase::Enter) c->OnCollisionEnter2D(*collision);
+          else if (phase == Phase::Stay) c->OnCollisionStay2D(*collision);
+          else c->OnCollisionExit2D(*collision);
+        }
+      });
+    }
+  };
+  GameObject* own = receiver->gameObject();
+  GameObject* bodyObject = receiverBody && receiverBody->gameObject() != own ? receiverBody->gameObject() : nullptr;
+  Ref<GameObject> bodyObjectRef(bodyObject);
+  sendTo(own);
+  if (bodyObject && bodyObjectRef && bodyRef && receiverRef) sendTo(bodyObject);
+}
+
+void ContactTable::RemoveCollider(const Collider2D* collider, bool notifyOwnSide, std::vector<ExitNote>& exits) {
+  for (Pair& p : pairs_) {
+    if (p.dead || (p.a != collider && p.b != collider)) continue;
+    const bool isA = p.a == collider;
+    Collider2D* self = isA ? p.a : p.b;
+    Collider2D* other = isA ? p.b : p.a;
+    const bool otherEntered = isA ? p.enteredB : p.enteredA;
+    const bool selfEntered = isA ? p.enteredA : p.enteredB;
+    Vector2 selfVelocity = self->body_ ? physics::ToVector(self->body_->GetLinearVelocity()) : Vector2{};
+    Vector2 otherVelocity = other->body_ ? physics::ToVector(other->body_->GetLinearVelocity()) : Vector2{};
+    if (otherEntered)
+      exits.push_back({other, self, other->rigidbody_, self->rigidbody_, p.trigger, selfVelocity - otherVelocity});
+    if (selfEntered && notifyOwnSide)
+      exits.push_back({self, other, self->rigidbody_, other->rigidbody_, p.trigger, otherVelocity - selfVelocity});
+    p.dead = true;
+    p.contacts.clear();
+    index_.erase(PairKey(p.a, p.b));
+  }
+  Compact();
+}
+
+void ContactTable::DeliverExits(Engine& engine, const std::vector<ExitNote>& exits) {
+  for (const ExitNote& note : exits) {
+    Collider2D* receiver = note.receiver.get();
+    Collider2D* other = note.other.get();
+    if (!receiver || !other) continue;
+    Collision2D collision;
+    if (!note.trigger) {
+      collision.collider = other;
+      collision.otherCollider = receiver;
+      collision.rigidbody = note.otherBody.get();
+      collision.otherRigidbody = note.receiverBody.get();
+      collision.gameObject = other->gameObject();
+      collision.transform = other->transform();
+      collision.relativeVelocity = note.relativeVelocity;
+    }
+    Deliver(engine, receiver, note.receiverBody.get(), note.trigger, Phase::Exit, other,
+            note.trigger ? nullptr : &collision);
+  }
+}
+
+void ContactTable::Compact() {
+  if (dispatching_ > 0) return;
+  size_t out = 0;
+  bool moved = false;
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    if (pairs_[i].dead) {
+      moved = true;
+      continue;
+    }
+    if (moved) {
+      pairs_[out] = std::move(pairs_[i]);
+      index_[PairKey(pairs_[out].a, pairs_[out].b)] = static_cast<uint32_t>(out);
+    }
+    ++out;
+  }
+  pairs_.resize(out);
+}
+
+void ContactTable::Clear() {
+  pairs_.clear();
+  index_.clear();
+}
+
+void ContactTable::ForEachTouchingTrigger(const std::function<void(Collider2D*, Collider2D*)>& fn) const {
+  for (const Pair& p : pairs_)
+    if (!p.dead && p.trigger && p.touching > 0) fn(p.a, p.b);
+}
+
+void ContactTable::ForEachContactPoint(const std::function<void(Vector2, Vector2)>& fn) const {
+  for (const Pair& p : pairs_) {
+    if (p.dead || p.trigger) continue;
+    for (b2Contact* c : p.contacts) {
+      const b2Manifold* m = c->GetManifold();
+      if (!c->IsTouching()) continue;
+      b2WorldManifold wm;
+      c->GetWorldManifold(&wm);
+      for (int k = 0; k < m->pointCount; ++k) fn(physics::ToVector(wm.points[k]), physics::ToVector(wm.normal));
+    }
+  }
+}
+
+}  // namespace engine

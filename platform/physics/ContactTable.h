@@ -1,0 +1,99 @@
+#pragma once
+// Contacts between colliders, kept per collider pair, and the callbacks made from them.
+//
+// During a physics step Box2D reports fixture contacts beginning and ending; the table counts the
+// touching fixture contacts of each collider pair. After the step Dispatch compares each pair with
+// what it last reported: a pair that started touching gets Enter, one that still touches Stay, one
+// that stopped Exit. Box2D contacts that end and begin again between two dispatches (a body switched
+// type, a shape rebuilt) therefore read as Stay. A pair that began and ended within one step still
+// gets Enter and then Exit.
+//
+// When a collider goes away (disabled, destroyed, its object switched off, its body no longer
+// simulated), RemoveCollider takes its pairs out at once and hands back the exits, which the world
+// delivers after it has finished changing the bodies.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/physics/Collision2D.h"
+
+namespace engine {
+
+class Collider2D;
+class Engine;
+class Rigidbody2D;
+
+class ContactTable {
+ public:
+  /// An exit owed to one side of a pair that was taken out.
+  struct ExitNote {
+    Ref<Collider2D> receiver;
+    Ref<Collider2D> other;
+    Ref<Rigidbody2D> receiverBody;
+    Ref<Rigidbody2D> otherBody;
+    bool trigger = false;
+    Vector2 relativeVelocity;
+  };
+
+  // Box2D's contact listener calls these.
+  void Begin(b2Contact* contact);
+  void End(b2Contact* contact);
+
+  /// Sends the callbacks of the last step (see the top of this file).
+  void Dispatch(Engine& engine);
+  /// Takes every pair of `collider` out of the table; exits are owed to the sides that had entered
+  /// (to the collider's own side only when `notifyOwnSide`).
+  void RemoveCollider(const Collider2D* collider, bool notifyOwnSide, std::vector<ExitNote>& exits);
+  static void DeliverExits(Engine& engine, const std::vector<ExitNote>& exits);
+  /// Drops every pair without callbacks.
+  void Clear();
+
+  /// Calls `fn(triggerSide, otherSide)` for each touching trigger pair.
+  void ForEachTouchingTrigger(const std::function<void(Collider2D*, Collider2D*)>& fn) const;
+  /// Calls `fn(point, normal)` for every touching contact point (normal from fixture A to B).
+  void ForEachContactPoint(const std::function<void(Vector2, Vector2)>& fn) const;
+  size_t pairCount() const { return index_.size(); }
+  bool dispatching() const { return dispatching_ > 0; }
+  /// The key of a collider pair (order does not matter).
+  static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
+
+ private:
+  struct Pair {
+    Collider2D* a = nullptr;  // the collider with the lower id
+    Collider2D* b = nullptr;
+    bool trigger = false;
+    bool dead = false;
+    bool began = false;     // a fixture contact began since the last dispatch
+    bool enteredA = false;  // Enter went to that side and no Exit yet
+    bool enteredB = false;
+    int touching = 0;
+    std::vector<b2Contact*> contacts;  // touching fixture contacts
+    // The first contact as it began, before the solver acted on it: Enter reports its approach
+    // velocities, and its points when the pair no longer touches by then. Directions from a to b,
+    // velocities b's minus a's.
+    int beginPointCount = 0;
+    b2Vec2 beginPoints[b2_maxManifoldPoints];
+    b2Vec2 beginPointVelocities[b2_maxManifoldPoints];
+    b2Vec2 beginNormal{0.0f, 0.0f};
+    b2Vec2 beginVelocity{0.0f, 0.0f};
+  };
+  enum class Phase { Enter, Stay, Exit };
+
+  void Compact();
+  /// Sends one phase of a pair to side `a` (receiver) or side `b`.
+  void Send(Engine& engine, size_t pairIndex, bool toA, Phase phase);
+  void BuildCollision(const Pair& p, bool toA, Phase phase, Collision2D& out) const;
+  static void Deliver(Engine& engine, Collider2D* receiver, Rigidbody2D* receiverBody, bool trigger, Phase phase,
+                      Collider2D* other, const Collision2D* collision);
+
+  std::vector<Pair> pairs_;
+  std::unordered_map<uint64_t, uint32_t> index_;
+  int dispatching_ = 0;
+  Collision2D scratch_;
+};
+
+}  // namespace engine

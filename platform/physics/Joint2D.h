@@ -1,0 +1,100 @@
+#pragma once
+// The base of every joint. A joint sits on an object with a Rigidbody2D (its own body) and ties it
+// to `connectedBody`, or to a fixed point of the world when no body is connected. The native joint
+// exists while the component is enabled and both bodies are simulated; a joint whose connected body
+// has gone away waits, inactive, until it is given another.
+//
+// A joint breaks when the force (or torque) it needs to hold exceeds breakForce (breakTorque): the
+// component is then switched off (enabled = false) after the physics step.
+#include <limits>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/MathJson.h"
+
+class b2Body;
+class b2Joint;
+class b2World;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+class Joint2D : public Component {
+ public:
+  Joint2D() = default;
+  ~Joint2D() override;
+
+  /// The Rigidbody2D on the joint's own object.
+  Rigidbody2D* attachedRigidbody() const;
+  Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
+  void setConnectedBody(Rigidbody2D* body);
+  /// Whether the two bodies still collide with each other.
+  bool enableCollision() const { return enableCollision_; }
+  void setEnableCollision(bool value);
+  float breakForce() const { return breakForce_; }
+  void setBreakForce(float value);
+  float breakTorque() const { return breakTorque_; }
+  void setBreakTorque(float value);
+
+  /// Force and torque the joint applied during the last physics step.
+  Vector2 reactionForce() const;
+  float reactionTorque() const;
+  /// Whether the native joint exists right now (enabled, both bodies there).
+  bool isActive() const { return joint_ != nullptr; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("connectedBody", connectedBody_);
+    v("enableCollision", enableCollision_);
+    v("breakForce", breakForce_);
+    v("breakTorque", breakTorque_);
+  }
+
+ protected:
+  /// What a joint is built from: the two bodies (B is the world's anchor body when none is
+  /// connected) and their transforms.
+  struct Frame {
+    b2World* world = nullptr;
+    b2Body* bodyA = nullptr;  // the joint's own body
+    b2Body* bodyB = nullptr;  // the connected body or the world anchor
+    Transform* ownTransform = nullptr;
+    Transform* connectedTransform = nullptr;  // null when tied to the world
+  };
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  /// Builds the native joint; null when it cannot be built (say why in the log).
+  virtual b2Joint* CreateNative(const Frame& frame) = 0;
+  /// Called before each physics step while the native joint exists (springs refresh their stiffness).
+  virtual void BeforeStep() {}
+  /// Values changed that the native joint cannot take live: build it again before the next step.
+  void Rebuild();
+  /// Forgets values worked out from the bodies' poses (anchors, reference angle, distance).
+  virtual void ForgetConfiguredValues() {}
+  b2Joint* native() const { return joint_; }
+  /// Length of the last physics step (for forces from impulses).
+  float lastStepLength() const;
+
+ private:
+  friend class PhysicsWorld;
+
+  Ref<Rigidbody2D> connectedBody_;
+  bool enableCollision_ = false;
+  float breakForce_ = std::numeric_limits<float>::infinity();
+  float breakTorque_ = std::numeric_limits<float>::infinity();
+
+  PhysicsWorld* world_ = nullptr;
+  b2Joint* joint_ = nullptr;
+  Rigidbody2D* ownBody_ = nullptr;        // bodies the native joint was built between
+  Rigidbody2D* connectedNative_ = nullptr;
+  bool registered_ = false;
+  bool pending_ = false;
+  bool connectedSet_ = false;             // a body was connected (it may have gone since)
+  bool warnedSelf_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#pragma once
+// The physics world of an engine: a Box2D world stepped by the engine's fixed step, and the home of
+// every Rigidbody2D, Collider2D, Joint2D and BuoyancyEffector2D. Add one per engine:
+//
+//   engine.AddModule<engine::PhysicsWorld>(settings);
+//
+// Each physics step, in order: transforms moved by hand (or by a moving parent) move their bodies;
+// shapes and joints waiting to be built are built; effectors push; queued MovePosition/MoveRotation
+// become one step's velocity; Box2D steps with the settings' iterations; bodies are written back to
+// their transforms (parents first, so children follow); overstrained joints break; and the contact
+// callbacks collected during the step are delivered. Callbacks may therefore create, destroy, move
+// and switch anything.
+//
+// Going away while touching: when a collider is disabled or destroyed, its object is switched off or
+// destroyed, its Rigidbody2D is disabled or destroyed, or its body stops being simulated, every
+// collider it touched gets its OnCollisionExit2D / OnTriggerExit2D at that moment (with the
+// departing collider as the other side, still alive during the call). The departing side hears its
+// own exits too, but only while its object stays active (a collider switched off on a live object);
+// an object that is being switched off or destroyed hears nothing. While a scene unloads no exits
+// are sent at all.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/ContactTable.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsDebugShapes.h"
+#include "platform/physics/PhysicsSettings.h"
+
+class b2Body;
+class b2Fixture;
+class b2Joint;
+class b2Shape;
+class b2World;
+struct b2Transform;
+
+namespace engine {
+
+class BuoyancyEffector2D;
+class Collider2D;
+class Joint2D;
+class Rigidbody2D;
+
+class PhysicsWorld : public EngineModule {
+ public:
+  explicit PhysicsWorld(const PhysicsSettings& settings = {});
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// The running engine's world, or null.
+  static PhysicsWorld* Find();
+  /// The layer names every world starts with: "Default" (0) and "Ignore Raycast" (2).
+  static std::string DefaultLayerName(int layer);
+
+  // --- Settings ---
+  /// Applies settings; values out of range are fixed with a log line.
+  void ApplySettings(const PhysicsSettings& settings);
+  /// Reads settings from a JSON asset (Assets::ReadText); on failure logs why, keeps the current ones
+  /// and returns false.
+  bool LoadSettings(const std::string& assetPath);
+  Vector2 gravity() const;
+  void setGravity(Vector2 value);
+  int velocityIterations() const { return velocityIterations_; }
+  int positionIterations() const { return positionIterations_; }
+  void setIterations(int velocity, int position);
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void setQueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+
+  // --- Layers ---
+  int NameToLayer(std::string_view name) const;
+  std::string LayerToName(int layer) const;
+  void SetLayerName(int layer, std::string name);
+  void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+  bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+  void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore);
+  bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
+
+  // --- Queries (Physics2D forwards here) ---
+  RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask);
+  std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask);
+  /// Colliders overlapping a circle, box (angle in degrees) or point, in the order found, at most
+  /// `limit`; each collider once.
+  void OverlapCircle(Vector2 point, float radius, int layerMask, size_t limit, std::vector<Collider2D*>& out);
+  void OverlapBox(Vector2 point, Vector2 size, float angle, int layerMask, size_t limit, std::vector<Collider2D*>& out);
+  void OverlapPoint(Vector2 point, int layerMask, size_t limit, std::vector<Collider2D*>& out);
+  int OverlapCircleNonAlloc(Vector2 point, float radius, int layerMask, Collider2D** results, size_t capacity);
+
+  /// Moves bodies to transforms that were moved by hand.
+  void SyncTransforms();
+  /// Builds what waits to be built (new colliders, changed shapes, joints). Queries and the step do
+  /// it themselves.
+  void Flush();
+
+  /// The world as shapes for a debug drawing (see PhysicsDebugShapes.h).
+  PhysicsDebugShapes DebugShapes();
+
+  /// The Box2D world (for tests and benchmarks that look inside).
+  b2World& native() { return *world_; }
+  size_t contactPairCount() const { return contacts_.pairCount(); }
+
+  // --- EngineModule ---
+  void OnFrameStart() override;
+  void OnPhysicsStep(float dt) override;
+  void OnSceneUnloading(Scene& scene) override;
+
+ private:
+  friend class Rigidbody2D;
+  friend class Collider2D;
+  friend class Joint2D;
+  friend class BuoyancyEffector2D;
+  struct Callbacks;
+
+  // Bodies.
+  void AddBody(Rigidbody2D& rb);
+  void RemoveBody(Rigidbody2D& rb);
+  void UpdateMass(Rigidbody2D& rb);
+  void RebuildConstraint(Rigidbody2D& rb);
+  void SetBodyType(Rigidbody2D& rb);
+  void SetSimulated(Rigidbody2D& rb);
+  void Teleport(Rigidbody2D& rb, Vector2 position, float degrees);
+  void SyncBodyFromTransform(Rigidbody2D& rb);
+  void SyncFromTransforms();
+  void SortBodies();
+  void MarkMassDirty(Rigidbody2D& rb);
+
+  // Colliders.
+  void AddCollider(Collider2D& c);
+  void RemoveCollider(Collider2D& c);
+  void MarkDirty(Collider2D& c);
+  /// A change of geometry or material: rebuilt before the next step, contacts kept when they go on.
+  void ColliderChanged(Collider2D& c);
+  /// A change that ends its contacts now (isTrigger switched).
+  void ColliderReset(Collider2D& c);
+  void AttachCollider(Collider2D& c);
+  void DestroyFixtures(Collider2D& c);
+  void TakeContacts(Collider2D& c, std::vector<ContactTable::ExitNote>& exits);
+  Rigidbody2D* FindOwner(const Collider2D& c) const;
+  void Refilter(Collider2D& c);
+  void MoveStatic(Collider2D& c);
+  void ForgetIgnores(const Collider2D& c);
+
+  // Joints.
+  void AddJoint(Joint2D& j);
+  void RemoveJoint(Joint2D& j);
+  void RequestJointRebuild(Joint2D& j);
+  void DestroyNativeJoint(Joint2D& j);
+  void TryCreateJoint(Joint2D& j);
+  void RebuildJointsOf(Rigidbody2D& rb);
+
+  // Effectors.
+  void AddEffector(BuoyancyEffector2D& e);
+  void RemoveEffector(BuoyancyEffector2D& e);
+  void ApplyEffectors();
+
+  // The step.
+  void ApplyMoves(float dt);
+  void FinishMoves();
+  void WriteBack();
+  void BreakJoints(float dt);
+  void DeliverExits(std::vector<ContactTable::ExitNote>& exits);
+  bool ExitsAllowed() const { return !unloading_; }
+  bool Accepts(const Collider2D* c, const b2Fixture* f, int layerMask) const;
+  /// Calls `sink(context, collider)` once for each accepted collider overlapping the shape (or
+  /// containing `point` when `shape` is null) until it returns false.
+  using OverlapSink = bool (*)(void* context, Collider2D* collider);
+  void QueryOverlap(const b2Shape* shape, const b2Transform* transform, Vector2 point, int layerMask,
+                    OverlapSink sink, void* context);
+  std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, bool all);
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Callbacks> callbacks_;
+  b2Body* anchor_ = nullptr;  // static body at the origin: the far end of world-anchored joints
+
+  int velocityIterations_ = 8;
+  int positionIterations_ = 3;
+  bool queriesHitTriggers_ = true;
+  std::array<uint32_t, 32> collides_{};  // bit j of collides_[i]: layers i and j collide
+  std::array<std::string, 32> layerNames_;
+  std::unordered_set<uint64_t> ignoredPairs_;  // collider instance id pairs
+
+  std::vector<Rigidbody2D*> bodies_;  // parents before children
+  bool bodiesUnsorted_ = false;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> dirty_;
+  std::vector<Rigidbody2D*> massDirty_;
+  std::vector<Joint2D*> joints_;
+  std::vector<Joint2D*> pendingJoints_;
+  std::vector<BuoyancyEffector2D*> effectors_;
+  ContactTable contacts_;
+  float lastStep_ = 0.02f;
+  bool unloading_ = false;
+  bool stepping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#pragma once
+// A rigid body: puts its object under the physics simulation. Colliders on the object and on its
+// children (down to the next Rigidbody2D) become the body's shapes. The body and the transform agree:
+// after each physics step the body's pose is written to the transform, and a transform moved by
+// hand (or by a moving parent) moves the body before the next step, keeping its velocity.
+//
+// Units: metres, seconds, degrees for angles and degrees per second for angular velocity; forces
+// in newtons, impulses in newton-seconds, torques in newton-metres.
+#include <optional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/MathJson.h"
+
+class b2Body;
+class b2Joint;
+
+namespace engine {
+
+class Collider2D;
+class Joint2D;
+class PhysicsWorld;
+
+enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+enum class ForceMode2D {
+  Force = 0,    // applied over the next physics step (newtons)
+  Impulse = 1,  // changes the velocity at once (newton-seconds)
+};
+
+/// Which motions a body may not make; combine with | .
+enum class RigidbodyConstraints2D {
+  None = 0,
+  FreezePositionX = 1,
+  FreezePositionY = 2,
+  FreezeRotation = 4,
+  FreezePosition = FreezePositionX | FreezePositionY,
+  FreezeAll = FreezePosition | FreezeRotation,
+};
+constexpr RigidbodyConstraints2D operator|(RigidbodyConstraints2D a, RigidbodyConstraints2D b) {
+  return static_cast<RigidbodyConstraints2D>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr RigidbodyConstraints2D operator&(RigidbodyConstraints2D a, RigidbodyConstraints2D b) {
+  return static_cast<RigidbodyConstraints2D>(static_cast<int>(a) & static_cast<int>(b));
+}
+constexpr bool HasFlag(RigidbodyConstraints2D set, RigidbodyConstraints2D flag) {
+  return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
+}
+
+class Rigidbody2D : public Component {
+ public:
+  Rigidbody2D() = default;
+  ~Rigidbody2D() override;
+
+  // --- Kind and switches ---
+  RigidbodyType2D bodyType() const { return bodyType_; }
+  void setBodyType(RigidbodyType2D type);
+  bool isKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
+  /// true: kinematic; false: dynamic.
+  void setIsKinematic(bool kinematic);
+  /// A body that is not simulated has no contacts, is not moved and is not found by queries.
+  bool simulated() const { return simulated_; }
+  void setSimulated(bool value);
+
+  // --- Mass ---
+  /// The body's mass: the set value, or the sum over its colliders (density × area) with useAutoMass.
+  float mass() const;
+  /// Ignored while useAutoMass is on. At least 0.0001.
+  void setMass(float mass);
+  bool useAutoMass() const { return useAutoMass_; }
+  void setUseAutoMass(bool value);
+  /// Centre of mass in the body's own coordinates (position and rotation of its object; scale
+  /// excluded). By default it comes from the colliders; setting it keeps it there.
+  Vector2 centerOfMass() const;
+  void setCenterOfMass(Vector2 localPoint);
+  /// Forgets a set centre of mass: it comes from the colliders again.
+  void ResetCenterOfMass();
+  Vector2 worldCenterOfMass() const;
+  /// Rotational inertia about the centre of mass (kg·m²).
+  float inertia() const;
+
+  // --- Damping and gravity ---
+  float drag() const { return drag_; }
+  void setDrag(float value);
+  float angularDrag() const { return angularDrag_; }
+  void setAngularDrag(float value);
+  float gravityScale() const { return gravityScale_; }
+  void setGravityScale(float value);
+
+  RigidbodyConstraints2D constraints() const { return constraints_; }
+  void setConstraints(RigidbodyConstraints2D value);
+  bool freezeRotation() const { return HasFlag(constraints_, RigidbodyConstraints2D::FreezeRotation); }
+  void setFreezeRotation(bool value);
+
+  // --- Motion ---
+  Vector2 velocity() const;
+  void setVelocity(Vector2 value);
+  /// Degrees per second, counter-clockwise.
+  float angularVelocity() const;
+  void setAngularVelocity(float degreesPerSecond);
+  /// The body's position (its object's world position).
+  Vector2 position() const;
+  /// Teleports the body and its object.
+  void setPosition(Vector2 value);
+  /// Degrees.
+  float rotation() const;
+  void setRotation(float degrees);
+  /// Velocity of the body's material at a world point.
+  Vector2 GetPointVelocity(Vector2 worldPoint) const;
+
+  // --- Forces ---
+  void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+  void AddForceAtPosition(Vector2 force, Vector2 worldPosition, ForceMode2D mode = ForceMode2D::Force);
+  void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+  /// Moves the body to `position` during the next physics step: it gets the velocity that reaches the
+  /// point in one step, so it pushes and carries what it touches; afterwards its own velocity is back.
+  void MovePosition(Vector2 position);
+  /// The same for the rotation (degrees).
+  void MoveRotation(float degrees);
+
+  // --- Sleep ---
+  bool IsSleeping() const;
+  bool IsAwake() const { return !IsSleeping(); }
+  void Sleep();
+  void WakeUp();
+
+  /// Fills `results` with the enabled colliders whose shapes are on this body; returns their count.
+  int GetAttachedColliders(std::vector<Collider2D*>& results) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("bodyType", bodyType_);
+    v("simulated", simulated_);
+    v("useAutoMass", useAutoMass_);
+    v("mass", mass_);
+    v("drag", drag_);
+    v("angularDrag", angularDrag_);
+    v("gravityScale", gravityScale_);
+    v("constraints", constraints_);
+    v("centerOfMass", customCenter_);
+  }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  /// Brings designer values read from data into range (with a log line when one was not).
+  void CheckFields();
+
+  // Designer values.
+  RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+  bool simulated_ = true;
+  bool useAutoMass_ = false;
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  float gravityScale_ = 1.0f;
+  RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
+  std::optional<Vector2> customCenter_;
+
+  // Values set before the body exists.
+  Vector2 velocity_;
+  float angularVelocity_ = 0.0f;
+
+  // Run-time state kept by the world.
+  PhysicsWorld* world_ = nullptr;
+  b2Body* body_ = nullptr;
+  b2Joint* constraintJoint_ = nullptr;     // holds frozen position axes
+  std::vector<Collider2D*> attached_;      // colliders whose shapes are on this body
+  unsigned long syncVersion_ = 0;          // transform version the body last agreed with
+  const Transform* syncParent_ = nullptr;
+  Vector2 builtScale_{1.0f, 1.0f};         // transform scale the shapes were built with
+  int depth_ = 0;                          // depth in the hierarchy: parents are written first
+  bool moveQueued_ = false;
+  Vector2 moveTarget_;
+  bool rotateQueued_ = false;
+  float rotateTarget_ = 0.0f;
+  Vector2 savedVelocity_;
+  float savedAngularVelocity_ = 0.0f;
+  bool warnedBadPose_ = false;
+};
+
+}  // namespace engine
