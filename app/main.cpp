@@ -22,6 +22,8 @@
 #include "platform/os/Links.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiModule.h"
 
 namespace {
 
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
   renderSettings.headless = options.headless;
   auto* render = engine.AddModule<engine::RenderModule>(renderSettings);
   engine::RegisterRenderComponents();
+  engine.AddModule<engine::UiModule>();  // the interface steps its tweens and draws over the world
+  engine::RegisterUiComponents();
   Brawler::RegisterGame(engine, Brawler::GameOptions{options.headless});
 
   std::vector<std::string> loadedScenes;

@@ -136,6 +136,7 @@ void AddComponents(const nlohmann::ordered_json& j, GameObject* go, LoadContext&
         break;
       }
     }
+    if (!target && info->attachTransform) target = info->attachTransform(*go);
     if (!target) {
       auto made = info->create();
       target = made.get();
@@ -149,6 +150,14 @@ void AddComponents(const nlohmann::ordered_json& j, GameObject* go, LoadContext&
 }  // namespace
 
 // ----------------------------------------------------------------------------------------------
+
+GameObject* PrefabRef::Instantiate(Transform* parent) const {
+  if (name.empty()) {
+    Log::Error("Instantiate of an empty template reference");
+    return nullptr;
+  }
+  return Prefabs::Instantiate(name, parent);
+}
 
 GameObject* PrefabRef::Instantiate(Vector2 position, float rotation, Transform* parent) const {
   if (name.empty()) {
@@ -271,14 +280,22 @@ static GameObject* BuildTemplate(const std::string& name, Transform* parent) {
   return root;
 }
 
+// Inside a scene build, the scene wakes everything at the end.
+static GameObject* Wake(GameObject* root) {
+  if (root && !Engine::Get().scenes().building()) Engine::Get().FinishLoading(root);
+  return root;
+}
+
+GameObject* Prefabs::Instantiate(const std::string& name, Transform* parent) {
+  return Wake(BuildTemplate(name, parent));
+}
+
 GameObject* Prefabs::Instantiate(const std::string& name, Vector2 position, float rotation, Transform* parent) {
   GameObject* root = BuildTemplate(name, parent);
   if (!root) return nullptr;
   root->transform()->setPosition(position);
   root->transform()->setRotation(rotation);
-  // Inside a scene build, the scene wakes everything at the end.
-  if (!Engine::Get().scenes().building()) Engine::Get().FinishLoading(root);
-  return root;
+  return Wake(root);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -32,8 +32,10 @@ class Scene;
 struct PrefabRef {
   std::string name;
   bool empty() const { return name.empty(); }
-  /// Makes the template (null, with a log line, when it does not exist).
-  GameObject* Instantiate(Vector2 position = {}, float rotation = 0.0f, Transform* parent = nullptr) const;
+  /// Makes the template with its own pose (null, with a log line, when it does not exist).
+  GameObject* Instantiate(Transform* parent = nullptr) const;
+  /// Makes the template at a world position and rotation.
+  GameObject* Instantiate(Vector2 position, float rotation = 0.0f, Transform* parent = nullptr) const;
 };
 
 template <>
@@ -163,6 +165,9 @@ class ComponentRegistry {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<void(Component&, const nlohmann::ordered_json&, LoadContext&, const std::string&)> read;
+    /// For transform types (a rect transform): swaps it in for the object's transform, or returns the
+    /// one already there. Such types are not created with `create`.
+    std::function<Component*(GameObject&)> attachTransform;
   };
 
   /// Registers T under `name` (again: replaces). T must be default-constructible.
@@ -171,7 +176,14 @@ class ComponentRegistry {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo info;
     info.name = name;
-    info.create = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_base_of_v<Transform, T>) {
+      info.attachTransform = [](GameObject& go) -> Component* {
+        if (auto* existing = dynamic_cast<T*>(go.transform())) return existing;
+        return go.ReplaceTransform<T>();
+      };
+    } else {
+      info.create = [] { return std::make_unique<T>(); };
+    }
     info.read = [](Component& c, const nlohmann::ordered_json& j, LoadContext& ctx, const std::string& path) {
       if constexpr (detail::HasComponentFields<T>) {
         detail::ComponentFieldReader reader(j, ctx, path);
@@ -196,9 +208,11 @@ class Prefabs {
   static void RegisterBuilder(const std::string& name, Builder builder);
   static void UnregisterBuilder(const std::string& name);
   static bool Exists(const std::string& name);
-  /// Makes the template at a world position and rotation (under `parent` when given) and wakes it.
+  /// Makes the template with the pose its data gives (under `parent` when given) and wakes it.
   /// Null, with a log line, when there is no such template or its data is broken.
-  static GameObject* Instantiate(const std::string& name, Vector2 position = {}, float rotation = 0.0f,
+  static GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
+  /// Makes the template at a world position and rotation (under `parent` when given) and wakes it.
+  static GameObject* Instantiate(const std::string& name, Vector2 position, float rotation = 0.0f,
                                  Transform* parent = nullptr);
   /// Forgets parsed template files (tests that write templates call it).
   static void ClearCache();

@@ -426,6 +426,7 @@ void Engine::CompactObjects() {
 void Engine::SetApplicationFocus(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
+  for (auto& m : modules_) m->OnApplicationFocus(focused);
   MergePending();
   auto snapshot = live_;
   for (Component* c : snapshot) {

@@ -37,6 +37,8 @@ class EngineModule {
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   /// A game object is about to be freed.
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+  /// The application gained or lost focus (sent before the components hear of it).
+  virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
 class Engine {

@@ -31,6 +31,8 @@ class NetworkModule final : public EngineModule, public NetworkObjectFactory, pu
   NetworkClient& Client() { return client_; }
 
   void OnFrameStart() override { client_.Service(); }
+  /// In the background the connection is kept alive for the keep-alive time.
+  void OnApplicationFocus(bool focused) override { client_.OnApplicationPause(!focused); }
 
   // NetworkObjectFactory: templates through Prefabs, views numbered in template order.
   int ViewCount(const std::string& templateName) override;

@@ -22,27 +22,8 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace engine {
-namespace {
-
-// Stands for the rect transform in data: the loader makes components, not transforms, so this one
-// swaps the object's transform for a rect transform the first time its fields are read and hands
-// the fields over to it. It stays on the object (inert) so that data built on a template can
-// override the same fields again.
-class RectTransformData : public Component {
- public:
-  std::string TypeName() const override { return "RectTransform"; }
-  template <class V>
-  void Fields(V& v) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
-    if (!rt) rt = gameObject()->ReplaceTransform<RectTransform>();
-    rt->Fields(v);
-  }
-};
-
-}  // namespace
-
 void RegisterUiComponents() {
-  ComponentRegistry::Register<RectTransformData>("RectTransform");
+  ComponentRegistry::Register<RectTransform>("RectTransform");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
