@@ -2,7 +2,11 @@
 
 #include "foundation/ApplicationInstaller.h"
 #include "foundation/AudioManager.h"
+#include "foundation/FaderToLevel.h"
 #include "foundation/GlobalController.h"
+#include "foundation/LocalizeText.h"
+#include "foundation/ObjectPooler.h"
+#include "foundation/Screenshot.h"
 #include "foundation/PersistentObject.h"
 #include "foundation/SaveSystemInstaller.h"
 #include "foundation/SceneSelector.h"
@@ -25,6 +29,12 @@ void RegisterFoundationComponents() {
   engine::RegisterComponent<GlobalController>("GlobalController");
   engine::RegisterComponent<AudioManager>("AudioManager");
   engine::RegisterComponent<AudioForAcidPool>("AudioForAcidPool");
+  engine::RegisterComponent<FaderToLevel>("FaderToLevel");
+  engine::RegisterComponent<MultiRestart>("MultiRestart");
+  engine::RegisterComponent<LocalizeText>("LocalizeText");
+  engine::RegisterComponent<ObjectPooler>("ObjectPooler");
+  engine::RegisterComponent<OnDisablePoolerMessage>("OnDisablePoolerMessage");
+  engine::RegisterComponent<Screenshot>("Screenshot");
   engine::RegisterComponent<SceneSelector>("SceneSelector");
   engine::RegisterComponent<SelectorEnabler>("SelectorEnabler");
   engine::RegisterComponent<ApplicationInstaller>("ApplicationInstaller");

@@ -6,6 +6,7 @@
 #include "foundation/LocalizationLoader.h"
 #include "platform/core/Assets.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/Screenshot.h"
 #include "foundation/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

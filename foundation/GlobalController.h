@@ -12,6 +12,7 @@ namespace Brawler {
 
 class DailyQuestList;
 class InetChecker;
+class Screenshot;
 
 /// The global controller: lives across scenes, loads the saved records at start-up, holds the tuning
 /// asset, the save-error panel, the internet flag and the interstitial pacing timer.
@@ -23,6 +24,7 @@ class GlobalController : public engine::Component {
   std::shared_ptr<LevelSettings> gameSettings;
   std::string gameSettingsAsset = LevelSettings::AssetPath;
   engine::Ref<DailyQuestList> dailyQuest;
+  engine::Ref<Screenshot> screenshot;
   engine::Ref<engine::GameObject> saveError;
   bool iphoneXTest = false;
   engine::Ref<InetChecker> inet;
@@ -61,6 +63,7 @@ class GlobalController : public engine::Component {
   void Fields(V& v) {
     v("gameSettingsAsset", gameSettingsAsset);
     v("dailyQuest", dailyQuest);
+    v("screenshot", screenshot);
     v("saveError", saveError);
     v("iphoneXTest", iphoneXTest);
     v("inet", inet);

@@ -1,0 +1,205 @@
+#include "foundation/ObjectPooler.h"
+
+#include <algorithm>
+
+#include "foundation/GameLog.h"
+#include "foundation/GlobalController.h"
+#include "foundation/Online.h"
+#include "foundation/Screenshot.h"
+#include "platform/core/Transform.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkModule.h"
+#include "platform/net/NetworkView.h"
+
+namespace Brawler {
+
+namespace {
+
+// The first copy of the list that is not active in the hierarchy, detached and back at the
+// template's scale.
+engine::GameObject* TakeFree(std::vector<engine::Ref<engine::GameObject>>& copies, engine::Vector2 templateScale) {
+  for (auto& copy : copies) {
+    if (!copy || copy->activeInHierarchy()) continue;
+    if (copy->transform()->parent()) copy->transform()->SetParent(nullptr);
+    copy->transform()->setLocalScale(templateScale);
+    return copy.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ObjectPooler::Awake() { instance = this; }
+
+void ObjectPooler::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void ObjectPooler::Start() {
+  hasNetwork.clear();
+  for (const auto& item : BulletsToPool)
+    if (item.hasNetworkView) hasNetwork.push_back(item.pooledBullet.name);
+  for (const auto& item : itemsToPool)
+    if (item.hasNetworkView) hasNetwork.push_back(item.pooledObject.name);
+  CreateObjects();
+  CreateBullets();
+}
+
+engine::GameObject* ObjectPooler::MakeCopy(const engine::PrefabRef& prefab, engine::Transform* parent, bool isEffect,
+                                           engine::Vector2& templateScale) {
+  engine::GameObject* copy = engine::Prefabs::Instantiate(prefab.name, {}, 0.0f, parent);
+  if (!copy) return nullptr;
+  templateScale = copy->transform()->localScale();
+  copy->SetActive(false);
+  if (isEffect) copy->AddComponent<OnDisablePoolerMessage>();
+  return copy;
+}
+
+void ObjectPooler::CreateObjects() {
+  const bool online = Online::IsConnected();
+  for (auto& item : itemsToPool) {
+    for (int i = 0; i < item.pooledAmount; ++i) {
+      if (item.pooledObject.empty()) continue;
+      if (item.hasNetworkView && online) return;
+      if (engine::GameObject* copy = MakeCopy(item.pooledObject, pooledObjectParent.get(), item.isEffect, item.templateScale))
+        item.pooledObjects.emplace_back(copy);
+    }
+  }
+}
+
+void ObjectPooler::CreateBullets() {
+  const bool online = Online::IsConnected();
+  for (auto& item : BulletsToPool) {
+    for (int i = 0; i < item.pooledAmount; ++i) {
+      if (item.pooledBullet.empty()) continue;
+      if (item.hasNetworkView && online) return;
+      if (engine::GameObject* copy = MakeCopy(item.pooledBullet, BulletParent.get(), false, item.templateScale))
+        item.pooledBullets.emplace_back(copy);
+    }
+  }
+}
+
+bool ObjectPooler::IsNetworked(const engine::PrefabRef& prefab) const {
+  return std::find(hasNetwork.begin(), hasNetwork.end(), prefab.name) != hasNetwork.end();
+}
+
+engine::GameObject* ObjectPooler::GetPooledObject(const engine::PrefabRef& go, engine::Vector2 pos, float rot) {
+  if (Online::IsConnected() && IsNetworked(go)) return FromNetworkPool(go, pos, rot, false);
+  engine::GameObject* copy = ObjectFromPool(go);
+  if (copy) {
+    copy->transform()->setPosition(pos);
+    copy->transform()->setRotation(rot);
+  }
+  return copy;
+}
+
+std::pair<engine::GameObject*, bool> ObjectPooler::GetPooledBullet(const engine::PrefabRef& bd, engine::Vector2 pos,
+                                                                   float rot) {
+  if (Online::IsConnected() && IsNetworked(bd)) {
+    engine::GameObject* networked = FromNetworkPool(bd, pos, rot, true);
+    return {networked, networked != nullptr};
+  }
+  engine::GameObject* bullet = BulletFromPool(bd);
+  if (!bullet) bullet = ExpandBulletPool(bd);
+  if (!bullet) {
+    GameLog::LogError("No " + bd.name + " object in pool. Returning null");
+    return {nullptr, false};
+  }
+  bullet->transform()->setPosition(pos);
+  bullet->transform()->setRotation(rot);
+  return {bullet, false};
+}
+
+engine::GameObject* ObjectPooler::ObjectFromPool(const engine::PrefabRef& go) {
+  for (auto& item : itemsToPool) {
+    if (item.pooledObject.name != go.name) continue;
+    if (engine::GameObject* copy = TakeFree(item.pooledObjects, item.templateScale)) return copy;
+  }
+  return ExpandPool(go);
+}
+
+engine::GameObject* ObjectPooler::ExpandPool(const engine::PrefabRef& go) {
+  for (auto& item : itemsToPool) {
+    if (item.pooledObject.empty() || item.pooledObject.name != go.name) continue;
+    engine::GameObject* copy = MakeCopy(item.pooledObject, pooledObjectParent.get(), item.isEffect, item.templateScale);
+    if (!copy) break;
+    item.pooledObjects.emplace_back(copy);
+    return ObjectFromPool(go);
+  }
+  GameLog::LogError("No " + go.name + " object in pool. Returning null");
+  return nullptr;
+}
+
+engine::GameObject* ObjectPooler::BulletFromPool(const engine::PrefabRef& bd) {
+  for (auto& item : BulletsToPool) {
+    if (item.pooledBullet.name != bd.name) continue;
+    if (engine::GameObject* copy = TakeFree(item.pooledBullets, item.templateScale)) return copy;
+  }
+  return nullptr;
+}
+
+engine::GameObject* ObjectPooler::ExpandBulletPool(const engine::PrefabRef& bd) {
+  for (auto& item : BulletsToPool) {
+    if (item.pooledBullet.empty() || item.pooledBullet.name != bd.name) continue;
+    engine::GameObject* copy = MakeCopy(item.pooledBullet, BulletParent.get(), false, item.templateScale);
+    if (!copy) return nullptr;
+    item.pooledBullets.emplace_back(copy);
+    return BulletFromPool(bd);
+  }
+  return nullptr;
+}
+
+engine::GameObject* ObjectPooler::FromNetworkPool(const engine::PrefabRef& go, engine::Vector2 pos, float rot,
+                                                  bool bullet) {
+  auto takeFrom = [&](std::vector<engine::Ref<engine::GameObject>>& pool) -> engine::GameObject* {
+    for (auto& copy : pool) {
+      if (!copy || copy->activeInHierarchy()) continue;
+      copy->transform()->setPosition(pos);
+      copy->transform()->setRotation(rot);
+      return copy.get();
+    }
+    return nullptr;
+  };
+  std::vector<engine::Ref<engine::GameObject>>* firstPool = nullptr;
+  if (bullet) {
+    for (auto& item : BulletsToPool) {
+      if (item.pooledBullet.name != go.name) continue;
+      if (!firstPool) firstPool = &item.networkPool;
+      if (engine::GameObject* copy = takeFrom(item.networkPool)) return copy;
+    }
+  } else {
+    for (auto& item : itemsToPool) {
+      if (item.pooledObject.name != go.name) continue;
+      if (!firstPool) firstPool = &item.networkPool;
+      if (engine::GameObject* copy = takeFrom(item.networkPool)) return copy;
+    }
+  }
+  // Only the master client may create room objects; the other device gets nothing here and sees
+  // the master's copies through the room service.
+  engine::NetworkClient* client = Online::Client();
+  engine::NetworkModule* module = engine::NetworkModule::Get();
+  if (!client || !module || !firstPool) return nullptr;
+  const std::int32_t objectId = client->InstantiateRoomObject(go.name, {pos.x, pos.y}, rot);
+  engine::NetworkView* view = objectId ? module->FindView(objectId) : nullptr;
+  if (!view) return nullptr;
+  firstPool->emplace_back(view->gameObject());
+  return view->gameObject();
+}
+
+void ObjectPooler::EnableEffect() {
+  ++activeEffects;
+  const GlobalController* global = GlobalController::instance;
+  if (!global || !global->gameSettings || !global->screenshot) return;
+  if (activeEffects == global->gameSettings->effectsForScreenshot1) global->screenshot->Take25Effects();
+  if (activeEffects == global->gameSettings->effectsForScreenshot2) global->screenshot->Take30Effects();
+}
+
+void OnDisablePoolerMessage::OnEnable() {
+  if (ObjectPooler::instance) ObjectPooler::instance->EnableEffect();
+}
+
+void OnDisablePoolerMessage::OnDisable() {
+  if (ObjectPooler::instance) --ObjectPooler::instance->activeEffects;
+}
+
+}  // namespace Brawler
