@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 
@@ -34,6 +35,8 @@ void DualJoystickTouchContoller::OnDestroy() {
 }
 
 void DualJoystickTouchContoller::Start() {
+  // Touches are placed against the laid-out rectangles, also in the first frame after a load.
+  engine::Canvas::ForceUpdateCanvases();
   if (leftJoystickBackgroundImage) {
     if (!leftJoystick) leftJoystick = leftJoystickBackgroundImage->GetComponent<LeftJoystick>();
     if (!leftJoystickHandleImage) leftJoystickHandleImage = FirstChildGraphic(leftJoystickBackgroundImage.get());

@@ -1,20 +1,34 @@
 #include "fighters/FightersRegistration.h"
 
 #include "fighters/ButtonController.h"
+#include "fighters/ChildCollision.h"
+#include "fighters/DissectOnDeath.h"
 #include "fighters/DualJoystickTouchContoller.h"
+#include "fighters/FighterReport.h"
+#include "fighters/GunPosition.h"
 #include "fighters/Health.h"
 #include "fighters/InputManager.h"
 #include "fighters/InputSelector.h"
 #include "fighters/JoystickFader.h"
+#include "fighters/Knuckle.h"
 #include "fighters/LeftJoystick.h"
+#include "fighters/MeleeCon.h"
+#include "fighters/Player.h"
+#include "fighters/PointOfMass.h"
 #include "fighters/RightJoystick.h"
-#include "fighters/TouchControls.h"
 #include "fighters/Target.h"
+#include "fighters/TouchControls.h"
+#include "platform/core/Engine.h"
 #include "platform/di/ComponentTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsComponents.h"
 
 namespace Brawler {
 
 void RegisterFighters() {
+  engine::RegisterPhysicsComponents();
+  if (engine::Engine* running = engine::Engine::Current(); running && !running->GetModule<engine::PhysicsWorld>())
+    running->AddModule<engine::PhysicsWorld>();
   engine::RegisterComponent<HealthSystem::Health>("Health");
   engine::RegisterComponent<Targets::Target>("Target");
   engine::RegisterComponent<LeftJoystick>("LeftJoystick");
@@ -24,7 +38,15 @@ void RegisterFighters() {
   engine::RegisterComponent<DualJoystickTouchContoller>("DualJoystickTouchContoller");
   engine::RegisterComponent<InputSelector>("InputSelector");
   engine::RegisterComponent<Managers::InputManager>("InputManager");
+  engine::RegisterComponent<Person::Player>("Player");
+  engine::RegisterComponent<GunPosition>("GunPosition");
+  engine::RegisterComponent<MeleeCon>("MeleeCon");
+  engine::RegisterComponent<Knuckle>("Knuckle");
+  engine::RegisterComponent<ChildCollision>("ChildCollision");
+  engine::RegisterComponent<DissectOnDeath>("DissectOnDeath");
+  engine::RegisterComponent<PointOfMass>("PointOfMass");
   TouchControls::Register();
+  FighterReport::Register();
 }
 
 }  // namespace Brawler

@@ -1,5 +1,6 @@
 #include "fighters/FoundationServices.h"
 
+#include "foundation/AudioManager.h"
 #include "foundation/GameLog.h"
 #include "foundation/GlobalController.h"
 #include "foundation/SaveFile.h"
@@ -13,9 +14,24 @@ const LevelSettings& FoundationServices::Settings() {
   return *fromAsset;
 }
 
-void FoundationServices::Play(FighterSound /*sound*/) {}
+void FoundationServices::Play(FighterSound sound) {
+  AudioManager* audio = AudioManager::instance;
+  if (!audio || !audio->audioFiles) return;
+  const AudioFiles& files = *audio->audioFiles;
+  switch (sound) {
+    case FighterSound::damageAudio: audio->PlayOneShotEffectsMixer(files.damageAudio); break;
+    case FighterSound::deathAudio: audio->PlayOneShotEffectsMixer(files.deathAudio); break;
+    case FighterSound::jumpAudio: audio->PlayOneShotEffectsMixer(files.jumpAudio); break;
+    case FighterSound::firstAidPickUp: audio->PlayOneShotEffectsMixer(files.firstAidPickUp); break;
+    case FighterSound::shieldPickUp: audio->PlayOneShotEffectsMixer(files.shieldPickUp); break;
+    case FighterSound::randomPunch: audio->RandomPunch(); break;
+  }
+}
 
-bool FoundationServices::IsThornsPlaying() { return false; }
+bool FoundationServices::IsThornsPlaying() {
+  const AudioManager* audio = AudioManager::instance;
+  return audio && audio->isThornsPlaying;
+}
 
 engine::GameObject* FoundationServices::SpawnPooled(const engine::PrefabRef& prefab, engine::Vector2 position,
                                                     float rotation, engine::Transform* parent) {

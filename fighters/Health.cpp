@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace Brawler::HealthSystem {
 
@@ -43,6 +44,10 @@ void Health::Awake() { OnValidate(); }
 
 void Health::OnValidate() {
   if (!current) current = GetComponent<Targets::Target>();
+  if (!bodyRB.empty()) return;
+  if (auto* own = GetComponent<engine::Rigidbody2D>()) bodyRB.emplace_back(own);
+  for (engine::Transform* child : transform()->children())
+    if (auto* rb = child->gameObject()->GetComponent<engine::Rigidbody2D>()) bodyRB.emplace_back(rb);
 }
 
 std::vector<engine::Rigidbody2D*> Health::BodyRB() const {

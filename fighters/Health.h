@@ -10,15 +10,15 @@
 #include "fighters/IHealthDamageManager.h"
 #include "fighters/IShield.h"
 #include "fighters/ISpecials.h"
+#include "fighters/Target.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
-namespace engine {
-class Collider2D;
-}
 namespace Brawler::HealthSystem {
 
 class Health : public engine::Component, public IDamageable {

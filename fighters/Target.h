@@ -30,7 +30,7 @@ class Target : public engine::Component {
 
   template <class V>
   void Fields(V& v) {
-    v("type", type);
+    v("targetType", type);
     v("heroType", heroType);
   }
 

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "foundation/LocalizationLoader.h"
-#include "foundation/Online.h"
-#include "platform/net/NetworkClient.h"
 #include "platform/core/Assets.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/Screenshot.h"
@@ -126,9 +124,6 @@ void GlobalController::CreateNewSaves() {
   }
 }
 
-bool GlobalController::IsLocal(int id) const {
-  if (Online::IsConnected()) return id == Online::Client()->LocalActorNumber();
-  return id == 0;
-}
+bool GlobalController::IsLocal(int id) const { return id == 0; }
 
 }  // namespace Brawler

@@ -10,7 +10,7 @@
 namespace Brawler::Testing {
 
 /// The layers the fighter template and the practice arena use.
-enum Layers : int { kDefault = 0, kBody = 8, kEnemyBody = 9, kSecondBody = 10, kSecondEnemyBody = 11, kGround = 12 };
+enum Layers : int { kDefault = 0, kBody = 8, kEnemyBody = 9, kSecondBody = 10, kSecondEnemyBody = 11, kGround = 18 };
 
 inline std::shared_ptr<LevelSettings> FighterTuning() {
   auto s = std::make_shared<LevelSettings>();

@@ -1,0 +1,63 @@
+#pragma once
+// The hit detector on a knuckle body: when the knuckle touches another fighter while its owner aims,
+// the punch deals its damage, knocks the victim back, may knock its gun loose and may poison it;
+// then the knuckle rests for a while.
+#include <random>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "fighters/Target.h"
+#include "platform/physics/Collider2D.h"
+
+namespace Brawler {
+
+class GunPosition;
+namespace Targets {
+class Target;
+}
+namespace HealthSystem {
+class IHealthDamageManager;
+}
+
+class Knuckle : public engine::Component {
+ public:
+  engine::Ref<engine::Collider2D> punchCollider;
+  /// The puncher.
+  engine::Ref<Targets::Target> shootedUnit;
+  /// The puncher's gun holder (on the knuckle's grandparent object).
+  engine::Ref<GunPosition> gp;
+  /// The poison a Poison Ivy fist gives.
+  engine::PrefabRef buffEffect;
+  bool cooldown = false;
+  float time = 0;
+  engine::Ref<HealthSystem::IHealthDamageManager> hdm;
+
+  template <class V>
+  void Fields(V& v) {
+    v("punchCollider", punchCollider);
+    v("buffEffect", buffEffect);
+  }
+
+  /// Set-up on waking (also while switched off, as the fists start out of fist mode).
+  void Awake() override;
+  void Update() override;
+  void OnCollisionEnter2D(const engine::Collision2D& col) override;
+
+  /// The damage entry for a punch; false when nothing was dealt (no damageable, the puncher's own
+  /// body, the one-more-chance offer took it).
+  bool ApplyDamage(const engine::Collision2D& other);
+  /// The knock-back and its side effects. `ownFighter`: the knuckle touched its own fighter, who is
+  /// pushed but not poisoned.
+  void Punch(GunPosition& otherGp, bool ownFighter = false);
+  void EffectSound();
+  void DropGun(GunPosition& otherGp);
+  void SetBuff(GunPosition& otherGp);
+  bool CheckBody(const engine::GameObject* go) const;
+
+ private:
+  bool started_ = false;
+  std::minstd_rand dice_;
+};
+
+}  // namespace Brawler

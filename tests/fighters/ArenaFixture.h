@@ -1,0 +1,91 @@
+#pragma once
+// The practice arena, run in-process with a fixed frame length: physics, input, the interface
+// toolkit and the fighters, driven by input scripts and checked through the run report's section.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "fighters/FighterReport.h"
+#include "fighters/FightersRegistration.h"
+#include "fighters/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiModule.h"
+#include "tests/fighters/TestTuning.h"
+
+namespace Brawler::Testing {
+
+/// The physics settings the fighters are made for: a fighter's own parts never touch each other.
+inline engine::PhysicsSettings FighterPhysics() {
+  engine::PhysicsSettings s;
+  s.gravity = {0, -9.81f};
+  s.layerNames = {{kBody, "body"}, {kEnemyBody, "enemyBody"}, {kSecondBody, "secondBody"},
+                  {kSecondEnemyBody, "secondEnemyBody"}, {kGround, "ground"}};
+  s.ignoredLayerPairs = {{kBody, kBody}, {kEnemyBody, kEnemyBody}, {kSecondBody, kSecondBody},
+                         {kSecondEnemyBody, kSecondEnemyBody}};
+  return s;
+}
+
+class ArenaTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    input = engine.AddModule<engine::InputModule>();
+    engine.AddModule<engine::UiModule>();
+    engine.AddModule<engine::PhysicsWorld>(FighterPhysics());
+    RegisterFighters();
+    engine::SceneManager::LoadScene("PracticeArena");
+    engine.Frame(0.0f);
+    player = FindFighter("Player");
+    dummy = FindFighter("Dummy");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(dummy, nullptr);
+  }
+
+  static Person::Player* FindFighter(const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    return go ? go->GetComponent<Person::Player>() : nullptr;
+  }
+
+  void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
+
+  /// Starts an input script (JSON text, times from now).
+  void Play(const std::string& script) {
+    std::string error;
+    auto parsed = engine::InputScript::Parse(script, &error);
+    ASSERT_TRUE(parsed) << error;
+    input->PlayScript(*parsed);
+  }
+
+  /// This fighter's entry of the report's "fighters" section.
+  static nlohmann::ordered_json Entry(const std::string& name) {
+    for (const auto& e : FighterReport::Describe())
+      if (e["name"] == name) return e;
+    ADD_FAILURE() << "no fighter named " << name << " in the report";
+    return {};
+  }
+  static float X(const std::string& name) { return Entry(name)["position"][0].get<float>(); }
+  static float Y(const std::string& name) { return Entry(name)["position"][1].get<float>(); }
+  static float Tilt(const std::string& name) { return Entry(name)["torsoAngle"].get<float>(); }
+
+  engine::Engine engine;
+  ScopedTuning tuning;
+  engine::InputModule* input = nullptr;
+  Person::Player* player = nullptr;
+  Person::Player* dummy = nullptr;
+};
+
+}  // namespace Brawler::Testing
