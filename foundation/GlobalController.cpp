@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "foundation/LocalizationLoader.h"
+#include "foundation/Online.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/core/Assets.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/Screenshot.h"
@@ -124,6 +126,9 @@ void GlobalController::CreateNewSaves() {
   }
 }
 
-bool GlobalController::IsLocal(int id) const { return id == 0; }
+bool GlobalController::IsLocal(int id) const {
+  if (Online::IsConnected()) return id == Online::Client()->LocalActorNumber();
+  return id == 0;
+}
 
 }  // namespace Brawler

@@ -10,8 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
-#include "platform/input/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Tweens.h"
 #include "platform/os/Links.h"
 #include "platform/os/SystemLanguage.h"
 #include "services/AnalyticsController.h"
@@ -64,22 +64,32 @@ ConsentTexts TextsFor(const std::string& code) {
 void GDPR::SetText() {
   const std::string code = engine::SystemLanguage::Code();
   const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  auto put = [](engine::Ref<engine::Text>& text, const std::string& value) {
+    if (text) text->setText(value);
+  };
   if (code.rfind("pt", 0) == 0 && profile && profile->language == Languages::ptBR) {
-    title = LocalizationLoader::GetString(LocalizationString::TermsOfUse);
-    mainText = LocalizationLoader::GetString(LocalizationString::IHaveRead);
-    acceptButton = LocalizationLoader::GetString(LocalizationString::Accept);
-    readButton = LocalizationLoader::GetString(LocalizationString::Read);
+    put(title, LocalizationLoader::GetString(LocalizationString::TermsOfUse));
+    put(mainText, LocalizationLoader::GetString(LocalizationString::IHaveRead));
+    put(acceptButton, LocalizationLoader::GetString(LocalizationString::Accept));
+    put(readButton, LocalizationLoader::GetString(LocalizationString::Read));
     return;
   }
   const ConsentTexts texts = TextsFor(code);
-  title = texts.title;
-  mainText = texts.main;
-  acceptButton = texts.accept;
-  readButton = texts.read;
+  put(title, texts.title);
+  put(mainText, texts.main);
+  put(acceptButton, texts.accept);
+  put(readButton, texts.read);
 }
 
 void GDPR::SetPanelScale(float scale) {
   if (panel) panel->transform()->setLocalScale({scale, scale});
+}
+
+void GDPR::Awake() {
+  if (auto* button = acceptButton ? acceptButton->GetComponentInParent<engine::Button>() : nullptr)
+    button->onClick.AddListener([this] { Accept(); });
+  if (auto* button = readButton ? readButton->GetComponentInParent<engine::Button>() : nullptr)
+    button->onClick.AddListener([this] { Read(); });
 }
 
 void GDPR::Start() {
@@ -87,49 +97,24 @@ void GDPR::Start() {
 }
 
 void GDPR::ShowPanel() {
-  if (closing) StopCoroutine(closing);
+  if (panel) engine::Tweens::Kill(panel->transform());
   SetPanelScale(1);
   shown = true;
   engine::Log::Info("GDPR: the consent panel is shown");
 }
 
-engine::Rect GDPR::AcceptButtonArea() {
-  const float w = engine::Screen::width(), h = engine::Screen::height();
-  return {w * 0.5f - 220, h * 0.15f, 200, 90};
-}
-
-engine::Rect GDPR::ReadButtonArea() {
-  const float w = engine::Screen::width(), h = engine::Screen::height();
-  return {w * 0.5f + 20, h * 0.15f, 200, 90};
-}
-
-void GDPR::Update() {
-  if (!shown) return;
-  for (const engine::PointerSample& sample : engine::Input::pointerEvents()) {
-    if (sample.phase != engine::TouchPhase::Ended) continue;
-    if (AcceptButtonArea().Contains(sample.position)) {
-      Accept();
-      return;
-    }
-    if (ReadButtonArea().Contains(sample.position)) Read();
-  }
-}
-
 void GDPR::Accept() {
   if (!shown) return;
   shown = false;
-  if (closing) StopCoroutine(closing);
-  closing = StartCoroutine(Close());
+  if (!panel) {
+    Consented();
+    return;
+  }
+  engine::Tweens::Kill(panel->transform());
+  engine::Tweens::Scale(panel->transform(), 0.0f, animTime).OnComplete([this] { Consented(); });
 }
 
-engine::Routine GDPR::Close() {
-  const float from = panel ? panel->transform()->localScale().x : 1.0f;
-  for (float t = 0; t < animTime;) {
-    co_await engine::NextFrame();
-    t += engine::Time::deltaTime();
-    SetPanelScale(from * (1 - std::min(1.0f, t / animTime)));
-  }
-  SetPanelScale(0);
+void GDPR::Consented() {
   if (PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance()) {
     profile->gdpr = true;
     profile->SaveToDefaultPath();

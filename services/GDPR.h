@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace Brawler {
 
@@ -23,7 +24,9 @@ class GDPR : public engine::Component {
   /// The panel (scale 0 hidden, 1 shown).
   engine::Ref<engine::GameObject> panel;
   float animTime = 0.15f;
-  std::string title, mainText, acceptButton, readButton;
+  /// The four texts of the panel; the last two are the labels of the accept and read buttons, whose
+  /// clicks the panel takes.
+  engine::Ref<engine::Text> title, mainText, acceptButton, readButton;
   /// The privacy-policy page that Read opens.
   std::string privacyPolicyUrl = "https://norvane.example/privacy";
 
@@ -34,13 +37,9 @@ class GDPR : public engine::Component {
   void Read();
 
   bool IsShown() const { return shown; }
-  /// Where the two buttons sit on the screen (pixels, origin bottom-left) while the panel is shown:
-  /// a finger lifted inside one presses it.
-  static engine::Rect AcceptButtonArea();
-  static engine::Rect ReadButtonArea();
 
+  void Awake() override;
   void Start() override;
-  void Update() override;
 
   template <class V>
   void Fields(V& v) {
@@ -48,14 +47,17 @@ class GDPR : public engine::Component {
     v("enabler", enabler);
     v("panel", panel);
     v("animTime", animTime);
+    v("title", title);
+    v("mainText", mainText);
+    v("acceptButton", acceptButton);
+    v("readButton", readButton);
     v("privacyPolicyUrl", privacyPolicyUrl);
   }
 
  private:
   void SetPanelScale(float scale);
-  engine::Routine Close();
+  void Consented();
   engine::Routine AfterConsent();
-  engine::Coroutine closing;
   bool shown = false;
 };
 

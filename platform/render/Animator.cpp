@@ -470,7 +470,7 @@ void Animator::CheckTransitions(int layer) {
 
 void Animator::CollectEvents(const AnimatorState& state, float from, float to, bool inclusive) {
   const AnimationClip* clip = ClipOf(state);
-  if (!clip || clip->events.empty() || to < from) return;
+  if (!clip || clip->events.empty() || !(to >= from) || !std::isfinite(to)) return;
   float length = clip->Length();
   auto in = [&](float t) { return (inclusive ? t >= from : t > from) && t <= to; };
   if (!clip->loop) {
@@ -479,12 +479,13 @@ void Animator::CollectEvents(const AnimatorState& state, float from, float to, b
     }
     return;
   }
-  int firstCycle = static_cast<int>(std::floor(std::max(0.0f, from) / length));
-  int lastCycle = static_cast<int>(std::floor(to / length));
-  for (int k = firstCycle; k <= lastCycle && k - firstCycle < kMaxEventCycles; ++k) {
+  double firstCycle = std::floor(static_cast<double>(std::max(0.0f, from)) / length);
+  double lastCycle = std::min(std::floor(static_cast<double>(to) / length), firstCycle + kMaxEventCycles);
+  for (int step = 0; step <= kMaxEventCycles && firstCycle + step <= lastCycle; ++step) {
+    double k = firstCycle + step;
     for (const AnimationEvent& e : clip->events) {
       if (e.time > length) continue;
-      if (in(static_cast<float>(k) * length + e.time)) events_.push_back({e.functionName});
+      if (in(static_cast<float>(k * length) + e.time)) events_.push_back({e.functionName});
     }
   }
 }
@@ -499,12 +500,14 @@ void Animator::Evaluate(float deltaTime) {
     if (!state) continue;
     float before = ls.time;
     ls.time += dt * state->speed;
+    if (!std::isfinite(ls.time)) ls.time = before;
     CollectEvents(*state, before, ls.time, before < 0.0f);
     if (before < 0.0f) ls.time = std::max(ls.time, 0.0f);
     if (ls.next >= 0) {
       const AnimatorState* next = StateAt(l, ls.next);
       float nb = ls.nextTime;
       ls.nextTime += dt * next->speed;
+      if (!std::isfinite(ls.nextTime)) ls.nextTime = nb;
       CollectEvents(*next, nb, ls.nextTime, false);
       ls.elapsed += dt;
       if (ls.elapsed >= ls.duration) {

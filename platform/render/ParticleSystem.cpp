@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr int kMaxCyclesPerStep = 1000;
+constexpr int kParticleCap = 100000;  // whatever the data says
 
 float Uniform(std::mt19937& rng, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 }  // namespace
@@ -112,9 +113,10 @@ void ParticleSystem::Step(float seconds) {
 
 void ParticleSystem::EmitBetween(float from, float to) {
   if (!emission_.enabled) return;
+  const double cap = std::clamp(main_.maxParticles, 0, kParticleCap);
   rateCarry_ += std::max(0.0f, emission_.rateOverTime) * (to - from);
-  int count = static_cast<int>(std::floor(rateCarry_));
-  rateCarry_ -= static_cast<float>(count);
+  double count = std::floor(std::min<double>(rateCarry_, cap + 1.0));
+  rateCarry_ = std::clamp(rateCarry_ - static_cast<float>(count), 0.0f, 1.0f);
   for (const ParticleBurst& b : emission_.bursts) {
     int cycles = std::clamp(b.cycles, 1, kMaxCyclesPerStep);
     for (int k = 0; k < cycles; ++k) {
@@ -122,12 +124,12 @@ void ParticleSystem::EmitBetween(float from, float to) {
       if (from <= at && at < to) count += std::max(0, b.count);
     }
   }
-  count = std::min(count, std::max(0, main_.maxParticles));
-  for (int i = 0; i < count; ++i) Spawn();
+  int n = static_cast<int>(std::min(count, cap));
+  for (int i = 0; i < n; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {
-  if (static_cast<int>(particles_.size()) >= main_.maxParticles) return;
+  if (static_cast<int>(particles_.size()) >= std::min(main_.maxParticles, kParticleCap)) return;
   Vector2 position{}, direction{0.0f, 1.0f};
   if (shape_.enabled) {
     float radius = std::max(0.0f, shape_.radius);

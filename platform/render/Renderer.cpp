@@ -391,8 +391,9 @@ void Renderer::AddQuadPixels(const Vector2 px[4], const float u[4], const float 
 }
 
 int Renderer::SegmentsFor(float radiusPx) const {
-  int n = static_cast<int>(std::ceil(radiusPx * 2.0f * Mathf::PI / 4.0f));
-  return std::clamp(n, 10, 160);
+  if (!(radiusPx > 0.0f)) return 10;
+  float n = std::ceil(std::min(radiusPx, 1e4f) * 2.0f * Mathf::PI / 4.0f);
+  return std::clamp(static_cast<int>(n), 10, 160);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,7 +462,7 @@ void Renderer::DrawRoundedRect(Rect rect, float radius, Color color, float thick
 }
 
 void Renderer::FillCircle(Vector2 center, float radius, Color color) {
-  if (radius <= 0) return;
+  if (!(radius > 0)) return;
   int n = SegmentsFor(radius * spaceScale());
   std::vector<Vector2> p;
   p.reserve(n);
@@ -473,8 +474,8 @@ void Renderer::FillCircle(Vector2 center, float radius, Color color) {
 }
 
 void Renderer::DrawCircle(Vector2 center, float radius, Color color, float thickness) {
+  if (!(radius > 0) || !(thickness > 0)) return;
   float inner = std::max(0.0f, radius - thickness);
-  if (radius <= 0 || thickness <= 0) return;
   int n = SegmentsFor(radius * spaceScale());
   for (int i = 0; i < n; ++i) {
     float a0 = 2.0f * Mathf::PI * i / n, a1 = 2.0f * Mathf::PI * (i + 1) / n;
@@ -486,7 +487,7 @@ void Renderer::DrawCircle(Vector2 center, float radius, Color color, float thick
 }
 
 void Renderer::FillCapsule(Vector2 a, Vector2 b, float radius, Color color) {
-  if (radius <= 0) return;
+  if (!(radius > 0)) return;
   Vector2 d = b - a;
   if (d.sqrMagnitude() < 1e-12f) {
     FillCircle(a, radius, color);
@@ -665,9 +666,9 @@ _TTF_Font* Renderer::FontFor(int pixelSize, bool bold) const {
 }
 
 int Renderer::FontPixels(float size) const {
-  float s = spaceScale();
-  int px = static_cast<int>(std::lround(size * s));
-  return std::clamp(px, 1, kMaxFontPixels);
+  float px = size * spaceScale();
+  if (!(px >= 1.0f)) return 1;  // also NaN
+  return static_cast<int>(std::lround(std::min(px, static_cast<float>(kMaxFontPixels))));
 }
 
 TextLayout Renderer::LayoutPixels(std::string_view text, int pixelSize, bool bold, float maxPx,

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kMaxPoints = 4096;  // a bound for trails that move every frame for a long time
+}  // namespace
+
 Vector2 TrailRenderer::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) return {};
   return points_[static_cast<size_t>(index)].position;
@@ -22,6 +26,7 @@ void TrailRenderer::LateUpdate() {
   Vector2 p = transform()->position();
   if (emitting_ && (points_.empty() || Vector2::Distance(points_.back().position, p) >= minVertexDistance_)) {
     points_.push_back({p, now});
+    if (points_.size() > kMaxPoints) points_.pop_front();
   }
   if (autodestruct_ && points_.size() <= 1 && !emitting_) Object::Destroy(gameObject());
 }

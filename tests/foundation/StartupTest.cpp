@@ -11,7 +11,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
+#include "platform/os/Links.h"
 #include "platform/os/Permissions.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiModule.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/GDPR.h"
@@ -29,10 +32,14 @@ class ProfileFile : public SavedFields<PlayerGlobalSettingsData> {};
 class StartupTest : public test::FoundationTest {
  protected:
   void SetUp() override {
+    engine.AddModule<engine::UiModule>()->SetScreenSize({1280, 720});
+    engine::RegisterUiComponents();
     RegisterFoundationComponents();
     RemoteConfig::fetched = false;
     RemoteConfig::AD_Source = 1;
     engine::Permissions::Reset();
+    engine::Links::SetHeadless(true);
+    engine::Links::ClearOpened();
     input = engine.AddModule<engine::InputModule>();
     loadedId = engine::SceneManager::sceneLoaded.Add(
         [this](engine::Scene& scene, engine::LoadSceneMode) { loaded.push_back(scene.name()); });
@@ -55,7 +62,7 @@ class StartupTest : public test::FoundationTest {
   void RunSeconds(float seconds) { engine.RunFrames(static_cast<int>(seconds * 60), 1.0f / 60); }
 
   void TapAccept() {
-    const engine::Vector2 at = GDPR::AcceptButtonArea().center();
+    const engine::Vector2 at{520, 144};  // the accept button of the start scene's consent panel
     input->PushPointer(1, engine::InputModule::PointerAction::Down, at);
     engine.Frame(1.0f / 60);
     input->PushPointer(1, engine::InputModule::PointerAction::Up, at);
@@ -76,11 +83,22 @@ TEST_F(StartupTest, AFirstStartWaitsForConsentThenStartsTheTutorial) {
   auto* gdpr = engine::FindObjectOfType<GDPR>();
   ASSERT_NE(gdpr, nullptr);
   EXPECT_TRUE(gdpr->IsShown());
-  EXPECT_EQ(gdpr->acceptButton, "ACCEPT");
+  ASSERT_TRUE(gdpr->acceptButton);
+  EXPECT_EQ(gdpr->acceptButton->text(), "ACCEPT");
+  EXPECT_EQ(gdpr->title->text(), "Terms of Use");
   EXPECT_FALSE(PlayerGlobalSettings::Instance()->gdpr);
   EXPECT_EQ(GlobalController::instance->adTimer, 0.0f);
   EXPECT_EQ(engine::Permissions::Requests(),
             (std::vector<std::string>{SceneSelector::ReadPermission, SceneSelector::WritePermission}));
+
+  const engine::Vector2 readButton{760, 144};
+  input->PushPointer(1, engine::InputModule::PointerAction::Down, readButton);
+  engine.Frame(1.0f / 60);
+  input->PushPointer(1, engine::InputModule::PointerAction::Up, readButton);
+  engine.Frame(1.0f / 60);
+  EXPECT_TRUE(gdpr->IsShown());  // reading opens the policy, the panel stays
+  ASSERT_FALSE(engine::Links::Opened().empty());
+  EXPECT_EQ(engine::Links::Opened().back(), gdpr->privacyPolicyUrl);
 
   TapAccept();
   EXPECT_FALSE(gdpr->IsShown());

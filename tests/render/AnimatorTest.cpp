@@ -224,3 +224,20 @@ TEST(AnimatorHashTest, SameTextSameHashOthersDiffer) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(AnimatorTest, OutlandishSpeedsStayFinite) {
+  auto json = nlohmann::ordered_json::parse(kChest);
+  json["layers"][0]["states"][0]["speed"] = 3e38;
+  json["clips"][0]["events"] = nlohmann::ordered_json::parse(R"([ { "time": 0.5, "functionName": "OnOpened" } ])");
+  animator->setRuntimeAnimatorController(AnimatorController::FromJsonText(json.dump(), "fast"));
+  engine.RunFrames(5, kDt);
+  EXPECT_TRUE(std::isfinite(animator->GetCurrentAnimatorStateInfo(0).normalizedTime));
+  EXPECT_LE(opened, 101);  // one event per loop, at most a bounded number of loops per step
+  EXPECT_TRUE(std::isfinite(lid->transform()->localPosition().y));
+}
+
+}  // namespace
+}  // namespace engine

@@ -254,3 +254,24 @@ TEST_F(ParticleSystemTest, UnscaledTimeKeepsEffectsRunningWhilePaused) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ParticleSystemTest, OutlandishSettingsStayBounded) {
+  auto* ps = Make();
+  ps->main().maxParticles = 2000000000;
+  ps->main().startLifetime = 100.0f;
+  ps->emission().rateOverTime = 1e30f;
+  ps->emission().bursts.push_back({0.0f, 2000000000, 1000000, 0.0f});
+  ps->Play();
+  engine.Frame(kDt);
+  EXPECT_LE(ps->particleCount(), 100000);
+  ps->main().startSize = FloatRange(std::nanf(""));
+  ps->Clear();
+  ps->Emit(3);
+  engine.Frame(kDt);  // drawing NaN sizes draws nothing and does not fail
+}
+
+}  // namespace
+}  // namespace engine
