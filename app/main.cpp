@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -20,12 +21,16 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
 #include "platform/os/Links.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiModule.h"
 
 namespace {
+
+constexpr const char* kPhysicsSettings = "Settings/Physics.json";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brawler: %s\n", message.c_str());
@@ -68,6 +73,9 @@ int main(int argc, char** argv) {
   // The platform modules, in the order the frame needs them: input first, drawing last.
   auto* input = engine.AddModule<engine::InputModule>();
   if (!options.inputScript.empty() && !input->LoadScript(options.inputScript, &error)) return Fail(error);
+  auto* physics = engine.AddModule<engine::PhysicsWorld>();
+  if (engine::Assets::Exists(kPhysicsSettings)) physics->LoadSettings(kPhysicsSettings);
+  engine::RegisterPhysicsComponents();
   engine.AddModule<engine::AudioModule>(engine::AudioSettings{});
   engine::RegisterAudioComponents();
   engine::RenderSettings renderSettings;
