@@ -81,7 +81,14 @@ Bounds Collider2D::bounds() const {
   bool first = true;
   for (const b2Fixture* f : fixtures_) {
     b2AABB box;
-    f->GetShape()->ComputeAABB(&box, body_->GetTransform(), 0);
+    const b2Shape* shape = f->GetShape();
+    shape->ComputeAABB(&box, body_->GetTransform(), 0);
+    if (shape->GetType() != b2Shape::e_circle) {
+      // Box2D pads polygons and edges with a thin skin; the collider's extent is without it.
+      const b2Vec2 skin(shape->m_radius, shape->m_radius);
+      box.lowerBound += skin;
+      box.upperBound -= skin;
+    }
     if (first) all = box;
     else all.Combine(box);
     first = false;

@@ -849,10 +849,14 @@ void PhysicsWorld::FinishMoves() {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : bodies_) {
+  written_.clear();
+  for (Rigidbody2D* rb : bodies_) {  // parents before children
     const b2Body* b = rb->body_;
-    if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+    if (!b->IsEnabled()) continue;
     Transform* t = rb->transform();
+    const bool moved = b->GetType() != b2_staticBody && b->IsAwake();
+    // A resting body is written only when a body above it moved it along: it keeps its own pose.
+    if (!moved && t->version() == rb->syncVersion_) continue;
     const Vector2 p = ToVector(b->GetPosition());
     const float degrees = b->GetAngle() * Mathf::Rad2Deg;
     if (!t->parent()) {
@@ -862,13 +866,10 @@ void PhysicsWorld::WriteBack() {
       t->setPosition(p);
       t->setRotation(degrees);
     }
+    written_.push_back(rb);
   }
-  // Versions are taken after all writes: a parent written after its child would move it again.
-  for (Rigidbody2D* rb : bodies_) {
-    const b2Body* b = rb->body_;
-    if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
-    rb->syncVersion_ = rb->transform()->version();
-  }
+  // Versions are taken after all writes, so that a parent's write does not read as a hand move.
+  for (Rigidbody2D* rb : written_) rb->syncVersion_ = rb->transform()->version();
 }
 
 void PhysicsWorld::DeliverExits(std::vector<ContactTable::ExitNote>& exits) {

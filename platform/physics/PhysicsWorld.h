@@ -184,6 +184,7 @@ class PhysicsWorld : public EngineModule {
   std::unordered_set<uint64_t> ignoredPairs_;  // collider instance id pairs
 
   std::vector<Rigidbody2D*> bodies_;  // parents before children
+  std::vector<Rigidbody2D*> written_;  // scratch of WriteBack
   bool bodiesUnsorted_ = false;
   std::vector<Collider2D*> colliders_;
   std::vector<Collider2D*> dirty_;
