@@ -10,6 +10,7 @@
 #include "fighters/InputManager.h"
 #include "fighters/InputSelector.h"
 #include "fighters/JoystickFader.h"
+#include "fighters/JumpSpriteChanger.h"
 #include "fighters/Knuckle.h"
 #include "fighters/LeftJoystick.h"
 #include "fighters/MeleeCon.h"
@@ -45,6 +46,7 @@ void RegisterFighters() {
   engine::RegisterComponent<ChildCollision>("ChildCollision");
   engine::RegisterComponent<DissectOnDeath>("DissectOnDeath");
   engine::RegisterComponent<PointOfMass>("PointOfMass");
+  engine::RegisterComponent<JumpSpriteChanger>("JumpSpriteChanger");
   TouchControls::Register();
   FighterReport::Register();
 }

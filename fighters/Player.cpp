@@ -52,6 +52,7 @@ void Player::Awake() {
     if (!world->GetIgnoreLayerCollision(layer, layer)) world->IgnoreLayerCollision(layer, layer, true);
   }
   Health::Awake();
+  if (isLocalPlayer) LocalPlayerInstance = gameObject();
   if (!inputManager) inputManager = GetComponent<Managers::InputManager>();
   if (!gunPos) gunPos = GetComponent<GunPosition>();
   if (!iBalance.chestRb) iBalance.chestRb = GetComponent<engine::Rigidbody2D>();

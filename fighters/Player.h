@@ -79,6 +79,8 @@ class Player : public HealthSystem::Health,
   bool IsGameStart = false;
   /// The layer every part takes when the fighter wakes; -1 keeps the template's layers.
   int bodyLayer = -1;
+  /// The local person's fighter in a scene without a match start: it becomes LocalPlayerInstance.
+  bool isLocalPlayer = false;
   std::map<std::string, float> gravityHash;
 
   template <class V>
@@ -86,6 +88,7 @@ class Player : public HealthSystem::Health,
     Health::Fields(v);
     v("IsGameStart", IsGameStart);
     v("bodyLayer", bodyLayer);
+    v("isLocalPlayer", isLocalPlayer);
     v("flip", flip);
     v("inputManager", inputManager);
     v("gunPos", gunPos);

@@ -4,12 +4,15 @@
 #include "fighters/DualJoystickTouchContoller.h"
 #include "fighters/InputSelector.h"
 #include "fighters/JoystickFader.h"
+#include "fighters/JumpSpriteChanger.h"
 #include "fighters/LeftJoystick.h"
 #include "fighters/RightJoystick.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 
 namespace Brawler {
 
@@ -32,8 +35,9 @@ engine::RectTransform* Group(const std::string& name, engine::Transform* parent)
   return rt;
 }
 
-engine::Graphic* Picture(engine::RectTransform* rt, engine::Color color) {
-  auto* g = rt->gameObject()->AddComponent<engine::Graphic>();
+engine::Graphic* Picture(engine::RectTransform* rt, engine::Color color, const char* sprite) {
+  auto* g = rt->gameObject()->AddComponent<engine::UiImage>();
+  g->setSpritePath(sprite);
   g->setColor(color);
   return g;
 }
@@ -42,9 +46,9 @@ engine::Graphic* Picture(engine::RectTransform* rt, engine::Color color) {
 template <class Stick>
 Stick* MakeStick(const std::string& name, engine::Transform* group, engine::Vector2 anchor, engine::Vector2 position) {
   engine::RectTransform* bg = Rect(name, group, anchor, position, {TouchControls::kStickSize, TouchControls::kStickSize});
-  engine::Graphic* bgImage = Picture(bg, {1, 1, 1, 0.35f});
+  engine::Graphic* bgImage = Picture(bg, {1, 1, 1, 0.45f}, TouchControls::kRingSprite);
   engine::RectTransform* knob = Rect("Knob", bg, {0.5f, 0.5f}, {}, {TouchControls::kKnobSize, TouchControls::kKnobSize});
-  engine::Graphic* knobImage = Picture(knob, {1, 1, 1, 0.8f});
+  engine::Graphic* knobImage = Picture(knob, {1, 1, 1, 0.8f}, TouchControls::kDiscSprite);
   auto* fader = bg->gameObject()->AddComponent<JoystickFader>();
   fader->images = {bgImage, knobImage};
   fader->pressColor = {{1, 1, 1, 0.5f}, {1, 1, 1, 1}};
@@ -65,8 +69,20 @@ void Build(engine::GameObject& root) {
   auto* right = MakeStick<RightJoystick>("AimStick", rightGroup, {1, 0}, {-TouchControls::kStickInset, TouchControls::kStickInset * 0.9f});
   engine::RectTransform* jumpRect = Rect("Jump", jumpGroup, {1, 0}, {-TouchControls::kJumpInsetX, TouchControls::kJumpInsetY},
                                          {TouchControls::kJumpSize, TouchControls::kJumpSize});
-  Picture(jumpRect, {1, 0.85f, 0.3f, 0.6f});
+  auto* jumpImage = static_cast<engine::UiImage*>(Picture(jumpRect, {1, 0.85f, 0.3f, 0.7f}, TouchControls::kDiscSprite));
   auto* jump = jumpRect->gameObject()->AddComponent<ButtonCon::ButtonController>();
+  engine::RectTransform* amountRect = Group("JumpAmount", jumpRect);
+  auto* amount = amountRect->gameObject()->AddComponent<engine::Text>();
+  amount->setText("2");
+  amount->setFontSize(56);
+  amount->setAlignment(engine::Alignment::MiddleCenter);
+  amount->setColor({0.15f, 0.15f, 0.15f, 1});
+  auto* counter = jumpRect->gameObject()->AddComponent<JumpSpriteChanger>();
+  counter->jumpAmount = amount;
+  counter->image = jumpImage;
+  counter->normalSprite = TouchControls::kDiscSprite;
+  counter->disabledSprite = TouchControls::kRingSprite;
+  counter->textNormalColor = amount->color();
 
   auto* dual = root.AddComponent<DualJoystickTouchContoller>();
   dual->jumpButton = jump;

@@ -16,6 +16,8 @@ class TouchControls {
   static constexpr float kJumpSize = 150.0f;
   static constexpr float kJumpInsetX = 150.0f;
   static constexpr float kJumpInsetY = 430.0f;
+  static constexpr const char* kDiscSprite = "sprites/Fighters/StickDisc.png";
+  static constexpr const char* kRingSprite = "sprites/Fighters/StickRing.png";
 
   /// Registers the template builder.
   static void Register();

@@ -12,6 +12,7 @@
 #include "fighters/Knuckle.h"
 #include "fighters/MeleeCon.h"
 #include "fighters/InputSelector.h"
+#include "fighters/JumpSpriteChanger.h"
 #include "fighters/TouchControls.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -149,6 +150,27 @@ TEST_F(PracticeArenaTest, AJumpLiftsTheFighterAndADoubleJumpLiftsItHigherAndItLa
   Run(1.5f);
   EXPECT_LT(Tilt("Player"), kUpright) << "lands upright";
   EXPECT_TRUE(Entry("Player")["onGround"].get<bool>());
+}
+
+TEST_F(PracticeArenaTest, TheJumpCounterShowsTheJumpsLeft) {
+  auto* counter = engine::FindObjectOfType<JumpSpriteChanger>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->curText, 2);
+  EXPECT_EQ(counter->jumpAmount->text(), "2");
+  Play(Script().Tap(0, 2, kJumpButton).Tap(0.3, 2, kJumpButton).Text());
+  Run(0.6f);
+  EXPECT_EQ(counter->jumpAmount->text(), "0") << "both jumps used in the air";
+  EXPECT_TRUE(counter->spriteDisabled);
+  Run(2.5f);
+  EXPECT_EQ(counter->jumpAmount->text(), "2") << "back on the ground";
+  EXPECT_FALSE(counter->spriteDisabled);
+}
+
+TEST(JumpCounter, JumpsLeft) {
+  EXPECT_EQ(JumpSpriteChanger::JumpsLeft(true, false), 2);
+  EXPECT_EQ(JumpSpriteChanger::JumpsLeft(true, true), 1);
+  EXPECT_EQ(JumpSpriteChanger::JumpsLeft(false, false), 1);
+  EXPECT_EQ(JumpSpriteChanger::JumpsLeft(false, true), 0);
 }
 
 TEST_F(PracticeArenaTest, EveryLandedPunchTakesPunchDamageAndPushesTheDummyAway) {
