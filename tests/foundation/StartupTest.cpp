@@ -6,7 +6,10 @@
 #include "foundation/FoundationComponents.h"
 #include "foundation/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/ApplicationInstaller.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Settings.h"
+#include "platform/di/SceneContext.h"
 #include "foundation/SceneSelector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -118,6 +121,24 @@ TEST_F(StartupTest, AFirstStartWaitsForConsentThenStartsTheTutorial) {
   ASSERT_NE(analytics, nullptr);
   EXPECT_EQ(analytics->SentEvents(), std::vector<std::string>{"Tutorial:01_Accept_GDPR"});
   EXPECT_EQ(PlayerGlobalSettings::Instance()->language, Languages::en);
+}
+
+TEST_F(StartupTest, TheStartScenesContextBindsTheApplicationAndSaveServices) {
+  WriteProfile(2, 5, true);
+  Start();
+  engine.Frame(1.0f / 60);
+  engine.Frame(1.0f / 60);
+  auto* context = engine::FindObjectOfType<engine::SceneContext>();
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(context->IsRun());
+  engine::DiContainer& container = context->Container();
+  auto* saver = container.Resolve<SaveManager>();
+  EXPECT_EQ(container.Resolve<ISaveLoadDataHandler>(), saver);
+  EXPECT_EQ(saver->FilePath(), folder / "Save/Settings.asset");
+  EXPECT_TRUE(container.Resolve<ISettingsInstanceInspector>()->InstanceExist());
+  EXPECT_NE(container.Resolve<IActivator>(), nullptr);
+  EXPECT_NE(container.Resolve<IOnApplicationFocusEvent>(), nullptr);
+  EXPECT_NE(container.Resolve<Settings>(), nullptr);
 }
 
 TEST_F(StartupTest, AReturningPlayerGoesToTheMenuAndNothingIsDeleted) {
