@@ -15,6 +15,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Record.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
@@ -31,6 +32,29 @@
 namespace {
 
 constexpr const char* kPhysicsSettings = "Settings/Physics.json";
+constexpr const char* kRenderSettings = "Settings/Render.json";
+
+// The drawing settings the game's data gives: the sorting layers, back to front.
+struct RenderData {
+  std::vector<std::string> sortingLayers;
+  template <class V>
+  void Fields(V& v) {
+    v("sortingLayers", sortingLayers);
+  }
+};
+
+void ApplyRenderData(engine::RenderModule& render) {
+  auto text = engine::Assets::ReadText(kRenderSettings);
+  if (!text) return;
+  RenderData data;
+  std::string error;
+  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !engine::TryPopulateFromJson(data, json, &error)) {
+    engine::Log::Error(std::string(kRenderSettings) + " could not be read: " + (error.empty() ? "broken JSON" : error));
+    return;
+  }
+  render.SetSortingLayers(data.sortingLayers);
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brawler: %s\n", message.c_str());
@@ -82,6 +106,7 @@ int main(int argc, char** argv) {
   renderSettings.headless = options.headless;
   auto* render = engine.AddModule<engine::RenderModule>(renderSettings);
   engine::RegisterRenderComponents();
+  ApplyRenderData(*render);
   engine.AddModule<engine::UiModule>();  // the interface steps its tweens and draws over the world
   engine::RegisterUiComponents();
   Brawler::RegisterGame(engine, Brawler::GameOptions{options.headless});
