@@ -55,6 +55,7 @@ class Rigidbody2D : public Component {
 
   // --- Kind and switches ---
   RigidbodyType2D bodyType() const { return bodyType_; }
+  /// A body made kinematic keeps its velocity (and moves on with it); one made static stops.
   void setBodyType(RigidbodyType2D type);
   bool isKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
   /// true: kinematic; false: dynamic.

@@ -210,6 +210,19 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContactTest, TriggerHearsTheExitOfABodyDestroyedInsideIt) {
+  GameObject* zone = MakeGround({0.0f, 0.0f}, {4.0f, 4.0f}, "Zone");
+  zone->GetComponent<Collider2D>()->setIsTrigger(true);
+  ContactRecorder* zoneLog = Record(zone);
+  Rigidbody2D* ball = MakeBall({0.0f, 0.0f}, 0.3f, "Ball");
+  ball->setGravityScale(0.0f);
+  Step(5);
+  ASSERT_EQ(zoneLog->Sequence("Ball"), "TriggerEnter TriggerStay*");
+  Object::Destroy(ball->gameObject());
+  Step(5);
+  EXPECT_EQ(zoneLog->Sequence("Ball"), "TriggerEnter TriggerStay* TriggerExit");
+}
+
 TEST_F(ContactTest, CollisionCallbacksAlsoReachTheBodysObject) {
   // A collider on a child object belongs to its parent's body: both objects hear its contacts.
   MakeGround();
