@@ -10,6 +10,8 @@
 #include "fighters/InputManager.h"
 #include "fighters/InputSelector.h"
 #include "fighters/JoystickFader.h"
+#include "fighters/JoystickLine.h"
+#include "fighters/JoystickScaler.h"
 #include "fighters/JumpSpriteChanger.h"
 #include "fighters/Knuckle.h"
 #include "fighters/LeftJoystick.h"
@@ -47,6 +49,8 @@ void RegisterFighters() {
   engine::RegisterComponent<DissectOnDeath>("DissectOnDeath");
   engine::RegisterComponent<PointOfMass>("PointOfMass");
   engine::RegisterComponent<JumpSpriteChanger>("JumpSpriteChanger");
+  engine::RegisterComponent<JoystickLine>("JoystickLine");
+  engine::RegisterComponent<JoystickScaler>("JoystickScaler");
   TouchControls::Register();
   FighterReport::Register();
 }

@@ -3,6 +3,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/GameLog.h"
 #include "foundation/GlobalController.h"
+#include "foundation/ObjectPooler.h"
 #include "foundation/SaveFile.h"
 
 namespace Brawler {
@@ -35,10 +36,14 @@ bool FoundationServices::IsThornsPlaying() {
 
 engine::GameObject* FoundationServices::SpawnPooled(const engine::PrefabRef& prefab, engine::Vector2 position,
                                                     float rotation, engine::Transform* parent) {
-  if (prefab.empty() || !engine::Prefabs::Exists(prefab.name)) return nullptr;
-  engine::GameObject* made = prefab.Instantiate(position, rotation, parent);
-  if (made) made->SetActive(true);
-  return made;
+  if (prefab.empty()) return nullptr;
+  if (ObjectPooler* pool = ObjectPooler::instance) {
+    engine::GameObject* copy = pool->GetPooledObject(prefab, position, rotation);
+    if (copy && parent) copy->transform()->SetParent(parent, true);
+    return copy;
+  }
+  if (!engine::Prefabs::Exists(prefab.name)) return nullptr;
+  return prefab.Instantiate(position, rotation, parent);
 }
 
 void FoundationServices::DebugLog(const std::string& message) { GameLog::Log(message); }

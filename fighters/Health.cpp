@@ -33,9 +33,11 @@ engine::Vector2 RandomInCircle(std::minstd_rand& random, float radius) {
 /// Rounds to the nearest whole number, halves to even.
 int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
+/// Gives a pooled number effect its number and switches it on.
 void ShowNumber(engine::GameObject* effect, int number) {
   if (!effect) return;
   if (auto* numbers = effect->GetComponentInChildren<IHealingNumbers>(true)) numbers->SetNumbers(number);
+  effect->SetActive(true);
 }
 
 }  // namespace
@@ -178,6 +180,7 @@ void Health::SetPoison(const engine::PrefabRef& effect) {
   engine::GameObject* made = FoundationServices::SpawnPooled(effect, at, 0.0f, transform());
   // Without an effect template the poison still runs; an empty object marks it.
   if (!made) made = engine::GameObject::Create("Poison", transform());
+  made->SetActive(true);
   poisonEffect = made;
   StartCoroutine(PoisonRoutine());
 }

@@ -2,12 +2,15 @@
 
 #include "fighters/ButtonController.h"
 #include "fighters/DualJoystickTouchContoller.h"
+#include "fighters/GunPosition.h"
 #include "fighters/LeftJoystick.h"
+#include "fighters/Player.h"
 #include "fighters/RightJoystick.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 
 namespace Brawler {
 
@@ -55,6 +58,19 @@ engine::Routine InputSelector::StartRoutine() {
   co_await engine::NextFrame();
   co_await engine::NextFrame();
   SetInput();
+}
+
+void InputSelector::Update() {
+  if (!pl) {
+    if (engine::GameObject* local = Person::Player::LocalPlayerInstance) pl = local->GetComponent<Person::Player>();
+    if (!pl) return;
+  }
+  const GunPosition* holder = pl->GetComponent<GunPosition>();
+  RightJoystick* stick = rightJoystick.get();
+  auto* knob = stick ? dynamic_cast<engine::UiImage*>(stick->joystickKnobImage.get()) : nullptr;
+  if (!holder || !knob) return;
+  const std::string& look = holder->hasGun ? images.aim : images.fist;
+  if (!look.empty() && knob->spritePath() != look) knob->setSpritePath(look);
 }
 
 void InputSelector::SetInput() { SetInput(ProfileLayout()); }

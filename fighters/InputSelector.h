@@ -2,6 +2,7 @@
 // The match scene's control layout: applies the layout chosen in the player profile to the touch
 // controller and the two sticks (two frames after the scene starts, and whenever the settings or the
 // tutorial change it).
+#include <string>
 #include <vector>
 
 #include "foundation/InputType.h"
@@ -21,8 +22,17 @@ namespace HealthSystem {
 class Health;
 }
 
+/// The aim stick's looks: its knob as a fist without a gun and as a crosshair with one.
+struct InputImages {
+  std::string fist;
+  std::string aim;
+  std::string fire;
+  std::string fistButton;
+};
+
 class InputSelector : public engine::Component {
  public:
+  InputImages images;
   float touchHeightMax = 0.8f;
   float filledAlpha = 0.6f;
   float semiTransparentAlpha = 0.3f;
@@ -47,6 +57,10 @@ class InputSelector : public engine::Component {
 
   template <class V>
   void Fields(V& v) {
+    v("fist", images.fist);
+    v("aim", images.aim);
+    v("fire", images.fire);
+    v("fistButton", images.fistButton);
     v("touchHeightMax", touchHeightMax);
     v("filledAlpha", filledAlpha);
     v("semiTransparentAlpha", semiTransparentAlpha);
@@ -65,6 +79,8 @@ class InputSelector : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  /// Shows the fist or the crosshair on the aim stick's knob.
+  void Update() override;
 
   /// Applies the profile's layout.
   void SetInput();

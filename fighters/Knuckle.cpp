@@ -98,7 +98,8 @@ void Knuckle::Punch(GunPosition& otherGp, bool ownFighter) {
 void Knuckle::EffectSound() {
   FoundationServices::Play(FighterSound::randomPunch);
   const auto& tuning = FoundationServices::Settings();
-  if (!tuning.punchEffect.empty()) FoundationServices::SpawnPooled(tuning.punchEffect, transform()->position(), 0.0f);
+  if (engine::GameObject* effect = FoundationServices::SpawnPooled(tuning.punchEffect, transform()->position(), 0.0f))
+    effect->SetActive(true);
 }
 
 void Knuckle::DropGun(GunPosition& otherGp) {

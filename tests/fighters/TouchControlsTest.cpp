@@ -7,6 +7,8 @@
 #include "fighters/FightersRegistration.h"
 #include "fighters/InputManager.h"
 #include "fighters/InputSelector.h"
+#include "fighters/JoystickLine.h"
+#include "fighters/JoystickScaler.h"
 #include "fighters/LeftJoystick.h"
 #include "fighters/RightJoystick.h"
 #include "fighters/TouchControls.h"
@@ -207,6 +209,31 @@ TEST_F(TouchControlsTest, DisabledControlsReadNeutral) {
   EXPECT_FALSE(manager->MoveToTheRight());
   EXPECT_FALSE(manager->Jump());
   EXPECT_FALSE(manager->GunJoystickPressed());
+}
+
+TEST_F(TouchControlsTest, LineStretchesFromTheStickToItsKnobAndScalerSizesByTheScreen) {
+  auto* line = engine::RectTransform::Create("Line", controls->transform());
+  line->setSizeDelta({1, 8});
+  auto* joystickLine = line->gameObject()->AddComponent<JoystickLine>();
+  joystickLine->from = dynamic_cast<engine::RectTransform*>(move->transform());
+  joystickLine->to = move->KnobRect();
+  selector->SetInput(InputType::joystJump);
+  const Vector2 c = Centre(move);
+  Down(1, c);
+  MoveTo(1, c + Vector2{60, 60});
+  const float expected = Vector2::Distance(move->KnobRect()->position(), c);
+  ASSERT_GT(expected, 10);
+  EXPECT_NEAR(line->sizeDelta().x, expected, 1e-2);
+  EXPECT_NEAR(line->sizeDelta().y, 8, 1e-4);
+  EXPECT_NEAR(line->rotation(), 45, 1e-2);
+
+  auto* scaler = controls->AddComponent<JoystickScaler>();
+  scaler->bigRects = {dynamic_cast<engine::RectTransform*>(move->transform())};
+  scaler->handles = {move->KnobRect()};
+  scaler->scale = 4;
+  scaler->Scale();
+  EXPECT_EQ(scaler->bigRects[0]->sizeDelta().x, 320);
+  EXPECT_EQ(scaler->handles[0]->sizeDelta().y, 160);
 }
 
 TEST(StickJump, BandIsInclusive) {
