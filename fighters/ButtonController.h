@@ -2,6 +2,8 @@
 // An on-screen button read by polling: held while a finger is down on it, "down" for exactly one frame
 // per press.
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/render/Animator.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace Brawler::ButtonCon {
@@ -11,9 +13,16 @@ class ButtonController : public engine::Component, public engine::IPointerDownHa
   bool getButton = false;
   bool getButtonDown = false;
   bool frameDelay = false;
+  /// Plays "Jump" on each press; taken from the same object when not set.
+  engine::Ref<engine::Animator> anim;
+  int jumpState = engine::Animator::StringToHash("Jump");
 
   template <class V>
-  void Fields(V&) {}
+  void Fields(V& v) {
+    v("anim", anim);
+  }
+
+  void Awake() override;
 
   /// Earlier than the fighters, so that a press is seen in the frame after it went down.
   int ExecutionOrder() const override { return -100; }

@@ -162,7 +162,7 @@ void Health::SetShield(engine::GameObject* shield, float hp, float absorbPercent
     }
   }
   hashedShield = shield ? shield->GetComponent<IShield>() : nullptr;
-  hashedShieldCol = nullptr;
+  hashedShieldCol = shield ? shield->GetComponent<engine::Collider2D>() : nullptr;
   FoundationServices::Play(FighterSound::shieldPickUp);
   shieldHealth = hp;
   shieldAbsorbPercent = absorbPercent;

@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "fighters/Target.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Animator.h"
 
 namespace Brawler {
 
@@ -23,6 +24,8 @@ class IHealthDamageManager;
 class Knuckle : public engine::Component {
  public:
   engine::Ref<engine::Collider2D> punchCollider;
+  /// Plays "PunchAnim" on each punch, when set.
+  engine::Ref<engine::Animator> anim;
   /// The puncher.
   engine::Ref<Targets::Target> shootedUnit;
   /// The puncher's gun holder (on the knuckle's grandparent object).
@@ -36,6 +39,7 @@ class Knuckle : public engine::Component {
   template <class V>
   void Fields(V& v) {
     v("punchCollider", punchCollider);
+    v("anim", anim);
     v("buffEffect", buffEffect);
   }
 

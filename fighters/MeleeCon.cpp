@@ -175,8 +175,8 @@ void MeleeCon::Punch(MeleeHand& hand) {
   if (!knuckle || !holder) return;
   knuckle->setVelocity({});
   const engine::Vector2 aim = holder->joystick;
-  if (aim.x == 0 && aim.y == 0) return;
-  knuckle->AddForce(aim.normalized() * punchForce, engine::ForceMode2D::Impulse);
+  if (aim.x != 0 || aim.y != 0) knuckle->AddForce(aim.normalized() * punchForce, engine::ForceMode2D::Impulse);
+  if (Knuckle* k = hand.punchCon.get(); k && k->anim) k->anim->SetTrigger(punchAnim);
 }
 
 void MeleeCon::EnableKnuckles(bool b) {

@@ -56,6 +56,7 @@ class MeleeCon : public engine::Component {
   /// A circle trigger switched on and off by the aim.
   engine::Ref<engine::Collider2D> trigger;
   bool isBot = false;
+  int punchAnim = engine::Animator::StringToHash("PunchAnim");
 
   template <class V>
   void Fields(V& v) {
