@@ -35,8 +35,11 @@ class Injectables {
 
 namespace detail {
 template <class T>
-concept HasInjectMethod = requires { &T::Construct; } || requires { &T::Inject; };
+concept HasInjectMethod = requires {
+  &T::Construct;
 }
+|| requires { &T::Inject; };
+}  // namespace detail
 
 template <class T>
 void RegisterComponent(const std::string& name) {

@@ -6,9 +6,9 @@ class DiContainer;
 
 // Puts bindings into a context's container when the context runs.
 class Installer {
-public:
-    virtual ~Installer() = default;
-    virtual void InstallBindings(DiContainer& container) = 0;
+ public:
+  virtual ~Installer() = default;
+  virtual void InstallBindings(DiContainer& container) = 0;
 };
 
 }  // namespace engine

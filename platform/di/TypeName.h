@@ -12,7 +12,7 @@ std::string TypeName(std::type_index type);
 
 template <class T>
 std::string TypeName() {
-    return TypeName(typeid(T));
+  return TypeName(typeid(T));
 }
 
 }  // namespace engine

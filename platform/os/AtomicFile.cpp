@@ -1,64 +1,65 @@
 #include "platform/os/AtomicFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace engine {
 
 namespace {
 
 bool Fail(std::string* error, const std::string& message) {
-    if (error) *error = message;
-    return false;
+  if (error) *error = message;
+  return false;
 }
 
 std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
 // Makes the rename itself durable; a failure here loses nothing, so it is not reported.
 void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 }  // namespace
 
 bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error) {
-    if (path.empty()) return Fail(error, "cannot write a file with an empty path");
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(error, "cannot create a temporary file for " + path + ": " + std::strerror(errno));
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const std::string reason = std::strerror(errno);
-        close(fd);
-        unlink(temp.c_str());
-        return Fail(error, "cannot write " + path + ": " + reason);
-    }
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
-                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  if (path.empty()) return Fail(error, "cannot write a file with an empty path");
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot create a temporary file for " + path + ": " + std::strerror(errno));
+  FILE* file = fdopen(fd, "wb");
+  if (!file) {
     const std::string reason = std::strerror(errno);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        unlink(temp.c_str());
-        return Fail(error, "cannot write " + path + ": " + reason);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string renameReason = std::strerror(errno);
-        unlink(temp.c_str());
-        return Fail(error, "cannot replace " + path + ": " + renameReason);
-    }
-    SyncFolder(FolderOf(path));
-    return true;
+    close(fd);
+    unlink(temp.c_str());
+    return Fail(error, "cannot write " + path + ": " + reason);
+  }
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
+                       std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  const std::string reason = std::strerror(errno);
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    unlink(temp.c_str());
+    return Fail(error, "cannot write " + path + ": " + reason);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string renameReason = std::strerror(errno);
+    unlink(temp.c_str());
+    return Fail(error, "cannot replace " + path + ": " + renameReason);
+  }
+  SyncFolder(FolderOf(path));
+  return true;
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #include "platform/os/PreferenceStore.h"
 
-#include "platform/os/AtomicFile.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/os/AtomicFile.h"
 
 namespace engine {
 
@@ -16,90 +16,86 @@ namespace {
 constexpr std::streamoff MaxFileSize = 1 << 20;
 
 bool FitsInt(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) return value.get<unsigned long long>() <= std::numeric_limits<int>::max();
-    if (!value.is_number_integer()) return false;
-    const long long number = value.get<long long>();
-    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+  if (value.is_number_unsigned()) return value.get<unsigned long long>() <= std::numeric_limits<int>::max();
+  if (!value.is_number_integer()) return false;
+  const long long number = value.get<long long>();
+  return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
 void LogDamaged(const std::string& path, const std::string& reason) {
-    std::cerr << "[PlayerPrefs] " << path << " is damaged (" << reason << "); starting with no preferences\n";
+  std::cerr << "[PlayerPrefs] " << path << " is damaged (" << reason << "); starting with no preferences\n";
 }
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string filePath) : filePath(std::move(filePath)) {
-    Load();
-}
+PreferenceStore::PreferenceStore(std::string filePath) : filePath(std::move(filePath)) { Load(); }
 
 void PreferenceStore::Load() {
-    values.clear();
-    dirty = false;
-    if (filePath.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(filePath, ec)) return;
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        std::cerr << "[PlayerPrefs] cannot read " << filePath << "; starting with no preferences\n";
-        return;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > MaxFileSize) return LogDamaged(filePath, "too large");
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), size)) return LogDamaged(filePath, "cannot be read whole");
+  values.clear();
+  dirty = false;
+  if (filePath.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(filePath, ec)) return;
+  std::ifstream in(filePath, std::ios::binary);
+  if (!in) {
+    std::cerr << "[PlayerPrefs] cannot read " << filePath << "; starting with no preferences\n";
+    return;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > MaxFileSize) return LogDamaged(filePath, "too large");
+  in.seekg(0, std::ios::beg);
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in.read(text.data(), size)) return LogDamaged(filePath, "cannot be read whole");
 
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) return LogDamaged(filePath, "not JSON");
-    if (!root.is_object()) return LogDamaged(filePath, "not a JSON object");
-    for (const auto& [key, value] : root.items()) {
-        if (!FitsInt(value)) {
-            std::cerr << "[PlayerPrefs] " << filePath << ": dropping \"" << key << "\", not a 32-bit integer\n";
-            continue;
-        }
-        values[key] = value.get<int>();
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) return LogDamaged(filePath, "not JSON");
+  if (!root.is_object()) return LogDamaged(filePath, "not a JSON object");
+  for (const auto& [key, value] : root.items()) {
+    if (!FitsInt(value)) {
+      std::cerr << "[PlayerPrefs] " << filePath << ": dropping \"" << key << "\", not a 32-bit integer\n";
+      continue;
     }
+    values[key] = value.get<int>();
+  }
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
-    const auto it = values.find(key);
-    return it == values.end() ? defaultValue : it->second;
+  const auto it = values.find(key);
+  return it == values.end() ? defaultValue : it->second;
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
-    auto [it, added] = values.try_emplace(key, value);
-    if (!added && it->second == value) return;
-    it->second = value;
-    dirty = true;
+  auto [it, added] = values.try_emplace(key, value);
+  if (!added && it->second == value) return;
+  it->second = value;
+  dirty = true;
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const {
-    return values.count(key) != 0;
-}
+bool PreferenceStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (values.erase(key) != 0) dirty = true;
+  if (values.erase(key) != 0) dirty = true;
 }
 
 void PreferenceStore::DeleteAll() {
-    if (values.empty()) return;
-    values.clear();
-    dirty = true;
+  if (values.empty()) return;
+  values.clear();
+  dirty = true;
 }
 
 bool PreferenceStore::Save(std::string* error) {
-    if (filePath.empty()) {
-        if (error) *error = "no preferences file: the data folder is unknown";
-        return false;
-    }
-    nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values) root[key] = value;
-    // Keys are untrusted text from the caller: replace bad UTF-8 rather than throw.
-    const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (!AtomicFile::Write(filePath, text, error)) return false;
-    dirty = false;
-    return true;
+  if (filePath.empty()) {
+    if (error) *error = "no preferences file: the data folder is unknown";
+    return false;
+  }
+  nlohmann::json root = nlohmann::json::object();
+  for (const auto& [key, value] : values) root[key] = value;
+  // Keys are untrusted text from the caller: replace bad UTF-8 rather than throw.
+  const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!AtomicFile::Write(filePath, text, error)) return false;
+  dirty = false;
+  return true;
 }
 
 }  // namespace engine

@@ -7,47 +7,39 @@ namespace engine {
 namespace {
 
 struct Record {
-    int count = 0;
-    long lastDuration = 0;
-    std::vector<long> lastPattern;
+  int count = 0;
+  long lastDuration = 0;
+  std::vector<long> lastPattern;
 };
 
 Record& Recorded() {
-    static Record record;
-    return record;
+  static Record record;
+  return record;
 }
 
 }  // namespace
 
 void Vibration::Vibrate(long milliseconds) {
-    Record& record = Recorded();
-    ++record.count;
-    record.lastDuration = milliseconds;
-    record.lastPattern = {milliseconds};
+  Record& record = Recorded();
+  ++record.count;
+  record.lastDuration = milliseconds;
+  record.lastPattern = {milliseconds};
 }
 
 void Vibration::Vibrate(const std::vector<long>& pattern, int /*repeat*/) {
-    Record& record = Recorded();
-    ++record.count;
-    record.lastDuration = 0;
-    for (std::size_t i = 1; i < pattern.size(); i += 2) record.lastDuration += pattern[i];
-    record.lastPattern = pattern;
+  Record& record = Recorded();
+  ++record.count;
+  record.lastDuration = 0;
+  for (std::size_t i = 1; i < pattern.size(); i += 2) record.lastDuration += pattern[i];
+  record.lastPattern = pattern;
 }
 
-int Vibration::Count() {
-    return Recorded().count;
-}
+int Vibration::Count() { return Recorded().count; }
 
-long Vibration::LastDuration() {
-    return Recorded().lastDuration;
-}
+long Vibration::LastDuration() { return Recorded().lastDuration; }
 
-const std::vector<long>& Vibration::LastPattern() {
-    return Recorded().lastPattern;
-}
+const std::vector<long>& Vibration::LastPattern() { return Recorded().lastPattern; }
 
-void Vibration::Reset() {
-    Recorded() = Record();
-}
+void Vibration::Reset() { Recorded() = Record(); }
 
 }  // namespace engine

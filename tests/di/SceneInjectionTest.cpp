@@ -23,7 +23,9 @@ class RulesInstaller : public MonoInstaller {
   int roundTime = 0;
   Rules rules;
   template <class V>
-  void Fields(V& v) { v("roundTime", roundTime); }
+  void Fields(V& v) {
+    v("roundTime", roundTime);
+  }
   void InstallBindings(DiContainer& container) override {
     rules.roundTime = roundTime;
     container.Bind<Rules>().FromInstance(&rules);
