@@ -247,7 +247,10 @@ void Engine::EnableComponent(Component* c) {
 }
 
 void Engine::DisableComponent(Component* c) {
-  if (!ComponentAccess::live(c)) return;
+  if (!ComponentAccess::live(c)) {
+    StopAllCoroutines(c);  // one started in Awake, before the component was enabled
+    return;
+  }
   ComponentAccess::live(c) = false;
   size_t slot = ComponentAccess::liveSlot(c);
   if (slot < live_.size() && live_[slot] == c) live_[slot] = nullptr;
@@ -449,7 +452,10 @@ void Engine::NotifyQuit() {
 
 Coroutine Engine::StartCoroutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
-  if (owner && !ComponentAccess::live(owner)) {
+  // A routine may start from Awake (before OnEnable) but not on a switched-off component or object.
+  const bool canRun = owner && owner->gameObject() && owner->gameObject()->activeInHierarchy() &&
+                      ComponentAccess::enabledSelf(owner) && !owner->IsDestroyRequested();
+  if (owner && !canRun) {
     Log::Warning("Routine not started: " + owner->TypeName() + " on '" +
                  (owner->gameObject() ? owner->gameObject()->name() : std::string("?")) + "' is inactive");
     return {};

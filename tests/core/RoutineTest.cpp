@@ -271,4 +271,30 @@ TEST_F(RoutineTest, DelayedCallsWaitWhileTheGameIsPaused) {
   EXPECT_EQ(fired, 1);
 }
 
+class StartsInAwake : public Component {
+ public:
+  int ticks = 0;
+  void Awake() override { StartCoroutine(Tick()); }
+  Routine Tick() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  }
+};
+
+TEST_F(RoutineTest, ARoutineStartedInAwakeRunsButAnInactiveObjectStartsNone) {
+  auto* early = GameObject::Create("Early")->AddComponent<StartsInAwake>();
+  engine.RunFrames(2, 0.02f);
+  EXPECT_EQ(early->ticks, 3);
+
+  GameObject* off = GameObject::Create("Off");
+  off->SetActive(false);
+  auto* host2 = off->AddComponent<Host>();
+  LogCapture log;
+  auto once = [&]() -> Routine { co_return; };
+  EXPECT_FALSE(host2->StartCoroutine(once()).IsRunning());
+  EXPECT_TRUE(log.Contains("is inactive"));
+}
+
 }  // namespace
