@@ -89,6 +89,8 @@ class Engine {
   void Destroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(GameObject* object);
+  /// The first enabled component of type T on an object active in the hierarchy; with
+  /// `includeInactive`, any component of type T on any object.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
