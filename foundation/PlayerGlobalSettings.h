@@ -1,15 +1,13 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "foundation/DataObject.h"
+#include "foundation/EncipheredRecord.h"
 #include "foundation/InputType.h"
 #include "foundation/Languages.h"
-#include "foundation/SaveManager.h"
 #include "platform/core/DateTime.h"
 #include "progression/HeroType.h"
 
@@ -96,12 +94,18 @@ struct PlayerGlobalSettingsData {
 };
 
 /// The player profile and options. Made only by the global controller at start-up; reached through
-/// Instance(). Every change is followed by SaveToDefaultPath().
-class PlayerGlobalSettings : public DataObject<PlayerGlobalSettings>, public SavedFields<PlayerGlobalSettingsData> {
+/// Instance(). Every change is followed by SaveToDefaultPath(). Loading moves a JSON-saves profile
+/// into the enciphered file once, repairs a consent that was never stored and picks up the selected
+/// hero; a profile that exists but cannot be read is reported as Unreadable, never as a new player.
+class PlayerGlobalSettings : public EncipheredRecord<PlayerGlobalSettings, PlayerGlobalSettingsData> {
  public:
   static constexpr const char* DataObjectName = "PlayerGlobalSettings";
   static constexpr const char* FileName = "PlayerGlobalSettings";
   static constexpr const char* JsonFileName = "/settings.json";
+  static constexpr EncipheredRecordTexts Texts{.savingEnciphered = "Saving encrypted player global settings",
+                                               .savingJson = "Saving json game settings to ",
+                                               .jsonLoaded = "Player Settings from json loaded",
+                                               .encipheredLoaded = "Player Settings encrypted loaded"};
 
   /// The profile, or null when none was made; never makes one.
   static PlayerGlobalSettings* Instance() { return Find(); }
@@ -115,23 +119,9 @@ class PlayerGlobalSettings : public DataObject<PlayerGlobalSettings>, public Sav
   bool isFromPvp = false;
   std::vector<int> pvpPlayedLevels;
   HeroType currentData = HeroType::None;
-  std::shared_ptr<ISaveLoadDataHandler> saveLoadDataHandler = std::make_shared<SaveManager>(FileName);
-
-  /// Writes the profile in the current save mode. False when it could not be written.
-  bool SaveToDefaultPath();
-  bool SaveToJSON(const std::string& path);
-  LoadResult LoadFromJSON(const std::string& path);
-  /// Loads the profile (moving a JSON-mode file into the enciphered one once), repairs a consent that
-  /// was never stored, and picks up the selected hero. A profile that exists but cannot be read is
-  /// reported as Unreadable, never as a new player.
-  LoadResult Load();
-  const LoadResult& LastLoad() const { return lastLoad; }
 
   void LoadSelectedCharacter();
   HeroType GetCurrentType();
-
-  /// The path of the JSON-mode file under the persistent data folder.
-  static std::string JsonPath();
 
   // Properties.
   int Points() const { return points; }
@@ -169,10 +159,8 @@ class PlayerGlobalSettings : public DataObject<PlayerGlobalSettings>, public Sav
   engine::DateTime FirstPlay() const { return firstPlay; }
   void SetFirstPlay(engine::DateTime value) { firstPlay = value; }
 
-  void Awake() override;
-
- private:
-  LoadResult lastLoad;
+ protected:
+  void AfterLoad(const LoadResult& result) override;
 };
 
 }  // namespace Brawler

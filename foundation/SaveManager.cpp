@@ -46,6 +46,12 @@ std::optional<std::string> ReadFile(const std::string& filePath, std::string* re
   return text;
 }
 
+// What went wrong with a damaged file, and where it was kept.
+std::string DamageNote(const std::string& filePath, const LoadResult& result) {
+  return "SaveManager: " + filePath + " could not be read (" + result.error + ")" +
+         (result.setAsidePath.empty() ? "" : "; it was kept as " + result.setAsidePath);
+}
+
 }  // namespace
 
 SaveManager::SaveManager() : SaveManager(SettingsPath::DefaultFileName) {}
@@ -197,15 +203,12 @@ LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
           engine::Log::Warning("SaveManager: the last good copy could not be put back: " + error);
       }
       result.status = LoadStatus::Recovered;
-      engine::Log::Warning("SaveManager: " + filePath + " could not be read (" + result.error + ")" +
-                           (result.setAsidePath.empty() ? "" : "; it was kept as " + result.setAsidePath) +
-                           "; the last good copy was read instead");
+      engine::Log::Warning(DamageNote(filePath, result) + "; the last good copy was read instead");
       return result;
     }
   }
   result.status = LoadStatus::Unreadable;
-  engine::Log::Error("SaveManager: " + filePath + " could not be read (" + result.error + ")" +
-                     (result.setAsidePath.empty() ? "" : "; it was kept as " + result.setAsidePath) +
+  engine::Log::Error(DamageNote(filePath, result) +
                      "; there is no good copy to recover from, so the record keeps its values");
   return result;
 }

@@ -1,15 +1,9 @@
 #include "progression/UpgradesData.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "foundation/EnumNames.h"
-#include "foundation/FileCodecs.h"
-#include "foundation/GameLog.h"
 #include "foundation/GlobalController.h"
-#include "foundation/PathManager.h"
-#include "foundation/RecordLoading.h"
-#include "platform/core/Log.h"
 
 namespace Brawler::Upgrades {
 
@@ -35,13 +29,6 @@ void Complete(std::vector<Record>& list) {
 }
 
 }  // namespace
-
-std::string UpgradesData::JsonPath() { return PathManager::PersistentDataPath() + JsonFileName; }
-
-void UpgradesData::Awake() {
-  DataObject<UpgradesData>::Awake();
-  Load();
-}
 
 WeaponUpgradeData* UpgradesData::GetUpgradeData(WeaponType type, bool isLocal) {
   return FirstOf(Side(isLocal).weaponUpgrades, type);
@@ -81,44 +68,10 @@ void UpgradesData::ClearData() {
   SaveToDefaultPath();
 }
 
-bool UpgradesData::SaveToDefaultPath() {
-  if (GlobalController::JsonSaves()) return SaveToJSON(JsonPath());
-  return saveLoadDataHandler->Save(*this);
-}
-
-bool UpgradesData::SaveToJSON(const std::string& path) {
-  GameLog::LogFormat("Saving upgrades data to {0}", true, path);
-  RecordRef<UpgradesList> local(localPlayer);
-  return SaveManager::ForFile(path, std::make_shared<PlainText>()).Save(local);
-}
-
-LoadResult UpgradesData::LoadFromJSON(const std::string& path) {
-  RecordRef<UpgradesList> local(localPlayer);
-  LoadResult result = SaveManager::ForFile(path, std::make_shared<PlainText>()).Load(local);
-  if (result.HasData()) engine::Log::Info("Upgrades Data loaded");
-  return result;
-}
-
-LoadResult UpgradesData::Load() {
-  const std::string json = JsonPath();
-  std::error_code ec;
-  LoadResult result;
-  if (GlobalController::JsonSaves()) {
-    result = LoadFromJSON(json);
-  } else {
-    LoadResult moved;
-    if (std::filesystem::exists(json, ec)) {
-      moved = LoadFromJSON(json);
-      if (moved.HasData() && SaveToDefaultPath()) std::filesystem::remove(json, ec);
-    }
-    result = saveLoadDataHandler->Load(*this);
-    if (moved.status == LoadStatus::Unreadable && !result.HasData()) result = moved;
-  }
-  lastLoad = result;
+void UpgradesData::AfterLoad(const LoadResult& /*result*/) {
   CheckWeaponList(false);
   CheckShieldList(false);
   CheckBonusList(false);
-  return result;
 }
 
 }  // namespace Brawler::Upgrades

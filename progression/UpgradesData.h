@@ -1,10 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include "foundation/DataObject.h"
-#include "foundation/SaveManager.h"
+#include "foundation/EncipheredRecord.h"
+#include "foundation/RecordLoading.h"
 #include "progression/UpgradesList.h"
 
 namespace Brawler::Upgrades {
@@ -21,16 +18,18 @@ struct UpgradesDataFields {
 };
 
 /// The upgrade progress of the local player and of the other side (a bot's set or the online
-/// opponent's). Made only by the global controller at start-up; creating it loads it.
-class UpgradesData : public DataObject<UpgradesData>, public SavedFields<UpgradesDataFields> {
+/// opponent's). Made only by the global controller at start-up; creating it loads it, and every load
+/// ends by completing the local player's lists. The JSON-saves file holds the local player's lists alone.
+class UpgradesData : public EncipheredRecord<UpgradesData, UpgradesDataFields> {
  public:
   static constexpr const char* DataObjectName = "UpgradesData";
   static constexpr const char* FileName = "UpgradesData";
   static constexpr const char* JsonFileName = "/upgradesData.json";
+  static constexpr EncipheredRecordTexts Texts{.savingJson = "Saving upgrades data to ",
+                                               .jsonLoaded = "Upgrades Data loaded",
+                                               .jsonLoadedToEngineLog = true};
 
   static UpgradesData* Instance() { return Find(); }
-
-  std::shared_ptr<ISaveLoadDataHandler> saveLoadDataHandler = std::make_shared<SaveManager>(FileName);
 
   /// The first record of that kind in the chosen side's lists, or null.
   WeaponUpgradeData* GetUpgradeData(WeaponType type, bool isLocal);
@@ -46,19 +45,13 @@ class UpgradesData : public DataObject<UpgradesData>, public SavedFields<Upgrade
   /// New empty lists for both sides, saved.
   void ClearData();
 
-  LoadResult Load();
-  bool SaveToDefaultPath();
-  bool SaveToJSON(const std::string& path);
-  LoadResult LoadFromJSON(const std::string& path);
-  const LoadResult& LastLoad() const { return lastLoad; }
-
-  static std::string JsonPath();
-
-  void Awake() override;
+ protected:
+  SavedRecord& JsonForm() override { return localPlayerForm; }
+  void AfterLoad(const LoadResult& result) override;
 
  private:
   UpgradesList& Side(bool isLocal) { return isLocal ? localPlayer : otherPlayer; }
-  LoadResult lastLoad;
+  RecordRef<UpgradesList> localPlayerForm{localPlayer};
 };
 
 }  // namespace Brawler::Upgrades

@@ -4,12 +4,7 @@ set -u
 BRAWLER="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-passes=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 120 --report "$WORK/report.json" 2>"$WORK/err.txt"
 check "a headless run of 120 frames exits 0" test $? -eq 0
@@ -45,5 +40,4 @@ echo '[{"t": 0.1, "type": "down", "finger": 0, "x": 10, "y": 10}, {"t": 0.2, "ty
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 30 --input-script "$WORK/script.json" 2>/dev/null
 check "a good input script runs" test $? -eq 0
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done

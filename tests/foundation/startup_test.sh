@@ -5,12 +5,7 @@ BRAWLER="$1"
 PROFILE_TOOL="$2"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-passes=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 report() {  # report FILE PYTHON-EXPRESSION-ON-r
   python3 -c "import json,sys; r=json.load(open('$1')); sys.exit(0 if ($2) else 1)"
 }
@@ -22,6 +17,12 @@ run() {  # run NAME FRAMES [input script]
   else
     "$BRAWLER" --headless --frames "$frames" --data-dir "$WORK/$name" --report "$WORK/$name.json" 2>"$WORK/$name.err"
   fi
+}
+returning_player() {  # returning_player NAME CUSTOM_MENU: both tutorials done, an older hero record beside
+  local name="$1"
+  "$PROFILE_TOOL" "$WORK/$name" tutorialsFinished=2 customMenu="$2" gdpr=true points=777
+  mkdir -p "$WORK/$name/Save/Characters" && echo '{}' >"$WORK/$name/Save/Characters/Ninja.json"
+  run "$name" 300
 }
 
 # The accept button of the consent panel is at the middle of the lower screen (1280 x 720).
@@ -39,21 +40,16 @@ run first 600 "$WORK/accept.json"
 check "accepted, the first start goes to Tutorial 1" grep -q '^scene: Tutorial 1$' "$WORK/first.err"
 check "the report says so" report "$WORK/first.json" "r['scenes'] == ['Start', 'Tutorial 1'] and r['startup']['gdpr']"
 
-"$PROFILE_TOOL" "$WORK/returning" tutorialsFinished=2 customMenu=5 gdpr=true points=777
-mkdir -p "$WORK/returning/Save/Characters" && echo '{}' >"$WORK/returning/Save/Characters/Ninja.json"
-run returning 300
+returning_player returning 5
 check "a returning player goes to Menu" grep -q '^scene: Menu$' "$WORK/returning.err"
 check "as the report says" report "$WORK/returning.json" \
   "r['scenes'] == ['Start', 'Menu'] and r['startup']['branch'] == 'returning player'"
 check "and nothing is deleted" test -f "$WORK/returning/Save/Characters/Ninja.json"
 
-"$PROFILE_TOOL" "$WORK/step4" tutorialsFinished=2 customMenu=4 gdpr=true points=777
-mkdir -p "$WORK/step4/Save/Characters" && echo '{}' >"$WORK/step4/Save/Characters/Ninja.json"
-run step4 300
+returning_player step4 4
 check "a guided menu at step 4 goes to Tutorial 1" grep -q '^scene: Tutorial 1$' "$WORK/step4.err"
 check "without the consent panel" report "$WORK/step4.json" \
   "r['scenes'] == ['Start', 'Tutorial 1'] and not r['startup']['consentPanelShown'] and r['startup']['gdpr']"
 check "after wiping the folder" test ! -e "$WORK/step4/Save/Characters/Ninja.json"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done
