@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include "platform/physics/Box2DConvert.h"
-#include "platform/physics/DistanceLimits.h"
-
 namespace engine {
 namespace {
 
@@ -18,37 +15,19 @@ constexpr float kMaxDampingRatio = 1000.0f;
 
 }  // namespace
 
-void SpringJoint2D::setDistance(float value) {
-  if (!std::isfinite(value)) return;
-  distance_ = std::max(value, 0.0f);
-  autoConfigureDistance_ = false;
-  ApplySpring();
-}
-
-void SpringJoint2D::setAutoConfigureDistance(bool value) {
-  autoConfigureDistance_ = value;
-  distanceConfigured_ = false;
-  if (value) Rebuild();
-}
-
 void SpringJoint2D::setFrequency(float hertz) {
   if (!std::isfinite(hertz)) return;
   frequency_ = std::max(hertz, 0.0f);
-  ApplySpring();
+  ApplyLengths();
 }
 
 void SpringJoint2D::setDampingRatio(float value) {
   if (!std::isfinite(value)) return;
   dampingRatio_ = std::max(value, 0.0f);
-  ApplySpring();
+  ApplyLengths();
 }
 
-void SpringJoint2D::ForgetConfiguredValues() {
-  AnchoredJoint2D::ForgetConfiguredValues();
-  distanceConfigured_ = false;
-}
-
-void SpringJoint2D::BeforeStep() { ApplySpring(); }
+void SpringJoint2D::BeforeStep() { ApplyLengths(); }
 
 physics::DistanceLimits SpringJoint2D::Limits(const b2Body* a, const b2Body* b) const {
   physics::DistanceLimits limits;
@@ -64,26 +43,6 @@ physics::DistanceLimits SpringJoint2D::Limits(const b2Body* a, const b2Body* b) 
     limits.minLength = limits.maxLength = limits.length;
   }
   return limits;
-}
-
-void SpringJoint2D::ApplySpring() {
-  if (auto* joint = static_cast<b2DistanceJoint*>(native())) Limits(joint->GetBodyA(), joint->GetBodyB()).ApplyTo(*joint);
-}
-
-b2Joint* SpringJoint2D::CreateNative(const Frame& frame) {
-  const Anchors anchors = ResolveAnchors(frame);
-  if (autoConfigureDistance_ && !distanceConfigured_) {
-    distance_ = Vector2::Distance(anchors.worldA, anchors.worldB);
-    distanceConfigured_ = true;
-  }
-  b2DistanceJointDef def;
-  def.bodyA = frame.bodyA;
-  def.bodyB = frame.bodyB;
-  def.localAnchorA = physics::ToB2(anchors.localA);
-  def.localAnchorB = physics::ToB2(anchors.localB);
-  def.collideConnected = enableCollision();
-  Limits(frame.bodyA, frame.bodyB).ApplyTo(def);
-  return frame.world->CreateJoint(&def);
 }
 
 }  // namespace engine
