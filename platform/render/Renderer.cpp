@@ -42,6 +42,25 @@ size_t Utf8Length(unsigned char lead) {
   return 4;
 }
 
+/// A triangle's texture coordinates held inside the image. A triangle that is flat along one of
+/// the image's axes shows a single texel there: it is pinned to that texel's centre, since the
+/// software renderer would read a texel past the image for one lying on the far edge.
+void KeepInImage(Vector2 uv[3], int width, int height) {
+  auto axis = [](float& a, float& b, float& c, int size) {
+    a = Mathf::Clamp01(a);
+    b = Mathf::Clamp01(b);
+    c = Mathf::Clamp01(c);
+    if (a == b && b == c) {
+      const float texels = static_cast<float>(size);
+      a = b = c = (std::min(std::floor(a * texels), texels - 1.0f) + 0.5f) / texels;
+    }
+  };
+  axis(uv[0].x, uv[1].x, uv[2].x, width);
+  axis(uv[0].y, uv[1].y, uv[2].y, height);
+}
+
+bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 }  // namespace
 
 static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex layout");
@@ -650,6 +669,33 @@ void Renderer::DrawImage(const std::shared_ptr<Image>& image, Rect rect, Color c
     c[3] = {rect.x, rect.yMax()};
   }
   DrawImageQuad(image, c, uv, color);
+}
+
+void Renderer::DrawImageTriangles(const std::shared_ptr<Image>& image, std::span<const Vector2> points,
+                                  std::span<const Vector2> uvs, Color color) {
+  const size_t count = std::min(points.size(), uvs.size()) / 3 * 3;
+  if (count == 0) return;
+  SDL_Texture* texture = TextureFor(image);
+  if (!texture || !BeginBatch(texture)) return;
+  for (size_t i = 0; i < count; i += 3) {
+    Vector2 px[3], uv[3];
+    bool finite = true;
+    for (size_t k = 0; k < 3; ++k) {
+      px[k] = ToPixels(points[i + k]);
+      uv[k] = uvs[i + k];
+      finite = finite && IsFinite(px[k]) && IsFinite(uv[k]);
+    }
+    if (!finite) continue;
+    KeepInImage(uv, image->width(), image->height());
+    // Every triangle has vertices of its own. The software renderer takes two triangles that share
+    // an edge and make an upright rectangle for a plain copy of the image, which keeps a mirror but
+    // loses a quarter turn or a swap of the axes; triangles that share no vertex are never paired.
+    const int base = static_cast<int>(vertices_.size());
+    for (int k = 0; k < 3; ++k) {
+      PushVertex(px[k], color, uv[k].x, uv[k].y);
+      indices_.push_back(base + k);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

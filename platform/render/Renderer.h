@@ -177,6 +177,12 @@ class Renderer {
   void DrawImageQuad(const std::shared_ptr<Image>& image, const Vector2 corners[4], UvRect uv, Color color);
   /// An image filling a rectangle of the current space (its visual top is the top of the rect).
   void DrawImage(const std::shared_ptr<Image>& image, Rect rect, Color color, UvRect uv = {});
+  /// Triangles of an image: three points (in the current space) and three texture coordinates each
+  /// (x is u, y is v, 0..1 across the image with v down; values outside are held at its edge). Any
+  /// mapping shows as given, mirrored, turned or sheared. Counts that are not a whole number of
+  /// triangles, or differ between the two lists, draw only the whole triangles both lists hold.
+  void DrawImageTriangles(const std::shared_ptr<Image>& image, std::span<const Vector2> points,
+                          std::span<const Vector2> uvs, Color color);
 
   // --- Text ---
   /// Lays out a text for a box width (in units of the current space; <= 0 or no wrap: unbounded).

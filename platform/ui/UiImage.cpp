@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
@@ -124,7 +123,7 @@ void UiImage::Draw(Renderer& renderer, Color color) const {
       }
       rect.height = h;
     } else {
-      DrawRadial(renderer, rect, color);
+      DrawRadial(renderer, rect, color, s.get());
       return;
     }
   }
@@ -132,7 +131,8 @@ void UiImage::Draw(Renderer& renderer, Color color) const {
   else renderer.FillRect(rect, color);
 }
 
-void UiImage::DrawRadial(Renderer& renderer, Rect rect, Color color) const {
+void UiImage::DrawRadial(Renderer& renderer, Rect rect, Color color, const Sprite* sprite) const {
+  if (!(rect.width > 0.0f && rect.height > 0.0f)) return;
   const int origin = ((fillOrigin_ % 4) + 4) % 4;
   const float cw = fillClockwise_ ? -1.0f : 1.0f;
   Vector2 center = rect.center();
@@ -159,13 +159,21 @@ void UiImage::DrawRadial(Renderer& renderer, Rect rect, Color color) const {
     }
   }
   const auto triangles = PieTriangles(rect, center, start, sweep);
-  if (sprite() && !radialWarned_) {
-    radialWarned_ = true;
-    Log::Warning("UiImage '" + gameObject()->name() +
-                 "': the renderer cannot fill a sprite radially; drawing the pie in the image's colour");
+  if (!sprite) {
+    const Color one[1] = {color};
+    renderer.FillTriangles(triangles, one);
+    return;
   }
-  const Color one[1] = {color};
-  renderer.FillTriangles(triangles, one);
+  // The sprite lies over the whole rectangle as when unfilled; the interface's y runs up, the
+  // image's v down from its top.
+  const UvRect uv = sprite->uv();
+  std::vector<Vector2> uvs;
+  uvs.reserve(triangles.size());
+  for (const Vector2& p : triangles) {
+    uvs.emplace_back(Mathf::Lerp(uv.u0, uv.u1, (p.x - rect.x) / rect.width),
+                     Mathf::Lerp(uv.v1, uv.v0, (p.y - rect.y) / rect.height));
+  }
+  renderer.DrawImageTriangles(sprite->image(), triangles, uvs, color);
 }
 
 }  // namespace engine

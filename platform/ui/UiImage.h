@@ -63,7 +63,7 @@ class UiImage : public Graphic {
   }
 
  private:
-  void DrawRadial(Renderer& renderer, Rect rect, Color color) const;
+  void DrawRadial(Renderer& renderer, Rect rect, Color color, const Sprite* sprite) const;
 
   mutable std::shared_ptr<Sprite> sprite_;
   mutable std::string loadedPath_;  // the path sprite_ was loaded from
@@ -74,7 +74,6 @@ class UiImage : public Graphic {
   bool fillClockwise_ = true;
   float fillAmount_ = 1.0f;
   bool preserveAspect_ = false;
-  mutable bool radialWarned_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "tests/render/PixelProbe.h"
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 using testing::PixelIs;
+using testing::Quarters;
 
 const Color kBackground = Color::black();
 const Color kRed = Color::red();
@@ -209,6 +211,58 @@ TEST_F(RendererTest, TextureCoordinatesOutsideTheImageRepeatIt) {
   EXPECT_TRUE(PixelIs(*r, 10, 10, kGreen, 10));
   EXPECT_TRUE(PixelIs(*r, 30, 10, kRed, 10));
   EXPECT_TRUE(PixelIs(*r, 30, 30, kBlue, 10));
+}
+
+TEST_F(RendererTest, ImageTrianglesShowTheirTextureCoordinatesAsGiven) {
+  auto image = Quarters();
+  ASSERT_NE(image, nullptr);
+  const Color kWhite = Color::white();
+  struct Case {
+    const char* name;
+    Vector2 uv[4];      // at the square's top-left, top-right, bottom-right and bottom-left corners
+    Color quarters[4];  // then seen at its top-left, top-right, bottom-left and bottom-right quarters
+  };
+  const Case cases[] = {
+      {"as is", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {kRed, kGreen, kBlue, kWhite}},
+      {"mirrored", {{1, 0}, {0, 0}, {0, 1}, {1, 1}}, {kGreen, kRed, kWhite, kBlue}},
+      {"upside down", {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, {kWhite, kBlue, kGreen, kRed}},
+      {"quarter turn", {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, {kBlue, kRed, kWhite, kGreen}},
+      {"axes swapped", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {kRed, kBlue, kGreen, kWhite}},
+  };
+  // A 40 x 40 square at (20, 20) in two triangles that share its diagonal.
+  const Vector2 corners[4] = {{20, 20}, {60, 20}, {60, 60}, {20, 60}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Vector2> points, uvs;
+    for (int i : order) {
+      points.push_back(corners[i]);
+      uvs.push_back(c.uv[i]);
+    }
+    r->Clear(kBackground);
+    r->DrawImageTriangles(image, points, uvs, kWhite);
+    r->EndFrame();
+    EXPECT_TRUE(PixelIs(*r, 30, 30, c.quarters[0]));
+    EXPECT_TRUE(PixelIs(*r, 50, 30, c.quarters[1]));
+    EXPECT_TRUE(PixelIs(*r, 30, 50, c.quarters[2]));
+    EXPECT_TRUE(PixelIs(*r, 50, 50, c.quarters[3]));
+    EXPECT_TRUE(PixelIs(*r, 65, 40, kBackground));
+  }
+}
+
+TEST_F(RendererTest, ImageTrianglesDropBadPointsAndStayInsideTheImage) {
+  auto image = Quarters();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // A triangle with a NaN corner, one along the image's right edge (u = 1 at every corner, v in
+  // the top half: green), and a stray point with no texture coordinate.
+  std::vector<Vector2> points{{0, 0}, {nan, 0}, {0, 10}, {100, 10}, {140, 10}, {120, 50}, {150, 50}};
+  std::vector<Vector2> uvs{{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 0.1f}, {1, 0.4f}};
+  r->DrawImageTriangles(image, points, uvs, Color::white());
+  r->DrawImageTriangles(nullptr, points, uvs, Color::white());
+  r->EndFrame();
+  EXPECT_EQ(CountRow(5, 0, 100), 0);
+  EXPECT_TRUE(PixelIs(*r, 120, 20, kGreen));
+  EXPECT_TRUE(PixelIs(*r, 120, 40, kGreen));
 }
 
 TEST_F(RendererTest, TextIsDrawnInsideItsBoxAndAligned) {

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -197,6 +198,42 @@ TEST_F(UiDrawingTest, FilledImagesShowTheirPart) {
   EXPECT_TRUE(At(200, 150, kGreen));
   EXPECT_TRUE(At(260, 150, kGreen));
   EXPECT_TRUE(At(260, 90, Color::black()));
+}
+
+TEST_F(UiDrawingTest, RadialFillsShowTheSpriteUnderThePie) {
+  const Color kWhite = Color::white(), kNone = Color::black();
+  struct Case {
+    const char* name;
+    UiImage::FillMethod method;
+    int origin;
+    float amount;
+    Color quarters[4];  // seen at the centres of the upper-left, upper-right, lower-left, lower-right quarters
+  };
+  using M = UiImage::FillMethod;
+  const Case cases[] = {
+      {"360 from the bottom, a quarter", M::Radial360, 0, 0.25f, {kNone, kNone, kBlue, kNone}},
+      {"360 from the bottom, three quarters", M::Radial360, 0, 0.75f, {kRed, kGreen, kBlue, kNone}},
+      {"360 from the top, a quarter", M::Radial360, 2, 0.25f, {kNone, kGreen, kNone, kNone}},
+      {"180 from the bottom, half", M::Radial180, 0, 0.5f, {kRed, kNone, kBlue, kNone}},
+      {"90 from the bottom-left corner", M::Radial90, 0, 0.75f, {kRed, kGreen, kBlue, kNone}},
+      {"90 from the top-right corner", M::Radial90, 2, 0.75f, {kNone, kGreen, kBlue, kWhite}},
+  };
+  Canvas* canvas = MakeCanvas();
+  // 100 x 100 at (180, 70); the sprite's quarters: red, green on top, blue, white below.
+  UiImage* pie = MakeImage("Pie", canvas->transform(), {100, 100}, {180, 70}, kWhite, {0, 0}, {0, 0}, {0, 0});
+  pie->setSprite(Sprite::FromImage(Quarters()));
+  pie->setType(UiImage::Type::Filled);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pie->setFillMethod(c.method);
+    pie->setFillOrigin(c.origin);
+    pie->setFillAmount(c.amount);
+    Draw();
+    EXPECT_TRUE(At(205, 145, c.quarters[0]));
+    EXPECT_TRUE(At(255, 145, c.quarters[1]));
+    EXPECT_TRUE(At(205, 95, c.quarters[2]));
+    EXPECT_TRUE(At(255, 95, c.quarters[3]));
+  }
 }
 
 TEST_F(UiDrawingTest, CanvasGroupAlphaAndTintMultiplyTheColour) {
