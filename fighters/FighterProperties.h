@@ -8,6 +8,7 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SpringJoint2D.h"
+#include "platform/render/SpringBone.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace Brawler::Person {
@@ -18,6 +19,8 @@ struct IAnimationProperties {
   std::vector<engine::Ref<engine::SpriteRenderer>> spritesToFlip;
   /// Their x scale becomes -1 facing left and 1 facing right.
   std::vector<engine::Ref<engine::Transform>> transformToFlip;
+  /// The spring-bone chains of hanging parts; their stiffness force is negated on each facing change.
+  std::vector<engine::Ref<engine::SpringBone>> springManager;
   std::vector<engine::Ref<engine::HingeJoint2D>> elbowJoints;
   std::vector<engine::Ref<engine::HingeJoint2D>> kneeJoints;
   float elbowNormalMin = 0, elbownNormalMax = 0, elbowFlipMin = 0, elbowFlipMax = 0;

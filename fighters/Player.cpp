@@ -217,6 +217,9 @@ void Player::FlipTransforms() {
     if (!t) continue;
     const engine::Vector2 s = t->localScale();
     t->setLocalScale({flip ? -1.0f : 1.0f, s.y});
+    // Once per mirrored transform: with an even count the hanging parts keep their side.
+    for (const auto& chain : iAnimation.springManager)
+      if (chain) chain->setStiffnessForce(-chain->stiffnessForce());
   }
 }
 

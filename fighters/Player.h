@@ -105,6 +105,7 @@ class Player : public HealthSystem::Health,
     // Facing.
     v("spritesToFlip", iAnimation.spritesToFlip);
     v("transformToFlip", iAnimation.transformToFlip);
+    v("springManager", iAnimation.springManager);
     v("elbowJoints", iAnimation.elbowJoints);
     v("kneeJoints", iAnimation.kneeJoints);
     v("elbowNormalMin", iAnimation.elbowNormalMin);

@@ -14,6 +14,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpringBone.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<ImpulseListener>("ImpulseListener");
   ComponentRegistry::Register<EffectLayer>("EffectLayer");
   ComponentRegistry::Register<EffectVolume>("EffectVolume");
+  ComponentRegistry::Register<SpringBone>("SpringBone");
 }
 
 }  // namespace engine

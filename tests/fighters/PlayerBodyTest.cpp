@@ -19,6 +19,7 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpringBone.h"
 #include "tests/fighters/ArenaFixture.h"
 #include "tests/fighters/TestTuning.h"
 
@@ -212,6 +213,28 @@ TEST_F(PlayerRigTest, WithTheJetBoostAndTheStickReleasedTheFighterHangs) {
   EXPECT_EQ(chest->velocity().y, 0);
   player->DjetPackEnd();
   EXPECT_EQ(chest->gravityScale(), 1) << "gravity comes back by body name";
+}
+
+TEST_F(PlayerRigTest, EachMirroredTransformNegatesTheHangingPartsStiffnessOnce) {
+  // A tail hanging off the rig, and drawings whose x scale follows the facing.
+  engine::GameObject* tail = engine::GameObject::Create("Tail", player->transform());
+  engine::GameObject::Create("Tip", tail->transform())->transform()->setLocalPosition({0.3f, 0});
+  auto* chain = tail->AddComponent<engine::SpringBone>();
+  chain->setStiffnessForce(80);
+  player->iAnimation.springManager = {chain};
+  for (int mirrored : {0, 1, 2}) {
+    SCOPED_TRACE(std::to_string(mirrored) + " mirrored transforms");
+    player->iAnimation.transformToFlip.clear();
+    for (int i = 0; i < mirrored; ++i)
+      player->iAnimation.transformToFlip.emplace_back(engine::GameObject::Create("Drawing", player->transform())->transform());
+    const float sign = mirrored % 2 ? -1.0f : 1.0f;
+    player->MoveToTheLeft();
+    EXPECT_FLOAT_EQ(chain->stiffnessForce(), 80 * sign);
+    for (const auto& t : player->iAnimation.transformToFlip) EXPECT_EQ(t->localScale().x, -1);
+    player->MoveToTheRight();
+    EXPECT_FLOAT_EQ(chain->stiffnessForce(), 80) << "turning back restores it";
+    for (const auto& t : player->iAnimation.transformToFlip) EXPECT_EQ(t->localScale().x, 1);
+  }
 }
 
 TEST_F(PlayerRigTest, ContactSensorCountsItsContacts) {
