@@ -59,21 +59,28 @@ void FaderToLevel::CancelAnimations() {
     if (element) element->CancelAnimations();
 }
 
+std::string FaderToLevel::Target(bool inIntermediate) {
+  if (!inIntermediate) return multiReset;
+  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  const std::string target = profile ? profile->levelToLoad : std::string();
+  if (target.empty()) engine::Log::Error("FaderToLevel: no level to load after " + multiReset);
+  return target;
+}
+
 engine::Routine FaderToLevel::SceneSwitch() {
   engine::Time::SetTimeScale(1);
   engine::Time::SetFixedDeltaTime(0.02f);
-  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   const bool inIntermediate = thisLevel == multiReset;
-  const std::string target = inIntermediate ? (profile ? profile->levelToLoad : std::string()) : multiReset;
-  if (target.empty()) {
-    engine::Log::Error("FaderToLevel: no level to load after " + multiReset);
-    co_return;
-  }
   if (fill) fill->setFillAmount(0);
-  if (Online::IsConnected()) {
-    // The master loads for both players; the other device waits for the master's load.
+  if (Online::InRoom()) {
+    // The master loads for both players; the other device waits for the master's load and needs
+    // no level of its own.
     engine::NetworkClient* client = Online::Client();
-    if (client->IsMasterClient()) client->LoadLevel(target);
+    if (client->IsMasterClient()) {
+      const std::string target = Target(inIntermediate);
+      if (target.empty()) co_return;
+      client->LoadLevel(target);
+    }
     if (!inIntermediate) co_return;
     while (true) {
       const float progress = client->LevelLoadingProgress();
@@ -83,6 +90,8 @@ engine::Routine FaderToLevel::SceneSwitch() {
     }
     co_return;
   }
+  const std::string target = Target(inIntermediate);
+  if (target.empty()) co_return;
   const std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(target);
   if (!inIntermediate) co_return;
   while (!load->isDone()) {

@@ -48,6 +48,9 @@ class FaderToLevel : public engine::Component {
 
  private:
   void Cover();
+  /// The scene the switch loads: "MultiReset", or from there the profile's levelToLoad (empty, and
+  /// logged, when there is none).
+  static std::string Target(bool inIntermediate);
   engine::Routine SceneSwitch();
 };
 

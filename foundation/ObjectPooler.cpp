@@ -56,7 +56,7 @@ engine::GameObject* ObjectPooler::MakeCopy(const engine::PrefabRef& prefab, engi
 }
 
 void ObjectPooler::CreateObjects() {
-  const bool online = Online::IsConnected();
+  const bool online = Online::InRoom();
   for (auto& item : itemsToPool) {
     for (int i = 0; i < item.pooledAmount; ++i) {
       if (item.pooledObject.empty()) continue;
@@ -68,7 +68,7 @@ void ObjectPooler::CreateObjects() {
 }
 
 void ObjectPooler::CreateBullets() {
-  const bool online = Online::IsConnected();
+  const bool online = Online::InRoom();
   for (auto& item : BulletsToPool) {
     for (int i = 0; i < item.pooledAmount; ++i) {
       if (item.pooledBullet.empty()) continue;
@@ -84,7 +84,7 @@ bool ObjectPooler::IsNetworked(const engine::PrefabRef& prefab) const {
 }
 
 engine::GameObject* ObjectPooler::GetPooledObject(const engine::PrefabRef& go, engine::Vector2 pos, float rot) {
-  if (Online::IsConnected() && IsNetworked(go)) return FromNetworkPool(go, pos, rot, false);
+  if (Online::InRoom() && IsNetworked(go)) return FromNetworkPool(go, pos, rot, false);
   engine::GameObject* copy = ObjectFromPool(go);
   if (copy) {
     copy->transform()->setPosition(pos);
@@ -95,7 +95,7 @@ engine::GameObject* ObjectPooler::GetPooledObject(const engine::PrefabRef& go, e
 
 std::pair<engine::GameObject*, bool> ObjectPooler::GetPooledBullet(const engine::PrefabRef& bd, engine::Vector2 pos,
                                                                    float rot) {
-  if (Online::IsConnected() && IsNetworked(bd)) {
+  if (Online::InRoom() && IsNetworked(bd)) {
     engine::GameObject* networked = FromNetworkPool(bd, pos, rot, true);
     return {networked, networked != nullptr};
   }
@@ -182,8 +182,10 @@ engine::GameObject* ObjectPooler::FromNetworkPool(const engine::PrefabRef& go, e
   const std::int32_t objectId = client->InstantiateRoomObject(go.name, {pos.x, pos.y}, rot);
   engine::NetworkView* view = objectId ? module->FindView(objectId) : nullptr;
   if (!view) return nullptr;
-  firstPool->emplace_back(view->gameObject());
-  return view->gameObject();
+  // The object's first view may sit on a child; the copy is the whole object made from the template.
+  engine::GameObject* copy = view->transform()->root()->gameObject();
+  firstPool->emplace_back(copy);
+  return copy;
 }
 
 void ObjectPooler::EnableEffect() {

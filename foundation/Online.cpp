@@ -14,6 +14,11 @@ bool Online::IsConnected() {
   return client && client->IsConnected();
 }
 
+bool Online::InRoom() {
+  const engine::NetworkClient* client = Client();
+  return client && client->InRoom();
+}
+
 bool Online::IsMasterClient() {
   const engine::NetworkClient* client = Client();
   return client && client->IsMasterClient();

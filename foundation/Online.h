@@ -10,6 +10,9 @@ namespace Brawler {
 struct Online {
   static engine::NetworkClient* Client();
   static bool IsConnected();
+  /// In a room of the room service: only there are scenes loaded and objects created for both
+  /// players. Connected to the master server alone, the game acts as it does offline.
+  static bool InRoom();
   static bool IsMasterClient();
 };
 
