@@ -711,8 +711,8 @@ _TTF_Font* Renderer::FontFor(int pixelSize, bool bold) const {
   return font;
 }
 
-int Renderer::FontPixels(float size) const {
-  float px = size * spaceScale();
+int Renderer::FontPixels(float size, float pixelsPerUnit) const {
+  float px = size * pixelsPerUnit;
   if (!(px >= 1.0f)) return 1;  // also NaN
   return static_cast<int>(std::lround(std::min(px, static_cast<float>(kMaxFontPixels))));
 }
@@ -786,8 +786,19 @@ TextLayout Renderer::LayoutPixels(std::string_view text, int pixelSize, bool bol
 }
 
 TextLayout Renderer::LayoutText(std::string_view text, const TextStyle& style, float maxWidth) const {
-  float s = std::max(spaceScale(), 1e-6f);
-  int px = FontPixels(style.size);
+  return LayoutAt(text, style, maxWidth, spaceScale());
+}
+
+Vector2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float pixelsPerUnit,
+                              float maxWidth) const {
+  const TextLayout layout = LayoutAt(text, style, maxWidth, pixelsPerUnit);
+  return {layout.width, layout.height};
+}
+
+TextLayout Renderer::LayoutAt(std::string_view text, const TextStyle& style, float maxWidth,
+                              float pixelsPerUnit) const {
+  const float s = std::isfinite(pixelsPerUnit) ? std::max(pixelsPerUnit, 1e-6f) : 1e-6f;
+  int px = FontPixels(style.size, s);
   float maxPx = style.wrap && maxWidth > 0 ? maxWidth * s : 0.0f;
   TextLayout layout = LayoutPixels(text, px, style.bold, maxPx, style.lineSpacing);
   for (auto& line : layout.lines) line.width /= s;
@@ -795,15 +806,6 @@ TextLayout Renderer::LayoutText(std::string_view text, const TextStyle& style, f
   layout.height /= s;
   layout.lineHeight /= s;
   return layout;
-}
-
-Vector2 Renderer::MeasureText(std::string_view text, float size, float maxWidth, bool bold) const {
-  TextStyle style;
-  style.size = size;
-  style.bold = bold;
-  style.wrap = maxWidth > 0;
-  TextLayout layout = LayoutText(text, style, maxWidth);
-  return {layout.width, layout.height};
 }
 
 const Renderer::TextEntry* Renderer::TextTexture(const std::string& line, int pixelSize, bool bold) {
@@ -829,7 +831,7 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& line, int pi
 void Renderer::DrawText(std::string_view text, Rect box, const TextStyle& style) {
   if (text.empty() || clippedOut_) return;
   float s = std::max(spaceScale(), 1e-6f);
-  int px = FontPixels(style.size);
+  int px = FontPixels(style.size, s);
   float boxW = box.width * s, boxH = box.height * s;
   TextLayout layout = LayoutPixels(text, px, style.bold, style.wrap && boxW > 0 ? boxW : 0.0f, style.lineSpacing);
   if (layout.lines.empty()) return;

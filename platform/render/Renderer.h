@@ -187,8 +187,9 @@ class Renderer {
   // --- Text ---
   /// Lays out a text for a box width (in units of the current space; <= 0 or no wrap: unbounded).
   TextLayout LayoutText(std::string_view text, const TextStyle& style, float maxWidth) const;
-  /// The size a text takes at `size` units (no wrap when maxWidth <= 0), in current-space units.
-  Vector2 MeasureText(std::string_view text, float size, float maxWidth = 0, bool bold = false) const;
+  /// The size a text takes when drawn at `pixelsPerUnit`, in its units, whatever the current space
+  /// (which stays as it is): wrapped at maxWidth units when the style wraps and maxWidth > 0.
+  Vector2 MeasureText(std::string_view text, const TextStyle& style, float pixelsPerUnit, float maxWidth = 0) const;
   /// Draws a text in a box, aligned inside it (lines may overflow the box).
   void DrawText(std::string_view text, Rect box, const TextStyle& style);
 
@@ -242,7 +243,8 @@ class Renderer {
   void AddQuadPixels(const Vector2 px[4], const float u[4], const float v[4], Color color, SDL_Texture* texture);
   SDL_Texture* TextureFor(const std::shared_ptr<Image>& image);
   _TTF_Font* FontFor(int pixelSize, bool bold) const;
-  int FontPixels(float size) const;
+  int FontPixels(float size, float pixelsPerUnit) const;
+  TextLayout LayoutAt(std::string_view text, const TextStyle& style, float maxWidth, float pixelsPerUnit) const;
   TextLayout LayoutPixels(std::string_view text, int pixelSize, bool bold, float maxPx, float lineSpacing) const;
   bool SaveSurfacePng(SDL_Surface* surface, const std::string& path);
   const TextEntry* TextTexture(const std::string& line, int pixelSize, bool bold);

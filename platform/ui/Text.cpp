@@ -11,29 +11,7 @@ namespace engine {
 
 void Text::setFontSize(float size) { fontSize_ = std::isfinite(size) ? std::max(size, 1.0f) : 14.0f; }
 
-float Text::PreferredSize(int axis) const {
-  RenderModule* rm = RenderModule::Current();
-  Renderer* r = rm ? rm->renderer() : nullptr;
-  const RectTransform* rt = rectTransform();
-  if (!r || !rt) return -1.0f;
-  // Measured at the size it is drawn (glyphs do not scale exactly), in the element's units.
-  const float scale = std::max(std::abs(rt->lossyScale().x), 1e-3f);
-  const Matrix2D savedSpace = r->space();
-  const bool savedYUp = r->spaceYUp();
-  r->SetSpace(Matrix2D::TRS({}, 0.0f, {scale, scale}), true);
-  TextStyle style;
-  style.size = fontSize_;
-  style.bold = bold_;
-  style.wrap = wrap_ && axis == 1;
-  style.lineSpacing = lineSpacing_;
-  const TextLayout layout = r->LayoutText(text_, style, style.wrap ? rt->rect().width : 0.0f);
-  r->SetSpace(savedSpace, savedYUp);
-  return axis == 0 ? layout.width : layout.height;
-}
-
-void Text::Draw(Renderer& renderer, Color color) const {
-  const RectTransform* rt = rectTransform();
-  if (!rt || text_.empty()) return;
+TextStyle Text::Style(Color color) const {
   TextStyle style;
   style.size = std::max(fontSize_, 1.0f);
   style.color = color;
@@ -41,7 +19,26 @@ void Text::Draw(Renderer& renderer, Color color) const {
   style.wrap = wrap_;
   style.bold = bold_;
   style.lineSpacing = lineSpacing_;
-  renderer.DrawText(text_, rt->rect(), style);
+  return style;
+}
+
+float Text::PreferredSize(int axis) const {
+  RenderModule* rm = RenderModule::Current();
+  const Renderer* r = rm ? rm->renderer() : nullptr;
+  const RectTransform* rt = rectTransform();
+  if (!r || !rt) return -1.0f;
+  // Measured at the size it is drawn (glyphs do not scale exactly), in the element's units.
+  const float pixelsPerUnit = std::max(std::abs(rt->lossyScale().x), 1e-3f);
+  TextStyle style = Style(color());
+  style.wrap = wrap_ && axis == 1;
+  const Vector2 size = r->MeasureText(text_, style, pixelsPerUnit, rt->rect().width);
+  return axis == 0 ? size.x : size.y;
+}
+
+void Text::Draw(Renderer& renderer, Color color) const {
+  const RectTransform* rt = rectTransform();
+  if (!rt || text_.empty()) return;
+  renderer.DrawText(text_, rt->rect(), Style(color));
 }
 
 }  // namespace engine

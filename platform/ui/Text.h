@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct TextStyle;
+
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
@@ -44,6 +46,9 @@ class Text : public Graphic {
   }
 
  private:
+  /// How the renderer draws this text, in a colour.
+  TextStyle Style(Color color) const;
+
   std::string text_;
   float fontSize_ = 14.0f;
   Alignment alignment_ = Alignment::UpperLeft;

@@ -273,7 +273,7 @@ TEST_F(RendererTest, TextIsDrawnInsideItsBoxAndAligned) {
   Rect box(50, 20, 100, 60);
   r->DrawText("Hello", box, style);
   r->EndFrame();
-  Vector2 size = r->MeasureText("Hello", 20);
+  Vector2 size = r->MeasureText("Hello", style, 1.0f);
   ASSERT_GT(size.x, 30);
   // Ink only within the centred text's rectangle.
   int lit = 0, outside = 0;
@@ -289,6 +289,30 @@ TEST_F(RendererTest, TextIsDrawnInsideItsBoxAndAligned) {
   }
   EXPECT_GT(lit, 60);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererTest, TextIsMeasuredAtAScaleWithoutTheCurrentSpace) {
+  TextStyle style;
+  style.size = 12;
+  const std::string text = "alpha beta gamma delta";
+  r->SetSpace(Matrix2D::TRS({5, 5}, 0.0f, {3, 3}), true);
+  const Vector2 one = r->MeasureText(text, style, 2.0f);
+  const Vector2 wrapped = r->MeasureText(text, style, 2.0f, 60);
+  style.wrap = false;
+  const Vector2 unwrapped = r->MeasureText(text, style, 2.0f, 60);
+  EXPECT_FLOAT_EQ(r->spaceScale(), 3.0f) << "the space is left as it was";
+  EXPECT_TRUE(r->spaceYUp());
+  // The same as laying the text out in a space of 2 pixels per unit.
+  r->SetSpace(Matrix2D::TRS({}, 0.0f, {2, 2}), false);
+  style.wrap = true;
+  const TextLayout atTwo = r->LayoutText(text, style, 0);
+  const TextLayout wrappedAtTwo = r->LayoutText(text, style, 60);
+  EXPECT_FLOAT_EQ(one.x, atTwo.width);
+  EXPECT_FLOAT_EQ(one.y, atTwo.height);
+  EXPECT_FLOAT_EQ(wrapped.y, wrappedAtTwo.height);
+  EXPECT_GT(wrapped.y, 1.5f * one.y);
+  EXPECT_LE(wrapped.x, 60.0f);
+  EXPECT_EQ(unwrapped, one) << "a style that does not wrap ignores the width";
 }
 
 TEST_F(RendererTest, TextWrapsAtTheBoxWidth) {
