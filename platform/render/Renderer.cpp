@@ -61,6 +61,12 @@ void KeepInImage(Vector2 uv[3], int width, int height) {
 
 bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+/// The i-th of a list of values given per point, or its last when it holds fewer (one for all).
+template <class T>
+T PerPoint(std::span<const T> values, size_t i) {
+  return values[std::min(i, values.size() - 1)];
+}
+
 }  // namespace
 
 static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex layout");
@@ -377,8 +383,7 @@ void Renderer::Flush() {
 void Renderer::AddFan(std::span<const Vector2> pixels, std::span<const Color> colors) {
   if (pixels.size() < 3 || colors.empty() || !BeginBatch(nullptr)) return;
   int base = static_cast<int>(vertices_.size());
-  for (size_t i = 0; i < pixels.size(); ++i)
-    PushVertex(pixels[i], colors.size() == 1 ? colors[0] : colors[std::min(i, colors.size() - 1)], 0, 0);
+  for (size_t i = 0; i < pixels.size(); ++i) PushVertex(pixels[i], PerPoint(colors, i), 0, 0);
   for (int i = 1; i + 1 < static_cast<int>(pixels.size()); ++i) {
     indices_.push_back(base);
     indices_.push_back(base + i);
@@ -550,7 +555,7 @@ void Renderer::FillTriangles(std::span<const Vector2> points, std::span<const Co
   int base = static_cast<int>(vertices_.size());
   size_t n = points.size() - points.size() % 3;
   for (size_t i = 0; i < n; ++i) {
-    PushVertex(ToPixels(points[i]), colors.size() == 1 ? colors[0] : colors[std::min(i, colors.size() - 1)], 0, 0);
+    PushVertex(ToPixels(points[i]), PerPoint(colors, i), 0, 0);
     indices_.push_back(base + static_cast<int>(i));
   }
 }
@@ -576,18 +581,17 @@ void Renderer::DrawLine(Vector2 a, Vector2 b, float width, Color color) {
 void Renderer::DrawPolyline(std::span<const Vector2> points, std::span<const float> widths,
                             std::span<const Color> colors, bool closed) {
   if (points.size() < 2 || widths.empty() || colors.empty()) return;
-  auto widthAt = [&](size_t i) { return widths.size() == 1 ? widths[0] : widths[std::min(i, widths.size() - 1)]; };
-  auto colorAt = [&](size_t i) { return colors.size() == 1 ? colors[0] : colors[std::min(i, colors.size() - 1)]; };
   size_t n = points.size();
   size_t segments = closed ? n : n - 1;
   for (size_t i = 0; i < segments; ++i) {
     size_t j = (i + 1) % n;
-    AddStrokeQuad(points[i], points[j], widthAt(i), widthAt(j), colorAt(i), colorAt(j));
+    AddStrokeQuad(points[i], points[j], PerPoint(widths, i), PerPoint(widths, j), PerPoint(colors, i),
+                  PerPoint(colors, j));
   }
   // Round joins where two segments meet.
   for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
-    float w = widthAt(i);
-    if (w * spaceScale() > 1.5f) AddDisc(points[i], w / 2, colorAt(i));
+    float w = PerPoint(widths, i);
+    if (w * spaceScale() > 1.5f) AddDisc(points[i], w / 2, PerPoint(colors, i));
   }
 }
 

@@ -50,6 +50,7 @@ bool Guarded(const char* what, F&& fn) {
 }
 
 bool TargetGone(const detail::TweenState& s) { return s.hasTarget && !s.target; }
+bool Animates(const detail::TweenState& s, const Object* target) { return s.hasTarget && s.target.get() == target; }
 
 }  // namespace
 
@@ -184,28 +185,22 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
 
 int TweenRunner::Kill(const Object* target, bool complete) {
   if (!target) return 0;
-  int n = 0;
+  return KillWhere([target](const detail::TweenState& s) { return Animates(s, target); }, complete);
+}
+
+int TweenRunner::KillAll(bool complete) {
+  return KillWhere([](const detail::TweenState&) { return true; }, complete);
+}
+
+int TweenRunner::KillWhere(const std::function<bool(const detail::TweenState&)>& which, bool complete) {
   // Collected first: a completion callback may start new tweens on the same target, which live on.
   std::vector<std::shared_ptr<detail::TweenState>> hit;
   for (auto* list : {&tweens_, &pending_})
     for (auto& s : *list)
-      if (s->active && s->hasTarget && s->target.get() == target) hit.push_back(s);
-  for (auto& s : hit) {
-    if (!s->active) continue;
-    Tween(s).Kill(complete);
-    ++n;
-  }
-  return n;
-}
-
-int TweenRunner::KillAll(bool complete) {
-  std::vector<std::shared_ptr<detail::TweenState>> hit;
-  for (auto* list : {&tweens_, &pending_})
-    for (auto& s : *list)
-      if (s->active) hit.push_back(s);
+      if (s->active && which(*s)) hit.push_back(s);
   int n = 0;
   for (auto& s : hit) {
-    if (!s->active) continue;
+    if (!s->active) continue;  // killed by an earlier one's callback
     Tween(s).Kill(complete);
     ++n;
   }
@@ -216,7 +211,7 @@ bool TweenRunner::IsTweening(const Object* target) const {
   if (!target) return false;
   for (auto* list : {&tweens_, &pending_})
     for (auto& s : *list)
-      if (s->active && s->hasTarget && s->target.get() == target) return true;
+      if (s->active && Animates(*s, target)) return true;
   return false;
 }
 

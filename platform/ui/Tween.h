@@ -84,6 +84,8 @@ class TweenRunner {
   static void Advance(detail::TweenState& s, float dt);
   static void Finish(detail::TweenState& s, bool callback);
   void MergePending();
+  /// Kills the active tweens `which` picks; returns how many.
+  int KillWhere(const std::function<bool(const detail::TweenState&)>& which, bool complete);
 
   std::vector<std::shared_ptr<detail::TweenState>> tweens_;
   std::vector<std::shared_ptr<detail::TweenState>> pending_;  // added since the last step

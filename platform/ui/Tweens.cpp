@@ -29,6 +29,21 @@ Color MixColor(Color a, Color b, float t) {
           Mathf::Clamp01(MixFloat(a.b, b.b, t)), Mathf::Clamp01(MixFloat(a.a, b.a, t))};
 }
 
+// A value behind two functions; with a target, the tween ends once that object is freed.
+template <class V, class Mix>
+Tween MakeFree(const Object* target, std::function<V()> get, std::function<void(V)> set, V to, float duration,
+               Mix mix) {
+  Ref<Object> ref(const_cast<Object*>(target));
+  const bool tracked = target != nullptr;
+  return UiModule::Get().tweens().Add(target, duration, [=]() -> TweenRunner::Applier {
+    if ((tracked && !ref) || !get || !set) return {};
+    const V from = get();
+    return [=](float e) {
+      if (!tracked || ref) set(mix(from, to, e));
+    };
+  });
+}
+
 }  // namespace
 
 Tween Tweens::Move(Transform* t, Vector2 to, float d) {
@@ -77,28 +92,12 @@ Tween Tweens::Fade(CanvasGroup* group, float alpha, float d) {
 }
 
 Tween Tweens::To(const Object* target, std::function<float()> get, std::function<void(float)> set, float to, float d) {
-  Ref<Object> ref(const_cast<Object*>(target));
-  const bool tracked = target != nullptr;
-  return Runner().Add(target, d, [=]() -> TweenRunner::Applier {
-    if ((tracked && !ref) || !get || !set) return {};
-    const float from = get();
-    return [=](float e) {
-      if (!tracked || ref) set(MixFloat(from, to, e));
-    };
-  });
+  return MakeFree(target, std::move(get), std::move(set), to, d, MixFloat);
 }
 
 Tween Tweens::To(const Object* target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to,
                  float d) {
-  Ref<Object> ref(const_cast<Object*>(target));
-  const bool tracked = target != nullptr;
-  return Runner().Add(target, d, [=]() -> TweenRunner::Applier {
-    if ((tracked && !ref) || !get || !set) return {};
-    const Vector2 from = get();
-    return [=](float e) {
-      if (!tracked || ref) set(MixVector(from, to, e));
-    };
-  });
+  return MakeFree(target, std::move(get), std::move(set), to, d, MixVector);
 }
 
 int Tweens::Kill(const Object* target, bool complete) { return Runner().Kill(target, complete); }

@@ -175,6 +175,43 @@ TEST_F(TweenTest, KillWithCompleteRunsTheCallbacksAndLetsThemChain) {
   EXPECT_EQ(log, (std::vector<std::string>{"moved", "raised"}));
 }
 
+TEST_F(TweenTest, KillAllStopsEveryTweenIncludingOnesJustStarted) {
+  RectTransform* other = MakeRect("Other", canvas->transform(), {10, 10});
+  int done = 0;
+  Tweens::AnchorPos(panel, {100, 100}, 1.0f).OnComplete([&] { ++done; });
+  Frames(1, kQuarter);
+  Tweens::AnchorPos(other, {100, 100}, 1.0f).OnComplete([&] { ++done; });  // not stepped yet
+  EXPECT_EQ(Tweens::KillAll(true), 2);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(panel->anchoredPosition(), Vector2(100, 100));
+  EXPECT_EQ(other->anchoredPosition(), Vector2(100, 100));
+  EXPECT_EQ(ui->tweens().activeCount(), 0);
+  EXPECT_EQ(Tweens::KillAll(), 0);
+}
+
+TEST_F(TweenTest, ValuesBehindFunctionsTweenUntilTheirTargetIsFreed) {
+  float volume = 0.0f;
+  Vector2 offset;
+  int volumeSets = 0;
+  Tweens::To(
+      panel, [&] { return volume; },
+      [&](float v) {
+        volume = v;
+        ++volumeSets;
+      },
+      1.0f, 1.0f);
+  Tweens::To(
+      nullptr, [&] { return offset; }, [&](Vector2 v) { offset = v; }, Vector2(8, -4), 1.0f);
+  Frames(2, kQuarter);
+  EXPECT_NEAR(volume, 0.5f, 1e-5f);
+  EXPECT_EQ(offset, Vector2(4, -2));
+  Object::DestroyImmediate(panel->gameObject());
+  const int setsBefore = volumeSets;
+  Frames(2, kQuarter);
+  EXPECT_EQ(volumeSets, setsBefore) << "the freed target's value is left alone";
+  EXPECT_EQ(offset, Vector2(8, -4)) << "a tween without a target runs to its end";
+}
+
 TEST_F(TweenTest, DestroyedTargetEndsItsTweenSilently) {
   int done = 0;
   Tween t = Tweens::AnchorPosX(panel, 100.0f, 1.0f).OnComplete([&] { ++done; });
