@@ -51,8 +51,9 @@ bool LocalizationLoader::Parse(std::string_view text,
     if (columns.size() < 4) return fail("fewer than four columns");
     int number = 0;
     const auto [end, ec] = std::from_chars(columns[1].data(), columns[1].data() + columns[1].size(), number);
+    // Appended, not "..." + string: GCC 12 at -O3 takes that for an overlapping copy.
     if (ec != std::errc() || end != columns[1].data() + columns[1].size())
-      return fail("\"" + std::string(columns[1]) + "\" is not a key number");
+      return fail(std::string("\"").append(columns[1]) + "\" is not a key number");
     if (number < 1 || number > static_cast<int>(EnumCount<LocalizationString>()))
       return fail("key number " + std::to_string(number) + " is out of range");
     const auto key = static_cast<LocalizationString>(number - 1);

@@ -1,7 +1,5 @@
 #include "services/AnalyticsController.h"
 
-#include <cstdio>
-
 #include "platform/core/Log.h"
 
 namespace Brawler {
@@ -9,9 +7,9 @@ namespace Brawler {
 std::string AnalyticsController::TutorialStepText(TutorialSteps step) {
   const int number = static_cast<int>(step);
   if (number < 1 || number > static_cast<int>(TutorialStepNames.size())) return "Tutorial:" + std::to_string(number);
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02d", number);
-  return std::string("Tutorial:") + digits + "_" + TutorialStepNames[static_cast<size_t>(number - 1)];
+  std::string digits = std::to_string(number);
+  if (digits.size() < 2) digits.insert(0, 1, '0');
+  return "Tutorial:" + digits + "_" + TutorialStepNames[static_cast<size_t>(number - 1)];
 }
 
 void AnalyticsController::LogTutorialSteps(TutorialSteps step) { SendDesignEvent(TutorialStepText(step)); }

@@ -49,6 +49,13 @@ TEST_F(LocalizationTest, ABrokenTableIsRefusedAsAWhole) {
   }
 }
 
+TEST_F(LocalizationTest, ARefusalNamesTheLineAndTheBadKey) {
+  Table table;
+  std::string error;
+  EXPECT_FALSE(LocalizationLoader::Parse("head\nx,43,Coins,Moedas\nx,forty,Souls,Almas\n", table, &error));
+  EXPECT_EQ(error, "line 3: \"forty\" is not a key number");
+}
+
 TEST_F(LocalizationTest, LookupsFollowTheProfileLanguage) {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::CreateInstance();
   EXPECT_EQ(profile->language, Languages::none);

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/os/PlayerPrefs.h"
+#include "services/AnalyticsController.h"
 
 namespace Brawler {
 namespace {
@@ -56,6 +57,19 @@ TEST_F(SmallServicesTest, AdPacingAndLocalIds) {
   engine::Time::SetTimeScale(1);
   EXPECT_TRUE(global->IsLocal(0));
   EXPECT_FALSE(global->IsLocal(1));
+}
+
+TEST(AnalyticsTextTest, TutorialStepsCarryTwoDigitsAndTheirNames) {
+  using Step = AnalyticsController::TutorialSteps;
+  const std::pair<int, const char*> cases[] = {{1, "Tutorial:01_Accept_GDPR"},
+                                               {9, "Tutorial:09_Kill_DeadSuit"},
+                                               {10, "Tutorial:10_Claim_Reward_Tutorial_Level_02"},
+                                               {32, "Tutorial:32_Claim_Roulette_Energy"},
+                                               {0, "Tutorial:0"},
+                                               {33, "Tutorial:33"},
+                                               {-2, "Tutorial:-2"}};
+  for (const auto& [number, text] : cases)
+    EXPECT_EQ(AnalyticsController::TutorialStepText(static_cast<Step>(number)), text) << number;
 }
 
 TEST_F(SmallServicesTest, TheLaterHiderWins) {
