@@ -1,5 +1,6 @@
 #include "fighters/FightersRegistration.h"
 
+#include "fighters/BodyStateStream.h"
 #include "fighters/ButtonController.h"
 #include "fighters/ChildCollision.h"
 #include "fighters/DissectOnDeath.h"
@@ -22,7 +23,9 @@
 #include "fighters/Target.h"
 #include "fighters/TouchControls.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/di/ComponentTypes.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RegisterPhysicsComponents.h"
 
@@ -48,6 +51,9 @@ void RegisterFighters() {
   engine::RegisterComponent<ChildCollision>("ChildCollision");
   engine::RegisterComponent<DissectOnDeath>("DissectOnDeath");
   engine::RegisterComponent<PointOfMass>("PointOfMass");
+  engine::RegisterComponent<BodyStateStream>("BodyStateStream");
+  // The fighter template carries networked views, offline too (the network module names them online).
+  engine::ComponentRegistry::Register<engine::NetworkView>("NetworkView");
   engine::RegisterComponent<JumpSpriteChanger>("JumpSpriteChanger");
   engine::RegisterComponent<JoystickLine>("JoystickLine");
   engine::RegisterComponent<JoystickScaler>("JoystickScaler");

@@ -1,7 +1,10 @@
 #include "fighters/GunPosition.h"
 
+#include <cmath>
+
 #include "fighters/InputManager.h"
 #include "fighters/MeleeCon.h"
+#include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +15,24 @@ namespace Brawler {
 namespace {
 bool IsZero(engine::Vector2 v) { return v.x == 0 && v.y == 0; }
 }  // namespace
+
+void GunPosition::Awake() {
+  if (!networkView) networkView = GetComponent<engine::NetworkView>();
+}
+
+void GunPosition::RegisterRpcs(engine::NetworkRpcs& rpcs) {
+  rpcs.Add("SetMelee", [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromControllerOrMaster(networkView.get(), info, "SetMelee")) SetMelee();
+  });
+  rpcs.Add("DropGunOnPunch", [this](bool release, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromMaster(info, "DropGunOnPunch")) DropGunOnPunch(release);
+  });
+}
+
+void GunPosition::ReadAim(engine::Vector2 aim) {
+  if (!std::isfinite(aim.x) || !std::isfinite(aim.y)) return;
+  joystick = aim.sqrMagnitude() > 1 ? aim.normalized() : aim;
+}
 
 void GunPosition::Start() {
   if (enableMelee) {
@@ -45,7 +66,8 @@ bool GunPosition::FirePressed() const {
 }
 
 void GunPosition::Update() {
-  if (!IsAlive() || !GameStarted()) return;
+  // The owner's device decides; elsewhere the aim comes with the streamed state.
+  if (!IsAlive() || !GameStarted() || !NetworkAuthority::IsOurs(networkView.get())) return;
   if (type == CharacterType::Player) {
     const Managers::InputManager* input = inputManager.get();
     joystick = input ? input->GunJoystick() : engine::Vector2{};
@@ -59,8 +81,14 @@ void GunPosition::FistCheck() {
   MeleeCon* fists = meleeCon.get();
   if (hasGun || !fists || !enableMelee) return;
   const bool trigger = FirePressed();
-  if (!melee && trigger) SetMelee();
-  else if (melee && !trigger) fists->StopMelee();
+  const bool online = NetworkAuthority::IsNetworked(networkView.get());
+  if (!melee && trigger) {
+    if (online) networkView->RPC("SetMelee", engine::RpcTarget::All);
+    else SetMelee();
+  } else if (melee && !trigger) {
+    if (online) networkView->RPC("StopMelee", engine::RpcTarget::All);
+    else fists->StopMelee();
+  }
 }
 
 void GunPosition::HandFlip() {

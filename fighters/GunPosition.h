@@ -2,10 +2,13 @@
 // The gun holder of every fighter, as far as fists need it: the aim vector (the player's aim stick,
 // or what a bot's brain writes), the fist mode switched on when the trigger is pulled without a gun,
 // and the hands mirrored to the side the fighter aims or faces. Holding and firing guns build on it.
+// Online the fighter's owner reads the aim and decides the fist mode (the remote calls "SetMelee"
+// and "StopMelee" to all); the aim reaches the other device in the fighter's streamed state.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "fighters/InputManager.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace Brawler {
@@ -24,7 +27,7 @@ namespace Person {
 class Player;
 }
 
-class GunPosition : public engine::Component {
+class GunPosition : public engine::Component, public engine::NetworkRpcReceiver {
  public:
   enum class CharacterType : int { Player = 0, Bot = 1 };
   /// Aim beyond this much to one side mirrors the hands.
@@ -46,6 +49,7 @@ class GunPosition : public engine::Component {
   bool melee = false;
   engine::Ref<MeleeCon> meleeCon;
   bool enableMelee = true;
+  engine::Ref<engine::NetworkView> networkView;
 
   template <class V>
   void Fields(V& v) {
@@ -56,8 +60,13 @@ class GunPosition : public engine::Component {
     v("enableMelee", enableMelee);
   }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
+  /// "SetMelee" (the owner's or the master's) and "DropGunOnPunch" (the master's).
+  void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
+  /// The aim as it came in the owner's streamed state (at most one long).
+  void ReadAim(engine::Vector2 aim);
 
   /// The fire control: a bot's aim off centre, the player's aim stick moved or pressed.
   bool FirePressed() const;

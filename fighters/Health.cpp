@@ -5,6 +5,7 @@
 #include "fighters/FoundationServices.h"
 #include "fighters/IHealingNumbers.h"
 #include "fighters/Itrampoline.h"
+#include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -42,7 +43,10 @@ void ShowNumber(engine::GameObject* effect, int number) {
 
 }  // namespace
 
-void Health::Awake() { OnValidate(); }
+void Health::Awake() {
+  if (!networkView) networkView = GetComponent<engine::NetworkView>();
+  OnValidate();
+}
 
 void Health::OnValidate() {
   if (!current) current = GetComponent<Targets::Target>();
@@ -67,6 +71,21 @@ void Health::TakeDamage(float damageTaken, const engine::Collision2D* /*col*/, f
 void Health::TakeDamageNetwork(float damageTaken, engine::Vector2 /*hitPoint*/, engine::Vector2 /*normal*/,
                                float /*deathForce*/, int /*bodyRBid*/) {
   TakeDamageBase(damageTaken);
+}
+
+void Health::RegisterRpcs(engine::NetworkRpcs& rpcs) {
+  rpcs.Add("TakeDamageNetwork", this, &Health::TakeDamageNetworkCall);
+}
+
+void Health::TakeDamageNetworkCall(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal,
+                                   float deathForce, int bodyRBid, const engine::RpcInfo& info) {
+  if (!NetworkAuthority::FromMaster(info, "TakeDamageNetwork")) return;
+  if (!NetworkAuthority::Fits(damageTaken, kMaxNetworkDamage) || !NetworkAuthority::Fits(deathForce, kMaxNetworkDamage) ||
+      !NetworkAuthority::Fits(hitPoint, kMaxNetworkCoordinate) || !NetworkAuthority::Fits(normal, 2.0f)) {
+    NetworkAuthority::Refuse(info, "TakeDamageNetwork", "its numbers are out of range");
+    return;
+  }
+  TakeDamageNetwork(damageTaken, hitPoint, normal, deathForce, bodyRBid);
 }
 
 void Health::TakeDamageBase(float damageTaken) {

@@ -16,15 +16,19 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace Brawler::HealthSystem {
 
-class Health : public engine::Component, public IDamageable {
+class Health : public engine::Component, public IDamageable, public engine::NetworkRpcReceiver {
  public:
   /// The scene where a player's fighter can not fall below 1 health.
   static constexpr const char* kProtectedTutorialScene = "Tutorial_3.1";
+  /// The largest damage, death force and coordinate a remote hit may carry.
+  static constexpr float kMaxNetworkDamage = 100000.0f;
+  static constexpr float kMaxNetworkCoordinate = 10000.0f;
 
   // --- Fields ---
   /// A child of the body: its particles play at death; poison, shield and special effects go there.
@@ -42,6 +46,8 @@ class Health : public engine::Component, public IDamageable {
   bool alive = true;
   /// The health at the start of the round; healing never goes above it.
   float startHealth = 0;
+  /// The networked view on the same object (a fighter's view); none offline or without one.
+  engine::Ref<engine::NetworkView> networkView;
   /// The share of each hit, in percent, that the shield takes.
   float shieldAbsorbPercent = 0;
   /// The fighter body that owns this component: the player's (`pl`) or the bot's (`bot`); the one
@@ -78,6 +84,11 @@ class Health : public engine::Component, public IDamageable {
   Targets::Target* CurrentHealthUser() const override { return current.get(); }
   bool Alive() const override { return alive; }
   Targets::Target* DamageFrom() const override { return damageFrom.get(); }
+  engine::NetworkView* ThisNetworkView() const override { return networkView.get(); }
+
+  // --- Remote calls ---
+  /// "TakeDamageNetwork", taken only from the master client.
+  void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
 
   // --- Health ---
   /// The damage rule: specials, shield, tutorial floor, damage number, subtraction, the specials'
@@ -105,6 +116,8 @@ class Health : public engine::Component, public IDamageable {
   std::minstd_rand& Random() { return random_; }
 
  private:
+  void TakeDamageNetworkCall(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal, float deathForce,
+                             int bodyRBid, const engine::RpcInfo& info);
   void ShowDamageNumber(float d);
   engine::Routine PoisonRoutine();
   std::minstd_rand random_{12345u};

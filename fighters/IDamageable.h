@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 
 namespace engine {
+class NetworkView;
 class Rigidbody2D;
 struct Collision2D;
 }  // namespace engine
@@ -29,6 +30,8 @@ class IDamageable {
   /// The identity of this thing, or none.
   virtual Targets::Target* CurrentHealthUser() const = 0;
   virtual bool Alive() const = 0;
+  /// The thing's networked view: none offline or for things without one.
+  virtual engine::NetworkView* ThisNetworkView() const = 0;
   /// The last recorded dealer.
   virtual Targets::Target* DamageFrom() const = 0;
 };

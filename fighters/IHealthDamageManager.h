@@ -2,6 +2,9 @@
 // The match's ledger of fighters as the damage rule and the damage sources see it. The match scene's
 // bookkeeper implements it; a scene without one (the practice arena) books nothing.
 
+namespace engine {
+class NetworkView;
+}
 namespace Brawler::Targets {
 class Target;
 }
@@ -17,6 +20,9 @@ class IHealthDamageManager {
   virtual void UpdateDamageAmount(Targets::Target* damageDealer, Targets::Target* damageTaker, float damage) = 0;
   /// The tutorial's matches keep dead fighters whole.
   virtual bool IsTutorial() const = 0;
+  /// The networked view that takes the remote call "UpdateDamageAmountNetwork" (dealer's view id or
+  /// -2, taker's view id, damage) by which the master client books a hit online; none offline.
+  virtual engine::NetworkView* ThisNetworkView() const = 0;
 };
 
 }  // namespace Brawler::HealthSystem

@@ -4,10 +4,12 @@
 #include "fighters/FoundationServices.h"
 #include "fighters/GunPosition.h"
 #include "fighters/Health.h"
+#include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -36,6 +38,7 @@ void Knuckle::Awake() {
   started_ = true;
   dice_.seed(static_cast<unsigned>(GetInstanceID()) + 1u);
   hdm = engine::FindObjectOfType<HealthSystem::IHealthDamageManager>();
+  networkView = GetComponent<engine::NetworkView>();
   engine::Transform* parent = transform()->parent();
   engine::Transform* grandparent = parent ? parent->parent() : nullptr;
   if (grandparent) gp = grandparent->gameObject()->GetComponent<GunPosition>();
@@ -64,7 +67,28 @@ void Knuckle::OnCollisionEnter2D(const engine::Collision2D& col) {
   GunPosition* victim = VictimOf(col.gameObject);
   if (!victim) return;
   ApplyDamage(col);
-  Punch(*victim, victim == puncher);
+  if (!NetworkAuthority::IsNetworked(networkView.get())) {
+    Punch(*victim, victim == puncher);
+  } else if (NetworkAuthority::IsMasterClient()) {
+    if (const int victimView = NetworkAuthority::ViewIdOf(victim))
+      networkView->RPC("PunchNetwork", engine::RpcTarget::All, victimView);
+  }
+}
+
+void Knuckle::RegisterRpcs(engine::NetworkRpcs& rpcs) {
+  rpcs.Add("PunchNetwork", [this](int viewID, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromMaster(info, "PunchNetwork")) PunchNetwork(viewID);
+  });
+}
+
+void Knuckle::PunchNetwork(int viewID) {
+  engine::NetworkView* view = NetworkAuthority::FindView(viewID);
+  GunPosition* victim = view ? view->GetComponent<GunPosition>() : nullptr;
+  if (!victim) {
+    engine::Log::Info("PunchNetwork: no fighter has view " + std::to_string(viewID) + " here");
+    return;
+  }
+  Punch(*victim, victim == gp.get());
 }
 
 bool Knuckle::CheckBody(const engine::GameObject* go) const {
@@ -104,7 +128,10 @@ void Knuckle::EffectSound() {
 
 void Knuckle::DropGun(GunPosition& otherGp) {
   std::uniform_int_distribution<int> draw(0, 100);
-  if (FoundationServices::Settings().dropChance > static_cast<float>(draw(dice_))) otherGp.DropGunOnPunch(false);
+  if (FoundationServices::Settings().dropChance <= static_cast<float>(draw(dice_))) return;
+  engine::NetworkView* victimView = otherGp.networkView.get();
+  if (!NetworkAuthority::IsNetworked(victimView)) otherGp.DropGunOnPunch(false);
+  else if (NetworkAuthority::IsMasterClient()) victimView->RPC("DropGunOnPunch", engine::RpcTarget::All, false);
 }
 
 void Knuckle::SetBuff(GunPosition& otherGp) {

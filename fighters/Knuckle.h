@@ -1,13 +1,16 @@
 #pragma once
 // The hit detector on a knuckle body: when the knuckle touches another fighter while its owner aims,
 // the punch deals its damage, knocks the victim back, may knock its gun loose and may poison it;
-// then the knuckle rests for a while.
+// then the knuckle rests for a while. Online only the master client decides a punch: it sends the
+// damage through the damage entry and the knock-back as "PunchNetwork" on the knuckle's view, which
+// every device runs.
 #include <random>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "fighters/Target.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Animator.h"
 
@@ -21,7 +24,7 @@ namespace HealthSystem {
 class IHealthDamageManager;
 }
 
-class Knuckle : public engine::Component {
+class Knuckle : public engine::Component, public engine::NetworkRpcReceiver {
  public:
   engine::Ref<engine::Collider2D> punchCollider;
   /// Plays "PunchAnim" on each punch, when set.
@@ -35,6 +38,8 @@ class Knuckle : public engine::Component {
   bool cooldown = false;
   float time = 0;
   engine::Ref<HealthSystem::IHealthDamageManager> hdm;
+  /// The knuckle's own networked view.
+  engine::Ref<engine::NetworkView> networkView;
 
   template <class V>
   void Fields(V& v) {
@@ -54,6 +59,9 @@ class Knuckle : public engine::Component {
   /// The knock-back and its side effects. `ownFighter`: the knuckle touched its own fighter, who is
   /// pushed but not poisoned.
   void Punch(GunPosition& otherGp, bool ownFighter = false);
+  /// "PunchNetwork": the knock-back on the fighter whose view has this id, sent by the master client.
+  void PunchNetwork(int viewID);
+  void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
   void EffectSound();
   void DropGun(GunPosition& otherGp);
   void SetBuff(GunPosition& otherGp);

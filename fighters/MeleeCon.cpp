@@ -2,6 +2,7 @@
 
 #include "fighters/GunPosition.h"
 #include "fighters/Knuckle.h"
+#include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -82,6 +83,7 @@ void MeleeCon::Update() {
   SetTrigger();
   GunPosition* holder = gp.get();
   if (!holder || !holder->melee) return;
+  if (!NetworkAuthority::IsOurs(View())) return;  // the owner's device throws the punches
   const bool fire = holder->FirePressed();
   if (fire) Punches();
   if (punchTime > 0.1f && punchTime < cooldown) {
@@ -96,6 +98,12 @@ void MeleeCon::Update() {
       leftPunched = false;
     }
   }
+}
+
+void MeleeCon::RegisterRpcs(engine::NetworkRpcs& rpcs) {
+  rpcs.Add("StopMelee", [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromControllerOrMaster(View(), info, "StopMelee")) StopMelee();
+  });
 }
 
 void MeleeCon::SetTrigger() {

@@ -1,10 +1,12 @@
 #pragma once
 // The fists: in fist mode the two arms hold a guard through their joint limits and motors, and while
 // the fire control is held they throw alternating left and right punches as impulses on the knuckle
-// bodies, along the aim.
+// bodies, along the aim. Online the fighter's owner throws the punches; the master client decides
+// what they hit (see Knuckle).
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "fighters/Knuckle.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -32,7 +34,7 @@ class MeleeHand {
   static void EnableLimit(engine::HingeJoint2D* joint2D, bool b);
 };
 
-class MeleeCon : public engine::Component {
+class MeleeCon : public engine::Component, public engine::NetworkRpcReceiver {
  public:
   /// The elbow's object turns to this many degrees (facing right) when fist mode starts.
   static constexpr float kGuardElbowRotation = 136.3972f;
@@ -89,6 +91,8 @@ class MeleeCon : public engine::Component {
 
   void Start() override;
   void Update() override;
+  /// "StopMelee", from the fighter's owner or the master client.
+  void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
 
   void SetNormalJoints();
   void SetFlippedJoints();
@@ -102,6 +106,7 @@ class MeleeCon : public engine::Component {
 
  private:
   void SetTrigger();
+  engine::NetworkView* View() const { return GetComponent<engine::NetworkView>(); }
   bool RoundStarted() const;
 };
 

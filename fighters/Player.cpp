@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fighters/BodyStateStream.h"
 #include "fighters/ChildCollision.h"
 #include "fighters/Dismemberment.h"
 #include "fighters/FoundationServices.h"
@@ -10,6 +11,7 @@
 #include "fighters/IResultsHandler.h"
 #include "fighters/InputManager.h"
 #include "fighters/MeleeCon.h"
+#include "fighters/NetworkAuthority.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -36,22 +38,37 @@ std::vector<engine::HingeJoint2D*> Raw(const std::vector<engine::Ref<engine::Hin
   return out;
 }
 
+/// A fighter's own parts never touch each other: its body layer does not collide with itself.
+void IgnoreOwnLayer(int layer) {
+  if (auto* world = engine::PhysicsWorld::Find()) {
+    if (!world->GetIgnoreLayerCollision(layer, layer)) world->IgnoreLayerCollision(layer, layer, true);
+  }
+}
+
 }  // namespace
 
 // --- Lifecycle -------------------------------------------------------------------------------------
 
 void Player::OnValidate() { Health::OnValidate(); }
 
+void Player::SetBodyLayer(int layer) {
+  for (engine::Transform* t : GetComponentsInChildren<engine::Transform>(true)) t->gameObject()->setLayer(layer);
+  IgnoreOwnLayer(layer);
+}
+
 void Player::Awake() {
-  if (bodyLayer >= 0) {
-    for (engine::Transform* t : GetComponentsInChildren<engine::Transform>(true)) t->gameObject()->setLayer(bodyLayer);
-  }
-  // A fighter's own parts never touch each other: its body layer does not collide with itself.
-  if (auto* world = engine::PhysicsWorld::Find()) {
-    const int layer = gameObject()->layer();
-    if (!world->GetIgnoreLayerCollision(layer, layer)) world->IgnoreLayerCollision(layer, layer, true);
-  }
+  if (bodyLayer >= 0) SetBodyLayer(bodyLayer);
+  else IgnoreOwnLayer(gameObject()->layer());
   Health::Awake();
+  bodyStreams.clear();
+  for (BodyStateStream* stream : GetComponentsInChildren<BodyStateStream>(true)) bodyStreams.emplace_back(stream);
+  engine::NetworkView* view = networkView.get();
+  if (NetworkAuthority::IsNetworked(view)) {
+    view->SetObserved({this});
+    if (view->IsMine()) LocalPlayerInstance = gameObject();
+  } else {
+    for (const auto& stream : bodyStreams) stream->setEnabled(false);
+  }
   if (isLocalPlayer) LocalPlayerInstance = gameObject();
   if (!inputManager) inputManager = GetComponent<Managers::InputManager>();
   if (!gunPos) gunPos = GetComponent<GunPosition>();
@@ -69,6 +86,11 @@ void Player::Start() {
   chestT = iBalance.chestRb ? iBalance.chestRb->transform() : transform();
   childCol = GetComponentsInChildren<ChildCollision>(true);
   joints = GetComponentsInChildren<engine::HingeJoint2D>(true);
+  if (engine::NetworkView* view = networkView.get(); NetworkAuthority::IsNetworked(view)) {
+    // The room's first player fights on the body layer, the other on the enemy's.
+    const auto& layers = FoundationServices::Settings().layerMask;
+    SetBodyLayer(view->OwnerActorNumber() == 1 ? layers.bodyLayer : layers.enemyBodyLayer);
+  }
   gravityHash.clear();
   for (engine::Rigidbody2D* rb : Bodies()) gravityHash[rb->gameObject()->name()] = rb->gravityScale();
 }
@@ -88,10 +110,12 @@ void Player::Update() {
   }
   MidAirBalance();
   MidAirRotationControl();
-  if (IsGameStart) InputHandler();
+  if (IsOurs() && IsGameStart) InputHandler();
 }
 
 void Player::FixedUpdate() {
+  // On the other player's device the bodies follow the streamed states only.
+  if (!IsOurs()) return;
   if (IsGameStart) WalkAnimationHandler();
   GetHeight();
   KeepUpRight();
@@ -105,6 +129,63 @@ void Player::FixedUpdate() {
   }
   CheckForPlatform();
   if (alive) ClampVelocity();
+}
+
+// --- Online ----------------------------------------------------------------------------------------
+
+bool Player::IsOurs() const { return NetworkAuthority::IsOurs(networkView.get()); }
+
+void Player::RegisterRpcs(engine::NetworkRpcs& rpcs) {
+  Health::RegisterRpcs(rpcs);
+  rpcs.Add("MoveToTheLeft", [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, "MoveToTheLeft")) MoveToTheLeft();
+  });
+  rpcs.Add("MoveToTheRight", [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, "MoveToTheRight")) MoveToTheRight();
+  });
+  rpcs.Add("UseLimits", [this](bool b, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, "UseLimits")) UseLimits(b);
+  });
+}
+
+bool Player::StateFits(const engine::NetValues& values) const {
+  if (values.size() != bodyStreams.size() * BodyStateStream::kValueCount + 1) return false;
+  for (size_t i = 0; i < bodyStreams.size(); ++i)
+    if (!BodyStateStream::Fits(values, i * BodyStateStream::kValueCount)) return false;
+  const auto* aim = std::get_if<engine::NetVector2>(&values.back());
+  return aim && NetworkAuthority::Fits(engine::Vector2{aim->x, aim->y}, 2.0f);
+}
+
+void Player::OnSerializeNetworkView(engine::NetworkStream& stream, const engine::RpcInfo& info) {
+  if (!streamState) return;
+  if (stream.IsWriting()) {
+    for (const auto& body : bodyStreams)
+      if (!body) return;  // a part is gone: no state is whole any more
+    for (const auto& body : bodyStreams) body->Write(stream);
+    stream.SendNext(gunPos ? gunPos->joystick : engine::Vector2{});
+    return;
+  }
+  if (!StateFits(stream.Values())) {
+    // A peer of another build, or a forged state: dropped, with a line now and then.
+    if (droppedStates_++ % 500 == 0)
+      NetworkAuthority::Refuse(info, "the fighter's state", "it does not fit this fighter");
+    return;
+  }
+  for (const auto& body : bodyStreams) {
+    if (body) {
+      body->Read(stream);
+    } else {
+      for (size_t i = 0; i < BodyStateStream::kValueCount; ++i) stream.ReceiveNext<float>();
+    }
+  }
+  const engine::Vector2 aim = stream.ReceiveNext<engine::Vector2>();
+  if (GunPosition* holder = gunPos.get()) holder->ReadAim(aim);
+}
+
+void Player::StopStreaming() {
+  streamState = false;
+  for (const auto& body : bodyStreams)
+    if (body) body->setEnabled(false);
 }
 
 // --- Damage ----------------------------------------------------------------------------------------
@@ -130,6 +211,7 @@ void Player::TakeDamageNetwork(float damageTaken, engine::Vector2 hitPoint, engi
 
 void Player::Death(engine::Vector2 point, engine::Vector2 normal, float deathForce) {
   if (!alive) return;
+  StopStreaming();
   DisableShields();
   if (deathEffect) {
     if (auto* particles = deathEffect->GetComponent<engine::ParticleSystem>()) particles->Play();
@@ -235,8 +317,22 @@ void Player::LimitsSwitcher() {
   if (!alive || iAnimation.elbowJoints.empty() || !iAnimation.elbowJoints.front()) return;
   const bool limitsOn = iAnimation.elbowJoints.front()->useLimits();
   const bool hasGun = gunPos && gunPos->hasGun;
-  if (hasGun && limitsOn && gunPos->twoHands) UseLimits(false);
-  else if (!hasGun && !limitsOn) UseLimits(true);
+  if (hasGun && limitsOn && gunPos->twoHands) SendUseLimits(false);
+  else if (!hasGun && !limitsOn) SendUseLimits(true);
+}
+
+void Player::SendUseLimits(bool b) {
+  if (NetworkAuthority::IsNetworked(networkView.get())) networkView->RPC("UseLimits", engine::RpcTarget::All, b);
+  else UseLimits(b);
+}
+
+void Player::Turn(bool left) {
+  if (NetworkAuthority::IsNetworked(networkView.get()))
+    networkView->RPC(left ? "MoveToTheLeft" : "MoveToTheRight", engine::RpcTarget::All);
+  else if (left)
+    MoveToTheLeft();
+  else
+    MoveToTheRight();
 }
 
 void Player::UseLimits(bool b) {
@@ -265,8 +361,8 @@ void Player::InputHandler() {
   const bool facingLeft = !iAnimation.spritesToFlip.empty() && iAnimation.spritesToFlip.front()
                               ? iAnimation.spritesToFlip.front()->flipX()
                               : flip;
-  if (leftPressed && !facingLeft) MoveToTheLeft();
-  else if (rightPressed && facingLeft) MoveToTheRight();
+  if (leftPressed && !facingLeft) Turn(true);
+  else if (rightPressed && facingLeft) Turn(false);
   LimitsSwitcher();
 }
 

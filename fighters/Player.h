@@ -15,6 +15,7 @@
 #include "fighters/IMove.h"
 #include "fighters/Itrampoline.h"
 #include "fighters/LegsAnimation.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Physics2D.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ class BoxCollider2D;
 }  // namespace engine
 
 namespace Brawler {
+class BodyStateStream;
 class ChildCollision;
 class GunPosition;
 namespace Managers {
@@ -36,7 +38,8 @@ class Player : public HealthSystem::Health,
                public Interfaces::IAnimation,
                public Interfaces::IBalance,
                public Interfaces::IMove,
-               public Interfaces::Itrampoline {
+               public Interfaces::Itrampoline,
+               public engine::NetworkObservable {
  public:
   /// The seconds of a jump's timer, and from when a second jump is allowed.
   static constexpr float kJumpTimerLength = 0.25f;
@@ -82,6 +85,11 @@ class Player : public HealthSystem::Health,
   /// The local person's fighter in a scene without a match start: it becomes LocalPlayerInstance.
   bool isLocalPlayer = false;
   std::map<std::string, float> gravityHash;
+  /// The streamed states of every body below the fighter, in tree order; with the gun holder's aim
+  /// they make the state that the fighter's networked view streams.
+  std::vector<engine::Ref<BodyStateStream>> bodyStreams;
+  /// The view streams the fighter's state (until the fighter dies).
+  bool streamState = true;
 
   template <class V>
   void Fields(V& v) {
@@ -150,6 +158,17 @@ class Player : public HealthSystem::Health,
   void OnDestroy() override;
   void OnValidate() override;
 
+  // --- Online ---
+  /// This device decides the fighter's input and moves: offline, or its networked view is ours.
+  bool IsOurs() const;
+  /// The owner's facing and elbow limits ("MoveToTheLeft", "MoveToTheRight", "UseLimits") and
+  /// the master client's hits ("TakeDamageNetwork").
+  void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
+  /// Every body's state and the gun holder's aim: written by the owner, followed elsewhere.
+  void OnSerializeNetworkView(engine::NetworkStream& stream, const engine::RpcInfo& info) override;
+  /// The view stops streaming and the bodies are the fighter's own again (at death).
+  void StopStreaming();
+
   // --- Damage (Health) ---
   void TakeDamage(float damageTaken, const engine::Collision2D* col, float deathForce) override;
   void TakeDamageNetwork(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal, float deathForce,
@@ -215,6 +234,13 @@ class Player : public HealthSystem::Health,
 
  private:
   void ApplyFacing();
+  /// Turns left or right: at once offline, by a remote call to all online.
+  void Turn(bool left);
+  void SendUseLimits(bool b);
+  /// Every part of the fighter goes on `layer`, which does not collide with itself.
+  void SetBodyLayer(int layer);
+  bool StateFits(const engine::NetValues& values) const;
+  int droppedStates_ = 0;
   engine::Routine TrampolineTimer();
   void SetSpringFrequency(float frequency);
 };

@@ -1,5 +1,9 @@
 #include "fighters/RightJoystick.h"
 
+#include "fighters/GunPosition.h"
+#include "fighters/Player.h"
+#include "platform/core/GameObject.h"
+
 namespace Brawler {
 
 engine::Vector2 RightJoystick::GetInputDirection() const {
@@ -7,6 +11,8 @@ engine::Vector2 RightJoystick::GetInputDirection() const {
   return inputVector;
 }
 
-void RightJoystick::SetLocalPlayer() {}
+void RightJoystick::SetLocalPlayer() {
+  if (engine::GameObject* local = Person::Player::LocalPlayerInstance) localPlayer = local->GetComponent<GunPosition>();
+}
 
 }  // namespace Brawler

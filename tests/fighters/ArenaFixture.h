@@ -24,17 +24,6 @@
 
 namespace Brawler::Testing {
 
-/// The physics settings the fighters are made for: a fighter's own parts never touch each other.
-inline engine::PhysicsSettings FighterPhysics() {
-  engine::PhysicsSettings s;
-  s.gravity = {0, -9.81f};
-  s.layerNames = {{kBody, "body"}, {kEnemyBody, "enemyBody"}, {kSecondBody, "secondBody"},
-                  {kSecondEnemyBody, "secondEnemyBody"}, {kGround, "ground"}};
-  s.ignoredLayerPairs = {{kBody, kBody}, {kEnemyBody, kEnemyBody}, {kSecondBody, kSecondBody},
-                         {kSecondEnemyBody, kSecondEnemyBody}};
-  return s;
-}
-
 class ArenaTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;

@@ -35,6 +35,7 @@ class Ledger : public engine::Component, public IHealthDamageManager {
   void UpdateHealth(Targets::Target*) override { ++updates; }
   void UpdateDamageAmount(Targets::Target*, Targets::Target*, float) override {}
   bool IsTutorial() const override { return false; }
+  engine::NetworkView* ThisNetworkView() const override { return nullptr; }
 };
 
 class FakeShield : public engine::Component, public IShield {

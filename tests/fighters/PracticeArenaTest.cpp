@@ -18,55 +18,13 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "tests/fighters/ArenaFixture.h"
+#include "tests/fighters/TouchScript.h"
 
 namespace Brawler::Testing {
 namespace {
 
 constexpr float kUpright = 20.0f;  // degrees from upright that still count as standing
 
-/// Builds input scripts: touches by finger with times in seconds from the script's start.
-class Script {
- public:
-  Script& Down(double t, int finger, engine::Vector2 at) { return Add(t, "down", finger, at); }
-  Script& Move(double t, int finger, engine::Vector2 at) { return Add(t, "move", finger, at); }
-  Script& Up(double t, int finger, engine::Vector2 at) { return Add(t, "up", finger, at); }
-  /// A finger held on `from` and dragged to `to` from `t` until `until`.
-  Script& Hold(double t, double until, int finger, engine::Vector2 from, engine::Vector2 to) {
-    return Down(t, finger, from).Move(t + 0.05, finger, to).Up(until, finger, to);
-  }
-  Script& Tap(double t, int finger, engine::Vector2 at) { return Down(t, finger, at).Up(t + 0.1, finger, at); }
-  std::string Text() {
-    std::sort(events_.begin(), events_.end(), [](const Ev& a, const Ev& b) { return a.t < b.t; });
-    std::ostringstream out;
-    out << "[";
-    for (size_t i = 0; i < events_.size(); ++i) {
-      const Ev& e = events_[i];
-      out << (i ? "," : "") << "{\"t\":" << e.t << ",\"type\":\"" << e.type << "\",\"finger\":" << e.finger
-          << ",\"x\":" << e.at.x << ",\"y\":" << e.at.y << "}";
-    }
-    out << "]";
-    return out.str();
-  }
-
- private:
-  struct Ev {
-    double t;
-    std::string type;
-    int finger;
-    engine::Vector2 at;
-  };
-  Script& Add(double t, const char* type, int finger, engine::Vector2 at) {
-    events_.push_back({t, type, finger, at});
-    return *this;
-  }
-  std::vector<Ev> events_;
-};
-
-/// Where the controls are on the 1280 x 720 screen.
-constexpr engine::Vector2 kMoveStick{TouchControls::kStickInset, TouchControls::kStickInset * 0.9f};
-constexpr engine::Vector2 kAimStick{1280 - TouchControls::kStickInset, TouchControls::kStickInset * 0.9f};
-constexpr engine::Vector2 kJumpButton{1280 - TouchControls::kJumpInsetX, TouchControls::kJumpInsetY};
-constexpr float kPush = TouchControls::kStickSize * 0.5f;
 
 class PracticeArenaTest : public ArenaTest {
  protected:
@@ -121,7 +79,7 @@ TEST_F(PracticeArenaTest, WithoutInputTheFighterStandsForAMinute) {
 TEST_F(PracticeArenaTest, HoldingTheMoveStickRightWalksRightThenLeftTurnsAndWalksBack) {
   RemoveDummy();
   const float startX = X("Player");
-  Play(Script().Hold(0, 3, 1, kMoveStick, kMoveStick + engine::Vector2{kPush, 0}).Text());
+  Play(TouchScript().Hold(0, 3, 1, kMoveStick, kMoveStick + engine::Vector2{kPush, 0}).Text());
   RunUpright(3.0f);
   const float rightX = X("Player");
   EXPECT_GE(rightX - startX, 3.0f);
@@ -129,7 +87,7 @@ TEST_F(PracticeArenaTest, HoldingTheMoveStickRightWalksRightThenLeftTurnsAndWalk
 
   Run(0.5f);  // the brake stops it
   const float stoppedX = X("Player");
-  Play(Script().Hold(0, 2, 1, kMoveStick, kMoveStick - engine::Vector2{kPush, 0}).Text());
+  Play(TouchScript().Hold(0, 2, 1, kMoveStick, kMoveStick - engine::Vector2{kPush, 0}).Text());
   RunUpright(2.0f);
   EXPECT_TRUE(Entry("Player")["facingLeft"].get<bool>());
   EXPECT_LE(X("Player"), stoppedX - 2.0f);
@@ -137,14 +95,14 @@ TEST_F(PracticeArenaTest, HoldingTheMoveStickRightWalksRightThenLeftTurnsAndWalk
 
 TEST_F(PracticeArenaTest, AJumpLiftsTheFighterAndADoubleJumpLiftsItHigherAndItLandsUpright) {
   const float standing = Y("Player");
-  Play(Script().Tap(0, 2, kJumpButton).Text());
+  Play(TouchScript().Tap(0, 2, kJumpButton).Text());
   const float single = PeakHeight(1.5f);
   EXPECT_GT(single - standing, 0.5f) << "clearly off the ground";
   Run(1.0f);
   EXPECT_LT(Tilt("Player"), kUpright);
   EXPECT_TRUE(Entry("Player")["onGround"].get<bool>());
 
-  Play(Script().Tap(0, 2, kJumpButton).Tap(0.3, 2, kJumpButton).Text());
+  Play(TouchScript().Tap(0, 2, kJumpButton).Tap(0.3, 2, kJumpButton).Text());
   const float twice = PeakHeight(2.0f);
   EXPECT_GT(twice - single, 0.3f) << "the second jump in the air goes higher";
   Run(1.5f);
@@ -157,7 +115,7 @@ TEST_F(PracticeArenaTest, TheJumpCounterShowsTheJumpsLeft) {
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->curText, 2);
   EXPECT_EQ(counter->jumpAmount->text(), "2");
-  Play(Script().Tap(0, 2, kJumpButton).Tap(0.3, 2, kJumpButton).Text());
+  Play(TouchScript().Tap(0, 2, kJumpButton).Tap(0.3, 2, kJumpButton).Text());
   Run(0.6f);
   EXPECT_EQ(counter->jumpAmount->text(), "0") << "both jumps used in the air";
   EXPECT_TRUE(counter->spriteDisabled);
@@ -179,7 +137,7 @@ TEST_F(PracticeArenaTest, EveryLandedPunchTakesPunchDamageAndPushesTheDummyAway)
   dummy->onHealthChanged.Add([&] { healths.push_back(dummy->health); });
   const float dummyStart = X("Dummy");
   // Walk up to the dummy, then punch toward it while still walking.
-  Play(Script()
+  Play(TouchScript()
            .Hold(0, 3, 1, kMoveStick, kMoveStick + engine::Vector2{kPush, 0})
            .Hold(1.2, 3, 3, kAimStick, kAimStick + engine::Vector2{kPush, 0})
            .Text());
@@ -193,7 +151,7 @@ TEST_F(PracticeArenaTest, EveryLandedPunchTakesPunchDamageAndPushesTheDummyAway)
 
 TEST_F(PracticeArenaTest, AtHealthZeroTheDummyDiesAndFallsApart) {
   dummy->SetHealth(tuning.settings().punchDamage);
-  Play(Script()
+  Play(TouchScript()
            .Hold(0, 3, 1, kMoveStick, kMoveStick + engine::Vector2{kPush, 0})
            .Hold(1.2, 3, 3, kAimStick, kAimStick + engine::Vector2{kPush, 0})
            .Text());
@@ -217,7 +175,7 @@ TEST_F(PracticeArenaTest, FistsHoldTheirGuardFacingEitherWay) {
   for (Case c : {Case{false, -150, -30}, Case{true, 30, 150}}) {
     SCOPED_TRACE(c.left ? "facing left" : "facing right");
     const float dir = c.left ? -1.0f : 1.0f;
-    Play(Script()
+    Play(TouchScript()
              .Hold(0, 0.15, 1, kMoveStick, kMoveStick + engine::Vector2{dir * kPush, 0})
              .Hold(0.3, 3, 3, kAimStick, kAimStick + engine::Vector2{dir * kPush, 0})
              .Text());
@@ -294,7 +252,7 @@ TEST_P(EveryLayoutTest, DrivesTheSameMoves) {
   SetLayout(c.layout);
   // Walk right to the dummy and punch it.
   const float startX = X("Player");
-  Play(Script()
+  Play(TouchScript()
            .Hold(0, 3, 1, c.moveFrom, c.moveFrom + engine::Vector2{kPush, 0})
            .Hold(1.2, 3, 3, kAimStick, kAimStick + engine::Vector2{kPush, 0})
            .Text());
@@ -305,8 +263,8 @@ TEST_P(EveryLayoutTest, DrivesTheSameMoves) {
 
   // Jump.
   const float standing = Y("Player");
-  if (c.jumpButton) Play(Script().Tap(0, 2, kJumpButton).Text());
-  else Play(Script().Hold(0, 0.2, 1, c.moveFrom, c.moveFrom + engine::Vector2{0, kPush}).Text());
+  if (c.jumpButton) Play(TouchScript().Tap(0, 2, kJumpButton).Text());
+  else Play(TouchScript().Hold(0, 0.2, 1, c.moveFrom, c.moveFrom + engine::Vector2{0, kPush}).Text());
   EXPECT_GT(PeakHeight(1.2f) - standing, 0.5f);
   Run(1.5f);
   EXPECT_LT(Tilt("Player"), kUpright);

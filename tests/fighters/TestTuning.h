@@ -1,16 +1,29 @@
 #pragma once
 // The fighters' tuning for tests: a global controller whose tuning asset holds the values the
-// fighter templates are made for (the same values as the game's tuning asset should carry).
+// fighter templates are made for (the same values as the game's tuning asset should carry), and the
+// physics settings they are made for.
 #include <memory>
 
 #include "foundation/GlobalController.h"
 #include "foundation/LevelSettings.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace Brawler::Testing {
 
 /// The layers the fighter template and the practice arena use.
 enum Layers : int { kDefault = 0, kBody = 8, kEnemyBody = 9, kSecondBody = 10, kSecondEnemyBody = 11, kGround = 18 };
+
+/// The physics settings the fighters are made for: a fighter's own parts never touch each other.
+inline engine::PhysicsSettings FighterPhysics() {
+  engine::PhysicsSettings s;
+  s.gravity = {0, -9.81f};
+  s.layerNames = {{kBody, "body"}, {kEnemyBody, "enemyBody"}, {kSecondBody, "secondBody"},
+                  {kSecondEnemyBody, "secondEnemyBody"}, {kGround, "ground"}};
+  s.ignoredLayerPairs = {{kBody, kBody}, {kEnemyBody, kEnemyBody}, {kSecondBody, kSecondBody},
+                         {kSecondEnemyBody, kSecondEnemyBody}};
+  return s;
+}
 
 inline std::shared_ptr<LevelSettings> FighterTuning() {
   auto s = std::make_shared<LevelSettings>();

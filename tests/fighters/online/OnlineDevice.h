@@ -1,0 +1,56 @@
+#pragma once
+// One device of an online match in the tests: an engine with physics, input, the interface toolkit
+// and the room service, the fighters' tuning, and the test arena "OnlineArena" (the ground, the
+// match ledger on a scene view, the touch controls). The test process is one device; the peer
+// process (fighter_net_peer) is the other, since each device of a match is a process of its own.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "fighters/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputModule.h"
+#include "platform/net/NetworkModule.h"
+#include "tests/fighters/TestTuning.h"
+#include "tests/fighters/online/OnlineLedger.h"
+
+namespace Brawler::Testing {
+
+class OnlineDevice {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr const char* kScene = "OnlineArena";
+
+  OnlineDevice();
+  ~OnlineDevice();
+  OnlineDevice(const OnlineDevice&) = delete;
+  OnlineDevice& operator=(const OnlineDevice&) = delete;
+
+  /// One frame; fighters seen for the first time get their hits counted.
+  void Frame();
+  engine::NetworkClient& Client() { return net->Client(); }
+  /// Connects to the room server on this loopback port (fast send and stream rates).
+  bool Connect(std::uint16_t port);
+  /// Creates this device's fighter in the room; its view id, or 0.
+  int SpawnFighter(engine::Vector2 at);
+  Person::Player* Fighter(int viewId);
+  /// The round starts for every fighter here.
+  void StartRound();
+  /// Plays an input script (JSON text); false, with the reason, when it does not parse.
+  bool Play(const std::string& script, std::string* error);
+  OnlineLedger* Ledger();
+  /// How many hits the fighter with this view has taken on this device.
+  int Hits(int viewId) const;
+  /// The fighter with this view as seen here, as one line of "key=value" words.
+  std::string Report(int viewId);
+
+  engine::Engine engine;
+  ScopedTuning tuning;
+  engine::InputModule* input = nullptr;
+  engine::NetworkModule* net = nullptr;
+
+ private:
+  std::map<int, int> hits_;
+};
+
+}  // namespace Brawler::Testing

@@ -1,0 +1,29 @@
+#include "tests/fighters/online/OnlineLedger.h"
+
+#include "fighters/NetworkAuthority.h"
+#include "fighters/Target.h"
+#include "platform/core/GameObject.h"
+
+namespace Brawler::Testing {
+
+namespace {
+Targets::Target* TargetWithView(int viewId) {
+  engine::NetworkView* view = NetworkAuthority::FindView(viewId);
+  return view ? view->GetComponent<Targets::Target>() : nullptr;
+}
+}  // namespace
+
+void OnlineLedger::UpdateDamageAmount(Targets::Target* damageDealer, Targets::Target* damageTaker, float damage) {
+  bookings.push_back({NetworkAuthority::ViewIdOf(damageDealer), NetworkAuthority::ViewIdOf(damageTaker), damage});
+}
+
+engine::NetworkView* OnlineLedger::ThisNetworkView() const { return GetComponent<engine::NetworkView>(); }
+
+void OnlineLedger::RegisterRpcs(engine::NetworkRpcs& rpcs) {
+  rpcs.Add("UpdateDamageAmountNetwork", [this](int dealerView, int takerView, float damage, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromMaster(info, "UpdateDamageAmountNetwork"))
+      UpdateDamageAmount(TargetWithView(dealerView), TargetWithView(takerView), damage);
+  });
+}
+
+}  // namespace Brawler::Testing
