@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "FaderScene.h"
 #include "FoundationTest.h"
 #include "NetTestSupport.h"
 #include "foundation/FaderToLevel.h"
@@ -21,7 +22,6 @@
 #include "platform/core/Transform.h"
 #include "platform/net/NetworkModule.h"
 #include "platform/net/NetworkView.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 
 namespace Brawler {
@@ -30,22 +30,7 @@ namespace {
 using engine::nettest::ServerProcess;
 using engine::nettest::TestClient;
 
-// A fader with a cover of two fading parts and a progress bar, as the scenes hold it.
-FaderToLevel* BuildFader() {
-  engine::GameObject* root = engine::GameObject::Create("Fader");
-  engine::RectTransform* cover = engine::RectTransform::Create("Cover", root->transform());
-  for (const char* part : {"Back", "Logo"}) {
-    engine::RectTransform* rt = engine::RectTransform::Create(part, cover);
-    rt->gameObject()->AddComponent<engine::UiImage>();
-    rt->gameObject()->AddComponent<engine::AnimatedLayout>();
-  }
-  auto* fader = root->AddComponent<FaderToLevel>();
-  fader->raycaster = root->AddComponent<engine::GraphicRaycaster>();
-  fader->image = cover->gameObject();
-  fader->fill = engine::RectTransform::Create("Bar", cover)->gameObject()->AddComponent<engine::UiImage>();
-  fader->fadeTime = 0.2f;
-  return fader;
-}
+constexpr float FadeTime = 0.2f;
 
 class OnlineTest : public test::FoundationTest {
  protected:
@@ -71,11 +56,8 @@ class OnlineTest : public test::FoundationTest {
     });
     engine::SceneLibrary::RegisterBuilder("Arena", [this](engine::Scene&) { BuildPooler(); });
     for (const char* name : {"Level A", "Menu"})
-      engine::SceneLibrary::RegisterBuilder(name, [](engine::Scene&) { BuildFader(); });
-    engine::SceneLibrary::RegisterBuilder("MultiReset", [](engine::Scene&) {
-      FaderToLevel* fader = BuildFader();
-      fader->gameObject()->AddComponent<MultiRestart>()->fader = fader;
-    });
+      engine::SceneLibrary::RegisterBuilder(name, [](engine::Scene&) { test::BuildFader(FadeTime); });
+    engine::SceneLibrary::RegisterBuilder("MultiReset", [](engine::Scene&) { test::BuildIntermediateFader(FadeTime); });
     loadedId = engine::SceneManager::sceneLoaded.Add(
         [this](engine::Scene& scene, engine::LoadSceneMode) { loaded.push_back(scene.name()); });
   }
@@ -141,6 +123,22 @@ class OnlineTest : public test::FoundationTest {
       if (b.loader.Pending()) b.loader.Finish();
       return b.loader.requested == scenes && !b.loader.Pending();
     });
+  }
+
+  // The master (the other device) loads the intermediate scene and then "Menu"; this device follows
+  // both loads, starts none of its own and needs no level of its own to do so.
+  void FollowTheMasterToTheMenu() {
+    engine::LogCapture log;
+    ASSERT_TRUE(b.client.LoadLevel("MultiReset"));
+    b.loader.Finish();
+    ASSERT_TRUE(RunUntil([&] { return loaded.size() == 1; }));
+    RunFrames(30);
+    EXPECT_EQ(loaded, std::vector<std::string>{"MultiReset"});
+    ASSERT_TRUE(b.client.LoadLevel("Menu"));
+    b.loader.Finish();
+    ASSERT_TRUE(RunUntil([&] { return loaded.size() == 2; }));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"MultiReset", "Menu"}));
+    EXPECT_FALSE(log.Contains("no level to load"));
   }
 
   // Entries in list order: a local effect, a networked one, a local one after it; a local bullet,
@@ -338,33 +336,14 @@ TEST_F(OnlineTest, TheOtherDeviceCoversTheScreenAndWaitsForTheMaster) {
   EXPECT_TRUE(fader->image->activeSelf());
 
   // The master's loads, through the intermediate scene, are followed here.
-  engine::LogCapture log;
-  ASSERT_TRUE(b.client.LoadLevel("MultiReset"));
-  b.loader.Finish();
-  ASSERT_TRUE(RunUntil([&] { return loaded.size() == 1; }));
-  RunFrames(30);
-  EXPECT_EQ(loaded, std::vector<std::string>{"MultiReset"});  // this device starts no load of its own
-  ASSERT_TRUE(b.client.LoadLevel("Menu"));
-  b.loader.Finish();
-  ASSERT_TRUE(RunUntil([&] { return loaded.size() == 2; }));
-  EXPECT_EQ(loaded, (std::vector<std::string>{"MultiReset", "Menu"}));
-  EXPECT_FALSE(log.Contains("no level to load"));
+  FollowTheMasterToTheMenu();
 }
 
 TEST_F(OnlineTest, ADeviceThatNeverAskedForALevelFollowsTheMasterQuietly) {
   MeetAsOther();
   Open("Level A");
   profile->levelToLoad.clear();
-  engine::LogCapture log;
-  ASSERT_TRUE(b.client.LoadLevel("MultiReset"));
-  b.loader.Finish();
-  ASSERT_TRUE(RunUntil([&] { return loaded.size() == 1; }));
-  RunFrames(30);
-  ASSERT_TRUE(b.client.LoadLevel("Menu"));
-  b.loader.Finish();
-  ASSERT_TRUE(RunUntil([&] { return loaded.size() == 2; }));
-  EXPECT_EQ(loaded, (std::vector<std::string>{"MultiReset", "Menu"}));
-  EXPECT_FALSE(log.Contains("no level to load"));
+  FollowTheMasterToTheMenu();
 }
 
 TEST_F(OnlineTest, ConnectedButInNoRoomTheFaderLoadsHere) {

@@ -2,35 +2,19 @@
 
 #include <vector>
 
+#include "FaderScene.h"
 #include "FoundationTest.h"
 #include "foundation/FaderToLevel.h"
 #include "foundation/LevelManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 
 namespace Brawler {
 namespace {
 
-// A scene holding a fader: a cover with two fading parts and a progress bar.
-FaderToLevel* BuildFader(float fadeTime) {
-  engine::GameObject* root = engine::GameObject::Create("Fader");
-  engine::RectTransform* cover = engine::RectTransform::Create("Cover", root->transform());
-  for (const char* part : {"Back", "Logo"}) {
-    engine::RectTransform* rt = engine::RectTransform::Create(part, cover);
-    rt->gameObject()->AddComponent<engine::UiImage>();
-    rt->gameObject()->AddComponent<engine::AnimatedLayout>();
-  }
-  engine::RectTransform* bar = engine::RectTransform::Create("Bar", cover);
-  auto* fader = root->AddComponent<FaderToLevel>();
-  fader->raycaster = root->AddComponent<engine::GraphicRaycaster>();
-  fader->image = cover->gameObject();
-  fader->fill = bar->gameObject()->AddComponent<engine::UiImage>();
-  fader->fadeTime = fadeTime;
-  return fader;
-}
+using test::BuildFader;
 
 class SceneFlowTest : public test::FoundationTest {
  protected:
@@ -40,10 +24,7 @@ class SceneFlowTest : public test::FoundationTest {
     profile = PlayerGlobalSettings::CreateInstance();
     for (const char* name : {"Level A", "Menu", "Load"})
       engine::SceneLibrary::RegisterBuilder(name, [this](engine::Scene&) { BuildFader(fadeTime); });
-    engine::SceneLibrary::RegisterBuilder("MultiReset", [this](engine::Scene&) {
-      FaderToLevel* fader = BuildFader(fadeTime);
-      fader->gameObject()->AddComponent<MultiRestart>()->fader = fader;
-    });
+    engine::SceneLibrary::RegisterBuilder("MultiReset", [this](engine::Scene&) { test::BuildIntermediateFader(fadeTime); });
     engine::SceneLibrary::RegisterBuilder("Plain", [](engine::Scene&) {});
     loadedId = engine::SceneManager::sceneLoaded.Add([this](engine::Scene& scene, engine::LoadSceneMode) {
       loaded.push_back(scene.name());
