@@ -142,6 +142,8 @@ class ComponentFieldReader {
       T* target = ResolveTarget<T>(ctx->FindPath(path));
       if (!target) ctx->Error(where + ": nothing of the right kind at \"" + path + "\"");
       if constexpr (std::is_void_v<List>) {
+        (void)list;
+        (void)index;
         ref = target;
       } else {
         (*list)[index] = target;

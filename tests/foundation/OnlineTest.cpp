@@ -72,14 +72,7 @@ class OnlineTest : public test::FoundationTest {
 
   // Engine frames of a fixed length, the other device serviced between them, until `done` holds.
   bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (true) {
-      engine.Frame(1.0f / 60);
-      b.client.Service();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    return engine::nettest::RunEngineUntil(engine, b.client, done, seconds);
   }
   void RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) {

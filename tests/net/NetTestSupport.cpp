@@ -1,5 +1,7 @@
 #include "NetTestSupport.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -105,6 +107,17 @@ bool PumpUntil(std::initializer_list<NetworkClient*> clients, const std::functio
   const double until = Seconds() + seconds;
   while (true) {
     for (NetworkClient* client : clients) client->Service();
+    if (done()) return true;
+    if (Seconds() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool RunEngineUntil(Engine& engine, NetworkClient& other, const std::function<bool()>& done, double seconds) {
+  const double until = Seconds() + seconds;
+  while (true) {
+    engine.Frame(1.0f / 60);
+    other.Service();
     if (done()) return true;
     if (Seconds() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -14,6 +14,10 @@
 
 #include "platform/net/NetworkClient.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace engine::nettest {
 
 // brawler-server on 127.0.0.1 and a port it picks; stopped when this goes.
@@ -38,6 +42,9 @@ class ServerProcess {
 
 // Pumps the clients until `done` holds or `seconds` pass; true when it held.
 bool PumpUntil(std::initializer_list<NetworkClient*> clients, const std::function<bool()>& done, double seconds = 5.0);
+// Runs frames of 1/60 s of `engine` (whose network module pumps its own client) and pumps the
+// other device's client, until `done` holds or `seconds` pass; true when it held.
+bool RunEngineUntil(Engine& engine, NetworkClient& other, const std::function<bool()>& done, double seconds = 5.0);
 // Pumps the clients for a while (to show that something does not happen).
 void PumpFor(std::initializer_list<NetworkClient*> clients, double seconds);
 

@@ -108,14 +108,7 @@ class NetworkViewTest : public ::testing::Test {
   }
   // Runs engine frames and services the plain client until `done` holds.
   bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (true) {
-      engine.Frame(1.0f / 60);
-      b.client.Service();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    return engine::nettest::RunEngineUntil(engine, b.client, done, seconds);
   }
   bool Noted(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
   AimHolder* FighterWithView(std::int32_t id) {
