@@ -169,6 +169,47 @@ TEST_F(CloseFightTest, TheMastersPunchesAreBookedAndAppliedOncePerHitOnBothDevic
   EXPECT_EQ(Number(PeerReport(ours), "hits"), 0);
 }
 
+TEST_F(CloseFightTest, TheOtherPlayersPunchesAreDecidedByTheMaster) {
+  const float damage = a.tuning.settings().punchDamage;
+  // Their fighter punches toward ours: its fist mode and aim reach this device, which decides.
+  const float startedAt = Number(PeerReport(theirs), "time");
+  ASSERT_EQ(Ask("play " + TouchScript().Hold(0.2, 4, 3, kAimStick, kAimStick - engine::Vector2{kPush, 0}).Text(),
+                "playing"),
+            "playing");
+  OnlineLedger* ledger = a.Ledger();
+  ASSERT_TRUE(RunUntil([&] { return !ledger->bookings.empty(); })) << Lines();
+  // Their script ends (in their game time) and its last punch has been decided here.
+  ASSERT_TRUE(RunUntil([&] { return Number(PeerReport(theirs), "time") > startedAt + 4.5f; })) << Lines();
+  RunFrames(30);
+  const auto hits = static_cast<int>(ledger->bookings.size());
+  ASSERT_TRUE(RunUntil([&] { return Number(PeerReport(ours), "hits") == hits; })) << Lines();
+  for (const OnlineLedger::Booking& b : ledger->bookings) {
+    EXPECT_EQ(b.dealerView, theirs);
+    EXPECT_EQ(b.takerView, ours);
+  }
+  EXPECT_FLOAT_EQ(a.Fighter(ours)->health, 100 - damage * static_cast<float>(hits));
+  EXPECT_FLOAT_EQ(Number(PeerReport(ours), "health"), 100 - damage * static_cast<float>(hits));
+  EXPECT_EQ(Number(PeerReport(ours), "bookings"), hits);
+  EXPECT_FLOAT_EQ(a.Fighter(theirs)->health, 100);
+}
+
+TEST_F(CloseFightTest, AKillingPunchKillsOnBothDevicesAndTheRemainsAreEachDevicesOwn) {
+  const float damage = a.tuning.settings().punchDamage;
+  a.Fighter(theirs)->SetHealth(damage);
+  ASSERT_EQ(Ask("health " + std::to_string(theirs) + " " + std::to_string(damage), "health"), "health 1");
+  std::string error;
+  ASSERT_TRUE(a.Play(TouchScript().Hold(0.2, 1, 3, kAimStick, kAimStick + engine::Vector2{kPush, 0}).Text(), &error));
+  ASSERT_TRUE(RunUntil([&] { return !a.Fighter(theirs)->alive; })) << Lines();
+  ASSERT_TRUE(RunUntil([&] { return Number(PeerReport(theirs), "alive") == 0; })) << Lines();
+  // The copy here no longer follows a stream: its remains fall by this device's physics.
+  EXPECT_FALSE(a.Fighter(theirs)->streamState);
+  for (engine::Rigidbody2D* body : a.Fighter(theirs)->BodyRB()) EXPECT_FALSE(body->isKinematic());
+  EXPECT_EQ(Number(PeerReport(theirs), "following"), 0);
+  ASSERT_FALSE(a.Ledger()->bookings.empty());
+  EXPECT_EQ(a.Ledger()->bookings.front().takerView, theirs) << "the killing hit was booked";
+  EXPECT_TRUE(a.Fighter(ours)->alive);
+}
+
 TEST_F(OnlineFightTest, OnlyTheMasterSendsHitsAndOnlyTheOwnerTurnsItsFighter) {
   engine::LogCapture log;
   // The other player sends hits, on our fighter and on its own: every device refuses them.

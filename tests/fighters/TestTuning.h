@@ -2,11 +2,16 @@
 // The fighters' tuning for tests: a global controller whose tuning asset holds the values the
 // fighter templates are made for (the same values as the game's tuning asset should carry), and the
 // physics settings they are made for.
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "foundation/GlobalController.h"
 #include "foundation/LevelSettings.h"
 #include "platform/core/GameObject.h"
+#include "platform/os/DataFolder.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace Brawler::Testing {
@@ -50,7 +55,32 @@ inline std::shared_ptr<LevelSettings> FighterTuning() {
   return s;
 }
 
-/// Installs a global controller with the fighters' tuning for the life of the object.
+/// A fresh data folder under the system's temporary folder for the life of the object, so that
+/// what the global controller saves never reaches the user's own folder.
+class ScopedDataFolder {
+ public:
+  ScopedDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brawler-fighters-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    engine::DataFolder::Set(path_);
+    std::string error;
+    if (!engine::DataFolder::Ensure(&error)) throw std::runtime_error(error);
+  }
+  ~ScopedDataFolder() {
+    engine::DataFolder::Set("");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScopedDataFolder(const ScopedDataFolder&) = delete;
+  ScopedDataFolder& operator=(const ScopedDataFolder&) = delete;
+
+ private:
+  std::string path_;
+};
+
+/// Installs a global controller with the fighters' tuning, in a fresh data folder, for the life of
+/// the object.
 class ScopedTuning {
  public:
   ScopedTuning() {
@@ -68,6 +98,7 @@ class ScopedTuning {
   LevelSettings& settings() { return *controller_->gameSettings; }
 
  private:
+  ScopedDataFolder folder_;
   GlobalController* controller_;
 };
 

@@ -8,6 +8,7 @@
 //   play <script>    -> "playing" / "error <why>"  an input script (JSON on the rest of the line)
 //   report <view id> -> "report <view id> key=value ..."  that fighter as seen here
 //   forge <view id>  -> "forged <0|1>"             sends "TakeDamageNetwork" on that view, as a cheat would
+//   health <view id> <value> -> "health <0|1>"     sets that fighter's health here
 //   quit             -> leaves the room and ends
 // It ends by itself when its input closes or after a minute.
 #include <poll.h>
@@ -94,6 +95,13 @@ int main(int argc, char** argv) {
         const bool sent = view && view->RPC("TakeDamageNetwork", engine::RpcTarget::All, 50.0f, engine::Vector2{},
                                             engine::Vector2{}, 0.0f, -1);
         Say(std::string("forged ") + (sent ? "1" : "0"));
+      } else if (command == "health") {
+        int id = 0;
+        float value = 0;
+        in >> id >> value;
+        Brawler::Person::Player* fighter = device.Fighter(id);
+        if (fighter) fighter->SetHealth(value);
+        Say(std::string("health ") + (fighter ? "1" : "0"));
       } else if (command == "quit") {
         client.LeaveRoom();
         for (int i = 0; i < 100 && client.InRoom(); ++i) device.Frame();

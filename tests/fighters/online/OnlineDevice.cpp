@@ -6,6 +6,7 @@
 #include "fighters/TouchControls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/RegisterPhysicsComponents.h"
@@ -105,7 +106,8 @@ std::string OnlineDevice::Report(int viewId) {
   out << " health=" << fighter->health << " hits=" << Hits(viewId) << " bookings=" << bookings << " x=" << at.x
       << " y=" << at.y << " flip=" << fighter->flip << " mine=" << fighter->networkView->IsMine()
       << " local=" << (Person::Player::LocalPlayerInstance == fighter->gameObject())
-      << " following=" << (chest && chest->isKinematic()) << " alive=" << fighter->alive;
+      << " following=" << (chest && chest->isKinematic()) << " alive=" << fighter->alive
+      << " time=" << engine::Time::time();
   return out.str();
 }
 
