@@ -4,6 +4,10 @@
 
 namespace engine::physics {
 
+/// "No upper bound" for a distance joint. It is finite on purpose: Box2D turns an infinite bound
+/// between two bodies without mass (both kinematic) into NaN velocities.
+inline constexpr float kUnboundedLength = 100000.0f;
+
 struct DistanceLimits {
   float length = 1.0f;
   float minLength = 1.0f;
@@ -27,7 +31,7 @@ struct DistanceLimits {
     joint.GetBodyA()->SetAwake(true);
     joint.GetBodyB()->SetAwake(true);
     joint.SetLength(length);
-    joint.SetMaxLength(b2_maxFloat);  // Box2D keeps min <= max: open up first
+    joint.SetMaxLength(kUnboundedLength);  // Box2D keeps min <= max: open up first
     joint.SetMinLength(minLength);
     joint.SetMaxLength(maxLength);
     joint.SetStiffness(stiffness);

@@ -147,6 +147,26 @@ TEST_F(JointTest, SpringFrequencyMayChangeEveryStep) {
   EXPECT_NEAR(ball->position().y, 0.0f, 0.01f);
 }
 
+// A copy of a fighter that follows the network is moved kinematically with its springs in place:
+// between two bodies without mass the spring must stay finite, not turn the bodies' velocities NaN.
+TEST_F(JointTest, ASpringBetweenTwoKinematicBodiesStaysFinite) {
+  Rigidbody2D* a = MakeBox({0.0f, 0.0f}, {0.5f, 0.5f}, "A");
+  Rigidbody2D* b = MakeBox({1.0f, 0.0f}, {0.5f, 0.5f}, "B");
+  auto* spring = b->gameObject()->AddComponent<SpringJoint2D>();
+  spring->setConnectedBody(a);
+  spring->setFrequency(3.0f);
+  Step(5);
+  a->setBodyType(RigidbodyType2D::Kinematic);
+  b->setBodyType(RigidbodyType2D::Kinematic);
+  a->setVelocity({1.0f, 0.0f});
+  b->setVelocity({0.0f, 1.0f});
+  const float startY = b->position().y;
+  Step(30);
+  EXPECT_TRUE(std::isfinite(b->velocity().x) && std::isfinite(b->velocity().y));
+  EXPECT_TRUE(std::isfinite(b->angularVelocity()));
+  EXPECT_NEAR(b->position().y - startY, 0.6f, 0.05f);  // it kept its own velocity: 30 frames of 1 m/s
+}
+
 TEST_F(JointTest, DistanceJointKeepsItsDistanceAndARopeOnlyItsMaximum) {
   GameObject* post = MakeGround({0.0f, 5.0f}, {0.2f, 0.2f}, "Post");
   post->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
