@@ -13,4 +13,4 @@ else
   bash "$ROOT/scripts/build.sh" "$BUILD"
 fi
 cd "$BUILD"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600
