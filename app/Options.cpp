@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace Brawler {
 namespace {
@@ -29,6 +31,14 @@ bool ParseCount(const std::string& text, long& out) {
 
 }  // namespace
 
+std::string ScreenshotPathAt(const std::string& file, long frame) {
+  const std::filesystem::path path(file);
+  std::filesystem::path name = path.stem();
+  name += "-" + std::to_string(frame);
+  name += path.extension();
+  return (path.parent_path() / name).string();
+}
+
 std::string UsageText() {
   return "Usage: brawler [options]\n"
          "  --headless           run without a window, sound or real time (fixed frame length)\n"
@@ -38,6 +48,8 @@ std::string UsageText() {
          "  --data-dir DIR       the persistent data folder (also BRAWLER_DATA_DIR)\n"
          "  --report FILE        write a JSON report of the run at exit\n"
          "  --screenshot FILE    save the last frame as a PNG at exit\n"
+         "  --screenshot-at N    also save frame N (1 is the first) as FILE with -N before its\n"
+         "                       extension; may be given more than once\n"
          "  --input-script FILE  replay timed touches, back-key presses and focus changes\n"
          "  --help               show this text\n";
 }
@@ -83,6 +95,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.reportPath)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return std::nullopt;
+    } else if (a == "--screenshot-at") {
+      long frame = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseCount(v, frame) || frame < 1) {
+        error = "--screenshot-at needs a frame number from 1 up, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.screenshotFrames.push_back(frame);
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) return std::nullopt;
     } else {
@@ -90,6 +110,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (!o.screenshotFrames.empty() && o.screenshotPath.empty()) {
+    error = "--screenshot-at needs --screenshot FILE to name the pictures";
+    return std::nullopt;
+  }
+  std::sort(o.screenshotFrames.begin(), o.screenshotFrames.end());
+  o.screenshotFrames.erase(std::unique(o.screenshotFrames.begin(), o.screenshotFrames.end()), o.screenshotFrames.end());
   return o;
 }
 

@@ -14,12 +14,17 @@ struct Options {
   std::string dataDir;
   std::string reportPath;
   std::string screenshotPath;
+  std::vector<long> screenshotFrames;  // pictures during the run (--screenshot-at), ascending, once each
   std::string inputScript;
   bool help = false;
 };
 
 /// Parses the arguments; on a bad option returns nothing and sets `error` to a one-line message.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// Where the picture of frame `frame` goes: `file` with the frame number before its extension
+/// ("shots/arena.png", 120 -> "shots/arena-120.png").
+std::string ScreenshotPathAt(const std::string& file, long frame);
 
 /// The text of --help.
 std::string UsageText();

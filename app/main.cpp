@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   engine::RegisterAudioComponents();
   engine::RenderSettings renderSettings;
   renderSettings.headless = options.headless;
+  renderSettings.drawOnlyWhenAsked = options.headless;  // a headless run draws only its screenshots
   auto* render = engine.AddModule<engine::RenderModule>(renderSettings);
   engine::RegisterRenderComponents();
   ApplyRenderData(*render);
@@ -120,18 +121,35 @@ int main(int argc, char** argv) {
   const std::string first = options.scene.empty() ? Brawler::StartSceneName() : options.scene;
   if (!engine::SceneLibrary::Exists(first)) return Fail("no scene named '" + first + "'");
   engine::SceneManager::LoadScene(first);
-  engine.Frame(0.0f);  // the first frame loads the start scene
 
+  // Runs one frame, drawing and saving the screenshots due at its end. A window's frame is read
+  // back while it is drawn; an off-screen one once it is done.
+  int status = 0;
+  bool screenshotAsked = false;
+  auto nextShot = options.screenshotFrames.begin();
+  auto frame = [&](float dt) {
+    const long number = engine.time().frameCount + 1;
+    const bool shotDue = nextShot != options.screenshotFrames.end() && *nextShot == number;
+    const bool last = !options.screenshotPath.empty() && number == options.frames;
+    const std::string shotPath = shotDue ? Brawler::ScreenshotPathAt(options.screenshotPath, number) : "";
+    if (shotDue || last) render->DrawNextFrame();
+    if (!options.headless) {
+      if (shotDue) render->SaveScreenshot(shotPath);
+      if (last) screenshotAsked = render->SaveScreenshot(options.screenshotPath);
+    }
+    engine.Frame(dt);
+    if (shotDue) {
+      ++nextShot;
+      if (options.headless && !render->SaveScreenshot(shotPath)) status = 1;
+    }
+  };
+
+  frame(0.0f);  // the first frame loads the start scene
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  bool screenshotAsked = false;
   while (!engine.quitRequested() && (options.frames < 0 || engine.time().frameCount < options.frames)) {
-    // A window is read back while its last frame is drawn.
-    if (!options.headless && !options.screenshotPath.empty() && engine.time().frameCount == options.frames - 1) {
-      screenshotAsked = render->SaveScreenshot(options.screenshotPath);
-    }
     if (options.headless) {
-      engine.Frame(static_cast<float>(options.frameTime));
+      frame(static_cast<float>(options.frameTime));
       continue;
     }
     int fps = engine::Application::targetFrameRate();
@@ -140,12 +158,16 @@ int main(int argc, char** argv) {
     auto elapsed = now - last;
     if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
     now = Clock::now();
-    engine.Frame(std::chrono::duration<float>(now - last).count());
+    frame(std::chrono::duration<float>(now - last).count());
     last = now;
   }
   engine.NotifyQuit();
 
-  int status = 0;
+  for (; nextShot != options.screenshotFrames.end(); ++nextShot) {
+    engine::Log::Error("No screenshot of frame " + std::to_string(*nextShot) + ": the run ended at frame " +
+                       std::to_string(engine.time().frameCount));
+    status = 1;
+  }
   if (!options.screenshotPath.empty() && !screenshotAsked && !render->SaveScreenshot(options.screenshotPath)) {
     engine::Log::Error("The screenshot could not be saved to " + options.screenshotPath);
     status = 1;

@@ -53,7 +53,7 @@ AudioModule::~AudioModule() {
 
 void AudioModule::OpenDevice(const AudioSettings& settings) {
   AudioSettings::Device device = settings.device;
-  if (device == AudioSettings::Device::Auto && engine_->headless()) device = AudioSettings::Device::Dummy;
+  if (device == AudioSettings::Device::Auto && engine_->headless()) device = AudioSettings::Device::None;
   if (device == AudioSettings::Device::None) {
     Log::Info("Audio: no sound device; sounds are tracked only");
     return;

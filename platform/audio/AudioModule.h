@@ -2,7 +2,7 @@
 // The audio module: opens the sound device (SDL2_mixer), holds the clip library and the mixer
 // groups, and plays the audio sources' voices. Add it once at start:
 //
-//   engine.AddModule<engine::AudioModule>();   // device: the dummy driver when the engine is headless
+//   engine.AddModule<engine::AudioModule>();   // device: none when the engine is headless
 //
 // Every playing sound is a voice (a source's clip, or one of its one-shots). The module tracks
 // each voice's position itself on the engine's unscaled time, advancing it at the start of every
@@ -33,7 +33,7 @@ class AudioSource;
 
 struct AudioSettings {
   enum class Device {
-    Auto,   // the dummy driver when the engine is headless, else the system's; none if it fails
+    Auto,   // none when the engine is headless (nothing is mixed), else the system's; none if it fails
     Dummy,  // SDL's dummy driver: a device that plays into nothing, in real time
     None,   // no device: sounds are only tracked
   };

@@ -140,7 +140,24 @@ void RenderModule::DrawCamera(Camera& camera) {
   r.PopClipsTo(0);
 }
 
+bool RenderModule::drewThisFrame() const {
+  Engine* engine = Engine::Current();
+  return engine && drawnAtFrame_ == engine->time().frameCount;
+}
+
+bool RenderModule::drawsThisFrame() const {
+  if (!renderer_) return false;
+  return !settings_.drawOnlyWhenAsked || drawAsked_ || drewThisFrame();
+}
+
 void RenderModule::OnRender() {
+  const bool asked = drawAsked_;
+  drawAsked_ = false;
+  if (settings_.drawOnlyWhenAsked && !asked) return;
+  DrawFrame();
+}
+
+void RenderModule::DrawFrame() {
   if (!renderer_) return;
   Renderer& r = *renderer_;
   r.BeginFrame();
@@ -157,6 +174,7 @@ void RenderModule::OnRender() {
   }
   r.EndFrame();
   ++framesDrawn_;
+  drawnAtFrame_ = Engine::Get().time().frameCount;
 }
 
 bool RenderModule::SaveScreenshot(const std::string& path) {
@@ -168,6 +186,7 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
     renderer_->SavePngAtEndOfFrame(path);
     return true;
   }
+  if (settings_.drawOnlyWhenAsked && !drewThisFrame() && Engine::Current()) DrawFrame();
   return renderer_->SavePng(path);
 }
 

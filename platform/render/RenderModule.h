@@ -4,6 +4,9 @@
 // sources into a draw list, draws the world through every enabled camera (by depth), applies
 // the cameras' full-screen effects and draws the screen items (the interface) on top.
 // It keeps engine::Screen at the size of its drawing target.
+//
+// A module that draws only when asked (headless runs of the game) skips all of that on frames
+// nobody looks at: a frame is drawn when DrawNextFrame asked for it or a screenshot needs it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +28,8 @@ struct RenderSettings {
   int width = 1280;
   int height = 720;
   std::string title = "Brawler Devur";
+  /// Draw only the frames asked for (DrawNextFrame, screenshots) instead of every frame.
+  bool drawOnlyWhenAsked = false;
 };
 
 class RenderModule : public EngineModule {
@@ -42,8 +47,15 @@ class RenderModule : public EngineModule {
 
   void OnRender() override;
 
+  /// Asks for the coming frame to be drawn (every frame is, unless drawing only when asked).
+  void DrawNextFrame() { drawAsked_ = true; }
+  /// Whether the current frame is drawn (or was, once the module has had its turn in it).
+  bool drawsThisFrame() const;
+
   /// Saves the last drawn frame as a PNG (headless: at once; in a window: at the end of the
-  /// next frame, before it is shown). False with a log line when it cannot be written.
+  /// next frame, before it is shown). Off-screen, a module that draws only when asked draws the
+  /// current state first when the frame that just ran was not drawn. False with a log line when
+  /// it cannot be written.
   bool SaveScreenshot(const std::string& path);
   /// Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
@@ -73,6 +85,8 @@ class RenderModule : public EngineModule {
   const DrawList& drawList() const { return list_; }
 
  private:
+  void DrawFrame();
+  bool drewThisFrame() const;
   void Collect();
   void DrawCamera(Camera& camera);
   void DrawItem(const DrawList::Item& item);
@@ -86,6 +100,8 @@ class RenderModule : public EngineModule {
   int nextSource_ = 1;
   std::map<std::pair<std::string, float>, std::shared_ptr<Sprite>> sprites_;
   long framesDrawn_ = 0;
+  bool drawAsked_ = false;
+  long drawnAtFrame_ = -1;  // the engine's frame count when a frame was last drawn
 };
 
 }  // namespace engine

@@ -222,19 +222,18 @@ void Renderer::BeginFrame() {
 void Renderer::EndFrame() {
   Flush();
   if (window_) {
-    if (!pendingPng_.empty()) {
-      SavePng(pendingPng_);
-      pendingPng_.clear();
-    }
+    SavePendingPngs();
     SDL_RenderPresent(renderer_);
   } else {
     SDL_RenderFlush(renderer_);
-    if (!pendingPng_.empty()) {
-      SavePng(pendingPng_);
-      pendingPng_.clear();
-    }
+    SavePendingPngs();
   }
   EvictCaches();
+}
+
+void Renderer::SavePendingPngs() {
+  for (const std::string& path : pendingPngs_) SavePng(path);
+  pendingPngs_.clear();
 }
 
 void Renderer::Clear(Color color) {

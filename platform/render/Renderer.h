@@ -200,8 +200,8 @@ class Renderer {
   /// Saves the current frame as PNG (written to a temporary file and renamed). False + log on failure.
   /// A window's frame can only be read before it is shown: use SavePngAtEndOfFrame for windows.
   bool SavePng(const std::string& path);
-  /// Saves the frame being drawn when it ends, just before it is shown.
-  void SavePngAtEndOfFrame(const std::string& path) { pendingPng_ = path; }
+  /// Saves the frame being drawn when it ends, just before it is shown (each path asked for).
+  void SavePngAtEndOfFrame(const std::string& path) { pendingPngs_.push_back(path); }
 
   /// Draws everything batched so far.
   void Flush();
@@ -247,6 +247,7 @@ class Renderer {
   TextLayout LayoutAt(std::string_view text, const TextStyle& style, float maxWidth, float pixelsPerUnit) const;
   TextLayout LayoutPixels(std::string_view text, int pixelSize, bool bold, float maxPx, float lineSpacing) const;
   bool SaveSurfacePng(SDL_Surface* surface, const std::string& path);
+  void SavePendingPngs();
   const TextEntry* TextTexture(const std::string& line, int pixelSize, bool bold);
   void ApplyClip();
   void EvictCaches();
@@ -271,7 +272,7 @@ class Renderer {
   SDL_Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   bool clippedOut_ = false;  // the clip is empty: nothing is drawn
-  std::string pendingPng_;   // a window frame to save before it is shown
+  std::vector<std::string> pendingPngs_;  // where to save the frame being drawn before it is shown
 
   std::map<const Image*, ImageTexture> imageTextures_;
   mutable std::map<std::pair<int, bool>, _TTF_Font*> fonts_;

@@ -97,8 +97,10 @@ void UiModule::OnFrameStart() {
 }
 
 void UiModule::OnRender() {
-  // With a renderer the canvases are laid out as they are submitted for drawing.
-  if (!drawSource_) UpdateLayout();
+  // With a renderer the canvases are laid out as they are submitted for drawing; on a frame it
+  // did not draw they are laid out here, so that pointers and game logic see the same layout.
+  RenderModule* render = drawSource_ ? RenderModule::Current() : nullptr;
+  if (!render || !render->drawsThisFrame()) UpdateLayout();
 }
 
 }  // namespace engine

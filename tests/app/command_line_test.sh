@@ -32,6 +32,26 @@ check "a bad frame count exits 2" test $? -eq 2
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 60 --screenshot "$WORK/out.png" 2>/dev/null
 check "--screenshot writes a PNG of the start scene" python3 -c "import sys; sys.exit(0 if open('$WORK/out.png','rb').read(8)==b'\\x89PNG\\r\\n\\x1a\\n' else 1)"
 
+# Pictures during a run (of the practice arena, where the fighters move as they settle): the one of
+# frame 40 is the same as the last frame of a 40-frame run.
+"$BRAWLER" --headless --data-dir "$WORK/shots" --scene PracticeArena --frames 40 --screenshot "$WORK/end40.png" 2>/dev/null
+"$BRAWLER" --headless --data-dir "$WORK/shots2" --scene PracticeArena --frames 60 --screenshot "$WORK/run.png" \
+  --screenshot-at 40 --screenshot-at 20 2>/dev/null
+check "--screenshot-at runs exit 0" test $? -eq 0
+check "each asked frame is saved with its number before the extension" \
+  test -f "$WORK/run-20.png" -a -f "$WORK/run-40.png" -a -f "$WORK/run.png"
+check "the picture of frame 40 is that of a run ending at frame 40" cmp -s "$WORK/run-40.png" "$WORK/end40.png"
+check "an earlier frame differs from it" bash -c "! cmp -s '$WORK/run-20.png' '$WORK/run-40.png'"
+
+"$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 --screenshot "$WORK/late.png" --screenshot-at 50 2>"$WORK/err.txt"
+check "a screenshot frame past the end of the run fails the run" test $? -eq 1
+check "and says which frame" grep -q 'frame 50' "$WORK/err.txt"
+for bad in "--screenshot-at 0 --screenshot $WORK/x.png" "--screenshot-at x --screenshot $WORK/x.png" "--screenshot-at 5"; do
+  # shellcheck disable=SC2086
+  "$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 $bad 2>/dev/null
+  check "'$bad' is refused with exit 2" test $? -eq 2
+done
+
 echo '[{"t": 0.1, "type": "up", "finger": 3, "x": 1, "y": 1}]' >"$WORK/bad-script.json"
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 --input-script "$WORK/bad-script.json" 2>"$WORK/err.txt"
 check "a bad input script exits 2" test $? -eq 2

@@ -286,6 +286,15 @@ TEST(AudioModuleTest, WithoutASoundCardTheModuleStillWorks) {
   EXPECT_FALSE(s->isPlaying());
 }
 
+TEST(AudioModuleTest, AHeadlessEngineOpensNoDeviceUnlessAsked) {
+  Engine engine;
+  engine.setHeadless(true);
+  AudioSettings settings;
+  settings.clipList = "";
+  auto* audio = engine.AddModule<AudioModule>(settings);
+  EXPECT_FALSE(audio->deviceOpen());  // nothing is mixed; sounds are still tracked (the tests above)
+}
+
 TEST(AudioModuleTest, SourcesFromDataTakeClipsByName) {
   Engine engine;
   engine.setHeadless(true);

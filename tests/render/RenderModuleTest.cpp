@@ -174,5 +174,51 @@ TEST_F(RenderModuleTest, ScreenshotIsThePngOfTheLastFrame) {
   std::filesystem::remove(path);
 }
 
+TEST(RenderModuleOnRequestTest, DrawsOnlyTheFramesAskedForAndScreenshotsTheCurrentState) {
+  Engine engine;
+  RenderSettings settings;
+  settings.width = 320;
+  settings.height = 240;
+  settings.drawOnlyWhenAsked = true;
+  auto* module = engine.AddModule<RenderModule>(settings);
+  auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  cam->setOrthographicSize(6);
+  cam->setBackgroundColor(Color::blue());
+  auto* square = GameObject::Create("Square");
+  square->AddComponent<TestSquare>(Color::red(), 2.0f);
+  Renderer& r = *module->renderer();
+
+  engine.RunFrames(3, 0.02f);
+  EXPECT_EQ(module->framesDrawn(), 0);
+  EXPECT_TRUE(module->drawList().items().empty());
+  EXPECT_FALSE(module->drawsThisFrame());
+
+  module->DrawNextFrame();
+  EXPECT_TRUE(module->drawsThisFrame());
+  engine.Frame(0.02f);
+  EXPECT_EQ(module->framesDrawn(), 1);
+  EXPECT_TRUE(PixelIs(r, 160, 120, Color::red()));
+
+  // The square moves right by 4 units (80 px) on a frame nobody asked to see.
+  square->transform()->setPosition({4, 0});
+  engine.Frame(0.02f);
+  EXPECT_EQ(module->framesDrawn(), 1);
+  EXPECT_TRUE(PixelIs(r, 160, 120, Color::red()));  // the last drawn frame is kept
+
+  // A screenshot of an undrawn frame draws what is there now.
+  auto path = std::filesystem::temp_directory_path() / "render_on_request_shot.png";
+  ASSERT_TRUE(module->SaveScreenshot(path.string()));
+  EXPECT_EQ(module->framesDrawn(), 2);
+  auto image = Image::Load(path.string());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->PixelAt(160, 120).b, 255);
+  EXPECT_EQ(image->PixelAt(240, 120).r, 255);
+  std::filesystem::remove(path);
+  // Saving again draws nothing new.
+  ASSERT_TRUE(module->SaveScreenshot(path.string()));
+  EXPECT_EQ(module->framesDrawn(), 2);
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace engine

@@ -269,5 +269,41 @@ TEST_F(UiDrawingTest, ScaledCanvasAndSortingOrder) {
   EXPECT_EQ(render->drawList().items().back().key.space, DrawSpace::Screen);
 }
 
+TEST(UiUndrawnFrameTest, CanvasesAreLaidOutOnFramesThatAreNotDrawn) {
+  // The render module before the interface, as in the game, and the other way round.
+  for (bool renderFirst : {true, false}) {
+    SCOPED_TRACE(renderFirst ? "render module first" : "interface module first");
+    Engine engine;
+    RenderSettings settings;
+    settings.width = 320;
+    settings.height = 240;
+    settings.drawOnlyWhenAsked = true;
+    RenderModule* render = nullptr;
+    if (renderFirst) render = engine.AddModule<RenderModule>(settings);
+    engine.AddModule<UiModule>();
+    if (!renderFirst) render = engine.AddModule<RenderModule>(settings);
+    RectTransform* canvas = RectTransform::Create("Canvas");
+    canvas->gameObject()->AddComponent<Canvas>();
+    RectTransform* panel = RectTransform::Create("Panel", canvas);
+    panel->setAnchors({0, 0}, {0, 0});
+    panel->setPivot({0, 0});
+    panel->setSizeDelta({200, 100});
+    auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandWidth = false;
+    group->childForceExpandHeight = false;
+    RectTransform* item = RectTransform::Create("Item", panel);
+    item->setSizeDelta({50, 20});
+
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(render->framesDrawn(), 0);
+    EXPECT_NEAR(item->worldRect().x, 0.0f, 0.01f);
+    EXPECT_NEAR(item->worldRect().y, 80.0f, 0.01f);
+    group->padding.left = 30;
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(item->worldRect().x, 30.0f, 0.01f);
+    EXPECT_EQ(render->framesDrawn(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

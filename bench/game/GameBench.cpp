@@ -1,0 +1,106 @@
+// How much faster than real time the game runs headless. Each match starts the game executable
+// (headless, 1/60 s frames, a fresh data folder) for a fixed span of game time and measures the
+// wall time of the whole run, start-up included; the figure is game seconds per wall second.
+//
+//   bench_game [GAME_SECONDS]     (default 600: ten minutes of game time per match)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr double kTargetFactor = 300.0;
+
+struct Match {
+  const char* name;
+  const char* scene;
+};
+
+// The matches measured, in order; each is run alone, for the same span of game time.
+const Match kMatches[] = {
+    {"practice arena, player and dummy", "PracticeArena"},
+};
+
+/// Runs the game with these arguments and waits for it; its exit status, or -1 when it could not start.
+int RunGame(const std::vector<std::string>& args, const std::string& logPath) {
+  std::vector<char*> argv;
+  std::string program = BRAWLER_GAME_PATH;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 600.0;
+  if (argc > 1) {
+    char* end = nullptr;
+    seconds = std::strtod(argv[1], &end);
+    if (end == argv[1] || *end != '\0' || !(seconds > 0.0) || seconds > 86400.0) {
+      std::fprintf(stderr, "bench_game: GAME_SECONDS must be a number of seconds above 0, not '%s'\n", argv[1]);
+      return 2;
+    }
+  }
+  const long frames = std::lround(seconds / kFrameTime);
+
+  char pattern[] = "/tmp/bench_game_XXXXXX";
+  if (!mkdtemp(pattern)) {
+    std::perror("bench_game: no temporary folder");
+    return 2;
+  }
+  const std::filesystem::path work(pattern);
+  int failures = 0;
+  std::printf("the game headless, %ld frames of 1/60 s (%.0f s of game time) per match\n", frames, seconds);
+  for (const Match& match : kMatches) {
+    const std::string report = (work / "report.json").string();
+    const std::string log = (work / "stderr.txt").string();
+    std::filesystem::remove_all(work / "data");
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunGame({"--headless", "--data-dir", (work / "data").string(), "--scene", match.scene,
+                                "--frames", std::to_string(frames), "--report", report},
+                               log);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double gameTime = 0.0;
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_discarded() && json.contains("gameTime") && json["gameTime"].is_number())
+      gameTime = json["gameTime"].get<double>();
+    if (status != 0 || gameTime <= 0.0) {
+      std::printf("%s: the run failed (exit %d; its messages are in %s)\n", match.name, status, log.c_str());
+      ++failures;
+      continue;
+    }
+    std::printf("%s (%s): %.1f s of game time in %.2f s\n", match.name, match.scene, gameTime, wall);
+    std::printf("real-time factor %.0f (target: at least %.0f)\n", gameTime / wall, kTargetFactor);
+  }
+  if (failures == 0) std::filesystem::remove_all(work);
+  return failures == 0 ? 0 : 1;
+}
