@@ -2,6 +2,9 @@
 
 #include "fighters/FightersRegistration.h"
 #include "foundation/FoundationComponents.h"
+#include "rewards/RewardsComponents.h"
+#include "services/ServicesComponents.h"
+#include "startup/StartupComponents.h"
 #include "platform/core/Engine.h"
 
 namespace Brawler {
@@ -9,6 +12,9 @@ namespace Brawler {
 void RegisterGame(engine::Engine& /*engine*/, const GameOptions& /*options*/) {
   RegisterFoundationComponents();
   RegisterFighters();
+  RegisterRewardsComponents();
+  RegisterServicesComponents();
+  RegisterStartupComponents();
 }
 
 std::string StartSceneName() { return "Start"; }

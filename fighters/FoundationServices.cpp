@@ -2,15 +2,14 @@
 
 #include "foundation/AudioManager.h"
 #include "foundation/GameLog.h"
-#include "foundation/GlobalController.h"
+#include "foundation/LevelSettings.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/SaveFile.h"
 
 namespace Brawler {
 
 const LevelSettings& FoundationServices::Settings() {
-  if (GlobalController* global = GlobalController::instance; global && global->gameSettings)
-    return *global->gameSettings;
+  if (const LevelSettings* active = LevelSettings::Active()) return *active;
   static const std::shared_ptr<LevelSettings> fromAsset = LevelSettings::LoadAsset();
   return *fromAsset;
 }

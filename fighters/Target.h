@@ -2,7 +2,7 @@
 // The identity of a fighter: player's or bot, its hero, and its body parts. The key of the match's
 // health and damage tables.
 #include "fighters/TargetType.h"
-#include "progression/HeroType.h"
+#include "foundation/HeroType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/FileCodecs.h"
 #include "foundation/GameLog.h"
-#include "foundation/GlobalController.h"
+#include "foundation/LevelSettings.h"
 #include "platform/core/Log.h"
 
 namespace Brawler {
@@ -17,8 +17,13 @@ void Say(const char* text, const std::string& tail = {}) {
 
 }  // namespace
 
+bool EncipheredRecordFiles::JsonSaves() {
+  const LevelSettings* settings = LevelSettings::Active();
+  return settings && settings->jsonSaves;
+}
+
 bool EncipheredRecordFiles::SaveToDefaultPath() {
-  if (GlobalController::JsonSaves()) return SaveToJSON(jsonPath);
+  if (JsonSaves()) return SaveToJSON(jsonPath);
   Say(texts.savingEnciphered);
   return saver.Save(record);
 }
@@ -39,7 +44,7 @@ LoadResult EncipheredRecordFiles::LoadFromJSON(const std::string& path) {
 
 LoadResult EncipheredRecordFiles::Load() {
   std::error_code ec;
-  if (GlobalController::JsonSaves()) {
+  if (JsonSaves()) {
     LoadResult result = LoadFromJSON(jsonPath);
     // The enciphered file is not read in this mode; a record without its JSON file starts one.
     if (result.status == LoadStatus::Missing) SaveToJSON(jsonPath);

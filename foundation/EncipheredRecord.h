@@ -28,6 +28,8 @@ class EncipheredRecordFiles {
                         const EncipheredRecordTexts& texts)
       : record(record), jsonForm(jsonForm), saver(saver), jsonPath(std::move(jsonPath)), texts(texts) {}
 
+  /// Whether records are kept as plain JSON files: the running tuning asset's "jsonSaves".
+  static bool JsonSaves();
   /// Writes the record in the current save mode. False when it could not be written.
   bool SaveToDefaultPath();
   /// Writes the JSON form as indented plain JSON to `path`.

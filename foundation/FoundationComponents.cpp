@@ -3,30 +3,20 @@
 #include "foundation/ApplicationInstaller.h"
 #include "foundation/AudioManager.h"
 #include "foundation/FaderToLevel.h"
-#include "foundation/GlobalController.h"
 #include "foundation/LocalizeText.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Screenshot.h"
 #include "foundation/PersistentObject.h"
 #include "foundation/SaveSystemInstaller.h"
-#include "foundation/SceneSelector.h"
-#include "foundation/SelectorEnabler.h"
 #include "foundation/SettingsInstaller.h"
 #include "platform/di/ComponentTypes.h"
 #include "platform/di/SceneContext.h"
-#include "rewards/DailyQuestList.h"
-#include "services/AnalyticsController.h"
-#include "services/AnalyticsModuleManager.h"
-#include "services/GDPR.h"
-#include "services/InetChecker.h"
-#include "services/RemoteConfig.h"
 
 namespace Brawler {
 
 void RegisterFoundationComponents() {
   engine::RegisterComponent<engine::SceneContext>("SceneContext");
   engine::RegisterComponent<PersistentObject>("PersistentObject");
-  engine::RegisterComponent<GlobalController>("GlobalController");
   engine::RegisterComponent<AudioManager>("AudioManager");
   engine::RegisterComponent<AudioForAcidPool>("AudioForAcidPool");
   engine::RegisterComponent<FaderToLevel>("FaderToLevel");
@@ -35,17 +25,9 @@ void RegisterFoundationComponents() {
   engine::RegisterComponent<ObjectPooler>("ObjectPooler");
   engine::RegisterComponent<OnDisablePoolerMessage>("OnDisablePoolerMessage");
   engine::RegisterComponent<Screenshot>("Screenshot");
-  engine::RegisterComponent<SceneSelector>("SceneSelector");
-  engine::RegisterComponent<SelectorEnabler>("SelectorEnabler");
   engine::RegisterComponent<ApplicationInstaller>("ApplicationInstaller");
   engine::RegisterComponent<ApplicationFocusManager>("ApplicationFocusManager");
   engine::RegisterComponent<SaveSystemInstaller>("SaveSystemInstaller");
-  engine::RegisterComponent<DailyQuestList>("DailyQuestList");
-  engine::RegisterComponent<GDPR>("GDPR");
-  engine::RegisterComponent<RemoteConfig>("RemoteConfig");
-  engine::RegisterComponent<InetChecker>("InetChecker");
-  engine::RegisterComponent<AnalyticsModuleManager>("AnalyticsModuleManager");
-  engine::RegisterComponent<AnalyticsController>("AnalyticsController");
   engine::ScriptableObjectInstaller::Register<SettingsInstaller>(SettingsInstaller::AssetName);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +9,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/MathJson.h"
-#include "progression/ShieldType.h"
-#include "progression/UpgradeSettings.h"
+#include "foundation/ShieldType.h"
+#include "foundation/UpgradeSettings.h"
 
 namespace Brawler {
 
@@ -232,6 +233,11 @@ struct LevelSettings {
 
   /// The designer values from the asset; the defaults (and a log line) when it is missing or broken.
   static std::shared_ptr<LevelSettings> LoadAsset(const std::string& relativePath = AssetPath);
+
+  /// The tuning asset the running game uses, as start-up provides it; null when none is provided.
+  static LevelSettings* Active() { return activeSource ? activeSource() : nullptr; }
+  /// Filled in by start-up: where Active() finds the running tuning asset.
+  static inline std::function<LevelSettings*()> activeSource;
 
   template <class V>
   void Fields(V& v) {

@@ -7,7 +7,7 @@
 #include "foundation/GameLog.h"
 #include "foundation/RecordLoading.h"
 #include "foundation/SaveManager.h"
-#include "progression/CharacterObject.h"
+#include "foundation/CharacterObject.h"
 
 namespace Brawler {
 

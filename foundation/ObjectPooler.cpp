@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/GameLog.h"
-#include "foundation/GlobalController.h"
 #include "foundation/Online.h"
 #include "foundation/Screenshot.h"
 #include "platform/core/Transform.h"
@@ -190,10 +189,7 @@ engine::GameObject* ObjectPooler::FromNetworkPool(const engine::PrefabRef& go, e
 
 void ObjectPooler::EnableEffect() {
   ++activeEffects;
-  const GlobalController* global = GlobalController::instance;
-  if (!global || !global->gameSettings || !global->screenshot) return;
-  if (activeEffects == global->gameSettings->effectsForScreenshot1) global->screenshot->Take25Effects();
-  if (activeEffects == global->gameSettings->effectsForScreenshot2) global->screenshot->Take30Effects();
+  if (onEffectEnabled) onEffectEnabled(activeEffects);
 }
 
 void OnDisablePoolerMessage::OnEnable() {

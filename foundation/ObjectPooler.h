@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,9 @@ class ObjectPooler : public engine::Component {
   std::pair<engine::GameObject*, bool> GetPooledBullet(const engine::PrefabRef& bd, engine::Vector2 pos, float rot);
   void CreateObjects();
   void EnableEffect();
+  /// Called with the number of active effects each time one more is switched on (start-up takes its
+  /// effect screenshots from it).
+  static inline std::function<void(int activeEffects)> onEffectEnabled;
   void DisableEffect() { --activeEffects; }
   void GenerateReport(bool /*win*/) {}
 

@@ -9,7 +9,7 @@
 #include "foundation/InputType.h"
 #include "foundation/Languages.h"
 #include "platform/core/DateTime.h"
-#include "progression/HeroType.h"
+#include "foundation/HeroType.h"
 
 namespace Brawler {
 

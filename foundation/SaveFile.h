@@ -6,10 +6,10 @@
 #include "foundation/SaveManager.h"
 #include "foundation/SessionSettings.h"
 #include "foundation/StorySave.h"
-#include "progression/AchievementsSave.h"
-#include "progression/Consumable.h"
-#include "progression/HeroSaveSettings.h"
-#include "rewards/RouletteModificationsAsset.h"
+#include "foundation/AchievementsSave.h"
+#include "foundation/Consumable.h"
+#include "foundation/HeroSaveSettings.h"
+#include "foundation/RouletteModificationsAsset.h"
 
 namespace Brawler {
 

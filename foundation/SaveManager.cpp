@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "foundation/FileCodecs.h"
-#include "foundation/GlobalController.h"
 #include "foundation/MD5Cryptography.h"
 #include "foundation/SettingsPath.h"
 #include "platform/core/Log.h"
@@ -93,7 +92,7 @@ bool SaveManager::Save(const SavedRecord& json) {
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error("Method <Save>: Exception - cannot save " + filePath + ": " + e.what());
-    if (showSaveError) GlobalController::ShowSaveError();
+    if (showSaveError && onSaveError) onSaveError();
     return false;
   }
 }

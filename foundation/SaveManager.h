@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class SaveManager : public ISaveLoadDataHandler {
 
   /// Whether a failed save switches on the global save-error panel (on by default).
   void SetShowSaveError(bool show) { showSaveError = show; }
+  /// Called when a save fails and this saver shows the save error (start-up shows its panel).
+  static inline std::function<void()> onSaveError;
   /// Spaces per level of the JSON text (two unless set).
   void SetIndent(int spaces) { indent = spaces; }
 

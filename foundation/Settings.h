@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/StoryModSettings.h"
-#include "progression/HeroStoreData.h"
+#include "foundation/HeroStoreData.h"
 
 namespace Brawler {
 

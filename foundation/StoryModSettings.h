@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/HeroType.h"
+#include "foundation/HeroType.h"
 
 namespace Brawler {
 

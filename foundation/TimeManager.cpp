@@ -1,11 +1,7 @@
 #include "foundation/TimeManager.h"
 
-#include "foundation/GlobalController.h"
-
 namespace Server::Time {
 
-bool TimeManager::IsLoginIn() const {
-  return Brawler::GlobalController::instance && Brawler::GlobalController::instance->hasInet;
-}
+bool TimeManager::IsLoginIn() const { return hasInet && hasInet(); }
 
 }  // namespace Server::Time

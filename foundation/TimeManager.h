@@ -24,8 +24,10 @@ class TimeManager {
   void ServerTime(const std::function<void(engine::DateTime)>& callback) const {
     if (callback) callback(engine::DateTime::UtcNow());
   }
-  /// GlobalController.hasInet.
+  /// Whether the internet is reachable, as start-up last heard (GlobalController.hasInet).
   bool IsLoginIn() const;
+  /// Filled in by start-up: where IsLoginIn reads the internet flag.
+  static inline std::function<bool()> hasInet;
 };
 
 }  // namespace Server::Time

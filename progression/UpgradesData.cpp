@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "foundation/EnumNames.h"
-#include "foundation/GlobalController.h"
+#include "foundation/LevelSettings.h"
+#include "foundation/PlayerGlobalSettings.h"
 
 namespace Brawler::Upgrades {
 
@@ -57,9 +58,10 @@ void UpgradesData::SetBotUpgrades() {
   CheckWeaponList(true);
   CheckShieldList(true);
   CheckBonusList(true);
-  if (GlobalController::instance && GlobalController::instance->gameSettings &&
-      GlobalController::instance->gameSettings->upgradeSettings)
-    GlobalController::instance->gameSettings->upgradeSettings->SetBotSettings();
+  const LevelSettings* settings = LevelSettings::Active();
+  if (!settings || !settings->upgradeSettings) return;
+  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  settings->upgradeSettings->SetBotSettings(otherPlayer, profile ? profile->botLevel : 0);
 }
 
 void UpgradesData::ClearData() {

@@ -2,7 +2,7 @@
 
 #include "foundation/EncipheredRecord.h"
 #include "foundation/RecordLoading.h"
-#include "progression/UpgradesList.h"
+#include "foundation/UpgradesList.h"
 
 namespace Brawler::Upgrades {
 

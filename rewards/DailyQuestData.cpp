@@ -5,7 +5,6 @@
 #include "foundation/EnumNames.h"
 #include "foundation/FileCodecs.h"
 #include "foundation/GameLog.h"
-#include "foundation/GlobalController.h"
 #include "foundation/PathManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveManager.h"
@@ -64,7 +63,7 @@ bool DailyQuestData::Counting() {
 }
 
 bool DailyQuestData::IsIntValue(DailyStatName stat) {
-  const DailyQuestList* list = GlobalController::instance ? GlobalController::instance->dailyQuest.get() : nullptr;
+  const DailyQuestList* list = questList ? questList() : nullptr;
   return list ? list->IsIntValue(stat) : DailyQuestList().IsIntValue(stat);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "rewards/DailyStatName.h"
 
 namespace Brawler {
+
+class DailyQuestList;
 
 /// The state of one quest.
 struct QuestStatus {
@@ -78,6 +81,8 @@ class DailyQuestData : public DataObject<DailyQuestData>, public SavedFields<Dai
   const LoadResult& LastLoad() const { return lastLoad; }
 
   static std::string DataPath();
+  /// Filled in by start-up: the quest list of the running game (GlobalController.dailyQuest).
+  static inline std::function<const DailyQuestList*()> questList;
 
   void Awake() override;
 

@@ -1,6 +1,5 @@
 #include "services/AdsModel.h"
 
-#include "foundation/GlobalController.h"
 #include "platform/core/Log.h"
 #include "services/RemoteConfig.h"
 
@@ -13,7 +12,7 @@ AdsModel* AdsModel::Instance() {
 
 void AdsModel::Initialize() {
   if (Initialized || initializing_) return;
-  GlobalController* host = GlobalController::instance;
+  engine::Component* host = routineHost ? routineHost() : nullptr;
   if (!host) {
     engine::Log::Warning("AdsModel: no global controller to run the ad start-up on");
     return;

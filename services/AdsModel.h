@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/DataObject.h"
+#include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "services/IADSService.h"
 
@@ -23,6 +24,8 @@ class AdsModel : public DataObject<AdsModel> {
   /// services set it when they are there; until then no service is chosen and no ad is ready.
   using ServiceMaker = std::function<std::shared_ptr<IADSService>(int adSource)>;
   static inline ServiceMaker serviceMaker;
+  /// Filled in by start-up: the lasting component the ad start-up runs on (the global controller).
+  static inline std::function<engine::Component*()> routineHost;
 
   std::shared_ptr<IADSService> adsService;
   bool Initialized = false;

@@ -6,7 +6,6 @@
 
 #include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
-#include "foundation/SelectorEnabler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

@@ -11,16 +11,21 @@
 
 namespace Brawler {
 
-class SceneSelector;
-class SelectorEnabler;
+/// What goes on once the player has consented (the start scene's enabler).
+class IConsentFollower {
+ public:
+  virtual ~IConsentFollower() = default;
+  virtual void Initialize() = 0;
+};
 
 /// The consent panel of the start scene: the publisher's terms of use and privacy policy with the
 /// buttons accept and read. Accepting stores the consent in the profile and lets the start go on;
 /// declining quits.
 class GDPR : public engine::Component {
  public:
-  engine::Ref<SceneSelector> selector;
-  engine::Ref<SelectorEnabler> enabler;
+  /// The start scene's selector object.
+  engine::Ref<engine::GameObject> selector;
+  engine::Ref<IConsentFollower> enabler;
   /// The panel (scale 0 hidden, 1 shown).
   engine::Ref<engine::GameObject> panel;
   float animTime = 0.15f;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/GlobalController.h"
+#include "foundation/LevelSettings.h"
 #include "platform/core/Time.h"
 
 namespace Brawler {
@@ -10,12 +10,12 @@ namespace Brawler {
 namespace {
 
 void SetHasInet(bool value) {
-  if (GlobalController::instance) GlobalController::instance->hasInet = value;
+  if (InetChecker::statusChanged) InetChecker::statusChanged(value);
 }
 
 float Setting(float LevelSettings::*field) {
-  const GlobalController* global = GlobalController::instance;
-  return global && global->gameSettings ? global->gameSettings.get()->*field : 0.0f;
+  const LevelSettings* settings = LevelSettings::Active();
+  return settings ? settings->*field : 0.0f;
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ class InetChecker : public engine::Component {
   /// Whether the device can reach a network. The desktop has no reachability signal of its own, so
   /// it counts as reachable unless told otherwise (tests set it).
   static inline std::function<bool()> reachability = [] { return true; };
+  /// Told every check's result (start-up keeps it as GlobalController.hasInet).
+  static inline std::function<void(bool hasInet)> statusChanged;
 
   void CheckConnection();
   void Success();

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 #include "foundation/LevelSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/os/DataFolder.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FoundationTest.h"
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Log.h"
 #include "progression/LocalStatsData.h"

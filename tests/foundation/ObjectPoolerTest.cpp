@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTest.h"
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Screenshot.h"
 #include "platform/core/Transform.h"

@@ -14,7 +14,7 @@
 #include "FoundationTest.h"
 #include "NetTestSupport.h"
 #include "foundation/FaderToLevel.h"
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Log.h"

@@ -3,7 +3,7 @@
 #include "FoundationTest.h"
 #include "foundation/Extensions.h"
 #include "foundation/GameLog.h"
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 #include "foundation/TimeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"

@@ -4,13 +4,13 @@
 
 #include "FoundationTest.h"
 #include "foundation/FoundationComponents.h"
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/ApplicationInstaller.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "platform/di/SceneContext.h"
-#include "foundation/SceneSelector.h"
+#include "startup/SceneSelector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
@@ -22,6 +22,9 @@
 #include "services/AnalyticsController.h"
 #include "services/GDPR.h"
 #include "services/RemoteConfig.h"
+#include "services/ServicesComponents.h"
+#include "rewards/RewardsComponents.h"
+#include "startup/StartupComponents.h"
 
 namespace Brawler {
 namespace {
@@ -38,6 +41,9 @@ class StartupTest : public test::FoundationTest {
     engine.AddModule<engine::UiModule>()->SetScreenSize({1280, 720});
     engine::RegisterUiComponents();
     RegisterFoundationComponents();
+    RegisterRewardsComponents();
+    RegisterServicesComponents();
+    RegisterStartupComponents();
     RemoteConfig::fetched = false;
     RemoteConfig::AD_Source = 1;
     engine::Permissions::Reset();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "foundation/WeaponType.h"
-#include "progression/BonusType.h"
-#include "progression/ShieldType.h"
+#include "foundation/BonusType.h"
+#include "foundation/ShieldType.h"
 
 namespace Brawler::Upgrades {
 

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "services/GDPR.h"
 
 namespace Brawler {
 
@@ -13,12 +14,12 @@ class SceneSelector;
 
 /// Switches on the start scene's objects one per frame, makes the ad front end and marks the start
 /// scene ready.
-class SelectorEnabler : public engine::Component {
+class SelectorEnabler : public engine::Component, public IConsentFollower {
  public:
   engine::Ref<SceneSelector> selector;
   std::vector<engine::Ref<engine::GameObject>> objects;
 
-  void Initialize();
+  void Initialize() override;
   engine::Routine Run();
 
   template <class V>

@@ -1,11 +1,11 @@
-#include "foundation/SceneSelector.h"
+#include "startup/SceneSelector.h"
 
 #include <exception>
 
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
-#include "foundation/SelectorEnabler.h"
+#include "startup/SelectorEnabler.h"
 #include "foundation/SettingsInstaller.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"

@@ -59,6 +59,11 @@ class GlobalController : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  /// Fills in what the savers, the records and the services below start-up ask of the running game
+  /// (the tuning asset, the save-error panel, the internet flag, the quest list, the ad start-up's
+  /// host, the effect screenshots). Awake does it; it is safe to repeat.
+  static void ConnectLowerLayers();
+
   template <class V>
   void Fields(V& v) {
     v("gameSettingsAsset", gameSettingsAsset);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "progression/UpgradesList.h"
+#include "foundation/UpgradesList.h"
 
 namespace Brawler {
 
@@ -24,8 +24,9 @@ struct BotUpgradeTemplate {
 struct UpgradeSettings {
   std::vector<BotUpgradeTemplate> botUpgrades;
 
-  /// Copies the bot upgrade set of the profile's bot level into the other side's lists (saves nothing).
-  void SetBotSettings() const;
+  /// Copies the bot upgrade set of `botLevel` (the profile's bot level) into the other side's lists
+  /// (saves nothing).
+  void SetBotSettings(Upgrades::UpgradesList& otherPlayer, int botLevel) const;
 
   template <class V>
   void Fields(V& v) {

@@ -1,9 +1,11 @@
-#include "foundation/GlobalController.h"
+#include "startup/GlobalController.h"
 
 #include <filesystem>
 #include <vector>
 
 #include "foundation/LocalizationLoader.h"
+#include "foundation/ObjectPooler.h"
+#include "foundation/TimeManager.h"
 #include "foundation/Online.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/core/Assets.h"
@@ -18,19 +20,40 @@
 #include "progression/LocalStatsData.h"
 #include "progression/UpgradesData.h"
 #include "rewards/DailyQuestData.h"
+#include "rewards/DailyQuestList.h"
 #include "services/AdsModel.h"
+#include "services/InetChecker.h"
 
 namespace Brawler {
 
 namespace fs = std::filesystem;
 
-bool GlobalController::JsonSaves() { return instance && instance->gameSettings && instance->gameSettings->jsonSaves; }
+bool GlobalController::JsonSaves() { return EncipheredRecordFiles::JsonSaves(); }
 
 void GlobalController::ShowSaveError() {
   if (instance && instance->saveError) instance->saveError->SetActive(true);
 }
 
+void GlobalController::ConnectLowerLayers() {
+  // Each reads the controller of the moment, so they stay right when it is replaced or gone.
+  LevelSettings::activeSource = []() -> LevelSettings* { return instance ? instance->gameSettings.get() : nullptr; };
+  SaveManager::onSaveError = &GlobalController::ShowSaveError;
+  Server::Time::TimeManager::hasInet = [] { return instance && instance->hasInet; };
+  InetChecker::statusChanged = [](bool value) {
+    if (instance) instance->hasInet = value;
+  };
+  DailyQuestData::questList = []() -> const DailyQuestList* { return instance ? instance->dailyQuest.get() : nullptr; };
+  AdsModel::routineHost = []() -> engine::Component* { return instance; };
+  ObjectPooler::onEffectEnabled = [](int activeEffects) {
+    const GlobalController* global = instance;
+    if (!global || !global->gameSettings || !global->screenshot) return;
+    if (activeEffects == global->gameSettings->effectsForScreenshot1) global->screenshot->Take25Effects();
+    if (activeEffects == global->gameSettings->effectsForScreenshot2) global->screenshot->Take30Effects();
+  };
+}
+
 void GlobalController::Awake() {
+  ConnectLowerLayers();
   if (!instance) {
     instance = this;
   } else if (instance != this) {

@@ -1,7 +1,7 @@
-#include "foundation/SelectorEnabler.h"
+#include "startup/SelectorEnabler.h"
 
-#include "foundation/GlobalController.h"
-#include "foundation/SceneSelector.h"
+#include "startup/GlobalController.h"
+#include "startup/SceneSelector.h"
 
 namespace Brawler {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "progression/HeroType.h"
+#include "foundation/HeroType.h"
 
 namespace Brawler {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/EnumNames.h"
-#include "progression/HeroType.h"
+#include "foundation/HeroType.h"
 
 namespace Brawler {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/EnumNames.h"
-#include "progression/HeroType.h"
+#include "foundation/HeroType.h"
 
 namespace Brawler {
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Brawler {
+
+/// Registers the rewards' component types (the daily quest list) for data and injection, once,
+/// before scenes load.
+void RegisterRewardsComponents();
+
+}  // namespace Brawler
