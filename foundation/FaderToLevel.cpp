@@ -63,8 +63,11 @@ std::string FaderToLevel::Target(bool inIntermediate) {
   if (!inIntermediate) return multiReset;
   const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   const std::string target = profile ? profile->levelToLoad : std::string();
-  if (target.empty()) engine::Log::Error("FaderToLevel: no level to load after " + multiReset);
-  return target;
+  if (!target.empty()) return target;
+  // Nothing asked for a level (a restart of the intermediate scene, a profile made afresh): the menu
+  // is the way on, never a cover left up for good.
+  engine::Log::Warning("FaderToLevel: no level to load after " + multiReset + "; going to " + MenuScene);
+  return MenuScene;
 }
 
 engine::Routine FaderToLevel::SceneSwitch() {

@@ -18,6 +18,8 @@ namespace Brawler {
 class FaderToLevel : public engine::Component {
  public:
   static inline std::string multiReset = "MultiReset";
+  /// Where the intermediate scene goes when no level was asked for.
+  static constexpr const char* MenuScene = "Menu";
   static inline std::string thisLevel;
 
   engine::Ref<engine::GraphicRaycaster> raycaster;

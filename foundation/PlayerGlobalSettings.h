@@ -51,6 +51,8 @@ struct PlayerGlobalSettingsData {
   engine::DateTime chestTime = engine::DateTime::MinValue;
   engine::DateTime questTime = engine::DateTime::MinValue;
   engine::DateTime rouletteTime = engine::DateTime::MinValue;
+  bool premium = false;
+  engine::DateTime premiumTime = engine::DateTime::MinValue;  // when premium ends
 
   template <class V>
   void Fields(V& v) {
@@ -90,6 +92,8 @@ struct PlayerGlobalSettingsData {
     v("chestTime", chestTime);
     v("questTime", questTime);
     v("rouletteTime", rouletteTime);
+    v("premium", premium);
+    v("premiumTime", premiumTime);
   }
 };
 
@@ -152,6 +156,10 @@ class PlayerGlobalSettings : public EncipheredRecord<PlayerGlobalSettings, Playe
   void SetWinCountForAds(int value) { winCountForAds = value; }
   int WinCountForAdsPvP() const { return winCountForAdsPvP; }
   void SetWinCountForAdsPvP(int value) { winCountForAdsPvP = value; }
+  bool Premium() const { return premium; }
+  void SetPremium(bool value) { premium = value; }
+  engine::DateTime PremiumTime() const { return premiumTime; }
+  void SetPremiumTime(engine::DateTime value) { premiumTime = value; }
   bool Gdpr() const { return gdpr; }
   void SetGdpr(bool value) { gdpr = value; }
   bool FirstPlayDateSaved() const { return firstPlayDateSaved; }

@@ -1,5 +1,6 @@
 #include "foundation/SaveManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -146,6 +147,50 @@ std::string SaveManager::SetAside(const std::string& filePath) {
   return filePath;
 }
 
+std::vector<std::string> SaveManager::SetAsideCopies(const std::string& filePath) {
+  const fs::path file(filePath);
+  const std::string base = file.filename().string() + SetAsideSuffix;
+  std::vector<std::pair<long, std::string>> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(base, 0) != 0) continue;
+    const std::string tail = name.substr(base.size());
+    long number = 0;
+    if (!tail.empty()) {
+      if (tail.size() < 2 || tail.size() > 5 || tail[0] != '.' ||
+          tail.find_first_not_of("0123456789", 1) != std::string::npos)
+        continue;
+      number = std::stol(tail.substr(1));
+    }
+    found.emplace_back(number, it->path().string());  // whatever it is, it was set aside
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> copies;
+  for (auto& [number, copy] : found) copies.push_back(std::move(copy));
+  return copies;
+}
+
+bool SaveManager::RecoverSetAside(const std::string& filePath, const std::string& skip, SavedRecord& record,
+                                  LoadResult& result) {
+  for (const std::string& copy : SetAsideCopies(filePath)) {
+    if (copy == skip) continue;
+    std::string reason;
+    auto json = ReadGood(copy, &reason);
+    if (!json || !record.PopulateFromSaveJson(*json, &reason)) continue;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(filePath, ec))) {
+      fs::rename(copy, filePath, ec);
+      if (ec) engine::Log::Warning("SaveManager: " + copy + " could not be put back in place: " + ec.message());
+    }
+    result.status = LoadStatus::Recovered;
+    engine::Log::Warning(DamageNote(filePath, result) + "; the copy set aside earlier as " + copy +
+                         " reads again and was put back");
+    return true;
+  }
+  return false;
+}
+
 // A write cut short (the game killed mid-save) leaves its temporary file behind; it is never the
 // record, so it goes.
 void SaveManager::RemoveStaleTemporaries(const std::string& filePath) {
@@ -187,8 +232,11 @@ LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
     result.error = reason;
     result.setAsidePath = SetAside(filePath);
   } else if (!fs::exists(fs::symlink_status(backup, ec))) {
-    result.status = LoadStatus::Missing;
-    return result;
+    if (!HasSetAsideCopy(filePath)) {
+      result.status = LoadStatus::Missing;
+      return result;
+    }
+    result.error = "the file is missing and copies of it that did not read were set aside";
   } else {
     result.error = "the file is missing but its last good copy is there";
   }
@@ -206,6 +254,7 @@ LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
       return result;
     }
   }
+  if (RecoverSetAside(filePath, result.setAsidePath, objectToPopulate, result)) return result;
   result.status = LoadStatus::Unreadable;
   engine::Log::Error(DamageNote(filePath, result) +
                      "; there is no good copy to recover from, so the record keeps its values");

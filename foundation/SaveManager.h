@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/Cryptography.h"
 #include "foundation/FolderPath.h"
@@ -19,7 +20,10 @@ namespace Brawler {
 ///
 /// A load deciphers and parses the whole file before it touches the record. A file that cannot be
 /// read is set aside (renamed to "<file>.unreadable", never deleted), and the last good copy is read
-/// and put back in its place when there is one.
+/// and put back in its place when there is one. Without one, the files set aside earlier are tried
+/// again (the newest first; a file that failed under another pass phrase may read now), and the first
+/// that reads goes back in place. While any set-aside file is left, a missing record is Unreadable,
+/// never a new player's.
 class SaveManager : public ISaveLoadDataHandler {
  public:
   /// For the main save, "Settings.asset".
@@ -50,6 +54,9 @@ class SaveManager : public ISaveLoadDataHandler {
   std::string FilePath() { return path->GetFilePath(); }
   static std::string BackupPath(const std::string& filePath) { return filePath + ".bak"; }
   static constexpr const char* SetAsideSuffix = ".unreadable";
+  /// The files set aside from `filePath` that are still there, the newest first.
+  static std::vector<std::string> SetAsideCopies(const std::string& filePath);
+  static bool HasSetAsideCopy(const std::string& filePath) { return !SetAsideCopies(filePath).empty(); }
 
   /// Largest file that is read at all; anything bigger is damage.
   static constexpr size_t MaxFileSize = 16 * 1024 * 1024;
@@ -61,6 +68,9 @@ class SaveManager : public ISaveLoadDataHandler {
   std::optional<nlohmann::ordered_json> ReadGood(const std::string& filePath, std::string* reason);
   void KeepLastGoodCopy(const std::string& filePath, const std::string& newText);
   std::string SetAside(const std::string& filePath);
+  /// Reads the first set-aside copy (but `skip`) that reads into the record and puts it back in place.
+  bool RecoverSetAside(const std::string& filePath, const std::string& skip, SavedRecord& record,
+                       LoadResult& result);
   static void RemoveStaleTemporaries(const std::string& filePath);
 
   std::shared_ptr<IFolderPath> path;

@@ -5,6 +5,7 @@
 #include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
+#include "foundation/SaveManager.h"
 #include "startup/SelectorEnabler.h"
 #include "foundation/SettingsInstaller.h"
 #include "platform/core/Log.h"
@@ -43,6 +44,12 @@ void SceneSelector::ChooseLanguage() {
   if (!p || p->language != Languages::none) return;
   p->language = engine::SystemLanguage::Code() == "pt-BR" ? Languages::ptBR : Languages::en;
   p->SaveToDefaultPath();
+}
+
+bool SceneSelector::ProfileWasSetAside(PlayerGlobalSettings& p) {
+  auto* saver = dynamic_cast<SaveManager*>(p.saveLoadDataHandler.get());
+  return (saver && SaveManager::HasSetAsideCopy(saver->FilePath())) ||
+         SaveManager::HasSetAsideCopy(PlayerGlobalSettings::JsonPath());
 }
 
 void SceneSelector::StartSelectorEnabler() {
@@ -85,10 +92,16 @@ void SceneSelector::SelectScene() {
 
   const int finished = p->tutorialsFinished;
   const bool unreadable = p->LastLoad().status == LoadStatus::Unreadable;
+  const bool setAside = !unreadable && ProfileWasSetAside(*p);
   if (unreadable) {
     // A profile that is there but cannot be read is no new player: nothing is deleted.
     engine::Log::Error("SceneSelector: the player profile could not be read (" + p->LastLoad().error +
                        "); no saved file is deleted, and the game starts with a fresh profile in memory");
+  } else if (setAside) {
+    // The profile read is one started after an unreadable one, which is still kept: the folder holds
+    // that player's saves, so it is never cleared as a new player's.
+    engine::Log::Warning("SceneSelector: an unreadable player profile is still kept beside this one; "
+                         "no saved file is deleted");
   } else if (GlobalController* global = GlobalController::instance) {
     global->ClearPersistentData();
     global->CreateNewSaves();
@@ -109,7 +122,10 @@ void SceneSelector::SelectScene() {
   p->SaveToDefaultPath();
   SaveFile::Instance()->sessionSettings.sessionType = GameSessionType::Tutorial;
   chosen = TutorialScene;
-  Report(unreadable ? "unreadable profile kept" : finished <= 0 ? "first start" : "tutorial again");
+  Report(unreadable ? "unreadable profile kept"
+         : setAside ? "profile after an unreadable one"
+         : finished <= 0 ? "first start"
+                         : "tutorial again");
   StartCoroutine(LoadScene(chosen));
 }
 

@@ -10,6 +10,7 @@
 namespace Brawler {
 
 class GDPR;
+class PlayerGlobalSettings;
 class SelectorEnabler;
 
 /// Chooses the first real scene: a returning player goes to "Menu", anyone else starts the tutorial
@@ -46,6 +47,9 @@ class SceneSelector : public engine::Component {
   /// Puts the choice into the run's report (with the profile as it stands at the end).
   void Report(const std::string& branch);
   void StartSelectorEnabler();
+  /// Whether an unreadable profile was set aside and is still kept: the profile now read was begun
+  /// after it, so the player is not new.
+  static bool ProfileWasSetAside(PlayerGlobalSettings& p);
   std::string chosen;
 };
 

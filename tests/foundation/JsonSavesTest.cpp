@@ -129,7 +129,9 @@ TEST_F(JsonSavesTest, AnUnreadableJsonFileIsSetAsideNotOverwritten) {
     EXPECT_EQ(ReadBytes(folder / (std::string(record.jsonFile) + ".unreadable")), "{ not json");
     record.destroy();
   }
-  EXPECT_EQ(PlayerGlobalSettings::CreateInstance()->LastLoad().status, LoadStatus::Missing);
+  // The set-aside file is tried again and still does not read: the profile is not a new player's.
+  EXPECT_EQ(PlayerGlobalSettings::CreateInstance()->LastLoad().status, LoadStatus::Unreadable);
+  EXPECT_TRUE(Exists(folder / "settings.json.unreadable"));
 }
 
 }  // namespace

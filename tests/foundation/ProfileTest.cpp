@@ -34,7 +34,8 @@ TEST_F(ProfileTest, ANewProfileWritesEveryKeyInOrderWithItsDefault) {
     "firstPlay": "0001-01-01T00:00:00", "firstPlayDateSaved": false, "ShowMasterBannerFirstTimeOnGO": false,
     "rateFirstTimeShowed": false, "winCountForStarterPack": 0, "easyLevelsPlays": [], "levelsPlays": [],
     "randomBot": 2, "language": 0, "firstOfferShown": false, "chestTime": "0001-01-01T00:00:00",
-    "questTime": "0001-01-01T00:00:00", "rouletteTime": "0001-01-01T00:00:00", "name": "", "hideFlags": 0
+    "questTime": "0001-01-01T00:00:00", "rouletteTime": "0001-01-01T00:00:00", "premium": false,
+    "premiumTime": "0001-01-01T00:00:00", "name": "", "hideFlags": 0
   })");
   // Key order matters: ordered_json compares it.
   EXPECT_EQ(json, expected) << json.dump(2);

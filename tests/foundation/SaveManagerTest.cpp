@@ -102,6 +102,34 @@ TEST_F(SaveManagerTest, AFileOfTheOtherPassPhraseFailsAndLeavesTheRecordUnchange
   EXPECT_TRUE(log.Contains("could not be read"));
 }
 
+TEST_F(SaveManagerTest, AFileSetAsideEarlierIsTriedAgainAndPutBackWhenItReads) {
+  SampleRecord player;
+  player.points = 7;
+  ASSERT_TRUE(saver.Save(player));
+  // Under another pass phrase the file does not read: it is set aside, and while it is kept the
+  // missing file is still no new player's.
+  SaveManager otherPhrase("Sample");
+  otherPhrase.SetParts(nullptr, std::make_shared<MD5Cryptography>(PassPhrases::DataFiles()));
+  engine::LogCapture log;
+  SampleRecord record;
+  EXPECT_EQ(otherPhrase.Load(record).status, LoadStatus::Unreadable);
+  EXPECT_EQ(otherPhrase.Load(record).status, LoadStatus::Unreadable);
+  ASSERT_TRUE(Exists(file + ".unreadable"));
+  // A fresh record saved under that phrase meanwhile is set aside in its turn once the right phrase is back.
+  SampleRecord fresh;
+  ASSERT_TRUE(otherPhrase.Save(fresh));
+
+  SampleRecord back;
+  const LoadResult result = saver.Load(back);
+  EXPECT_EQ(result.status, LoadStatus::Recovered);
+  EXPECT_EQ(back.points, 7);
+  EXPECT_FALSE(Exists(file + ".unreadable"));
+  EXPECT_TRUE(Exists(file + ".unreadable.1"));
+  SampleRecord again;
+  EXPECT_EQ(saver.Load(again).status, LoadStatus::Loaded);
+  EXPECT_EQ(again.points, 7);
+}
+
 TEST_F(SaveManagerTest, AValueOfTheWrongKindChangesNothing) {
   // The first member reads well, the second does not: nothing at all is taken.
   WriteBytes(file, MD5Cryptography().Encrypting("{\"points\": 77, \"title\": 5}"));

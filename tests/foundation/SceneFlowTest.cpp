@@ -7,6 +7,7 @@
 #include "foundation/FaderToLevel.h"
 #include "foundation/LevelManager.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
 #include "platform/ui/UiModule.h"
@@ -81,6 +82,17 @@ TEST_F(SceneFlowTest, TheFaderPassesThroughTheIntermediateScene) {
   EXPECT_TRUE(loaded.empty());  // still fading
   Run(1.0f);
   EXPECT_EQ(loaded, (std::vector<std::string>{"MultiReset", "Menu"}));
+}
+
+TEST_F(SceneFlowTest, TheIntermediateSceneWithNoLevelToLoadGoesToTheMenu) {
+  profile->levelToLoad.clear();
+  engine::LogCapture log;
+  engine::SceneManager::LoadScene("MultiReset");
+  Run(0.5f);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"MultiReset", "Menu"}));
+  auto* fader = engine::FindObjectOfType<FaderToLevel>();
+  ASSERT_NE(fader, nullptr);
+  EXPECT_FALSE(fader->raycaster->enabled());  // the menu's own fader, idle: touches go through
 }
 
 TEST_F(SceneFlowTest, AFaderWithoutItsInputBlockerDoesNothing) {

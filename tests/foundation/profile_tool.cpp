@@ -1,8 +1,10 @@
 // Writes an enciphered player profile for the start-up script test:
 //   profile_tool DATA_DIR tutorialsFinished=2 customMenu=5 gdpr=true
+//   profile_tool DATA_DIR --raw TEXT      (TEXT enciphered as it is, JSON or not)
 #include <cstdio>
 #include <string>
 
+#include "foundation/MD5Cryptography.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveManager.h"
 #include "platform/os/DataFolder.h"
@@ -21,6 +23,14 @@ int main(int argc, char** argv) {
   if (!engine::DataFolder::Ensure(&error)) {
     std::fprintf(stderr, "profile_tool: %s\n", error.c_str());
     return 2;
+  }
+  if (argc == 4 && std::string(argv[2]) == "--raw") {
+    Brawler::SaveManager saver(Brawler::PlayerGlobalSettings::FileName);
+    std::FILE* out = std::fopen(saver.FilePath().c_str(), "wb");
+    if (!out) return 1;
+    const std::string text = Brawler::MD5Cryptography().Encrypting(argv[3]);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written ? 0 : 1;
   }
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
   for (int i = 2; i < argc; ++i) {

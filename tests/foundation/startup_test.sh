@@ -52,4 +52,58 @@ check "without the consent panel" report "$WORK/step4.json" \
   "r['scenes'] == ['Start', 'Tutorial 1'] and not r['startup']['consentPanelShown'] and r['startup']['gdpr']"
 check "after wiping the folder" test ! -e "$WORK/step4/Save/Characters/Ninja.json"
 
+# A damaged profile, then three starts in a row: every other file of the player survives each one,
+# and the damaged profile is kept as it was.
+player_files() {  # the player's files but the profile and set-aside copies, with their checksums
+  (cd "$1" && find . -type f ! -name 'PlayerGlobalSettings*' ! -name '*.unreadable*' ! -name '*.bak' \
+     ! -name '.brawler-data' | sort | xargs -r sha256sum)
+}
+three_starts_keep_everything() {  # three_starts_keep_everything NAME DAMAGE-COMMAND...
+  local name="$1"; shift
+  "$PROFILE_TOOL" "$WORK/$name" tutorialsFinished=2 customMenu=5 gdpr=true points=777
+  mkdir -p "$WORK/$name/Save/Characters" && echo '{"isUnlocked": true}' >"$WORK/$name/Save/Characters/Ninja.json"
+  run "$name" 300
+  local before; before="$(player_files "$WORK/$name")"
+  rm -f "$WORK/$name/Save/PlayerGlobalSettings" "$WORK/$name/Save/PlayerGlobalSettings.bak"
+  "$@" "$WORK/$name/Save/PlayerGlobalSettings"
+  local damaged=""
+  [ -f "$WORK/$name/Save/PlayerGlobalSettings" ] && damaged="$(sha256sum <"$WORK/$name/Save/PlayerGlobalSettings")"
+  local ok=true n
+  for n in 1 2 3; do
+    run "$name" 600 "$WORK/accept.json"
+    [ "$(player_files "$WORK/$name")" = "$before" ] || { echo "start $n of $name lost or changed files"; ok=false; }
+    if [ -n "$damaged" ] && ! sha256sum "$WORK/$name"/Save/PlayerGlobalSettings* 2>/dev/null | grep -q "${damaged%% *}"; then
+      echo "start $n of $name lost the damaged profile"; ok=false
+    fi
+  done
+  [ "$(grep -c Characters/Ninja.json <<<"$before")" -eq 1 ] || ok=false
+  $ok
+}
+not_base64() { printf 'damaged beyond reading' >"$1"; }
+empty() { : >"$1"; }
+other_pass_phrase() { BRAWLER_SAVE_PASSPHRASE="another phrase" "$PROFILE_TOOL" "$(dirname "$(dirname "$1")")" points=1; }
+truncated() { "$PROFILE_TOOL" "$(dirname "$(dirname "$1")")" points=1 && head -c 37 "$1" >"$1.cut" && mv "$1.cut" "$1"; }
+raw() { local text="$1"; shift; "$PROFILE_TOOL" "$(dirname "$(dirname "$1")")" --raw "$text"; }
+not_json() { raw 'points: 5' "$1"; }
+not_an_object() { raw '[1, 2, 3]' "$1"; }
+wrong_type() { raw '{"points": "many", "tutorialsFinished": 2, "customMenu": 5}' "$1"; }
+a_folder() { mkdir -p "$1/inside"; }
+far_too_big() { truncate -s 17M "$1"; }
+for damage in not_base64 empty other_pass_phrase truncated not_json not_an_object wrong_type a_folder far_too_big; do
+  check "a profile damaged ($damage) loses no file of the player over three starts" \
+    three_starts_keep_everything "damaged-$damage" "$damage"
+done
+
+# Files that did not read under a wrong pass phrase are read again once the right one is back.
+"$PROFILE_TOOL" "$WORK/phrase" tutorialsFinished=2 customMenu=5 gdpr=true points=777
+run phrase 300
+BRAWLER_SAVE_PASSPHRASE="not the right phrase" run phrase 600 "$WORK/accept.json"
+check "under a wrong pass phrase the profile is set aside" test -f "$WORK/phrase/Save/PlayerGlobalSettings.unreadable"
+check "and nothing is deleted" report "$WORK/phrase.json" "r['startup']['branch'] == 'unreadable profile kept'"
+run phrase 300
+check "with the right phrase back, the player is a returning player again" report "$WORK/phrase.json" \
+  "r['scenes'] == ['Start', 'Menu'] and r['startup']['branch'] == 'returning player'"
+run phrase 300
+check "at every later start too" report "$WORK/phrase.json" "r['scenes'] == ['Start', 'Menu']"
+
 checks_done
