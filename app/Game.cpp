@@ -1,15 +1,79 @@
 #include "app/Game.h"
 
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "fighters/FightersRegistration.h"
 #include "foundation/FoundationComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Record.h"
+#include "platform/input/InputModule.h"
+#include "platform/os/Links.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiModule.h"
 #include "rewards/RewardsComponents.h"
 #include "services/ServicesComponents.h"
 #include "startup/StartupComponents.h"
-#include "platform/core/Engine.h"
 
 namespace Brawler {
 
-void RegisterGame(engine::Engine& /*engine*/, const GameOptions& /*options*/) {
+namespace {
+
+// The drawing settings the game's data gives: the sorting layers, back to front.
+struct RenderData {
+  std::vector<std::string> sortingLayers;
+  template <class V>
+  void Fields(V& v) {
+    v("sortingLayers", sortingLayers);
+  }
+};
+
+void ApplyRenderData(engine::RenderModule& render) {
+  auto text = engine::Assets::ReadText(RenderSettingsAsset);
+  if (!text) return;
+  RenderData data;
+  std::string error;
+  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !engine::TryPopulateFromJson(data, json, &error)) {
+    engine::Log::Error(std::string(RenderSettingsAsset) + " could not be read: " +
+                       (error.empty() ? "broken JSON" : error));
+    return;
+  }
+  render.SetSortingLayers(data.sortingLayers);
+}
+
+}  // namespace
+
+void RegisterGame(engine::Engine& engine, const GameOptions& options) {
+  engine.setHeadless(options.headless);
+  engine::Links::SetHeadless(options.headless);  // a headless run records links instead of opening them
+
+  // The platform modules, in the order the frame needs them: input first, drawing last.
+  engine.AddModule<engine::InputModule>();
+  auto* physics = engine.AddModule<engine::PhysicsWorld>();
+  if (engine::Assets::Exists(PhysicsSettingsAsset)) physics->LoadSettings(PhysicsSettingsAsset);
+  engine::RegisterPhysicsComponents();
+  engine.AddModule<engine::AudioModule>(engine::AudioSettings{});
+  engine::RegisterAudioComponents();
+  engine::RenderSettings renderSettings;
+  renderSettings.headless = options.headless;
+  renderSettings.drawOnlyWhenAsked = options.drawOnlyWhenAsked;
+  ApplyRenderData(*engine.AddModule<engine::RenderModule>(renderSettings));
+  engine::RegisterRenderComponents();
+  engine.AddModule<engine::UiModule>();  // the interface steps its tweens and draws over the world
+  engine::RegisterUiComponents();
+
+  // The game, bottom layer first.
   RegisterFoundationComponents();
   RegisterFighters();
   RegisterRewardsComponents();

@@ -1,6 +1,7 @@
 #pragma once
-// The game's entry into the executable: what it registers before the first frame, and the scene it
-// starts at.
+// The one way the game's engine is put together: the executable, the integration tests and the
+// benchmarks all build their engine with RegisterGame, so they run the same modules with the same
+// settings and the same registered types.
 #include <string>
 
 namespace engine {
@@ -10,10 +11,22 @@ class Engine;
 namespace Brawler {
 
 struct GameOptions {
+  /// No window and no sound device: an off-screen surface and a fixed frame length.
   bool headless = false;
+  /// Draw only the frames that are asked for (a headless run's screenshots) instead of every frame.
+  bool drawOnlyWhenAsked = false;
 };
 
-/// Registers the game's component types, scenes and templates, and adds its engine modules.
+/// The physics settings asset: gravity, iterations, the layer names and the layer pairs that never
+/// collide (a fighter's own parts).
+inline constexpr const char* PhysicsSettingsAsset = "Settings/Physics.json";
+/// The drawing settings asset: the sorting layers, back to front.
+inline constexpr const char* RenderSettingsAsset = "Settings/Render.json";
+
+/// Builds the game's engine: adds the platform modules in the order a frame needs them (input,
+/// physics with the physics settings asset, audio, drawing with the render settings asset, the
+/// interface), and registers every component type, template and report section of the engine and
+/// the game. Call it once, on a fresh engine, before the first scene loads.
 void RegisterGame(engine::Engine& engine, const GameOptions& options);
 
 /// The scene a normal start begins with.

@@ -10,51 +10,16 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
-#include "platform/audio/AudioComponents.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Record.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
-#include "platform/os/Links.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RegisterPhysicsComponents.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
-#include "platform/ui/UiComponents.h"
-#include "platform/ui/UiModule.h"
 
 namespace {
-
-constexpr const char* kPhysicsSettings = "Settings/Physics.json";
-constexpr const char* kRenderSettings = "Settings/Render.json";
-
-// The drawing settings the game's data gives: the sorting layers, back to front.
-struct RenderData {
-  std::vector<std::string> sortingLayers;
-  template <class V>
-  void Fields(V& v) {
-    v("sortingLayers", sortingLayers);
-  }
-};
-
-void ApplyRenderData(engine::RenderModule& render) {
-  auto text = engine::Assets::ReadText(kRenderSettings);
-  if (!text) return;
-  RenderData data;
-  std::string error;
-  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !engine::TryPopulateFromJson(data, json, &error)) {
-    engine::Log::Error(std::string(kRenderSettings) + " could not be read: " + (error.empty() ? "broken JSON" : error));
-    return;
-  }
-  render.SetSortingLayers(data.sortingLayers);
-}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brawler: %s\n", message.c_str());
@@ -91,26 +56,13 @@ int main(int argc, char** argv) {
   if (!engine::DataFolder::Ensure(&error)) return Fail(error);
 
   engine::Engine engine;
-  engine.setHeadless(options.headless);
-  engine::Links::SetHeadless(options.headless);  // a headless run records links instead of opening them
-
-  // The platform modules, in the order the frame needs them: input first, drawing last.
-  auto* input = engine.AddModule<engine::InputModule>();
+  Brawler::GameOptions game;
+  game.headless = options.headless;
+  game.drawOnlyWhenAsked = options.headless;  // a headless run draws only its screenshots
+  Brawler::RegisterGame(engine, game);
+  auto* input = engine.GetModule<engine::InputModule>();
+  auto* render = engine.GetModule<engine::RenderModule>();
   if (!options.inputScript.empty() && !input->LoadScript(options.inputScript, &error)) return Fail(error);
-  auto* physics = engine.AddModule<engine::PhysicsWorld>();
-  if (engine::Assets::Exists(kPhysicsSettings)) physics->LoadSettings(kPhysicsSettings);
-  engine::RegisterPhysicsComponents();
-  engine.AddModule<engine::AudioModule>(engine::AudioSettings{});
-  engine::RegisterAudioComponents();
-  engine::RenderSettings renderSettings;
-  renderSettings.headless = options.headless;
-  renderSettings.drawOnlyWhenAsked = options.headless;  // a headless run draws only its screenshots
-  auto* render = engine.AddModule<engine::RenderModule>(renderSettings);
-  engine::RegisterRenderComponents();
-  ApplyRenderData(*render);
-  engine.AddModule<engine::UiModule>();  // the interface steps its tweens and draws over the world
-  engine::RegisterUiComponents();
-  Brawler::RegisterGame(engine, Brawler::GameOptions{options.headless});
 
   std::vector<std::string> loadedScenes;
   engine::SceneManager::sceneLoaded.Add([&](engine::Scene& scene, engine::LoadSceneMode) {

@@ -22,19 +22,15 @@
 #include "fighters/RightJoystick.h"
 #include "fighters/Target.h"
 #include "fighters/TouchControls.h"
-#include "platform/core/Engine.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/di/ComponentTypes.h"
 #include "platform/net/NetworkView.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RegisterPhysicsComponents.h"
 
 namespace Brawler {
 
 void RegisterFighters() {
   engine::RegisterPhysicsComponents();
-  if (engine::Engine* running = engine::Engine::Current(); running && !running->GetModule<engine::PhysicsWorld>())
-    running->AddModule<engine::PhysicsWorld>();
   engine::RegisterComponent<HealthSystem::Health>("Health");
   engine::RegisterComponent<Targets::Target>("Target");
   engine::RegisterComponent<LeftJoystick>("LeftJoystick");

@@ -2,9 +2,9 @@
 
 namespace Brawler {
 
-/// Registers the fighters' component types for data and injection, their templates and report
-/// section (once, before scenes load), and gives the running engine the physics world the fighters
-/// stand in when it has none.
+/// Registers the fighters' component types (and the physics types their templates are made of) for
+/// data and injection, their templates and report section, once, before scenes load. It adds no
+/// module: the engine comes with its physics world (RegisterGame builds it).
 void RegisterFighters();
 
 }  // namespace Brawler

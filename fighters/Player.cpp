@@ -38,13 +38,6 @@ std::vector<engine::HingeJoint2D*> Raw(const std::vector<engine::Ref<engine::Hin
   return out;
 }
 
-/// A fighter's own parts never touch each other: its body layer does not collide with itself.
-void IgnoreOwnLayer(int layer) {
-  if (auto* world = engine::PhysicsWorld::Find()) {
-    if (!world->GetIgnoreLayerCollision(layer, layer)) world->IgnoreLayerCollision(layer, layer, true);
-  }
-}
-
 }  // namespace
 
 // --- Lifecycle -------------------------------------------------------------------------------------
@@ -53,12 +46,10 @@ void Player::OnValidate() { Health::OnValidate(); }
 
 void Player::SetBodyLayer(int layer) {
   for (engine::Transform* t : GetComponentsInChildren<engine::Transform>(true)) t->gameObject()->setLayer(layer);
-  IgnoreOwnLayer(layer);
 }
 
 void Player::Awake() {
   if (bodyLayer >= 0) SetBodyLayer(bodyLayer);
-  else IgnoreOwnLayer(gameObject()->layer());
   Health::Awake();
   bodyStreams.clear();
   for (BodyStateStream* stream : GetComponentsInChildren<BodyStateStream>(true)) bodyStreams.emplace_back(stream);

@@ -237,7 +237,8 @@ class Player : public HealthSystem::Health,
   /// Turns left or right: at once offline, by a remote call to all online.
   void Turn(bool left);
   void SendUseLimits(bool b);
-  /// Every part of the fighter goes on `layer`, which does not collide with itself.
+  /// Every part of the fighter goes on `layer`: a body layer, which the physics settings keep from
+  /// colliding with itself.
   void SetBodyLayer(int layer);
   bool StateFits(const engine::NetValues& values) const;
   int droppedStates_ = 0;

@@ -6,28 +6,36 @@
 #include <algorithm>
 #include <vector>
 
-#include "fighters/FightersRegistration.h"
+#include "app/Game.h"
 #include "fighters/Player.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 
 namespace {
 
-constexpr int kGroundLayer = 18;  // walkable in the tuning asset
-constexpr int kBodyLayers[] = {8, 9, 10, 11};
-
 void BM_FourFightersBalancingStep(benchmark::State& state) {
   engine::Engine engine;
-  auto* world = engine.AddModule<engine::PhysicsWorld>();
-  for (int layer : kBodyLayers) world->IgnoreLayerCollision(layer, layer, true);  // a fighter's own parts
-  engine::RegisterRenderComponents();
-  Brawler::RegisterFighters();
+  Brawler::GameOptions options;
+  options.headless = true;
+  options.drawOnlyWhenAsked = true;
+  Brawler::RegisterGame(engine, options);
+  // The game's layers, by the physics settings' names: the ground the tuning asset calls walkable,
+  // and the four body layers (each one's parts never touch each other).
+  const auto* world = engine.GetModule<engine::PhysicsWorld>();
+  const int groundLayer = world->NameToLayer("Ground");
+  const int bodyLayers[] = {world->NameToLayer("body"), world->NameToLayer("enemyBody"), world->NameToLayer("body3"),
+                            world->NameToLayer("body4")};
+  for (int layer : bodyLayers) {
+    if (layer < 0) {
+      state.SkipWithError("a body layer has no name in the physics settings");
+      return;
+    }
+  }
   engine::GameObject* ground = engine::GameObject::Create("Ground");
-  ground->setLayer(kGroundLayer);
+  ground->setLayer(groundLayer);
   ground->transform()->setPosition({0, -0.5f});
   ground->AddComponent<engine::BoxCollider2D>()->setSize({40, 1});
   std::vector<Brawler::Person::Player*> fighters;
@@ -39,7 +47,7 @@ void BM_FourFightersBalancingStep(benchmark::State& state) {
     }
     auto* body = go->GetComponent<Brawler::Person::Player>();
     for (engine::Transform* t : go->GetComponentsInChildren<engine::Transform>(true))
-      t->gameObject()->setLayer(kBodyLayers[i]);
+      t->gameObject()->setLayer(bodyLayers[i]);
     fighters.push_back(body);
   }
   engine.RunFrames(100, 0.02f);  // settle on the ground

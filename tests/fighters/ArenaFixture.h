@@ -1,25 +1,20 @@
 #pragma once
-// The practice arena, run in-process with a fixed frame length: physics, input, the interface
-// toolkit and the fighters, driven by input scripts and checked through the run report's section.
+// The practice arena, run in-process with a fixed frame length in the game's own engine (built as
+// the executable builds it), driven by input scripts and checked through the run report's section.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "fighters/FighterReport.h"
-#include "fighters/FightersRegistration.h"
 #include "fighters/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RegisterPhysicsComponents.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/ui/UiComponents.h"
-#include "platform/ui/UiModule.h"
 #include "tests/fighters/TestTuning.h"
 
 namespace Brawler::Testing {
@@ -28,14 +23,17 @@ class ArenaTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
+  /// How the engine is built: headless, drawing only the frames a test asks for.
+  virtual GameOptions Options() const {
+    GameOptions options;
+    options.headless = true;
+    options.drawOnlyWhenAsked = true;
+    return options;
+  }
+
   void SetUp() override {
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    input = engine.AddModule<engine::InputModule>();
-    engine.AddModule<engine::UiModule>();
-    engine.AddModule<engine::PhysicsWorld>(FighterPhysics());
-    RegisterFighters();
+    RegisterGame(engine, Options());
+    input = engine.GetModule<engine::InputModule>();
     engine::SceneManager::LoadScene("PracticeArena");
     engine.Frame(0.0f);
     player = FindFighter("Player");

@@ -13,9 +13,14 @@ namespace {
 
 class ArenaScreenshotTest : public ArenaTest {
  protected:
+  GameOptions Options() const override {
+    GameOptions options = ArenaTest::Options();
+    options.drawOnlyWhenAsked = false;  // every frame is drawn, so the last one can be read back
+    return options;
+  }
   void SetUp() override {
-    render = engine.AddModule<engine::RenderModule>(engine::RenderSettings{});
     ArenaTest::SetUp();
+    render = engine.GetModule<engine::RenderModule>();
   }
   /// The drawn colour at a world point.
   engine::Renderer::Pixel At(engine::Vector2 world) {
