@@ -4,6 +4,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Record.h"
+#include "foundation/UpgradeSettings.h"
 
 namespace Brawler {
 
@@ -16,12 +17,15 @@ float LevelSettings::GetRoundTime() const {
 std::shared_ptr<LevelSettings> LevelSettings::LoadAsset(const std::string& relativePath) {
   auto settings = std::make_shared<LevelSettings>();
   const auto text = engine::Assets::ReadText(relativePath);
-  if (!text) return settings;
-  const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-  std::string error;
-  if (json.is_discarded() || !engine::TryPopulateFromJson(*settings, json, &error))
-    engine::Log::Error("The tuning asset " + relativePath + " could not be read" +
-                       (error.empty() ? std::string(": it is not valid JSON") : ": " + error) + "; defaults are used");
+  if (text) {
+    const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+    std::string error;
+    if (json.is_discarded() || !engine::TryPopulateFromJson(*settings, json, &error))
+      engine::Log::Error("The tuning asset " + relativePath + " could not be read" +
+                         (error.empty() ? std::string(": it is not valid JSON") : ": " + error) + "; defaults are used");
+  }
+  // The upgrade tables are an asset of their own unless the tuning asset holds them.
+  if (!settings->upgradeSettings) settings->upgradeSettings = Upgrades::UpgradeSettings::LoadAsset();
   return settings;
 }
 

@@ -224,7 +224,7 @@ struct LevelSettings {
   Notifications notifications;
   SpecialSetup specials;
   LayerSetup layerMask;
-  std::shared_ptr<UpgradeSettings> upgradeSettings;
+  std::shared_ptr<Upgrades::UpgradeSettings> upgradeSettings;  // "Settings/UpgradeSettings.json" unless given here
   ShieldEffects shieldEffects;
 
   /// The round time of the current session: deathMatchTime in a deathmatch, else roundTime.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+
+#include "foundation/EnumNames.h"
+
+namespace Brawler {
+
+/// The statistics that an achievement can count; the name is the saved key.
+enum class StatName : int {
+  none,
+  level,
+  testXP,
+  wins,
+  winStreak,
+  skinsBought,
+  killedInAir,
+  destroyObstacle,
+  takeGun,
+  takeBonus,
+  kill,
+  coinsGot,
+  taunt,
+  altStyle,
+  upgrade,
+  donate,
+  premiumDay,
+  roulette,
+  friendPlay,
+  multiPlay,
+  invite,
+  postSM,
+  connectAcc,
+  eliteOpen,
+  playLevel,
+  playSetting
+};
+
+/// The store of the player's deeds behind the achievements. The achievements put their store here
+/// when they start (`instance`); until then deeds are not counted and every statistic reads 0.
+class AchievementStats {
+ public:
+  virtual ~AchievementStats() = default;
+
+  virtual int GetStatistic(StatName stat) = 0;
+  /// Adds points to the statistic; `updateNow` saves at once.
+  virtual void IncrementLocalStat(StatName stat, int amount, bool updateNow) = 0;
+  /// Shows the achievements that the latest deeds completed.
+  virtual void ShowNewAchievements() = 0;
+
+  static inline AchievementStats* instance = nullptr;
+};
+
+}  // namespace Brawler
+
+template <>
+struct Brawler::EnumNames<Brawler::StatName> {
+  static constexpr std::array<const char*, 26> names = {
+    "none", "level", "testXP", "wins", "winStreak", "skinsBought", "killedInAir", "destroyObstacle", "takeGun",
+    "takeBonus", "kill", "coinsGot", "taunt", "altStyle", "upgrade", "donate", "premiumDay", "roulette",
+    "friendPlay", "multiPlay", "invite", "postSM", "connectAcc", "eliteOpen", "playLevel", "playSetting"};
+};
