@@ -1,100 +1,44 @@
 #pragma once
-// Immediate drawing on an SDL2 renderer, in a window or on an off-screen software surface.
+// Immediate drawing into a window (SDL2's renderer, accelerated where the machine has one) or an
+// off-screen surface (the engine's own software rasterizer).
 //
 // Every primitive is given in the current *space*: a matrix from that space to window pixels
 // (origin top-left, y down) and whether the space's y axis points up. Screen space is the
 // identity (pixels, y down); the world is drawn through a camera's matrix (y up). Shapes are
-// tessellated into triangles and drawn with SDL_RenderGeometry in batches; textured quads,
-// images and text work under any space, rotation and scale included.
+// tessellated into triangles and drawn in batches (one per run of the same texture and blend
+// mode); textured quads, images and text work under any space, rotation and scale included.
+// Shapes wholly outside the clip are dropped before they are tessellated, and laid-out texts and
+// their rendered lines are kept until they change or go unused.
 //
 // Colours are multiplied by the current tint. Clipping rectangles nest (each one is the
 // intersection with the one below). The renderer knows nothing of the scene: draw lists and
 // the render module decide what is drawn when.
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DrawBatch.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextLayout.h"
 
 struct SDL_Renderer;
-struct SDL_Window;
-struct SDL_Surface;
-struct SDL_Texture;
-struct _TTF_Font;
 
 namespace engine {
 
-/// A pixel's colour in bytes.
-struct Rgba8 {
-  uint8_t r = 0, g = 0, b = 0, a = 0;
-};
-
-/// A picture decoded from a PNG (or made from pixels), kept in memory; the renderer uploads it
-/// as a texture the first time it is drawn and frees the texture once the image is gone.
-class Image {
- public:
-  /// Loads a PNG (or any format SDL2_image reads) from a full path; null with a log line on failure.
-  static std::shared_ptr<Image> Load(const std::string& path);
-  /// An image from straight RGBA bytes (width * height * 4); null when the sizes do not fit.
-  static std::shared_ptr<Image> FromRgba(int width, int height, std::span<const uint8_t> rgba);
-  ~Image();
-  Image(const Image&) = delete;
-  Image& operator=(const Image&) = delete;
-
-  int width() const { return width_; }
-  int height() const { return height_; }
-  SDL_Surface* surface() const { return surface_; }
-  const std::string& path() const { return path_; }
-  /// One pixel (transparent black outside the image).
-  Rgba8 PixelAt(int x, int y) const;
-
- private:
-  Image() = default;
-  SDL_Surface* surface_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
-  std::string path_;
-};
+class FontCache;
+struct Texture;
 
 /// Texture coordinates of a quad's corners (0..1 across the image; values outside repeat it).
 struct UvRect {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
-
-enum class TextAlign {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
-};
-
-struct TextStyle {
-  float size = 16.0f;          // font size in units of the current space
-  Color color = Color::white();
-  TextAlign align = TextAlign::UpperLeft;
-  bool wrap = true;            // break lines at the box width
-  bool bold = false;
-  float lineSpacing = 1.0f;    // multiple of the font's line height
-};
-
-/// Lines of a text laid out for a width, in pixels of the font size it was measured at.
-struct TextLayout {
-  struct Line {
-    std::string text;
-    float width = 0;
-  };
-  std::vector<Line> lines;
-  float lineHeight = 0;  // distance between baselines
-  float width = 0;       // widest line
-  float height = 0;      // lines * lineHeight
-};
-
-enum class BlendMode { Alpha, Add, Multiply };
 
 class Renderer {
  public:
@@ -106,12 +50,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  bool offscreen() const { return surface_ != nullptr; }
+  bool offscreen() const { return target_->offscreen(); }
   /// The size of the drawing target in pixels (a window's may change between frames).
   int width() const { return width_; }
   int height() const { return height_; }
   Vector2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-  SDL_Renderer* sdl() const { return renderer_; }
+  /// A window's SDL renderer (null off-screen).
+  SDL_Renderer* sdl() const;
 
   /// Starts a frame: reads the window size, resets space, clip, tint and blend mode.
   void BeginFrame();
@@ -213,51 +158,35 @@ class Renderer {
     long textTexturesMade = 0;
   };
   const Stats& stats() const { return stats_; }
-  size_t cachedTextCount() const { return textCache_.size(); }
+  size_t cachedTextCount() const { return text_.lineCount(); }
 
  private:
-  // Laid out like SDL_Vertex (checked in the source) so that batches go to SDL as they are.
-  struct Vertex {
-    float x, y;
-    uint8_t r, g, b, a;
-    float u, v;
-  };
-  struct TextEntry {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    long lastUsed = 0;
-  };
   struct ImageTexture {
     std::weak_ptr<Image> image;
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<Texture> texture;
   };
 
-  Renderer() = default;
-  bool Init();
+  Renderer();
+  static std::unique_ptr<Renderer> Make(std::unique_ptr<RenderTarget> target);
   void PushVertex(Vector2 pixel, Color color, float u, float v);
   /// Opens (or continues) the batch for a texture; false when nothing would show.
-  bool BeginBatch(SDL_Texture* texture);
+  bool BeginBatch(const Texture* texture);
   void AddFan(std::span<const Vector2> pixels, std::span<const Color> colors);
   void AddStrokeQuad(Vector2 a, Vector2 b, float widthA, float widthB, Color ca, Color cb);
-  void AddDisc(Vector2 centerPx, float radiusPx, Color color);
-  void AddQuadPixels(const Vector2 px[4], const float u[4], const float v[4], Color color, SDL_Texture* texture);
-  SDL_Texture* TextureFor(const std::shared_ptr<Image>& image);
-  _TTF_Font* FontFor(int pixelSize, bool bold) const;
+  void AddQuadPixels(const Vector2 px[4], const float u[4], const float v[4], Color color, const Texture* texture);
+  /// True when a disc of `radiusPx` around a point of the current space shows nowhere in the clip.
+  bool DiscOutsideClip(Vector2 center, float radiusPx) const;
+  const Texture* TextureFor(const std::shared_ptr<Image>& image);
   int FontPixels(float size, float pixelsPerUnit) const;
   TextLayout LayoutAt(std::string_view text, const TextStyle& style, float maxWidth, float pixelsPerUnit) const;
-  TextLayout LayoutPixels(std::string_view text, int pixelSize, bool bold, float maxPx, float lineSpacing) const;
-  bool SaveSurfacePng(SDL_Surface* surface, const std::string& path);
   void SavePendingPngs();
-  const TextEntry* TextTexture(const std::string& line, int pixelSize, bool bold);
   void ApplyClip();
   void EvictCaches();
   int SegmentsFor(float radiusPx) const;
   void RoundedRectOutline(Rect rect, float radius, std::vector<Vector2>& out) const;
 
-  SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  bool ttfReady_ = false;
+  std::unique_ptr<RenderTarget> target_;  // first made, last freed: textures go before it
+  std::unique_ptr<FontCache> fonts_;
   int width_ = 0;
   int height_ = 0;
 
@@ -266,17 +195,14 @@ class Renderer {
   Color tint_ = Color::white();
   BlendMode blend_ = BlendMode::Alpha;
   std::vector<Rect> clips_;
-
-  std::vector<Vertex> vertices_;
-  std::vector<int> indices_;
-  SDL_Texture* batchTexture_ = nullptr;
-  BlendMode batchBlend_ = BlendMode::Alpha;
+  PixelRect clipRect_;       // the current clip in whole pixels
   bool clippedOut_ = false;  // the clip is empty: nothing is drawn
-  std::vector<std::string> pendingPngs_;  // where to save the frame being drawn before it is shown
 
+  DrawBatch batch_;
+  std::vector<std::string> pendingPngs_;  // where to save the frame being drawn before it is shown
   std::map<const Image*, ImageTexture> imageTextures_;
-  mutable std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
-  std::unordered_map<std::string, TextEntry> textCache_;
+  mutable TextCache text_;
+  std::vector<Vector2> outline_, pixels_;  // reused by the shapes
   long frame_ = 0;
   Stats stats_;
 };

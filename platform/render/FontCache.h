@@ -1,0 +1,36 @@
+#pragma once
+// The game's fonts (regular and bold) opened once per pixel size, and the font library's lifetime.
+#include <map>
+#include <string>
+#include <utility>
+
+struct _TTF_Font;
+struct SDL_Surface;
+
+namespace engine {
+
+class FontCache {
+ public:
+  static constexpr int kMaxPixels = 400;
+
+  FontCache();  // starts the font library (ready() says whether it could)
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  bool ready() const { return ready_; }
+  /// The font at a pixel size (1..kMaxPixels), opened on first use; null (logged) when it cannot be.
+  _TTF_Font* Font(int pixelSize, bool bold);
+  /// Distance between baselines of a font, in pixels.
+  static float LineSkip(_TTF_Font* font);
+  /// Width of one line of text in pixels (0 for an empty or unmeasurable one).
+  static float Width(_TTF_Font* font, const std::string& line);
+  /// One line rendered white on transparent; null when it cannot be. The caller frees it.
+  static SDL_Surface* Render(_TTF_Font* font, const std::string& line);
+
+ private:
+  bool ready_ = false;
+  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+};
+
+}  // namespace engine

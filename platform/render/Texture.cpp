@@ -1,0 +1,11 @@
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+Texture::~Texture() {
+  if (sdl) SDL_DestroyTexture(sdl);
+}
+
+}  // namespace engine
