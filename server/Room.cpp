@@ -50,8 +50,9 @@ std::int32_t Room::Join(ClientId client) {
   for (const CacheEntry& entry : cache_) outbox_.Send(std::span(&client, 1), entry.bytes, false);
   SendToAll(Encode(PlayerEnteredMsg{actor}), actor);
 
-  log_.Info(Name() + ": actor " + std::to_string(actor) + " joined (" + std::to_string(members_.size()) + "/" +
-            std::to_string(maxPlayers_) + ")");
+  log_.Limited(ServerLog::Level::Info, "joins of client " + std::to_string(client),
+               Name() + ": actor " + std::to_string(actor) + " joined (" + std::to_string(members_.size()) + "/" +
+                   std::to_string(maxPlayers_) + ")");
   return actor;
 }
 
@@ -81,7 +82,7 @@ void Room::Leave(ClientId client, bool told) {
   std::string line = Name() + ": actor " + std::to_string(actor) + " left (" + std::to_string(members_.size()) +
                      "/" + std::to_string(maxPlayers_) + ")";
   if (master_ != oldMaster && master_ != 0) line += ", actor " + std::to_string(master_) + " is master";
-  log_.Info(line);
+  log_.Limited(ServerLog::Level::Info, "leaves of client " + std::to_string(client), line);
 }
 
 RoomVerdict Room::Handle(ClientId client, const NetMessage& message) {
@@ -104,11 +105,15 @@ RoomVerdict Room::Handle(ClientId client, const NetMessage& message) {
 }
 
 RoomVerdict Room::OnFlags(std::int32_t actor, const SetRoomFlagsMsg& m) {
+  const RoomFlags before = flags_;
   if (m.isOpen) flags_.isOpen = *m.isOpen;
   if (m.isVisible) flags_.isVisible = *m.isVisible;
   SendToAll(Encode(RoomFlagsRelay{actor, flags_}));
-  log_.Info(Name() + ": actor " + std::to_string(actor) + " set " + (flags_.isOpen ? "open" : "closed") + ", " +
-            (flags_.isVisible ? "visible" : "hidden"));
+  if (flags_ != before) {
+    log_.Limited(ServerLog::Level::Info, Name() + " flags by actor " + std::to_string(actor),
+                 Name() + ": actor " + std::to_string(actor) + " set " + (flags_.isOpen ? "open" : "closed") + ", " +
+                     (flags_.isVisible ? "visible" : "hidden"));
+  }
   return RoomVerdict::Accept();
 }
 
@@ -214,7 +219,8 @@ RoomVerdict Room::OnLoadLevel(std::int32_t actor, const LoadLevelMsg& m) {
   viewObject_.clear();
   RemoveFromCache([](const CacheEntry& e) { return e.kind != CacheKind::Event; });
   SendToAll(Encode(LoadLevelRelay{actor, m}), actor);
-  log_.Info(Name() + ": master loads level \"" + level_ + "\"");
+  log_.Limited(ServerLog::Level::Info, Name() + " level loads",
+               Name() + ": master loads level \"" + level_ + "\"");
   return RoomVerdict::Accept();
 }
 

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include <enet/protocol.h>
+
 namespace Brawler::Server {
 
 using namespace engine;
@@ -19,6 +21,52 @@ std::string AddressText(const ENetAddress& address) {
   char ip[64] = "?";
   enet_address_get_host_ip(&address, ip, sizeof ip);
   return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+std::string HostText(const ENetAddress& address) {
+  char ip[64] = "?";
+  enet_address_get_host_ip(&address, ip, sizeof ip);
+  return ip;
+}
+
+std::uint64_t SocketKey(const ENetAddress& address) {
+  return (static_cast<std::uint64_t>(address.host) << 16) | address.port;
+}
+
+std::uint32_t ReadBig(const std::uint8_t* at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | at[i];
+  return v;
+}
+
+// The largest message announced by the fragments in one ENet datagram (0 when none).
+// ENet drops a fragment of a packet over its size cap without a word and the sender then
+// resends it for ever, so the server looks for them itself.
+std::size_t LargestFragmentedMessage(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = sizeof(enet_uint16);
+  if (size < at) return 0;
+  const std::uint32_t peerBits = ReadBig(data, 2);
+  if (peerBits & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return 0;
+  if (peerBits & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) at += sizeof(enet_uint16);
+  std::size_t largest = 0;
+  while (at + sizeof(ENetProtocolCommandHeader) <= size) {
+    const std::uint8_t command = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+    const std::size_t commandSize = command < ENET_PROTOCOL_COMMAND_COUNT ? enet_protocol_command_size(command) : 0;
+    if (commandSize == 0 || at + commandSize > size) break;
+    std::size_t payload = 0;
+    if (command == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT || command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT) {
+      payload = ReadBig(data + at + offsetof(ENetProtocolSendFragment, dataLength), 2);
+      largest = std::max<std::size_t>(largest, ReadBig(data + at + offsetof(ENetProtocolSendFragment, totalLength), 4));
+    } else if (command == ENET_PROTOCOL_COMMAND_SEND_RELIABLE) {
+      payload = ReadBig(data + at + offsetof(ENetProtocolSendReliable, dataLength), 2);
+    } else if (command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE) {
+      payload = ReadBig(data + at + offsetof(ENetProtocolSendUnreliable, dataLength), 2);
+    } else if (command == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED) {
+      payload = ReadBig(data + at + offsetof(ENetProtocolSendUnsequenced, dataLength), 2);
+    }
+    at += commandSize + payload;
+  }
+  return largest;
 }
 
 void ApplyTimeout(ENetPeer* peer, std::uint32_t timeoutMs) {
@@ -52,6 +100,10 @@ bool RoomServer::Start(std::string* error) {
   // ENet drops larger packets while reassembling them, before they take any memory.
   host_->maximumPacketSize = NetProtocol::MaxMessageBytes;
   host_->maximumWaitingData = 1024 * 1024;
+  // ENet turns away connection requests from an address past its share before they take
+  // a slot; the margin lets OnConnect tell the last ones why.
+  host_->duplicatePeers = std::min<std::size_t>(options_.maxPeersPerHost + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  host_->intercept = &RoomServer::InterceptDatagram;
   startedAt_ = SteadySeconds();
   nextStatsAt_ = options_.statsInterval;
   log_.Info("listening on " + Address() + ":" + std::to_string(Port()));
@@ -89,6 +141,15 @@ void RoomServer::RunOnce(int waitMs) {
     }
     result = enet_host_check_events(host_, &event);
   }
+  for (ClientId id : oversized_) {
+    const auto found = clients_.find(id);
+    if (found == clients_.end()) continue;
+    Client& client = found->second;
+    log_.Error(Who(client) + ": dropped a message of " + std::to_string(client.oversizeBytes) + " bytes (the cap is " +
+               std::to_string(NetProtocol::MaxMessageBytes) + ")");
+    Kick(client, DisconnectReason::MessageTooLarge, "message too large");
+  }
+  oversized_.clear();
   if (result < 0 && Now() - lastServiceErrorAt_ > 1.0) {
     lastServiceErrorAt_ = Now();
     log_.Error("socket error while serving");
@@ -122,10 +183,27 @@ void RoomServer::Shutdown() {
             std::to_string(rooms_.size()) + " rooms");
 }
 
-RoomServer::Client* RoomServer::ClientOf(ENetPeer* peer) {
-  const auto id = static_cast<ClientId>(reinterpret_cast<std::uintptr_t>(peer->data));
-  const auto found = clients_.find(id);
-  return found == clients_.end() ? nullptr : &found->second;
+RoomServer::Client* RoomServer::ClientOf(ENetPeer* peer) { return static_cast<Client*>(peer->data); }
+
+int RoomServer::InterceptDatagram(ENetHost* host, ENetEvent*) {
+  const std::size_t largest = LargestFragmentedMessage(host->receivedData, host->receivedDataLength);
+  if (largest <= NetProtocol::MaxMessageBytes) return 0;
+  const std::uint32_t peerId = ReadBig(host->receivedData, 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK |
+                                                                  ENET_PROTOCOL_HEADER_SESSION_MASK);
+  if (peerId >= host->peerCount) return 0;
+  ENetPeer& peer = host->peers[peerId];
+  const bool fromPeer = peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port;
+  if (fromPeer && peer.data != nullptr) {
+    Client& client = *static_cast<Client*>(peer.data);
+    client.server.OnOversize(client, largest);
+  }
+  return 0;  // ENet goes on and drops the fragment itself
+}
+
+void RoomServer::OnOversize(Client& client, std::size_t bytes) {
+  if (client.kicked || client.oversizeBytes != 0) return;
+  client.oversizeBytes = bytes;
+  oversized_.push_back(client.id);
 }
 
 std::string RoomServer::Who(const Client& client) const {
@@ -133,11 +211,27 @@ std::string RoomServer::Who(const Client& client) const {
 }
 
 void RoomServer::OnConnect(ENetPeer* peer) {
+  peer->data = nullptr;
+  std::size_t& fromSocket = socketPeers_[SocketKey(peer->address)];
+  std::size_t& fromHost = hostPeers_[peer->address.host];
+  if (fromSocket >= options_.maxPeersPerSocket || fromHost >= options_.maxPeersPerHost) {
+    log_.Limited(ServerLog::Level::Error, "refused connections from " + HostText(peer->address),
+                 std::string("refused a connection from ") + AddressText(peer->address) + ": " +
+                     (fromSocket >= options_.maxPeersPerSocket ? "that socket" : "that address") +
+                     " holds its share of connections");
+    if (fromSocket == 0) socketPeers_.erase(SocketKey(peer->address));
+    if (fromHost == 0) hostPeers_.erase(peer->address.host);
+    // At once: the slot is free again before the next datagram.
+    enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectReason::TooManyConnections));
+    return;
+  }
+  ++fromSocket;
+  ++fromHost;
   const ClientId id = nextClientId_++;
-  peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-  const auto [it, added] = clients_.try_emplace(id, id, peer, AddressText(peer->address), Now(), options_);
+  const auto [it, added] = clients_.try_emplace(id, *this, id, peer, AddressText(peer->address), Now(), options_);
+  peer->data = &it->second;
   ApplyTimeout(peer, HelloMsg{}.timeoutMs);
-  log_.Info(Who(it->second) + " connected");
+  log_.Limited(ServerLog::Level::Info, "connections from " + HostText(peer->address), Who(it->second) + " connected");
 }
 
 void RoomServer::OnDisconnect(ENetPeer* peer) {
@@ -145,7 +239,13 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   peer->data = nullptr;
   if (client == nullptr) return;
   LeaveRoom(*client, false);
-  log_.Info(Who(*client) + " disconnected");
+  log_.Limited(ServerLog::Level::Info, "disconnects from " + HostText(peer->address), Who(*client) + " disconnected");
+  const auto forget = [](auto& counts, auto key) {
+    const auto found = counts.find(key);
+    if (found != counts.end() && --found->second == 0) counts.erase(found);
+  };
+  forget(socketPeers_, SocketKey(peer->address));
+  forget(hostPeers_, peer->address.host);
   clients_.erase(client->id);
 }
 
@@ -161,13 +261,16 @@ void RoomServer::OnReceive(Client& client, const ENetPacket& packet, std::uint8_
     if (!client.hello && decoded.error == DecodeErrorCode::WrongVersion) {
       Kick(client, DisconnectReason::ProtocolMismatch, decoded.detail);
     } else {
-      Violation(client, std::string(DecodeErrorName(decoded.error)) + ": " + decoded.detail);
+      // A broken message is charged by its size: reading it cost the server in proportion,
+      // and no client of ours ever sends one.
+      const double cost = std::max(1.0, static_cast<double>(packet.dataLength) / options_.bytesPerCharge);
+      Charge(client, cost, std::string("dropped a message: ") + DecodeErrorName(decoded.error), decoded.detail);
     }
     return;
   }
   const MessageKind kind = KindOf(*decoded.message);
   if ((channel == NetProtocol::StreamChannel) != IsStreamKind(kind)) {
-    Violation(client, std::string(MessageKindName(kind)) + " on channel " + std::to_string(channel));
+    Violation(client, std::string(MessageKindName(kind)) + " on the wrong channel", "channel " + std::to_string(channel));
     return;
   }
   if (!client.hello) {
@@ -182,7 +285,8 @@ void RoomServer::OnHello(Client& client, const HelloMsg& hello) {
   client.hello = true;
   client.gameVersion = hello.gameVersion;
   ApplyTimeout(client.peer, hello.timeoutMs);
-  log_.Info(Who(client) + " says hello, game version \"" + hello.gameVersion + "\"");
+  log_.Limited(ServerLog::Level::Info, "hellos from " + HostText(client.peer->address),
+               Who(client) + " says hello, game version \"" + hello.gameVersion + "\"");
   SendTo(client, WelcomeMsg{});
   SendTo(client, CurrentStats());
 }
@@ -220,23 +324,39 @@ void RoomServer::OnMessage(Client& client, const NetMessage& message) {
     if (!stream) Refuse(client, kind, OperationError::NotInRoom, "not in a room");
     return;
   }
-  const RoomVerdict verdict = client.room->Handle(client.id, message);
+  Room& room = *client.room;
+  const RoomVerdict verdict = room.Handle(client.id, message);
+  if (kind == MessageKind::SetRoomFlags) ListRoom(room);
   if (verdict.accepted) return;
-  if (verdict.violation) Violation(client, std::string(MessageKindName(kind)) + ": " + verdict.reason);
-  else log_.Info(Who(client) + ": " + MessageKindName(kind) + " refused: " + verdict.reason);
-  if (!stream) Refuse(client, kind, verdict.error, verdict.reason, verdict.subject);
+  if (verdict.violation) Violation(client, std::string(MessageKindName(kind)) + " refused", verdict.reason);
+  else Charge(client, options_.refusalCost, std::string(MessageKindName(kind)) + " refused", verdict.reason);
+  if (!stream && !client.kicked) Refuse(client, kind, verdict.error, verdict.reason, verdict.subject);
 }
 
 void RoomServer::JoinRandom(Client& client) {
-  for (auto& [id, room] : rooms_) {
-    if (room->GameVersion() == client.gameVersion && room->IsListed()) {
-      client.inLobby = false;
-      client.room = room.get();
-      room->Join(client.id);
-      return;
-    }
+  const auto open = listed_.find(client.gameVersion);
+  if (open == listed_.end() || open->second.empty()) {
+    Charge(client, options_.refusalCost, "JoinRandomRoom refused", "no open room");
+    if (!client.kicked) Refuse(client, MessageKind::JoinRandomRoom, OperationError::NoMatchFound, "no open room");
+    return;
   }
-  Refuse(client, MessageKind::JoinRandomRoom, OperationError::NoMatchFound, "no open room");
+  Room& room = *rooms_.at(*open->second.begin());
+  client.inLobby = false;
+  client.room = &room;
+  room.Join(client.id);
+  ListRoom(room);
+}
+
+void RoomServer::ListRoom(Room& room) {
+  if (!room.IsListed()) return UnlistRoom(room);
+  listed_[room.GameVersion()].insert(room.Id());
+}
+
+void RoomServer::UnlistRoom(Room& room) {
+  const auto found = listed_.find(room.GameVersion());
+  if (found == listed_.end()) return;
+  found->second.erase(room.Id());
+  if (found->second.empty()) listed_.erase(found);
 }
 
 void RoomServer::CreateRoom(Client& client, const CreateRoomMsg& options) {
@@ -245,13 +365,15 @@ void RoomServer::CreateRoom(Client& client, const CreateRoomMsg& options) {
   }
   const std::uint32_t id = nextRoomId_++;
   auto room = std::make_unique<Room>(id, client.gameVersion, options, *this, log_, options_.roomLimits);
-  log_.Info("room " + std::to_string(id) + " created by " + Who(client) + ": max " +
-            std::to_string(options.maxPlayers) + ", " + (options.isOpen ? "open" : "closed") + ", " +
-            (options.isVisible ? "visible" : "hidden") + ", game version \"" + client.gameVersion + "\"");
+  log_.Limited(ServerLog::Level::Info, "rooms of " + Who(client),
+               "room " + std::to_string(id) + " created by " + Who(client) + ": max " +
+                   std::to_string(options.maxPlayers) + ", " + (options.isOpen ? "open" : "closed") + ", " +
+                   (options.isVisible ? "visible" : "hidden") + ", game version \"" + client.gameVersion + "\"");
   client.inLobby = false;
   client.room = room.get();
   rooms_.emplace(id, std::move(room));
   client.room->Join(client.id);
+  ListRoom(*client.room);
 }
 
 void RoomServer::LeaveRoom(Client& client, bool told) {
@@ -260,8 +382,11 @@ void RoomServer::LeaveRoom(Client& client, bool told) {
   client.room = nullptr;
   room->Leave(client.id, told);
   if (room->Empty()) {
-    log_.Info("room " + std::to_string(room->Id()) + " removed");
+    UnlistRoom(*room);
+    log_.Limited(ServerLog::Level::Info, "rooms of " + Who(client), "room " + std::to_string(room->Id()) + " removed");
     rooms_.erase(room->Id());
+  } else {
+    ListRoom(*room);
   }
 }
 
@@ -271,18 +396,25 @@ void RoomServer::Refuse(Client& client, MessageKind operation, OperationError er
                                     reason.substr(0, NetProtocol::MaxNameBytes), subject});
 }
 
-void RoomServer::Violation(Client& client, const std::string& what) {
+void RoomServer::Charge(Client& client, double cost, const std::string& kind, const std::string& what) {
+  if (client.kicked) return;
   const double now = Now();
-  client.violations = std::max(0.0, client.violations - (now - client.lastViolationAt)) + 1.0;
+  client.violations = std::max(0.0, client.violations - (now - client.lastViolationAt)) + cost;
   client.lastViolationAt = now;
-  log_.Error(Who(client) + ": dropped a message: " + what);
+  log_.Limited(cost >= 1.0 ? ServerLog::Level::Error : ServerLog::Level::Info, Who(client) + " " + kind,
+               Who(client) + ": " + kind + (what.empty() ? "" : ": " + what));
   if (client.violations > options_.kickThreshold) Kick(client, DisconnectReason::BadMessages, "too many bad messages");
+}
+
+void RoomServer::Violation(Client& client, const std::string& kind, const std::string& what) {
+  Charge(client, 1.0, "dropped a message: " + kind, what);
 }
 
 void RoomServer::Kick(Client& client, DisconnectReason reason, const std::string& why) {
   if (client.kicked) return;
   client.kicked = true;
-  log_.Error(Who(client) + " disconnected by the server: " + why);
+  log_.Limited(ServerLog::Level::Error, "kicks from " + HostText(client.peer->address),
+               Who(client) + " disconnected by the server: " + why);
   LeaveRoom(client, false);
   enet_peer_disconnect(client.peer, static_cast<enet_uint32>(reason));
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <enet/enet.h>
 
@@ -21,6 +23,8 @@ struct ServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = engine::NetProtocol::DefaultPort;  // 0: any free port
   std::size_t maxPeers = 4000;
+  std::size_t maxPeersPerHost = 128;   // connections from one IP address
+  std::size_t maxPeersPerSocket = 2;   // connections from one IP address and port (a client has one)
   double statsInterval = 2.0;    // seconds between app statistics
   double helloTimeout = 10.0;    // seconds a new connection has to say hello
   double messageRate = 400.0;    // messages per second and peer
@@ -28,6 +32,8 @@ struct ServerOptions {
   double byteRate = 512.0 * 1024;  // bytes per second and peer
   double byteBurst = 1024.0 * 1024;
   double kickThreshold = 20.0;   // dropped messages (decaying by one per second) before a kick
+  double refusalCost = 0.5;      // what a refused request (no room to join, cache full...) adds to that
+  double bytesPerCharge = 2048;  // a malformed message adds one per this many bytes (at least one)
   // Shortest time between two rounds of service. ENet walks every peer slot on each round,
   // so under load a short pause that gathers many datagrams per round costs far less than
   // waking for each one (it adds at most this much to a relay).
@@ -55,10 +61,13 @@ class RoomServer final : public RoomOutbox {
   void Send(std::span<const ClientId> to, const Bytes& bytes, bool stream) override;
 
  private:
+  // A connection; its ENet peer's data points here.
   struct Client {
-    Client(ClientId id, ENetPeer* peer, std::string address, double now, const ServerOptions& options)
-        : id(id), peer(peer), address(std::move(address)), connectedAt(now),
+    Client(RoomServer& server, ClientId id, ENetPeer* peer, std::string address, double now,
+           const ServerOptions& options)
+        : server(server), id(id), peer(peer), address(std::move(address)), connectedAt(now),
           messages(options.messageRate, options.messageBurst), bytes(options.byteRate, options.byteBurst) {}
+    RoomServer& server;
     ClientId id = 0;
     ENetPeer* peer = nullptr;
     std::string address;
@@ -72,7 +81,11 @@ class RoomServer final : public RoomOutbox {
     TokenBucket bytes;
     double violations = 0.0;
     double lastViolationAt = 0.0;
+    std::size_t oversizeBytes = 0;  // a message over the size cap is on its way
   };
+
+  static int InterceptDatagram(ENetHost* host, ENetEvent* event);
+  void OnOversize(Client& client, std::size_t bytes);
 
   void OnConnect(ENetPeer* peer);
   void OnReceive(Client& client, const ENetPacket& packet, std::uint8_t channel);
@@ -84,7 +97,12 @@ class RoomServer final : public RoomOutbox {
   void LeaveRoom(Client& client, bool told);
   void Refuse(Client& client, engine::MessageKind operation, engine::OperationError error, const std::string& reason,
               std::int32_t subject = 0);
-  void Violation(Client& client, const std::string& what);
+  // Adds `cost` to the client's bad-message count (it decays by one a second) and kicks
+  // it past the threshold; the log line is limited per client and `kind`.
+  void Charge(Client& client, double cost, const std::string& kind, const std::string& what);
+  void Violation(Client& client, const std::string& kind, const std::string& what = "");
+  void ListRoom(Room& room);
+  void UnlistRoom(Room& room);
   void Kick(Client& client, engine::DisconnectReason reason, const std::string& why);
   void SendTo(Client& client, const engine::NetMessage& message);
   void Periodic();
@@ -98,7 +116,12 @@ class RoomServer final : public RoomOutbox {
   ServerLog& log_;
   ENetHost* host_ = nullptr;
   std::unordered_map<ClientId, Client> clients_;
-  std::map<std::uint32_t, std::unique_ptr<Room>> rooms_;  // by id: join random takes the oldest
+  std::unordered_map<std::uint32_t, std::unique_ptr<Room>> rooms_;
+  // Rooms open for join random, by game version, oldest (lowest id) first.
+  std::unordered_map<std::string, std::set<std::uint32_t>> listed_;
+  std::unordered_map<std::uint64_t, std::size_t> socketPeers_;  // connections by address and port
+  std::unordered_map<std::uint32_t, std::size_t> hostPeers_;    // connections by address
+  std::vector<ClientId> oversized_;  // clients whose datagrams carried a message over the cap
   ClientId nextClientId_ = 1;
   std::uint32_t nextRoomId_ = 1;
   double startedAt_ = 0.0;

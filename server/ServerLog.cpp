@@ -9,6 +9,42 @@ namespace Brawler::Server {
 void ServerLog::Info(const std::string& line) { Write("info", line); }
 void ServerLog::Error(const std::string& line) { Write("error", line); }
 
+double ServerLog::Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool ServerLog::Limited(Level level, const std::string& key, const std::string& line) {
+  const double now = Now();
+  Forget(now);
+  LimitedKey& entry = limited_[key];
+  if (now < entry.nextAt) {
+    ++entry.held;
+    return false;
+  }
+  std::string text = line;
+  if (entry.held > 0) text += " (and " + std::to_string(entry.held) + " more like it)";
+  entry.held = 0;
+  entry.nextAt = now + limitInterval_;
+  if (level == Level::Error) Error(text);
+  else Info(text);
+  return true;
+}
+
+void ServerLog::Forget(double now) {
+  if (now < nextForgetAt_) return;
+  nextForgetAt_ = now + limitInterval_;
+  // A key whose interval is over and that held nothing back says nothing more; a key that
+  // held lines back keeps its count until its next line (or is reported here if it went quiet).
+  for (auto it = limited_.begin(); it != limited_.end();) {
+    if (now < it->second.nextAt) {
+      ++it;
+      continue;
+    }
+    if (it->second.held > 0) Info(it->first + ": " + std::to_string(it->second.held) + " more lines held back");
+    it = limited_.erase(it);
+  }
+}
+
 void ServerLog::Write(const char* level, const std::string& line) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);

@@ -26,9 +26,12 @@ DisconnectCause CauseOf(std::uint32_t reason) {
   switch (static_cast<DisconnectReason>(reason)) {
     case DisconnectReason::ProtocolMismatch: return DisconnectCause::ProtocolMismatch;
     case DisconnectReason::BadMessages:
-    case DisconnectReason::HelloExpected: return DisconnectCause::KickedByServer;
+    case DisconnectReason::HelloExpected:
+    case DisconnectReason::MessageTooLarge:
+    case DisconnectReason::TooSlow: return DisconnectCause::KickedByServer;
     case DisconnectReason::ServerShutdown: return DisconnectCause::ServerShutdown;
-    case DisconnectReason::ServerFull: return DisconnectCause::ServerFull;
+    case DisconnectReason::ServerFull:
+    case DisconnectReason::TooManyConnections: return DisconnectCause::ServerFull;
     case DisconnectReason::None: break;
   }
   return DisconnectCause::ClientTimeout;

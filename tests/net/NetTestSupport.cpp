@@ -7,8 +7,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include <fcntl.h>
 
 #include <poll.h>
 #include <spawn.h>
@@ -55,18 +60,30 @@ bool WaitForExit(pid_t pid, double seconds, int& status) {
 
 }  // namespace
 
-ServerProcess::ServerProcess() {
+ServerProcess::ServerProcess(std::vector<std::string> extraArgs, bool captureLog) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  if (captureLog) {
+    char path[] = "/tmp/brawler-server-log-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0) {
+      close(fd);
+      logPath_ = path;
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath_.c_str(), O_WRONLY | O_TRUNC, 0600);
+    }
+  }
   const char* path = BRAWLER_SERVER_PATH;
-  char* const argv[] = {const_cast<char*>(path), const_cast<char*>("--address"), const_cast<char*>("127.0.0.1"),
-                        const_cast<char*>("--port"), const_cast<char*>("0"), nullptr};
+  std::vector<std::string> args = {path, "--address", "127.0.0.1", "--port", "0"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {
@@ -79,8 +96,41 @@ ServerProcess::ServerProcess() {
   if (port_ == 0) Kill();
 }
 
+std::size_t ServerProcess::ResidentKb() const {
+  if (pid_ <= 0) return 0;
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return static_cast<std::size_t>(std::stoul(line.substr(6)));
+  }
+  return 0;
+}
+
+double ServerProcess::CpuSeconds() const {
+  if (pid_ <= 0) return 0;
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long ticks = 0;
+  // After the command: state is field 3, user time 14 and system time 15.
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stoul(field);
+  }
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string ServerProcess::Log() const {
+  if (logPath_.empty()) return {};
+  std::ifstream in(logPath_);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 ServerProcess::~ServerProcess() {
   if (pid_ > 0) Stop();
+  if (!logPath_.empty()) unlink(logPath_.c_str());
 }
 
 int ServerProcess::Stop() {
@@ -101,6 +151,57 @@ void ServerProcess::Kill() {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+RawPeer::RawPeer(std::uint16_t port) {
+  host_ = enet_host_create(nullptr, 1, NetProtocol::ChannelCount, 0, 0);
+  if (host_ == nullptr) return;
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = port;
+  peer_ = enet_host_connect(host_, &address, NetProtocol::ChannelCount, 0);
+  Pump([this] { return connected_ || disconnected; }, 5.0);
+}
+
+RawPeer::~RawPeer() {
+  if (host_ == nullptr) return;
+  if (peer_ != nullptr && !disconnected) enet_peer_disconnect_now(peer_, 0);
+  enet_host_destroy(host_);
+}
+
+void RawPeer::SendBytes(const std::vector<std::uint8_t>& bytes, std::uint8_t channel) {
+  if (disconnected || peer_ == nullptr) return;
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                          channel == NetProtocol::ReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (enet_peer_send(peer_, channel, packet) != 0) enet_packet_destroy(packet);
+  enet_host_flush(host_);
+}
+
+void RawPeer::Send(const NetMessage& message) { SendBytes(MessageCodec::Encode(message)); }
+
+bool RawPeer::Pump(const std::function<bool()>& done, double seconds) {
+  const double until = Seconds() + seconds;
+  while (true) {
+    ENetEvent event;
+    while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        disconnected = true;
+        disconnectData = event.data;
+      }
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        ++receivedCount;
+        if (keepReceived) {
+          DecodeResult r = MessageCodec::Decode(event.packet->data, event.packet->dataLength, NetDirection::FromServer);
+          if (r.Ok()) received.push_back(*r.message);
+        }
+        enet_packet_destroy(event.packet);
+      }
+    }
+    if (done()) return true;
+    if (Seconds() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 bool PumpUntil(std::initializer_list<NetworkClient*> clients, const std::function<bool()>& done, double seconds) {

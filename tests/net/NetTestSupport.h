@@ -12,7 +12,10 @@
 
 #include <sys/types.h>
 
+#include <enet/enet.h>
+
 #include "platform/net/NetworkClient.h"
+#include "platform/net/proto/MessageCodec.h"
 
 namespace engine {
 class Engine;
@@ -20,16 +23,22 @@ class Engine;
 
 namespace engine::nettest {
 
-// brawler-server on 127.0.0.1 and a port it picks; stopped when this goes.
+// brawler-server on 127.0.0.1 and a port it picks; stopped when this goes. `extraArgs`
+// go on its command line; with `captureLog` its log goes to a file the test can read.
 class ServerProcess {
  public:
-  ServerProcess();
+  explicit ServerProcess(std::vector<std::string> extraArgs = {}, bool captureLog = false);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   bool Running() const { return pid_ > 0; }
   std::uint16_t Port() const { return port_; }
+  // Resident memory in kilobytes and CPU seconds used so far (0 once it stopped).
+  std::size_t ResidentKb() const;
+  double CpuSeconds() const;
+  // The log written so far (empty unless captured).
+  std::string Log() const;
   // SIGTERM and wait; the exit status, or -1 when it had to be killed.
   int Stop();
   // SIGKILL: the server vanishes without a word.
@@ -38,6 +47,45 @@ class ServerProcess {
  private:
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  std::string logPath_;
+};
+
+// A peer that speaks raw ENet, so it can send what no NetworkClient would. It reads
+// only when pumped.
+class RawPeer {
+ public:
+  explicit RawPeer(std::uint16_t port);
+  ~RawPeer();
+  RawPeer(const RawPeer&) = delete;
+  RawPeer& operator=(const RawPeer&) = delete;
+  bool Connected() const { return connected_ && !disconnected; }
+
+  void SendBytes(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = NetProtocol::ReliableChannel);
+  void Send(const NetMessage& message);
+  // Reads what arrived until `done` holds or `seconds` pass; true when it held.
+  bool Pump(const std::function<bool()>& done, double seconds);
+  template <class M> int CountOf() const {
+    int n = 0;
+    for (const NetMessage& m : received) n += std::holds_alternative<M>(m) ? 1 : 0;
+    return n;
+  }
+  template <class M> const M* Last() const {
+    for (auto it = received.rbegin(); it != received.rend(); ++it) {
+      if (const M* m = std::get_if<M>(&*it)) return m;
+    }
+    return nullptr;
+  }
+
+  std::vector<NetMessage> received;
+  bool keepReceived = true;  // false: count what arrives but keep none of it
+  std::size_t receivedCount = 0;
+  bool disconnected = false;
+  std::uint32_t disconnectData = 0;
+
+ private:
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+  bool connected_ = false;
 };
 
 // Pumps the clients until `done` holds or `seconds` pass; true when it held.

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/proto/MsgPackReader.h"
+
 namespace engine {
 
 namespace {
@@ -541,6 +543,12 @@ std::vector<std::uint8_t> MessageCodec::Encode(const NetMessage& message, std::s
 DecodeResult MessageCodec::Decode(const std::uint8_t* data, std::size_t size, NetDirection from) {
   if (size > NetProtocol::MaxMessageBytes) return Failure(DecodeErrorCode::TooLarge, std::to_string(size) + " bytes");
   if (size == 0 || data == nullptr) return Failure(DecodeErrorCode::Malformed, "empty");
+  // One pass over the bytes first: what no message could be is refused before any value
+  // is built from it, so a refused message costs little more than reading it.
+  std::string shapeDetail;
+  if (const DecodeErrorCode shape = CheckMessageShape(data, size, &shapeDetail); shape != DecodeErrorCode::None) {
+    return Failure(shape, shapeDetail);
+  }
 
   BoundedReader reader(size);
   const bool parsed =

@@ -28,6 +28,11 @@ inline constexpr std::size_t MaxStreamViews = 64;   // views in one stream messa
 inline constexpr std::size_t MaxObjectViews = 32;   // views of one networked object
 inline constexpr std::size_t MaxRoomActors = 64;    // a room's member list
 inline constexpr std::size_t MaxNesting = 5;        // deepest array nesting of any message
+// The longest array of any message (a streamed view's values); longer ones are refused
+// before anything is built from them.
+inline constexpr std::size_t MaxArrayElements = MaxStreamValues;
+static_assert(MaxArrayElements >= MaxValues && MaxArrayElements >= MaxStreamViews &&
+              MaxArrayElements >= MaxObjectViews && MaxArrayElements >= MaxRoomActors);
 inline constexpr std::uint8_t MaxPlayersPerRoom = 16;
 
 // Actors and views. Actor a allocates the view ids of its block [a * ViewIdsPerActor + 1,
@@ -111,6 +116,9 @@ enum class DisconnectReason : std::uint32_t {
   ServerShutdown = 3,
   ServerFull = 4,
   HelloExpected = 5,
+  MessageTooLarge = 6,     // a message over MaxMessageBytes
+  TooManyConnections = 7,  // the sender's address already holds its share of connections
+  TooSlow = 8,             // the peer did not take what it was sent fast enough
 };
 
 }  // namespace engine

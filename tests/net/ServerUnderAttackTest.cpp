@@ -1,0 +1,298 @@
+// The real server under the attacks a patient attacker on one machine can mount, each
+// bounded in count and time and all on 127.0.0.1. While each attack runs, an honest room
+// of two players keeps exchanging calls, and the server's resident memory is sampled:
+// every case checks that the attacker is stopped (refused or disconnected with the right
+// reason), that the memory stays bounded, and that every honest call still arrives. The
+// honest round trips are printed, not asserted (the machine may be busy); the benchmark
+// measures latency.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "NetTestSupport.h"
+
+namespace engine::nettest {
+namespace {
+
+using json = nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+Bytes Pack(const json& j) { return json::to_msgpack(j); }
+
+// Two players in a room of their own: A calls "Ping" on B every 50 ms, B answers "Pong".
+class HonestRoom {
+ public:
+  explicit HonestRoom(const ServerProcess& server) : a_("honestA"), b_("honestB") {
+    ok_ = a_.ConnectTo(server) && a_.client.CreateRoom(RoomOptions{2, true, true}) &&
+          PumpUntil({&a_.client}, [&] { return a_.client.InRoom(); }) && b_.ConnectTo(server) &&
+          b_.client.JoinRandomRoom() &&
+          PumpUntil({&a_.client, &b_.client}, [&] { return b_.client.InRoom() && a_.recorder.Has("entered 2"); });
+    if (!ok_) return;
+    a_.client.Views().Register(1, 0);
+    b_.client.Views().Register(1, 0);
+    b_.client.Views().AddRpc(1, "Ping", [this](int n) { b_.client.Rpc(1, "Pong", RpcTarget::Others, {n}); });
+    a_.client.Views().AddRpc(1, "Pong", [this](int n) {
+      if (n != answered_) inOrder_ = false;
+      ++answered_;
+      if (n >= 0 && static_cast<std::size_t>(n) < sentAt_.size()) worst_ = std::max(worst_, Seconds() - sentAt_[n]);
+    });
+  }
+  bool Ok() const { return ok_; }
+  void Tick() {
+    if (!ok_) return;
+    const double now = Seconds();
+    if (now >= nextPing_) {
+      nextPing_ = now + 0.05;
+      a_.client.Rpc(1, "Ping", RpcTarget::Others, {static_cast<int>(sentAt_.size())});
+      sentAt_.push_back(now);
+    }
+    a_.client.Service();
+    b_.client.Service();
+  }
+  // Waits (a few seconds at most) for the answers still on their way.
+  bool AllAnswered() {
+    return ok_ && PumpUntil({&a_.client, &b_.client}, [&] { return answered_ == static_cast<int>(sentAt_.size()); }, 10.0) &&
+           inOrder_;
+  }
+  int Sent() const { return static_cast<int>(sentAt_.size()); }
+  double WorstRoundTrip() const { return worst_; }
+  bool StillConnected() const {
+    return a_.client.InRoom() && b_.client.InRoom() && !a_.recorder.Has("playerLeft 2");
+  }
+
+ private:
+  TestClient a_;
+  TestClient b_;
+  bool ok_ = false;
+  std::vector<double> sentAt_;
+  int answered_ = 0;
+  bool inOrder_ = true;
+  double nextPing_ = 0.0;
+  double worst_ = 0.0;
+};
+
+// What every attack gets: the server, the honest room and the memory samples.
+class Scene {
+ public:
+  Scene(const ServerProcess& server, HonestRoom& honest) : server_(server), honest_(honest) {
+    baseKb_ = server.ResidentKb();
+  }
+  const ServerProcess& Server() const { return server_; }
+  std::uint16_t Port() const { return server_.Port(); }
+  // Keeps the honest room going and samples the server's memory.
+  void Tick() {
+    honest_.Tick();
+    peakKb_ = std::max(peakKb_, server_.ResidentKb());
+  }
+  // Ticks, calling `step` each round, until `done` holds or `seconds` pass; true when it held.
+  bool RunUntil(double seconds, const std::function<void()>& step, const std::function<bool()>& done) {
+    const double until = Seconds() + seconds;
+    while (Seconds() < until) {
+      step();
+      Tick();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  double GrowthMb() const { return peakKb_ > baseKb_ ? static_cast<double>(peakKb_ - baseKb_) / 1024.0 : 0.0; }
+
+ private:
+  const ServerProcess& server_;
+  HonestRoom& honest_;
+  std::size_t baseKb_ = 0;
+  std::size_t peakKb_ = 0;
+};
+
+// Every message a peer sends before hello is refused, so attackers say hello first.
+std::unique_ptr<RawPeer> Attacker(std::uint16_t port, std::uint32_t timeoutMs = 10'000) {
+  auto peer = std::make_unique<RawPeer>(port);
+  peer->Send(HelloMsg{"1.0", timeoutMs});
+  peer->Pump([&] { return peer->CountOf<WelcomeMsg>() == 1; }, 5.0);
+  return peer;
+}
+
+std::unique_ptr<RawPeer> AttackerInNewRoom(std::uint16_t port, CreateRoomMsg options, std::uint32_t timeoutMs = 10'000) {
+  auto peer = Attacker(port, timeoutMs);
+  peer->Send(options);
+  peer->Pump([&] { return peer->CountOf<JoinedRoomMsg>() == 1; }, 5.0);
+  return peer;
+}
+
+bool DisconnectedWith(const RawPeer& peer, DisconnectReason reason) {
+  return peer.disconnected && peer.disconnectData == static_cast<std::uint32_t>(reason);
+}
+
+struct AttackCase {
+  const char* id;  // the test's name
+  const char* name;
+  std::vector<std::string> serverArgs;
+  bool captureLog;
+  double memoryLimitMb;  // the most the server may grow while the attack runs
+  std::function<void(Scene&)> attack;
+};
+
+void PrintTo(const AttackCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<AttackCase> AttackCases() {
+  return {
+      {"ConnectionsFromOneSocket", "many connections from one socket", {"--max-peers", "64"}, false, 32.0,
+       [](Scene& scene) {
+         ENetHost* host = enet_host_create(nullptr, 100, NetProtocol::ChannelCount, 0, 0);
+         ASSERT_NE(host, nullptr);
+         ENetAddress address{};
+         enet_address_set_host_ip(&address, "127.0.0.1");
+         address.port = scene.Port();
+         for (int i = 0; i < 100; ++i) enet_host_connect(host, &address, NetProtocol::ChannelCount, 0);
+         const Bytes hello = MessageCodec::Encode(HelloMsg{"1.0", 10'000});
+         int connected = 0, refused = 0;
+         scene.RunUntil(
+             3.0,
+             [&] {
+               ENetEvent event;
+               while (enet_host_service(host, &event, 0) > 0) {
+                 if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                   ++connected;
+                   enet_peer_send(event.peer, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+                 } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                   --connected;
+                   if (event.data == static_cast<std::uint32_t>(DisconnectReason::TooManyConnections)) ++refused;
+                 } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                   enet_packet_destroy(event.packet);
+                 }
+               }
+             },
+             [] { return false; });
+         EXPECT_LE(connected, 2) << "connections the socket still holds";
+         EXPECT_GE(refused, 1);
+         // An honest player still gets in.
+         TestClient late("late");
+         EXPECT_TRUE(late.ConnectTo(scene.Server()));
+         enet_host_destroy(host);
+       }},
+      {"CostlyMalformedMessages", "costly malformed messages", {}, false, 32.0,
+       [](Scene& scene) {
+         // 16,000 empty values where a call's arguments go: one such message every half
+         // second from each of twenty connections.
+         json nils = json::array();
+         for (int i = 0; i < 16000; ++i) nils.push_back(nullptr);
+         const Bytes costly = Pack(json::array({1, static_cast<int>(MessageKind::Rpc), 1, "M", 0, nils}));
+         ASSERT_LE(costly.size(), NetProtocol::MaxMessageBytes);
+         std::vector<std::unique_ptr<RawPeer>> peers;
+         for (int i = 0; i < 20; ++i) peers.push_back(AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, false, false}));
+         const double cpuBefore = scene.Server().CpuSeconds();
+         double nextSend = 0.0;
+         const bool allOut = scene.RunUntil(
+             8.0,
+             [&] {
+               const double now = Seconds();
+               const bool send = now >= nextSend;
+               if (send) nextSend = now + 0.5;
+               for (auto& p : peers) {
+                 if (send) p->SendBytes(costly);
+                 p->Pump([] { return false; }, 0);
+               }
+             },
+             [&] {
+               return std::all_of(peers.begin(), peers.end(),
+                                  [](const auto& p) { return DisconnectedWith(*p, DisconnectReason::BadMessages); });
+             });
+         std::printf("  server CPU while malformed messages came in: %.3f s\n", scene.Server().CpuSeconds() - cpuBefore);
+         EXPECT_TRUE(allOut) << "senders of costly malformed messages are still connected";
+       }},
+      {"JoinRandomAgainstHiddenRooms", "join random against many hidden rooms", {}, false, 32.0,
+       [](Scene& scene) {
+         std::vector<std::unique_ptr<RawPeer>> hidden;
+         for (int i = 0; i < 60; ++i) {
+           hidden.push_back(AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, true, false}));
+           hidden.back()->keepReceived = false;
+         }
+         // Under the message rate cap, and every one refused.
+         auto seeker = Attacker(scene.Port());
+         seeker->keepReceived = false;
+         const Bytes join = MessageCodec::Encode(JoinRandomRoomMsg{});
+         double nextSend = 0.0;
+         const bool out = scene.RunUntil(
+             6.0,
+             [&] {
+               const double now = Seconds();
+               if (now >= nextSend) {
+                 nextSend = now + 0.004;
+                 seeker->SendBytes(join);
+               }
+               seeker->Pump([] { return false; }, 0);
+               for (auto& h : hidden) h->Pump([] { return false; }, 0);
+             },
+             [&] { return seeker->disconnected; });
+         EXPECT_TRUE(out && DisconnectedWith(*seeker, DisconnectReason::BadMessages))
+             << "a peer refused again and again is still connected";
+       }},
+      {"LogFlood", "a legitimate message repeated to flood the log", {}, true, 32.0,
+       [](Scene& scene) {
+         auto flagger = AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, true, true});
+         flagger->keepReceived = false;
+         const std::size_t before = scene.Server().Log().size();
+         int sent = 0;
+         double nextSend = 0.0;
+         scene.RunUntil(2.0,
+                        [&] {
+                          const double now = Seconds();
+                          if (now >= nextSend) {
+                            nextSend = now + 0.004;
+                            flagger->Send(SetRoomFlagsMsg{(sent++ % 2) == 0, std::nullopt});
+                          }
+                          flagger->Pump([] { return false; }, 0);
+                        },
+                        [] { return false; });
+         const std::string log = scene.Server().Log().substr(before);
+         const auto lines = std::count(log.begin(), log.end(), '\n');
+         EXPECT_LE(lines, 10) << sent << " flag changes wrote " << lines << " lines";
+       }},
+      {"OversizeMessage", "a message one byte over the size cap", {}, true, 32.0,
+       [](Scene& scene) {
+         auto big = AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, false, false});
+         big->SendBytes(Bytes(NetProtocol::MaxMessageBytes + 1, 0xC0));
+         EXPECT_TRUE(scene.RunUntil(
+             5.0, [&] { big->Pump([] { return false; }, 0); }, [&] { return big->disconnected; }));
+         EXPECT_TRUE(DisconnectedWith(*big, DisconnectReason::MessageTooLarge)) << big->disconnectData;
+         EXPECT_NE(scene.Server().Log().find("bytes (the cap is"), std::string::npos);
+       }},
+  };
+}
+
+class ServerUnderAttackTest : public ::testing::TestWithParam<AttackCase> {};
+
+TEST_P(ServerUnderAttackTest, TheAttackerIsStoppedWithMemoryBoundedAndTheHonestRoomServed) {
+  const AttackCase& c = GetParam();
+  ServerProcess server(c.serverArgs, c.captureLog);
+  ASSERT_TRUE(server.Running());
+  HonestRoom honest(server);
+  ASSERT_TRUE(honest.Ok());
+  Scene scene(server, honest);
+  c.attack(scene);
+  EXPECT_LT(scene.GrowthMb(), c.memoryLimitMb) << "the server grew too much";
+  EXPECT_TRUE(honest.StillConnected());
+  EXPECT_TRUE(honest.AllAnswered()) << "honest calls lost or out of order";
+  std::printf("[%s] server grew %.1f MB; honest calls: %d, worst round trip %.1f ms\n", c.name, scene.GrowthMb(),
+              honest.Sent(), 1000.0 * honest.WorstRoundTrip());
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, ServerUnderAttackTest, ::testing::ValuesIn(AttackCases()),
+                         [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.id); });
+
+}  // namespace
+}  // namespace engine::nettest
