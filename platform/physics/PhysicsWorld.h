@@ -18,6 +18,11 @@
 // own exits too, but only while its object stays active (a collider switched off on a live object);
 // an object that is being switched off or destroyed hears nothing. While a scene unloads no exits
 // are sent at all.
+//
+// The world is written in parts by concern: PhysicsWorld.cpp (Box2D's callbacks, settings, layers and
+// ignored pairs, the step), PhysicsWorldBodies.cpp (bodies, mass, following transforms),
+// PhysicsWorldColliders.cpp (fixtures), PhysicsWorldJoints.cpp (joints and effectors),
+// PhysicsWorldQueries.cpp (rays and overlaps) and PhysicsWorldDebugShapes.cpp.
 #include <array>
 #include <memory>
 #include <string>

@@ -1,0 +1,52 @@
+#pragma once
+// What the physics world's parts share inside the physics layer (not for components or the game).
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace engine {
+class Collider2D;
+}
+
+namespace engine::physics {
+
+inline constexpr float kMaxRayLength = 1.0e6f;
+
+/// The collider a Box2D fixture was made for.
+inline Collider2D* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+/// How many parents a transform has.
+inline int Depth(const Transform* t) {
+  int depth = 0;
+  for (const Transform* p = t->parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
+inline b2BodyType ToB2(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    default: return b2_dynamicBody;
+  }
+}
+
+/// "Type on 'object'", for log lines.
+inline std::string Describe(const Component& c) {
+  return c.TypeName() + " on '" + (c.gameObject() ? c.gameObject()->name() : std::string("?")) + "'";
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace engine::physics

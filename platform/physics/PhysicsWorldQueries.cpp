@@ -1,0 +1,206 @@
+#include "platform/physics/PhysicsWorld.h"
+
+// The world's queries: rays and overlaps with layer masks.
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Box2DConvert.h"
+#include "platform/physics/BuoyancyEffector2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Joint2D.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorldParts.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/ShapeBuilder.h"
+
+namespace engine {
+
+using physics::ColliderOf;
+using physics::Depth;
+using physics::Describe;
+using physics::Erase;
+using physics::IsUsable;
+using physics::kMaxRayLength;
+using physics::ToB2;
+using physics::ToVector;
+
+// ----------------------------------------------------------------------------------------------
+// Queries.
+
+bool PhysicsWorld::Accepts(const Collider2D* c, const b2Fixture* f, int layerMask) const {
+  if (!c || !c->registered_) return false;
+  if (f->IsSensor() && !queriesHitTriggers_) return false;
+  return LayerMask::Contains(layerMask, c->gameObject()->layer());
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                                bool all) {
+  std::vector<RaycastHit2D> hits;
+  Flush();
+  if (!IsUsable(origin) || !IsUsable(direction) || std::isnan(distance) || !(distance > 0.0f)) return hits;
+  const float length = direction.magnitude();
+  if (length < 1e-6f) return hits;
+  const float reach = std::min(distance, kMaxRayLength);
+  const Vector2 end = origin + direction / length * reach;
+
+  struct Collector : b2RayCastCallback {
+    const PhysicsWorld* world;
+    int mask;
+    bool all;
+    float reach;
+    std::vector<RaycastHit2D>* hits;
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+      Collider2D* c = ColliderOf(f);
+      if (!world->Accepts(c, f, mask)) return -1.0f;  // not there for this ray
+      RaycastHit2D hit;
+      hit.collider = c;
+      hit.rigidbody = c->rigidbody_;
+      hit.transform = c->transform();
+      hit.point = ToVector(point);
+      hit.normal = ToVector(normal);
+      hit.fraction = fraction;
+      hit.distance = fraction * reach;
+      if (!all) {
+        hits->assign(1, hit);
+        return fraction;  // only something nearer may replace it
+      }
+      auto same = std::find_if(hits->begin(), hits->end(), [c](const RaycastHit2D& h) { return h.collider == c; });
+      if (same == hits->end()) hits->push_back(hit);
+      else if (fraction < same->fraction) *same = hit;
+      return 1.0f;
+    }
+  } collector;
+  collector.world = this;
+  collector.mask = layerMask;
+  collector.all = all;
+  collector.reach = reach;
+  collector.hits = &hits;
+  world_->RayCast(&collector, ToB2(origin), ToB2(end));
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+  return hits;
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+  std::vector<RaycastHit2D> hits = CastRay(origin, direction, distance, layerMask, false);
+  return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+  return CastRay(origin, direction, distance, layerMask, true);
+}
+
+void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transform, Vector2 point, int layerMask,
+                                OverlapSink sink, void* context) {
+  Flush();
+  b2AABB box;
+  const b2Vec2 p = ToB2(point);
+  if (shape) {
+    shape->ComputeAABB(&box, *transform, 0);
+  } else {
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+  }
+  struct Collector : b2QueryCallback {
+    const PhysicsWorld* world;
+    const b2Shape* shape;
+    const b2Transform* transform;
+    b2Vec2 point;
+    int mask;
+    OverlapSink sink;
+    void* context;
+    Collider2D* last = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider2D* c = ColliderOf(f);
+      if (c == last || !world->Accepts(c, f, mask)) return true;
+      const bool overlaps = shape ? b2TestOverlap(shape, 0, f->GetShape(), 0, *transform, f->GetBody()->GetTransform())
+                                  : f->TestPoint(point);
+      if (!overlaps) return true;
+      last = c;
+      return sink(context, c);
+    }
+  } collector;
+  collector.world = this;
+  collector.shape = shape;
+  collector.transform = transform;
+  collector.point = p;
+  collector.mask = layerMask;
+  collector.sink = sink;
+  collector.context = context;
+  world_->QueryAABB(&collector, box);
+}
+
+namespace {
+
+struct ListSink {
+  std::vector<Collider2D*>* out;
+  size_t limit;
+  static bool Add(void* self, Collider2D* c) {
+    auto* s = static_cast<ListSink*>(self);
+    if (std::find(s->out->begin(), s->out->end(), c) == s->out->end()) s->out->push_back(c);
+    return s->out->size() < s->limit;
+  }
+};
+
+struct ArraySink {
+  Collider2D** results;
+  size_t capacity;
+  size_t count = 0;
+  static bool Add(void* self, Collider2D* c) {
+    auto* s = static_cast<ArraySink*>(self);
+    for (size_t i = 0; i < s->count; ++i)
+      if (s->results[i] == c) return true;
+    s->results[s->count++] = c;
+    return s->count < s->capacity;
+  }
+};
+
+bool UsableCircle(Vector2 point, float radius) { return IsUsable(point) && IsUsable(radius) && radius >= 0.0f; }
+
+}  // namespace
+
+void PhysicsWorld::OverlapCircle(Vector2 point, float radius, int layerMask, size_t limit,
+                                 std::vector<Collider2D*>& out) {
+  out.clear();
+  if (limit == 0 || !UsableCircle(point, radius)) return;
+  b2CircleShape circle;
+  circle.m_radius = std::max(radius, 1e-4f);
+  b2Transform at(ToB2(point), b2Rot(0.0f));
+  ListSink sink{&out, limit};
+  QueryOverlap(&circle, &at, point, layerMask, &ListSink::Add, &sink);
+}
+
+int PhysicsWorld::OverlapCircleNonAlloc(Vector2 point, float radius, int layerMask, Collider2D** results,
+                                        size_t capacity) {
+  if (capacity == 0 || !results || !UsableCircle(point, radius)) return 0;
+  b2CircleShape circle;
+  circle.m_radius = std::max(radius, 1e-4f);
+  b2Transform at(ToB2(point), b2Rot(0.0f));
+  ArraySink sink{results, capacity};
+  QueryOverlap(&circle, &at, point, layerMask, &ArraySink::Add, &sink);
+  return static_cast<int>(sink.count);
+}
+
+void PhysicsWorld::OverlapBox(Vector2 point, Vector2 size, float angle, int layerMask, size_t limit,
+                              std::vector<Collider2D*>& out) {
+  out.clear();
+  if (limit == 0 || !IsUsable(point) || !IsUsable(size) || !std::isfinite(angle)) return;
+  const float hx = std::max(std::abs(size.x) * 0.5f, 1e-4f), hy = std::max(std::abs(size.y) * 0.5f, 1e-4f);
+  b2PolygonShape box;
+  box.SetAsBox(hx, hy);
+  b2Transform at(ToB2(point), b2Rot(angle * Mathf::Deg2Rad));
+  ListSink sink{&out, limit};
+  QueryOverlap(&box, &at, point, layerMask, &ListSink::Add, &sink);
+}
+
+void PhysicsWorld::OverlapPoint(Vector2 point, int layerMask, size_t limit, std::vector<Collider2D*>& out) {
+  out.clear();
+  if (limit == 0 || !IsUsable(point)) return;
+  ListSink sink{&out, limit};
+  QueryOverlap(nullptr, nullptr, point, layerMask, &ListSink::Add, &sink);
+}
+
+}  // namespace engine
