@@ -1,5 +1,8 @@
 #include "platform/net/NetworkClient.h"
 
+// The client itself: the transport and its time-outs, the frame's pump and dispatch, the lobby and
+// rooms, and sending.
+
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -9,8 +12,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/LossDelayShim.h"
+#include "platform/net/NetworkClientParts.h"
 
 namespace engine {
+
+using netclient::Prefix;
 
 namespace {
 
@@ -19,7 +25,6 @@ bool StartEnet() {
   return started;
 }
 
-std::string Prefix() { return "Network: "; }
 
 
 DisconnectCause CauseOf(std::uint32_t reason) {
@@ -444,262 +449,6 @@ bool NetworkClient::SetRoomVisible(bool visible) {
   if (!InRoom() || !Send(SetRoomFlagsMsg{std::nullopt, visible})) return false;
   room_->isVisible = visible;
   return true;
-}
-
-// ---- remote calls and events -----------------------------------------------------------
-
-std::int32_t NetworkClient::ControllerOf(std::int32_t viewId) const {
-  const std::int32_t owner = views_.OwnerOf(viewId);
-  if (owner < 0) return -1;
-  return owner != 0 ? owner : MasterClientActorNumber();
-}
-
-bool NetworkClient::IsMine(std::int32_t viewId) const {
-  return room_ && localActor_ != 0 && ControllerOf(viewId) == localActor_;
-}
-
-void NetworkClient::RunRpcHere(std::int32_t viewId, const std::string& method, const NetValues& args) {
-  if (views_.Invoke(viewId, method, args, RpcInfo{localActor_, viewId}) == 0) {
-    Log::Warning(Prefix() + "no handler of " + method + " on view " + std::to_string(viewId) + " for these arguments");
-  }
-}
-
-bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, RpcTarget target, NetValues args) {
-  if (!InRoom()) {
-    Log::Warning(Prefix() + "remote call " + method + " outside a room");
-    return false;
-  }
-  if (!views_.Contains(viewId)) {
-    Log::Warning(Prefix() + "remote call " + method + " on unknown view " + std::to_string(viewId));
-    return false;
-  }
-  const RpcMsg message{viewId, method, target, std::move(args)};
-  const bool runHere = target == RpcTarget::All || target == RpcTarget::AllBuffered ||
-                       (target == RpcTarget::MasterClient && IsMasterClient());
-  const bool sendIt = !(target == RpcTarget::MasterClient && IsMasterClient());
-  if (sendIt && !Send(message)) return false;
-  if (runHere) RunRpcHere(viewId, message.method, message.args);
-  return true;
-}
-
-void NetworkClient::OnRelayedRpc(const RpcRelay& m) {
-  if (!views_.Contains(m.body.viewId)) {
-    Log::Info(Prefix() + "dropped " + m.body.method + " for view " + std::to_string(m.body.viewId) +
-              ", which does not exist here");
-    return;
-  }
-  if (views_.Invoke(m.body.viewId, m.body.method, m.body.args, RpcInfo{m.sender, m.body.viewId}) == 0) {
-    Log::Warning(Prefix() + "no handler of " + m.body.method + " on view " + std::to_string(m.body.viewId) +
-                 " for these arguments");
-  }
-}
-
-bool NetworkClient::RaiseEvent(std::uint8_t code, NetValues content, bool addToCache) {
-  if (!InRoom()) return false;
-  return Send(RaiseEventMsg{code, std::move(content), addToCache});
-}
-
-// ---- networked objects -----------------------------------------------------------------
-
-std::vector<std::int32_t> NetworkClient::AllocateViewIds(int count) const {
-  std::vector<std::int32_t> ids;
-  const std::int32_t first = localActor_ * NetProtocol::ViewIdsPerActor + 1;
-  std::set<std::int32_t> taken;
-  for (const auto& [id, object] : objects_) taken.insert(object.viewIds.begin(), object.viewIds.end());
-  for (std::int32_t id = first; id < first + NetProtocol::ViewIdsPerActor - 1 && static_cast<int>(ids.size()) < count; ++id) {
-    if (taken.count(id) == 0 && !views_.Contains(id)) ids.push_back(id);
-  }
-  if (static_cast<int>(ids.size()) < count) ids.clear();
-  return ids;
-}
-
-std::int32_t NetworkClient::CreateObject(const std::string& templateName, NetVector2 position, float rotation,
-                                         bool roomObject) {
-  if (!InRoom() || factory_ == nullptr) {
-    Log::Warning(Prefix() + "cannot create \"" + templateName + "\" outside a room or without a factory");
-    return 0;
-  }
-  if (roomObject && !IsMasterClient()) return 0;
-  const int viewCount = factory_->ViewCount(templateName);
-  if (viewCount <= 0 || viewCount > static_cast<int>(NetProtocol::MaxObjectViews)) {
-    Log::Error(Prefix() + "no networked template \"" + templateName + "\"");
-    return 0;
-  }
-  InstantiateMsg message{templateName, position, rotation, roomObject, AllocateViewIds(viewCount)};
-  if (message.viewIds.empty()) {
-    Log::Error(Prefix() + "no free view ids left for \"" + templateName + "\"");
-    return 0;
-  }
-  std::string error;
-  if (MessageCodec::Encode(message, &error).empty()) {
-    Log::Error(Prefix() + "cannot create \"" + templateName + "\": " + error);
-    return 0;
-  }
-  const NetworkSpawn spawn{templateName, position, rotation, message.viewIds, roomObject ? 0 : localActor_, localActor_};
-  if (!SpawnRecord(spawn)) return 0;
-  Send(message);
-  return message.ObjectId();
-}
-
-std::int32_t NetworkClient::Instantiate(const std::string& templateName, NetVector2 position, float rotation) {
-  return CreateObject(templateName, position, rotation, false);
-}
-
-std::int32_t NetworkClient::InstantiateRoomObject(const std::string& templateName, NetVector2 position, float rotation) {
-  return CreateObject(templateName, position, rotation, true);
-}
-
-bool NetworkClient::SpawnRecord(const NetworkSpawn& spawn) {
-  if (!factory_->Spawn(spawn)) {
-    Log::Error(Prefix() + "could not create \"" + spawn.templateName + "\"");
-    return false;
-  }
-  objects_[spawn.viewIds.front()] = ObjectRecord{spawn.templateName, spawn.owner, spawn.viewIds};
-  return true;
-}
-
-void NetworkClient::OnRelayedInstantiate(const InstantiateRelay& m) {
-  const InstantiateMsg& body = m.body;
-  if (body.roomObject && m.sender != room_->masterActor) {
-    Log::Warning(Prefix() + "dropped a room object \"" + body.templateName + "\" from actor " +
-                 std::to_string(m.sender) + ", not the master");
-    return;
-  }
-  for (std::int32_t id : body.viewIds) {
-    if (!NetProtocol::IsInViewBlock(m.sender, id) || views_.Contains(id)) {
-      Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\": view id " + std::to_string(id) +
-                   " is not the sender's or is taken");
-      return;
-    }
-  }
-  if (factory_ == nullptr) {
-    Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\": no object factory");
-    return;
-  }
-  if (factory_->ViewCount(body.templateName) != static_cast<int>(body.viewIds.size())) {
-    Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\": unknown template or view count");
-    return;
-  }
-  SpawnRecord(NetworkSpawn{body.templateName, body.position, body.rotation, body.viewIds,
-                           body.roomObject ? 0 : m.sender, m.sender});
-}
-
-bool NetworkClient::Destroy(std::int32_t objectId) {
-  if (!InRoom()) return false;
-  const auto found = objects_.find(objectId);
-  bool allowed = false;
-  if (found == objects_.end()) allowed = objectId < NetProtocol::ViewIdsPerActor && IsMasterClient();
-  else allowed = IsMasterClient() || (found->second.owner != 0 && found->second.owner == localActor_);
-  if (!allowed) {
-    Log::Warning(Prefix() + "may not destroy object " + std::to_string(objectId));
-    return false;
-  }
-  Send(DestroyMsg{objectId});
-  DespawnObject(objectId);
-  return true;
-}
-
-void NetworkClient::OnRelayedDestroy(const DestroyRelay& m) {
-  const std::int32_t id = m.body.objectId;
-  const auto found = objects_.find(id);
-  const bool byMaster = m.sender == room_->masterActor;
-  if (found == objects_.end()) {
-    if (id < NetProtocol::ViewIdsPerActor && byMaster && factory_ != nullptr) factory_->Despawn(id);
-    return;
-  }
-  if (!byMaster && (found->second.owner == 0 || found->second.owner != m.sender)) {
-    Log::Warning(Prefix() + "dropped a destroy of object " + std::to_string(id) + " by actor " +
-                 std::to_string(m.sender));
-    return;
-  }
-  DespawnObject(id);
-}
-
-void NetworkClient::DespawnObject(std::int32_t objectId) {
-  const auto found = objects_.find(objectId);
-  if (found == objects_.end()) return;
-  const std::vector<std::int32_t> viewIds = found->second.viewIds;
-  objects_.erase(found);
-  if (factory_ != nullptr) factory_->Despawn(objectId);
-  for (std::int32_t id : viewIds) views_.Unregister(id);
-}
-
-void NetworkClient::DespawnAll() {
-  while (!objects_.empty()) DespawnObject(objects_.begin()->first);
-}
-
-// ---- scenes ----------------------------------------------------------------------------
-
-bool NetworkClient::LoadLevel(const std::string& sceneName) {
-  if (loader_ == nullptr) {
-    Log::Error(Prefix() + "no scene loader for \"" + sceneName + "\"");
-    return false;
-  }
-  if (InRoom() && IsMasterClient()) {
-    if (!Send(LoadLevelMsg{sceneName})) return false;
-    // The flush keeps the load ahead of whatever the new scene sends.
-    FlushOutgoing();
-    if (room_) room_->levelName = sceneName;
-  }
-  BeginLevelLoad(sceneName);
-  return true;
-}
-
-void NetworkClient::BeginLevelLoad(const std::string& sceneName) {
-  // The old scene's networked objects end with it, here as on the server.
-  objects_.clear();
-  levelLoadPending_ = InRoom();
-  levelProgress_ = 0.0f;
-  Log::Info(Prefix() + "loading level \"" + sceneName + "\"");
-  loader_->LoadScene(sceneName);
-}
-
-void NetworkClient::OnRelayedLoadLevel(const LoadLevelRelay& m) {
-  if (m.sender != room_->masterActor) {
-    Log::Warning(Prefix() + "dropped a level load from actor " + std::to_string(m.sender) + ", not the master");
-    return;
-  }
-  room_->levelName = m.body.sceneName;
-  if (!autoSyncScene_) return;
-  if (loader_ == nullptr) {
-    Log::Error(Prefix() + "no scene loader to follow the master to \"" + m.body.sceneName + "\"");
-    return;
-  }
-  BeginLevelLoad(m.body.sceneName);
-}
-
-float NetworkClient::LevelLoadingProgress() const {
-  if (levelLoadPending_ && loader_ != nullptr) return loader_->LoadProgress();
-  return levelProgress_;
-}
-
-// ---- streams ---------------------------------------------------------------------------
-
-void NetworkClient::WriteStreams() {
-  if (!room_ || room_->PlayerCount() < 2) return;
-  std::vector<std::int32_t> ids = views_.ViewIds();
-  std::sort(ids.begin(), ids.end());
-  StreamMsg message;
-  for (std::int32_t id : ids) {
-    if (!views_.HasStreamWriter(id) || !IsMine(id)) continue;
-    NetworkStream stream;
-    views_.Write(id, stream);
-    if (stream.Values().empty()) continue;
-    message.entries.push_back(StreamEntry{id, stream.TakeValues()});
-    if (message.entries.size() == NetProtocol::MaxStreamViews) {
-      Send(message);
-      message.entries.clear();
-    }
-  }
-  if (!message.entries.empty()) Send(message);
-}
-
-void NetworkClient::OnRelayedStream(const StreamRelay& m) {
-  for (const StreamEntry& entry : m.body.entries) {
-    if (ControllerOf(entry.viewId) != m.sender) continue;
-    NetworkStream stream(entry.values);
-    views_.Read(entry.viewId, stream, RpcInfo{m.sender, entry.viewId});
-  }
 }
 
 // ---- sending ---------------------------------------------------------------------------
