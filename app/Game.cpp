@@ -21,6 +21,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiModule.h"
+#include "progression/ProgressionComponents.h"
 #include "rewards/RewardsComponents.h"
 #include "services/ServicesComponents.h"
 #include "startup/StartupComponents.h"
@@ -76,6 +77,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   // The game, bottom layer first.
   RegisterFoundationComponents();
   RegisterFighters();
+  RegisterProgressionComponents();
   RegisterRewardsComponents();
   RegisterServicesComponents();
   RegisterStartupComponents();

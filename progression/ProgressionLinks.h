@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
+
 namespace Brawler {
 
 /// The daily-quest statistics that progression feeds.
@@ -10,6 +12,9 @@ class IDailyQuestStatistics {
  public:
   virtual ~IDailyQuestStatistics() = default;
   virtual void AddStatistic(ProgressionDailyStat stat, int value) = 0;
+  /// The time of this load, from which the quests tell whether a new day began (the energy's online
+  /// catch-up reports it).
+  virtual void SetThisLoadTime(engine::DateTime /*now*/) {}
 };
 
 /// The analytics front end, as progression reports to it (`AnalyticsController`).
@@ -29,12 +34,22 @@ class IMiniBank {
   virtual void OpenBanner() = 0;
 };
 
+/// The coin and energy shop panel of the scene (`BuyCoinsEnergy`): its offer buttons follow the
+/// energy level.
+class IEnergyPanel {
+ public:
+  virtual ~IEnergyPanel() = default;
+  virtual void SetAllButtons() = 0;
+};
+
 /// The parts of the game above progression that it reports to. They live higher up and fill these
 /// in when they start; a link left empty means the report goes nowhere.
 struct ProgressionLinks {
   static inline IDailyQuestStatistics* dailyQuests = nullptr;
   static inline IProgressionAnalytics* analytics = nullptr;
   static inline IMiniBank* miniBank = nullptr;
+  /// The energy panel of the running scene, set by the panel while it lives.
+  static inline IEnergyPanel* energyPanel = nullptr;
 
   static void AddDailyStatistic(ProgressionDailyStat stat, int value) {
     if (dailyQuests) dailyQuests->AddStatistic(stat, value);

@@ -18,6 +18,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
 #include "progression/LocalStatsData.h"
+#include "progression/ProgressionLinks.h"
 #include "progression/UpgradesData.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/DailyQuestList.h"
@@ -27,6 +28,24 @@
 namespace Brawler {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Progression's statistics on their way to the daily quests.
+class DailyQuestReports : public IDailyQuestStatistics {
+ public:
+  void AddStatistic(ProgressionDailyStat stat, int value) override {
+    DailyQuestData* quests = DailyQuestData::Find();
+    if (!quests) return;
+    switch (stat) {
+      case ProgressionDailyStat::coinsGot: quests->AddStatistic(DailyStatName::coinsGot, value); break;
+      case ProgressionDailyStat::spendCoins: quests->AddStatistic(DailyStatName::spendCoins, value); break;
+      case ProgressionDailyStat::upgrade: quests->AddStatistic(DailyStatName::upgrade, value); break;
+    }
+  }
+};
+
+}  // namespace
 
 bool GlobalController::JsonSaves() { return EncipheredRecordFiles::JsonSaves(); }
 
@@ -44,6 +63,8 @@ void GlobalController::ConnectLowerLayers() {
   };
   DailyQuestData::questList = []() -> const DailyQuestList* { return instance ? instance->dailyQuest.get() : nullptr; };
   AdsModel::routineHost = []() -> engine::Component* { return instance; };
+  static DailyQuestReports dailyQuestReports;
+  ProgressionLinks::dailyQuests = &dailyQuestReports;
   ObjectPooler::onEffectEnabled = [](int activeEffects) {
     const GlobalController* global = instance;
     if (!global || !global->gameSettings || !global->screenshot) return;
