@@ -6,17 +6,7 @@
 
 namespace engine {
 
-std::int32_t NetworkView::ViewId() {
-  if (!attached_ && module_ != nullptr) module_->Place(*this);
-  return attached_ ? viewId : 0;
-}
-
-std::int32_t NetworkView::OwnerActorNumber() {
-  ViewId();
-  return owner_;
-}
-
-bool NetworkView::IsMine() {
+bool NetworkView::IsMine() const {
   const std::int32_t id = ViewId();
   return id != 0 && module_ != nullptr && module_->Client().IsMine(id);
 }

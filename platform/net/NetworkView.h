@@ -61,13 +61,15 @@ class NetworkView : public Component {
     v("observed", observed);
   }
 
-  // 0 until the view is known to the room service.
-  std::int32_t ViewId();
+  // The id the room service knows the view by; 0 until it has one. A view gets its id when it
+  // wakes (its object is created or its scene loads) or, for an object the room service creates,
+  // with the other views of that object; asking only reads it.
+  std::int32_t ViewId() const { return attached_ ? viewId : 0; }
   // The owner's actor number; 0 for scene views and room objects (the master controls them).
-  std::int32_t OwnerActorNumber();
+  std::int32_t OwnerActorNumber() const { return owner_; }
   // This device controls the view: it owns it, or it is the master and the view has no owner.
-  bool IsMine();
-  bool IsSceneView() { return ViewId() > 0 && ViewId() < 1000; }
+  bool IsMine() const;
+  bool IsSceneView() const { return ViewId() > 0 && ViewId() < 1000; }
 
   // A remote call on this view: RPC("SetAvatar", RpcTarget::AllBuffered, 1, std::string("Man")).
   template <class... A> bool RPC(const std::string& method, RpcTarget target, A&&... args) {

@@ -223,5 +223,27 @@ TEST_F(NetworkViewTest, AViewOutsideARoomHasNoIdAndSendsNothing) {
   EXPECT_EQ(net->ViewCount("NoSuchTemplate"), 0);
 }
 
+TEST_F(NetworkViewTest, AskingForAViewsIdOnlyReadsIt) {
+  // A second view with the scene view's id wakes while the id is taken: it gets none.
+  GameObject* versus = GameObject::Find("Versus");
+  ASSERT_NE(versus, nullptr);
+  GameObject* copy = GameObject::Create("VersusCopy");
+  copy->SetActive(false);
+  auto* view = copy->AddComponent<NetworkView>();
+  view->viewId = 1;
+  copy->SetActive(true);  // wakes with the scene view's id
+  EXPECT_FALSE(view->Attached());
+  // Once the id is free, reading the copy's id, owner or control leaves the registry as it is.
+  Object::Destroy(versus);
+  engine.Frame(1.0f / 60);
+  ASSERT_FALSE(net->Client().Views().Contains(1));
+  EXPECT_EQ(view->ViewId(), 0);
+  EXPECT_EQ(view->OwnerActorNumber(), 0);
+  EXPECT_FALSE(view->IsMine());
+  EXPECT_FALSE(view->IsSceneView());
+  EXPECT_FALSE(net->Client().Views().Contains(1));
+  EXPECT_EQ(net->FindView(1), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::nettest
