@@ -9,23 +9,29 @@ using namespace engine;
 
 namespace {
 
+// Null when the message breaks a limit of the wire format.
 template <class M>
-Bytes Encode(const M& message) {
-  return MessageCodec::Encode(NetMessage{message});
+SharedBytes Encode(const M& message) {
+  Bytes bytes = MessageCodec::Encode(NetMessage{message});
+  if (bytes.empty()) return nullptr;
+  return std::make_shared<const Bytes>(std::move(bytes));
 }
 
 
 }  // namespace
 
 Room::Room(std::uint32_t id, std::string gameVersion, const CreateRoomMsg& options, RoomOutbox& outbox,
-           ServerLog& log, RoomLimits limits)
+           ServerLog& log, RoomLimits limits, CacheBudget* budget)
     : id_(id),
       gameVersion_(std::move(gameVersion)),
       maxPlayers_(options.maxPlayers),
       flags_{options.isOpen, options.isVisible},
       outbox_(outbox),
       log_(log),
-      limits_(limits) {}
+      limits_(limits),
+      budget_(budget) {}
+
+Room::~Room() { SetCacheBytes(0); }
 
 bool Room::HasSpace() const {
   return members_.size() < maxPlayers_ && nextActor_ <= NetProtocol::MaxActorNumber;
@@ -47,7 +53,12 @@ std::int32_t Room::Join(ClientId client) {
   for (const auto& member : members_) joined.actors.push_back(member.first);
   joined.levelName = level_;
   SendTo(actor, Encode(joined));
-  for (const CacheEntry& entry : cache_) outbox_.Send(std::span(&client, 1), entry.bytes, false);
+  if (!cache_.empty()) {
+    std::vector<SharedBytes> replay;
+    replay.reserve(cache_.size());
+    for (const CacheEntry& entry : cache_) replay.push_back(entry.bytes);
+    outbox_.Replay(client, std::move(replay));
+  }
   SendToAll(Encode(PlayerEnteredMsg{actor}), actor);
 
   log_.Limited(ServerLog::Level::Info, "joins of client " + std::to_string(client),
@@ -118,15 +129,15 @@ RoomVerdict Room::OnFlags(std::int32_t actor, const SetRoomFlagsMsg& m) {
 }
 
 RoomVerdict Room::OnRpc(std::int32_t actor, const RpcMsg& m) {
-  const Bytes bytes = Encode(RpcRelay{actor, m});
-  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
+  const SharedBytes bytes = Encode(RpcRelay{actor, m});
+  if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
   switch (m.target) {
     case RpcTarget::All:
     case RpcTarget::Others:
       SendToAll(bytes, actor);
       break;
     case RpcTarget::AllBuffered:
-      if (!CacheHasRoom(bytes.size())) {
+      if (!CacheHasRoom(bytes->size())) {
         return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
       }
       AddToCache(CacheKind::Call, actor, m.viewId, bytes);
@@ -143,10 +154,10 @@ RoomVerdict Room::OnRpc(std::int32_t actor, const RpcMsg& m) {
 }
 
 RoomVerdict Room::OnEvent(std::int32_t actor, const RaiseEventMsg& m) {
-  const Bytes bytes = Encode(EventRelay{actor, m});
-  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
+  const SharedBytes bytes = Encode(EventRelay{actor, m});
+  if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
   if (m.addToCache) {
-    if (!CacheHasRoom(bytes.size())) return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
+    if (!CacheHasRoom(bytes->size())) return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
     AddToCache(CacheKind::Event, actor, m.code, bytes);
   }
   SendToAll(bytes);
@@ -172,11 +183,11 @@ RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
   if (objects_.size() >= limits_.maxObjects) {
     return RoomVerdict::Refuse(OperationError::CacheFull, "too many objects", false).About(objectId);
   }
-  const Bytes bytes = Encode(InstantiateRelay{actor, m});
-  if (bytes.empty()) {
+  const SharedBytes bytes = Encode(InstantiateRelay{actor, m});
+  if (!bytes) {
     return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false).About(objectId);
   }
-  if (!CacheHasRoom(bytes.size())) {
+  if (!CacheHasRoom(bytes->size())) {
     return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false).About(objectId);
   }
 
@@ -188,12 +199,12 @@ RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
 }
 
 RoomVerdict Room::OnDestroy(std::int32_t actor, const DestroyMsg& m) {
-  const Bytes bytes = Encode(DestroyRelay{actor, m});
-  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
+  const SharedBytes bytes = Encode(DestroyRelay{actor, m});
+  if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
   if (m.objectId < NetProtocol::ViewIdsPerActor) {
     // An object placed in the scene: the master removes it for everyone, late joiners included.
     if (actor != master_) return RoomVerdict::Refuse(OperationError::NotAllowed, "scene object destroy from a non-master");
-    if (CacheHasRoom(bytes.size())) AddToCache(CacheKind::SceneDestroy, actor, m.objectId, bytes);
+    if (CacheHasRoom(bytes->size())) AddToCache(CacheKind::SceneDestroy, actor, m.objectId, bytes);
     SendToAll(bytes, actor);
     return RoomVerdict::Accept();
   }
@@ -232,8 +243,8 @@ RoomVerdict Room::OnStream(std::int32_t actor, const StreamMsg& m) {
     if (ControllerOf(entry.viewId) == actor) relay.body.entries.push_back(entry);
   }
   if (relay.body.entries.empty()) return RoomVerdict::Accept();
-  const Bytes bytes = Encode(relay);
-  if (bytes.empty()) return RoomVerdict::Refuse(OperationError::Invalid, "stream too large");
+  const SharedBytes bytes = Encode(relay);
+  if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "stream too large");
   SendToAll(bytes, actor, true);
   return RoomVerdict::Accept();
 }
@@ -247,21 +258,35 @@ std::int32_t Room::ControllerOf(std::int32_t viewId) const {
 }
 
 bool Room::CacheHasRoom(std::size_t bytes) const {
-  return cache_.size() < limits_.maxCacheEntries && cacheBytes_ + bytes <= limits_.maxCacheBytes;
+  if (cache_.size() >= limits_.maxCacheEntries || cacheBytes_ + bytes > limits_.maxCacheBytes) return false;
+  if (budget_ == nullptr) return true;
+  const std::size_t more = OverReserve(cacheBytes_ + bytes) - OverReserve(cacheBytes_);
+  return budget_->used + more <= budget_->limit;
 }
 
-void Room::AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const Bytes& bytes) {
-  cacheBytes_ += bytes.size();
+std::size_t Room::OverReserve(std::size_t cacheBytes) const {
+  return cacheBytes > limits_.cacheReserveBytes ? cacheBytes - limits_.cacheReserveBytes : 0;
+}
+
+void Room::SetCacheBytes(std::size_t cacheBytes) {
+  if (budget_ != nullptr) budget_->used = budget_->used - OverReserve(cacheBytes_) + OverReserve(cacheBytes);
+  cacheBytes_ = cacheBytes;
+}
+
+void Room::AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const SharedBytes& bytes) {
+  SetCacheBytes(cacheBytes_ + bytes->size());
   cache_.push_back(CacheEntry{kind, sender, id, bytes});
 }
 
 template <class Pred>
 void Room::RemoveFromCache(Pred pred) {
+  std::size_t removed = 0;
   std::erase_if(cache_, [&](const CacheEntry& e) {
     if (!pred(e)) return false;
-    cacheBytes_ -= e.bytes.size();
+    removed += e.bytes->size();
     return true;
   });
+  if (removed > 0) SetCacheBytes(cacheBytes_ - removed);
 }
 
 void Room::RemoveObject(std::int32_t objectId) {
@@ -286,14 +311,14 @@ std::vector<ClientId> Room::Members(std::int32_t except) const {
   return out;
 }
 
-void Room::SendTo(std::int32_t actor, const Bytes& bytes) {
+void Room::SendTo(std::int32_t actor, const SharedBytes& bytes) {
   const auto found = members_.find(actor);
-  if (found == members_.end() || bytes.empty()) return;
+  if (found == members_.end() || !bytes) return;
   outbox_.Send(std::span(&found->second, 1), bytes, false);
 }
 
-void Room::SendToAll(const Bytes& bytes, std::int32_t except, bool stream) {
-  if (bytes.empty()) return;
+void Room::SendToAll(const SharedBytes& bytes, std::int32_t except, bool stream) {
+  if (!bytes) return;
   const std::vector<ClientId> to = Members(except);
   if (!to.empty()) outbox_.Send(to, bytes, stream);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -17,12 +18,23 @@ namespace Brawler::Server {
 
 using ClientId = std::uint32_t;
 using Bytes = std::vector<std::uint8_t>;
+// An encoded message: made once, shared by every recipient and by the room's cache.
+using SharedBytes = std::shared_ptr<const Bytes>;
 
 // Where a room's messages go; the server sends them over ENet, tests collect them.
 class RoomOutbox {
  public:
   virtual ~RoomOutbox() = default;
-  virtual void Send(std::span<const ClientId> to, const Bytes& bytes, bool stream) = 0;
+  virtual void Send(std::span<const ClientId> to, const SharedBytes& message, bool stream) = 0;
+  // The room's cache for a joiner, in order. What is sent to the joiner afterwards reaches
+  // it after the whole replay; the outbox may hand the replay out in slices.
+  virtual void Replay(ClientId to, std::vector<SharedBytes> cache) = 0;
+};
+
+// The memory all rooms' caches may take beyond each room's own reserve.
+struct CacheBudget {
+  std::size_t limit = 0;
+  std::size_t used = 0;
 };
 
 // The answer to a member's message that the room did not pass on.
@@ -47,12 +59,18 @@ struct RoomLimits {
   std::size_t maxCacheEntries = 4096;
   std::size_t maxCacheBytes = 4 * 1024 * 1024;
   std::size_t maxObjects = 2048;
+  // What a room may always cache; beyond it the room draws on the server's budget.
+  std::size_t cacheReserveBytes = 64 * 1024;
 };
 
 class Room {
  public:
   Room(std::uint32_t id, std::string gameVersion, const engine::CreateRoomMsg& options, RoomOutbox& outbox,
-       ServerLog& log, RoomLimits limits = {});
+       ServerLog& log, RoomLimits limits = {}, CacheBudget* budget = nullptr);
+  ~Room();
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+  Room(Room&&) = delete;
 
   std::uint32_t Id() const { return id_; }
   const std::string& GameVersion() const { return gameVersion_; }
@@ -65,6 +83,7 @@ class Room {
   // Open, visible and with a free place: a candidate for join random.
   bool IsListed() const { return flags_.isOpen && flags_.isVisible && HasSpace(); }
   std::size_t CacheEntries() const { return cache_.size(); }
+  std::size_t CacheBytes() const { return cacheBytes_; }
 
   // Adds the client as the next actor. The joiner receives JoinedRoom and then the cache
   // in its original order; the others receive PlayerEntered. Returns the actor number.
@@ -82,7 +101,7 @@ class Room {
     CacheKind kind;
     std::int32_t sender;
     std::int32_t id;  // object id of a creation or scene destroy, view id of a call
-    Bytes bytes;      // the relayed message as sent to the members
+    SharedBytes bytes;  // the relayed message as sent to the members
   };
   struct NetObject {
     std::int32_t owner;    // 0: a room object, controlled by the master
@@ -99,14 +118,16 @@ class Room {
   RoomVerdict OnStream(std::int32_t actor, const engine::StreamMsg& m);
 
   bool CacheHasRoom(std::size_t bytes) const;
-  void AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const Bytes& bytes);
+  std::size_t OverReserve(std::size_t cacheBytes) const;
+  void SetCacheBytes(std::size_t cacheBytes);
+  void AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const SharedBytes& bytes);
   template <class Pred> void RemoveFromCache(Pred pred);
   void RemoveObject(std::int32_t objectId);
   std::int32_t ControllerOf(std::int32_t viewId) const;  // 0 when no one may stream it
 
   std::vector<ClientId> Members(std::int32_t except = 0) const;
-  void SendTo(std::int32_t actor, const Bytes& bytes);
-  void SendToAll(const Bytes& bytes, std::int32_t except = 0, bool stream = false);
+  void SendTo(std::int32_t actor, const SharedBytes& bytes);
+  void SendToAll(const SharedBytes& bytes, std::int32_t except = 0, bool stream = false);
   std::string Name() const { return "room " + std::to_string(id_); }
 
   std::uint32_t id_;
@@ -116,6 +137,7 @@ class Room {
   RoomOutbox& outbox_;
   ServerLog& log_;
   RoomLimits limits_;
+  CacheBudget* budget_;
 
   std::map<std::int32_t, ClientId> members_;  // by actor number, so the lowest is first
   std::unordered_map<ClientId, std::int32_t> actorOf_;

@@ -69,6 +69,34 @@ std::size_t LargestFragmentedMessage(const std::uint8_t* data, std::size_t size)
   return largest;
 }
 
+// An ENet packet over shared bytes: no copy, and the bytes live while ENet needs them.
+void ReleaseShared(ENetPacket* packet) { delete static_cast<SharedBytes*>(packet->userData); }
+
+ENetPacket* PacketOf(const SharedBytes& bytes, bool reliable) {
+  ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(),
+                                          ENET_PACKET_FLAG_NO_ALLOCATE | (reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+  if (packet == nullptr) return nullptr;
+  packet->userData = new SharedBytes(bytes);
+  packet->freeCallback = &ReleaseShared;
+  return packet;
+}
+
+void DropIfUnused(ENetPacket* packet) {
+  if (packet != nullptr && packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+// Bytes ENet still holds for the peer: queued, or sent and not yet acknowledged.
+std::size_t EnetQueuedBytes(ENetPeer* peer) {
+  std::size_t total = 0;
+  for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands}) {
+    for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+      const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(it);
+      total += command->packet != nullptr ? command->fragmentLength : 0;
+    }
+  }
+  return total;
+}
+
 void ApplyTimeout(ENetPeer* peer, std::uint32_t timeoutMs) {
   enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, timeoutMs, timeoutMs);
   // A silent peer is found out by unanswered pings; four per time-out are plenty, and
@@ -104,6 +132,7 @@ bool RoomServer::Start(std::string* error) {
   // a slot; the margin lets OnConnect tell the last ones why.
   host_->duplicatePeers = std::min<std::size_t>(options_.maxPeersPerHost + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID);
   host_->intercept = &RoomServer::InterceptDatagram;
+  cacheBudget_.limit = options_.cacheBudgetBytes;
   startedAt_ = SteadySeconds();
   nextStatsAt_ = options_.statsInterval;
   log_.Info("listening on " + Address() + ":" + std::to_string(Port()));
@@ -150,6 +179,12 @@ void RoomServer::RunOnce(int waitMs) {
     Kick(client, DisconnectReason::MessageTooLarge, "message too large");
   }
   oversized_.clear();
+  for (auto it = draining_.begin(); it != draining_.end();) {
+    const auto found = clients_.find(*it);
+    if (found != clients_.end()) Drain(found->second);
+    if (found == clients_.end() || found->second.waiting.empty()) it = draining_.erase(it);
+    else ++it;
+  }
   if (result < 0 && Now() - lastServiceErrorAt_ > 1.0) {
     lastServiceErrorAt_ = Now();
     log_.Error("socket error while serving");
@@ -239,6 +274,7 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   peer->data = nullptr;
   if (client == nullptr) return;
   LeaveRoom(*client, false);
+  draining_.erase(client->id);
   log_.Limited(ServerLog::Level::Info, "disconnects from " + HostText(peer->address), Who(*client) + " disconnected");
   const auto forget = [](auto& counts, auto key) {
     const auto found = counts.find(key);
@@ -364,7 +400,8 @@ void RoomServer::CreateRoom(Client& client, const CreateRoomMsg& options) {
     return Refuse(client, MessageKind::CreateRoom, OperationError::ServerFull, "too many rooms");
   }
   const std::uint32_t id = nextRoomId_++;
-  auto room = std::make_unique<Room>(id, client.gameVersion, options, *this, log_, options_.roomLimits);
+  auto room =
+      std::make_unique<Room>(id, client.gameVersion, options, *this, log_, options_.roomLimits, &cacheBudget_);
   log_.Limited(ServerLog::Level::Info, "rooms of " + Who(client),
                "room " + std::to_string(id) + " created by " + Who(client) + ": max " +
                    std::to_string(options.maxPlayers) + ", " + (options.isOpen ? "open" : "closed") + ", " +
@@ -380,6 +417,7 @@ void RoomServer::LeaveRoom(Client& client, bool told) {
   Room* room = client.room;
   if (room == nullptr) return;
   client.room = nullptr;
+  DropRoomMessages(client);
   room->Leave(client.id, told);
   if (room->Empty()) {
     UnlistRoom(*room);
@@ -416,25 +454,134 @@ void RoomServer::Kick(Client& client, DisconnectReason reason, const std::string
   log_.Limited(ServerLog::Level::Error, "kicks from " + HostText(client.peer->address),
                Who(client) + " disconnected by the server: " + why);
   LeaveRoom(client, false);
+  client.waiting.clear();
+  client.waitingOwnBytes = 0;
+  // ENet drops what it still holds for the peer; a peer that does not answer the notice
+  // frees its slot soon.
   enet_peer_disconnect(client.peer, static_cast<enet_uint32>(reason));
+  ApplyTimeout(client.peer, 2000);
 }
 
 void RoomServer::SendTo(Client& client, const NetMessage& message) {
-  const Bytes bytes = MessageCodec::Encode(message);
-  Send(std::span(&client.id, 1), bytes, false);
+  Bytes bytes = MessageCodec::Encode(message);
+  if (bytes.empty()) return;
+  ENetPacket* packet = nullptr;
+  SendReliable(client, Client::Waiting::Kind::Server, std::make_shared<const Bytes>(std::move(bytes)), packet);
+  DropIfUnused(packet);
 }
 
-void RoomServer::Send(std::span<const ClientId> to, const Bytes& bytes, bool stream) {
-  if (bytes.empty()) return;
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), stream ? 0 : ENET_PACKET_FLAG_RELIABLE);
-  if (packet == nullptr) return;
-  const std::uint8_t channel = stream ? NetProtocol::StreamChannel : NetProtocol::ReliableChannel;
+void RoomServer::Send(std::span<const ClientId> to, const SharedBytes& message, bool stream) {
+  if (!message) return;
+  // One packet for every recipient that takes it now.
+  ENetPacket* packet = nullptr;
   for (ClientId id : to) {
     const auto found = clients_.find(id);
-    if (found != clients_.end() && !found->second.kicked) enet_peer_send(found->second.peer, channel, packet);
+    if (found == clients_.end() || found->second.kicked) continue;
+    Client& client = found->second;
+    if (!stream) {
+      SendReliable(client, Client::Waiting::Kind::Room, message, packet);
+      continue;
+    }
+    // A stream is dropped for a peer that is behind: the next one says more.
+    if (!client.waiting.empty() || QueuedBytes(client, false) + message->size() > options_.queueLimit) continue;
+    if (packet == nullptr) packet = PacketOf(message, false);
+    if (packet != nullptr && enet_peer_send(client.peer, NetProtocol::StreamChannel, packet) == 0) {
+      client.queued += message->size();
+    }
+  }
+  DropIfUnused(packet);
+  unsent_ = true;
+}
+
+void RoomServer::SendReliable(Client& client, Client::Waiting::Kind kind, const SharedBytes& message,
+                              ENetPacket*& shared) {
+  if (client.kicked) return;
+  if (!client.waiting.empty()) {
+    client.waiting.push_back({kind, message});
+    client.waitingOwnBytes += message->size();
+    if (client.waitingOwnBytes + QueuedBytes(client, false) > options_.queueLimit &&
+        client.waitingOwnBytes + QueuedBytes(client, true) > options_.queueLimit) {
+      Kick(client, DisconnectReason::TooSlow, "more than " + std::to_string(options_.queueLimit) + " bytes waiting");
+    }
+    return;
+  }
+  if (client.queued + message->size() > options_.queueLimit &&
+      QueuedBytes(client, true) + message->size() > options_.queueLimit) {
+    Kick(client, DisconnectReason::TooSlow, "more than " + std::to_string(options_.queueLimit) + " bytes queued");
+    return;
+  }
+  if (shared == nullptr) shared = PacketOf(message, true);
+  if (shared != nullptr && enet_peer_send(client.peer, NetProtocol::ReliableChannel, shared) == 0) {
+    client.queued += message->size();
   }
   unsent_ = true;
-  if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void RoomServer::Replay(ClientId to, std::vector<SharedBytes> cache) {
+  const auto found = clients_.find(to);
+  if (found == clients_.end() || found->second.kicked) return;
+  Client& client = found->second;
+  for (SharedBytes& bytes : cache) client.waiting.push_back({Client::Waiting::Kind::Replay, std::move(bytes)});
+  client.progressAt = Now();
+  draining_.insert(client.id);
+  Drain(client);
+}
+
+void RoomServer::Drain(Client& client) {
+  while (!client.waiting.empty() && !client.kicked && QueuedBytes(client, false) < options_.replaySlice) {
+    Client::Waiting next = std::move(client.waiting.front());
+    client.waiting.pop_front();
+    if (next.kind != Client::Waiting::Kind::Replay) client.waitingOwnBytes -= next.bytes->size();
+    ENetPacket* packet = PacketOf(next.bytes, true);
+    if (packet != nullptr && enet_peer_send(client.peer, NetProtocol::ReliableChannel, packet) == 0) {
+      client.queued += next.bytes->size();
+    }
+    DropIfUnused(packet);
+    unsent_ = true;
+  }
+}
+
+std::size_t RoomServer::QueuedBytes(Client& client, bool fresh) {
+  // Counting walks ENet's lists, so a count a few milliseconds old (plus what was sent
+  // since) serves unless a decision needs the exact figure.
+  const double now = Now();
+  if (fresh || now - client.queueCountedAt > 0.002) {
+    client.queued = EnetQueuedBytes(client.peer);
+    client.queueCountedAt = now;
+  }
+  return client.queued;
+}
+
+void RoomServer::CheckBacklog(Client& client, double now) {
+  if (client.kicked) return;
+  const std::size_t queued = QueuedBytes(client, true);
+  if (client.waiting.empty() && queued < options_.replaySlice) {
+    client.progressAt = now;
+    return;
+  }
+  // The peer takes something when the oldest reliable command in flight changes.
+  std::uint32_t oldest = 0;
+  if (!enet_list_empty(&client.peer->sentReliableCommands)) {
+    const auto* command =
+        reinterpret_cast<const ENetOutgoingCommand*>(enet_list_front(&client.peer->sentReliableCommands));
+    oldest = 0x10000u | command->reliableSequenceNumber;
+  }
+  if (oldest != client.oldestUnacked) {
+    client.oldestUnacked = oldest;
+    client.progressAt = now;
+  } else if (now - client.progressAt > options_.stallTimeout) {
+    Kick(client, DisconnectReason::TooSlow,
+         "took nothing of " + std::to_string(queued + client.waitingOwnBytes) + " bytes for " +
+             std::to_string(static_cast<int>(options_.stallTimeout)) + " s");
+  }
+}
+
+void RoomServer::DropRoomMessages(Client& client) {
+  std::erase_if(client.waiting, [&](const Client::Waiting& w) {
+    if (w.kind == Client::Waiting::Kind::Server) return false;
+    if (w.kind == Client::Waiting::Kind::Room) client.waitingOwnBytes -= w.bytes->size();
+    return true;
+  });
 }
 
 void RoomServer::Periodic() {
@@ -446,6 +593,10 @@ void RoomServer::Periodic() {
     if (!client.hello && !client.kicked && now - client.connectedAt > options_.helloTimeout) silent.push_back(id);
   }
   for (ClientId id : silent) Kick(clients_.at(id), DisconnectReason::HelloExpected, "no hello in time");
+  for (ClientId id : draining_) CheckBacklog(clients_.at(id), now);
+  for (auto& [id, client] : clients_) {
+    if (client.queued >= options_.replaySlice && draining_.count(id) == 0) CheckBacklog(client, now);
+  }
   if (now >= nextStatsAt_) {
     nextStatsAt_ = now + options_.statsInterval;
     SendStats();
@@ -467,7 +618,8 @@ void RoomServer::SendStats() {
   for (const auto& [id, client] : clients_) {
     if (client.hello && !client.kicked) ready.push_back(id);
   }
-  if (!ready.empty()) Send(ready, MessageCodec::Encode(CurrentStats()), false);
+  Bytes stats = MessageCodec::Encode(CurrentStats());
+  if (!ready.empty() && !stats.empty()) Send(ready, std::make_shared<const Bytes>(std::move(stats)), false);
 }
 
 }  // namespace Brawler::Server

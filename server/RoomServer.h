@@ -4,6 +4,7 @@
 // their actor numbers.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,6 +40,13 @@ struct ServerOptions {
   // waking for each one (it adds at most this much to a relay).
   double roundInterval = 0.0005;
   RoomLimits roomLimits;
+  std::size_t cacheBudgetBytes = 32 * 1024 * 1024;  // all room caches beyond their reserves
+  // Outgoing data per peer: a replay is handed to ENet while less than replaySlice waits
+  // there; a peer with more than queueLimit of its own waiting, or that takes nothing of
+  // a backlog for stallTimeout seconds, is disconnected as too slow.
+  std::size_t replaySlice = 64 * 1024;
+  std::size_t queueLimit = 1024 * 1024;
+  double stallTimeout = 5.0;
 };
 
 class RoomServer final : public RoomOutbox {
@@ -58,7 +66,8 @@ class RoomServer final : public RoomOutbox {
   // Tells every peer the server is going away and gives the notices a moment to leave.
   void Shutdown();
 
-  void Send(std::span<const ClientId> to, const Bytes& bytes, bool stream) override;
+  void Send(std::span<const ClientId> to, const SharedBytes& message, bool stream) override;
+  void Replay(ClientId to, std::vector<SharedBytes> cache) override;
 
  private:
   // A connection; its ENet peer's data points here.
@@ -82,6 +91,17 @@ class RoomServer final : public RoomOutbox {
     double violations = 0.0;
     double lastViolationAt = 0.0;
     std::size_t oversizeBytes = 0;  // a message over the size cap is on its way
+    // Reliable messages held back behind a replay, in order.
+    struct Waiting {
+      enum class Kind { Replay, Room, Server } kind;
+      SharedBytes bytes;
+    };
+    std::deque<Waiting> waiting;
+    std::size_t waitingOwnBytes = 0;  // of those, the bytes that are not the room's cache
+    std::size_t queued = 0;           // bytes handed to ENet and maybe not yet taken (at most this)
+    double queueCountedAt = -1.0;
+    std::uint32_t oldestUnacked = 0;  // the oldest reliable command in flight at the last look
+    double progressAt = 0.0;          // when the peer last took something of its backlog
   };
 
   static int InterceptDatagram(ENetHost* host, ENetEvent* event);
@@ -105,6 +125,13 @@ class RoomServer final : public RoomOutbox {
   void UnlistRoom(Room& room);
   void Kick(Client& client, engine::DisconnectReason reason, const std::string& why);
   void SendTo(Client& client, const engine::NetMessage& message);
+  void SendReliable(Client& client, Client::Waiting::Kind kind, const SharedBytes& message, ENetPacket*& shared);
+  // Hands waiting messages to ENet while the peer's queue is under the replay slice.
+  void Drain(Client& client);
+  // What ENet holds for the peer; counted again when `fresh` or the count is stale.
+  std::size_t QueuedBytes(Client& client, bool fresh);
+  void CheckBacklog(Client& client, double now);
+  void DropRoomMessages(Client& client);
   void Periodic();
   void SendStats();
   engine::AppStatsMsg CurrentStats() const;
@@ -122,6 +149,8 @@ class RoomServer final : public RoomOutbox {
   std::unordered_map<std::uint64_t, std::size_t> socketPeers_;  // connections by address and port
   std::unordered_map<std::uint32_t, std::size_t> hostPeers_;    // connections by address
   std::vector<ClientId> oversized_;  // clients whose datagrams carried a message over the cap
+  std::set<ClientId> draining_;      // clients with waiting messages
+  CacheBudget cacheBudget_;
   ClientId nextClientId_ = 1;
   std::uint32_t nextRoomId_ = 1;
   double startedAt_ = 0.0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "server/Room.h"
@@ -13,10 +14,13 @@ using namespace engine;
 // Collects what the room sends, decoded as a client would.
 class RecordingOutbox : public RoomOutbox {
  public:
-  void Send(std::span<const ClientId> to, const Bytes& bytes, bool stream) override {
-    const DecodeResult decoded = MessageCodec::Decode(bytes.data(), bytes.size(), NetDirection::FromServer);
+  void Send(std::span<const ClientId> to, const SharedBytes& bytes, bool stream) override {
+    const DecodeResult decoded = MessageCodec::Decode(bytes->data(), bytes->size(), NetDirection::FromServer);
     ASSERT_TRUE(decoded.Ok()) << decoded.detail;
     for (ClientId id : to) received[id].push_back({*decoded.message, stream});
+  }
+  void Replay(ClientId to, std::vector<SharedBytes> cache) override {
+    for (const SharedBytes& bytes : cache) Send(std::span(&to, 1), bytes, false);
   }
   struct Item {
     NetMessage message;
@@ -249,6 +253,37 @@ TEST_F(RoomTest, FullRoomIsNotListedAndTheCacheHasACap) {
   EXPECT_FALSE(full.accepted);
   EXPECT_EQ(full.error, OperationError::CacheFull);
   EXPECT_EQ(room.CacheEntries(), 3u);
+}
+
+TEST_F(RoomTest, CachesBeyondTheirReserveShareOneBudgetThatARemovedRoomGivesBack) {
+  RoomLimits limits;
+  limits.cacheReserveBytes = 100;
+  CacheBudget budget{150, 0};
+  const RpcMsg call = Call(5, "M", RpcTarget::AllBuffered, {std::string(40, 'x')});  // about 60 bytes relayed
+  auto first = std::make_unique<Room>(1, "v1", CreateRoomMsg{2, true, true}, outbox, log, limits, &budget);
+  Room second(2, "v1", CreateRoomMsg{2, true, true}, outbox, log, limits, &budget);
+  first->Join(10);
+  second.Join(20);
+  // The first room fills its reserve and then the whole budget.
+  while (first->Handle(10, call).accepted) {
+  }
+  EXPECT_LE(budget.used, budget.limit);
+  EXPECT_GT(budget.used, budget.limit - 70);
+  EXPECT_EQ(budget.used, first->CacheBytes() - limits.cacheReserveBytes);
+  // The second room still has its reserve, and beyond it only what the budget had left.
+  const std::size_t leftOver = budget.limit - budget.used;
+  while (second.Handle(20, call).accepted) {
+  }
+  EXPECT_GE(second.CacheBytes() + 70, limits.cacheReserveBytes);
+  EXPECT_LE(second.CacheBytes(), limits.cacheReserveBytes + leftOver);
+  EXPECT_LE(budget.used, budget.limit);
+  // When the first room goes, its share returns to the budget.
+  const std::size_t secondsShare = second.CacheBytes() > 100 ? second.CacheBytes() - 100 : 0;
+  first.reset();
+  EXPECT_EQ(budget.used, secondsShare);
+  EXPECT_TRUE(second.Handle(20, call).accepted);
+  EXPECT_GT(second.CacheBytes(), limits.cacheReserveBytes);
+  EXPECT_EQ(budget.used, second.CacheBytes() - limits.cacheReserveBytes);
 }
 
 }  // namespace

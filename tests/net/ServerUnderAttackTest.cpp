@@ -33,6 +33,11 @@ double Seconds() {
 
 Bytes Pack(const json& j) { return json::to_msgpack(j); }
 
+// A call the room keeps for late joiners, about 14 KB.
+RpcMsg BulkyBufferedCall() {
+  return RpcMsg{1, "Fill", RpcTarget::AllBuffered, {std::string(7000, 'a'), std::string(7000, 'b')}};
+}
+
 // Two players in a room of their own: A calls "Ping" on B every 50 ms, B answers "Pong".
 class HonestRoom {
  public:
@@ -150,6 +155,51 @@ void PrintTo(const AttackCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<AttackCase> AttackCases() {
   return {
+      {"JoinLeaveLoop", "a join and leave loop under a full room cache", {}, false, 48.0,
+       [](Scene& scene) {
+         // An accomplice fills a room's cache with about 1 MB of buffered calls.
+         auto filler = AttackerInNewRoom(scene.Port(), CreateRoomMsg{16, true, true});
+         filler->keepReceived = false;
+         for (int i = 0; i < 64; ++i) filler->Send(BulkyBufferedCall());
+         scene.RunUntil(1.0, [&] { filler->Pump([] { return false; }, 0); }, [] { return false; });
+         // The looper joins and leaves 50 times a second and reads only now and then.
+         auto looper = Attacker(scene.Port(), 120'000);
+         looper->keepReceived = false;
+         double nextPair = 0.0, nextRead = 0.0;
+         scene.RunUntil(3.0,
+                        [&] {
+                          const double now = Seconds();
+                          if (now >= nextPair) {
+                            nextPair = now + 0.02;
+                            looper->Send(JoinRandomRoomMsg{});
+                            looper->Send(LeaveRoomMsg{});
+                          }
+                          if (now >= nextRead) {
+                            nextRead = now + 0.25;
+                            looper->Pump([] { return false; }, 0);
+                          }
+                          filler->Pump([] { return false; }, 0);
+                        },
+                        [] { return false; });
+         // A joiner that takes none of its replay is put out of the room.
+         scene.RunUntil(1.0, [&] { filler->Pump([] { return false; }, 0); }, [] { return false; });
+         filler->keepReceived = true;
+         filler->received.clear();
+         auto stalled = Attacker(scene.Port(), 120'000);
+         stalled->Send(JoinRandomRoomMsg{});
+         std::int32_t stalledActor = 0;
+         const bool left = scene.RunUntil(
+             12.0, [&] { filler->Pump([] { return false; }, 0); },
+             [&] {
+               for (const NetMessage& m : filler->received) {
+                 if (const auto* e = std::get_if<PlayerEnteredMsg>(&m)) stalledActor = e->actorNumber;
+                 if (const auto* l = std::get_if<PlayerLeftMsg>(&m); l && l->actorNumber == stalledActor) return true;
+               }
+               return false;
+             });
+         EXPECT_NE(stalledActor, 0);
+         EXPECT_TRUE(left) << "the joiner that reads nothing is still in the room";
+       }},
       {"ConnectionsFromOneSocket", "many connections from one socket", {"--max-peers", "64"}, false, 32.0,
        [](Scene& scene) {
          ENetHost* host = enet_host_create(nullptr, 100, NetProtocol::ChannelCount, 0, 0);
@@ -183,6 +233,28 @@ std::vector<AttackCase> AttackCases() {
          TestClient late("late");
          EXPECT_TRUE(late.ConnectTo(scene.Server()));
          enet_host_destroy(host);
+       }},
+      {"CachesAcrossRooms", "room caches across many rooms", {}, false, 64.0,
+       [](Scene& scene) {
+         // Sixty rooms, each filled as fast as the byte cap allows (about 150 MB in all).
+         std::vector<std::unique_ptr<RawPeer>> fillers;
+         for (int i = 0; i < 60; ++i) {
+           fillers.push_back(AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, false, false}));
+           fillers.back()->keepReceived = false;
+         }
+         const Bytes call = MessageCodec::Encode(BulkyBufferedCall());
+         double nextSend = 0.0;
+         scene.RunUntil(3.0,
+                        [&] {
+                          const double now = Seconds();
+                          const bool send = now >= nextSend;
+                          if (send) nextSend = now + 0.025;
+                          for (auto& f : fillers) {
+                            if (send) f->SendBytes(call);
+                            f->Pump([] { return false; }, 0);
+                          }
+                        },
+                        [] { return false; });
        }},
       {"CostlyMalformedMessages", "costly malformed messages", {}, false, 32.0,
        [](Scene& scene) {
@@ -293,6 +365,37 @@ TEST_P(ServerUnderAttackTest, TheAttackerIsStoppedWithMemoryBoundedAndTheHonestR
 
 INSTANTIATE_TEST_SUITE_P(Attacks, ServerUnderAttackTest, ::testing::ValuesIn(AttackCases()),
                          [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.id); });
+
+// The replay goes out in slices; a joiner still gets all of it, in order, before anything
+// sent after it joined.
+TEST(ServerReplayTest, AReplayOfManySlicesArrivesWholeAndBeforeLaterCalls) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Running());
+  TestClient a("A"), b("B");
+  ASSERT_TRUE(a.ConnectTo(server));
+  ASSERT_TRUE(a.client.CreateRoom(RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.client.InRoom(); }));
+  ASSERT_TRUE(a.client.Views().Register(1, 0));
+  a.client.Views().AddRpc(1, "Fill", [](std::string, std::string, std::string) {});
+  constexpr int calls = 60;  // about 840 KB, many slices
+  for (int i = 0; i < calls; ++i) {
+    ASSERT_TRUE(a.client.Rpc(1, "Fill", RpcTarget::AllBuffered, {std::to_string(i), std::string(7000, 'f'), std::string(7000, 'g')}));
+    a.client.Service();
+  }
+  PumpFor({&a.client}, 0.5);
+
+  std::vector<std::string> seen;
+  ASSERT_TRUE(b.client.Views().Register(1, 0));
+  b.client.Views().AddRpc(1, "Fill", [&](std::string n, std::string, std::string) { seen.push_back(n); });
+  b.client.Views().AddRpc(1, "Live", [&] { seen.push_back("live"); });
+  ASSERT_TRUE(b.ConnectTo(server));
+  ASSERT_TRUE(b.client.JoinRandomRoom());
+  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return a.recorder.Has("entered 2"); }));
+  a.client.Rpc(1, "Live", RpcTarget::Others);
+  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return seen.size() == calls + 1u; }, 20.0)) << seen.size();
+  for (int i = 0; i < calls; ++i) EXPECT_EQ(seen[i], std::to_string(i));
+  EXPECT_EQ(seen.back(), "live");
+}
 
 }  // namespace
 }  // namespace engine::nettest
