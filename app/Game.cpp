@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bots/BotsRegistration.h"
 #include "fighters/FightersRegistration.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -77,6 +78,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   // The game, bottom layer first.
   RegisterFoundationComponents();
   RegisterFighters();
+  RegisterBots();
   RegisterProgressionComponents();
   RegisterRewardsComponents();
   RegisterServicesComponents();

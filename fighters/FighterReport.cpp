@@ -21,6 +21,7 @@ nlohmann::ordered_json FighterReport::Describe() {
     entry["alive"] = fighter->alive;
     entry["onGround"] = fighter->touchGround;
     entry["facingLeft"] = fighter->flip;
+    if (describeMore) describeMore(*fighter, entry);
     list.push_back(entry);
   }
   return list;

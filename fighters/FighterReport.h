@@ -1,13 +1,21 @@
 #pragma once
 // The "fighters" section of the run report: every fighter with its name, position, the torso's angle
 // from upright, health and whether it is alive.
+#include <functional>
+
 #include <nlohmann/json.hpp>
+
+namespace Brawler::Person {
+class Player;
+}
 
 namespace Brawler {
 
 class FighterReport {
  public:
   static nlohmann::ordered_json Describe();
+  /// Adds what a kind of fighter has to say of itself to its entry (bots: their brain's state).
+  static inline std::function<void(const Person::Player&, nlohmann::ordered_json&)> describeMore;
   /// Adds the section to the run report.
   static void Register();
 };

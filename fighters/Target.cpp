@@ -1,6 +1,7 @@
 #include "fighters/Target.h"
 
 #include "fighters/FoundationServices.h"
+#include "fighters/GunPosition.h"
 #include "fighters/Health.h"
 #include "foundation/EnumNames.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@ void Target::Awake() {
 
 void Target::OnValidate() {
   if (!health) health = GetComponent<HealthSystem::Health>();
+  if (!gunpos) gunpos = GetComponent<GunPosition>();
   if (heroType != HeroType::None) return;
   const std::string& objectName = gameObject()->name();
   for (const char* name : EnumNames<HeroType>::names) {
@@ -32,7 +34,7 @@ void Target::Initialization() {
 
 float Target::TargetHealth() const { return health ? health->health : 0.0f; }
 
-bool Target::HasGun() const { return false; }
+bool Target::HasGun() const { return gunpos && gunpos->hasGun; }
 
 engine::Vector2 Target::Position() const { return transform()->position(); }
 

@@ -7,17 +7,47 @@
 
 namespace Brawler {
 
+/// How hard a story level's bots fight, and their health and sideways force.
+struct BotDifficulties {
+  float targetShootingOffset = 0;
+  float aimRateInSeconds = 0;
+  float meleePunchRate = 0;
+  bool checkForBetterGun = true;
+  bool checkForShields = true;
+  bool checkForBoost = true;
+  bool checkForFirstAidKit = true;
+  bool canAttackMelee = true;
+  float botHealth = 100;
+  float botSpeed = 60;
+
+  template <class V>
+  void Fields(V& v) {
+    v("targetShootingOffset", targetShootingOffset);
+    v("aimRateInSeconds", aimRateInSeconds);
+    v("meleePunchRate", meleePunchRate);
+    v("checkForBetterGun", checkForBetterGun);
+    v("checkForShields", checkForShields);
+    v("checkForBoost", checkForBoost);
+    v("checkForFirstAidKit", checkForFirstAidKit);
+    v("canAttackMelee", canAttackMelee);
+    v("botHealth", botHealth);
+    v("botSpeed", botSpeed);
+  }
+};
+
 /// One level of the story ladder (designer values).
 struct StoryLevel {
   std::string LevelName;
   std::vector<HeroType> enemyTypesOnThisLevel;
   int SoulsReward = 0;
+  BotDifficulties botDifficulties;
 
   template <class V>
   void Fields(V& v) {
     v("LevelName", LevelName);
     v("enemyTypesOnThisLevel", enemyTypesOnThisLevel);
     v("SoulsReward", SoulsReward);
+    v("botDifficulties", botDifficulties);
   }
 };
 

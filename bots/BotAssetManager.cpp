@@ -1,0 +1,87 @@
+#include "bots/BotAssetManager.h"
+
+#include <filesystem>
+
+#include "foundation/LoadManager.h"
+#include "foundation/PathManager.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Record.h"
+
+namespace Brawler::ArtificialIntelligence::Data {
+
+AIEasy AIEasy::Initial() {
+  AIEasy record;
+  const auto text = engine::Assets::ReadText("Settings/AIEasy.json");
+  if (!text) return record;
+  const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+  std::string error;
+  if (json.is_discarded() || !engine::TryPopulateFromJson(record, json, &error))
+    engine::Log::Error("The initial bot difficulty could not be read" + (error.empty() ? std::string() : ": " + error));
+  record.name = kName;
+  return record;
+}
+
+std::string BotAssetManager::Folder() { return PathManager::PersistentDataPath() + "/"; }
+std::string BotAssetManager::FilePath() { return Folder() + AIEasy::kName; }
+
+void BotAssetManager::InitializeAsset() {
+  asset = AIEasy::Initial();
+  overridden_ = false;
+  std::error_code ec;
+  if (std::filesystem::exists(FilePath(), ec)) {
+    Load();
+  } else {
+    stored_ = asset;
+    Save();
+  }
+}
+
+void BotAssetManager::Save() {
+  AIEasy fresh = overridden_ ? stored_ : asset;
+  fresh.name = AIEasy::kName;
+  stored_ = fresh;
+  LoadManager::SaveBinary(stored_, AIEasy::kName, Folder());
+}
+
+void BotAssetManager::Load() {
+  AIEasy fresh = asset;
+  fresh.name = AIEasy::kName;
+  LoadManager::LoadBinary(fresh, AIEasy::kName, Folder());
+  asset = fresh;
+  stored_ = fresh;
+  overridden_ = false;
+}
+
+void BotAssetManager::SaveGame() {
+  ++asset.gameWithBotPlayed;
+  if (overridden_) ++stored_.gameWithBotPlayed;
+  Save();
+}
+
+void BotAssetManager::SetNormalSettings() {
+  AIEasy normal = overridden_ ? stored_ : asset;
+  normal.targetShootingOffset = 0;
+  normal.meleePunchRate = 0;
+  normal.aimRateInSeconds = 0;
+  normal.checkForBetterGun = normal.checkForShields = normal.checkForBoost = normal.checkForFirstAidKit = true;
+  normal.canAttackMelee = true;
+  const AIEasy& before = overridden_ ? stored_ : asset;
+  const bool changed = !normal.SameSettings(before);
+  const int count = asset.gameWithBotPlayed;
+  asset = normal;
+  asset.gameWithBotPlayed = count;
+  overridden_ = false;
+  if (changed) Save();
+}
+
+void BotAssetManager::Override(const AIEasy& storyValues) {
+  if (!overridden_) stored_ = asset;
+  const int count = asset.gameWithBotPlayed;
+  asset = storyValues;
+  asset.name = AIEasy::kName;
+  asset.gameWithBotPlayed = count;
+  overridden_ = true;
+}
+
+}  // namespace Brawler::ArtificialIntelligence::Data

@@ -1,0 +1,102 @@
+#pragma once
+// A bot's brain. Once a second it decides where the bot walks: to a gun while unarmed, to a shield,
+// boost or first-aid kit lying on the level, or toward its target; the walk is a grid path. While the
+// path is followed the body fires or punches through the fire and melee commands. The difficulty
+// record and a story level's override come with it.
+#include <memory>
+
+#include "bots/BotAssetManager.h"
+#include "bots/Commands.h"
+#include "foundation/Settings.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace Brawler::Targets {
+class Target;
+}
+
+namespace Brawler::ArtificialIntelligence {
+class Bot;
+namespace BotDatabase {
+class Database;
+}
+}  // namespace Brawler::ArtificialIntelligence
+
+namespace Brawler::ArtificialIntelligence::Commands {
+
+class MainCommander : public engine::Component {
+ public:
+  Command commandType = Command::WeaponSearch;
+  engine::Ref<Bot> bot;
+  engine::Ref<BotDatabase::Database> db;
+  /// Radius of the reaction to the player taking the gun this bot was running for.
+  float distance = 5;
+  /// Step toward the target while holding an acid gun, and any other gun.
+  float DistanceForAcidGun = 5;
+  float anyOtherGunDistance = 10;
+  engine::Ref<Targets::Target> targetForCombat;
+  engine::Ref<engine::Transform> targetForMovement;
+  bool useCustomSetup = false, useCustomSecondSetup = false;
+  engine::Ref<engine::Component> hashedGun, hashedBoost, hashedShield, hashedFirstAidKit;
+  Data::BotAssetManager assetManager;
+  Settings* settings = nullptr;
+  bool isFindGunOneTime = false, isBotLostGun = false, isWalkFromPlayerOneTime = false;
+
+  template <class V>
+  void Fields(V& v) {
+    v("distance", distance);
+    v("DistanceForAcidGun", DistanceForAcidGun);
+    v("anyOtherGunDistance", anyOtherGunDistance);
+    v("useCustomSetup", useCustomSetup);
+    v("useCustomSecondSetup", useCustomSecondSetup);
+  }
+
+  void Construct(Settings* injected) { settings = injected; }
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  /// True from twenty bot appearances on; then the record takes the normal settings for good.
+  bool MoreThenTenGames();
+  /// Lays the current story level's difficulty over the record and sets the bot's health and speed.
+  void OverrideAsset();
+  /// The path failed: forget every remembered item and, unless seeking the target, seek it.
+  void FailureSetup();
+  void WeaponGopStop(Targets::Target* taker);
+  void BoostGopStop() { hashedBoost = nullptr; }
+  void ShieldGopStop() { hashedShield = nullptr; }
+  void FirstAidKitGopStop() { hashedFirstAidKit = nullptr; }
+  /// Neither or both custom flags: the brain makes decisions.
+  bool MakesDecisions() const { return useCustomSetup == useCustomSecondSetup; }
+
+  // --- One decision and its searches ---
+  void Decide();
+  void WeaponSearch();
+  void BetterWeaponSearch();
+  void ShieldSearch();
+  void BoostSearch();
+  void FirstAidKitSearch();
+  void MeleeTargetSearch();
+  void ArmedTargetSearch();
+  void ScriptedStep();
+  void ScriptedWeaponSearch();
+
+  /// The point the bot was last sent to.
+  engine::Vector2 lastDestination;
+
+ private:
+  engine::Routine StartRoutine();
+  engine::Routine DecisionLoop();
+  engine::Routine ScriptedRoutine();
+  /// The node under a pickup can be walked to.
+  bool Walkable(const engine::Component* item) const;
+  void GoTo(engine::Vector2 point);
+  /// One of the three kit-like searches: its list, remembered item, command and switch.
+  bool ItemSearch(std::vector<engine::Ref<engine::Component>>& list, engine::Ref<engine::Component>& hashed,
+                  Command command, bool enabled, engine::Component* (BotDatabase::Database::*closest)(engine::Vector2));
+  bool failureSubscribed_ = false;
+  unsigned long failureId_ = 0;
+};
+
+}  // namespace Brawler::ArtificialIntelligence::Commands

@@ -1,0 +1,48 @@
+#pragma once
+// Whom a bot fights and which pickup lies nearest. The candidates are the match ledger's fighters;
+// without a ledger (a practice scene), every fighter's identity in the scene.
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace Brawler::Targets {
+class Target;
+}
+
+namespace Brawler::ArtificialIntelligence {
+
+namespace BotDatabase {
+class Database;
+}
+
+class TargetingSystem : public engine::Component {
+ public:
+  engine::Ref<BotDatabase::Database> db;
+  engine::Ref<Targets::Target> currentBot;
+  bool isStart = false;
+
+  /// The match's fighters in ledger order; set by the match when it has a ledger.
+  static inline std::function<std::vector<Targets::Target*>()> ledgerFighters;
+
+  void Start() override;
+
+  /// The fighter to attack: the nearest when it is also the weakest, else the weakest; other bots
+  /// only in a deathmatch; never itself, never the dead.
+  Targets::Target* GetTargetForShoot() const;
+  engine::Component* GetGun() const;
+  engine::Component* GetBoost() const;
+  engine::Component* GetFirstAidKit() const;
+  engine::Component* GetShield() const;
+  bool IsStart() const { return isStart; }
+
+  /// The fighters that may be targets, in ledger order.
+  static std::vector<Targets::Target*> Candidates();
+
+ private:
+  engine::Routine WaitForFighters();
+};
+
+}  // namespace Brawler::ArtificialIntelligence

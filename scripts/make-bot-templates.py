@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Writes the bot templates from the fighter template: assets/prefabs/Bot.json (the fighter's body
+with a bot's brain, senses and defaults, no input and no networked views) and one
+assets/prefabs/Bot_<Hero>.json per hero, which starts from Bot and gives it the hero's identity and
+colours. Run it again whenever assets/prefabs/Fighter.json changes."""
+import colorsys
+import json
+import os
+import re
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PREFABS = os.path.join(ROOT, "assets", "prefabs")
+GROUND_LAYER = 18
+
+def heroes():
+    text = open(os.path.join(ROOT, "progression", "HeroType.h")).read()
+    body = re.search(r"enum class HeroType : int \{(.*?)\};", text, re.S).group(1)
+    return [name.strip() for name in body.split(",") if name.strip()]
+
+def strip_network(node):
+    node["components"] = [c for c in node.get("components", []) if c["type"] not in ("NetworkView", "BodyStateStream")]
+    for child in node.get("children", []):
+        strip_network(child)
+
+def bot_template():
+    fighter = json.load(open(os.path.join(PREFABS, "Fighter.json")))
+    bot = json.loads(json.dumps(fighter))
+    bot["name"] = "Bot"
+    strip_network(bot)
+    components = []
+    for c in bot["components"]:
+        kind = c["type"]
+        if kind == "InputManager":
+            continue
+        if kind == "Target":
+            c = dict(c, targetType=1)
+        if kind == "GunPosition":
+            c = dict(c, characterType=1)
+        if kind == "Player":
+            c = dict(c, type="Bot")
+            c["y_directionCheck"] = 0.5
+            c["targetShootingOffset"] = 0.3
+            components.extend([
+                {"type": "TargetingSystem"},
+                {"type": "FieldOfView", "EyePoint": "Head", "obstacleMask": 1 << GROUND_LAYER},
+                {"type": "RaycastObjects", "fraction": 0.5, "rayLenght": 1.5, "leftPoint": "LeftPoint",
+                 "rightPoint": "RightPoint", "obstacleMask": 1 << GROUND_LAYER},
+                {"type": "MainCommander", "distance": 5, "DistanceForAcidGun": 5, "anyOtherGunDistance": 10},
+            ])
+        components.append(c)
+    # The brain wakes after the body so that it finds the body's parts in place.
+    brain = [c for c in components if c["type"] in ("TargetingSystem", "FieldOfView", "RaycastObjects", "MainCommander")]
+    bot["components"] = [c for c in components if c not in brain] + brain
+    layer = bot.get("layer", 8)
+    # The side points of the obstacle sense, at knee height.
+    bot["children"] += [
+        {"name": "LeftPoint", "layer": layer, "position": [-0.3, -0.8]},
+        {"name": "RightPoint", "layer": layer, "position": [0.3, -0.8]},
+    ]
+    return bot
+
+def hero_template(index, name):
+    hue = (index * 0.61803398875) % 1.0
+    r, g, b = colorsys.hsv_to_rgb(hue, 0.55, 0.9)
+    colour = "#%02X%02X%02X" % (int(r * 255), int(g * 255), int(b * 255))
+    return {
+        "name": "Bot_" + name,
+        "prefab": "Bot",
+        "components": [
+            {"type": "Target", "targetType": 1, "heroType": index},
+            {"type": "SpriteRenderer", "color": colour},
+        ],
+    }
+
+def write(name, data):
+    with open(os.path.join(PREFABS, name + ".json"), "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+def main():
+    write("Bot", bot_template())
+    for index, name in enumerate(heroes()):
+        if name == "None":
+            continue
+        write("Bot_" + name, hero_template(index, name))
+
+if __name__ == "__main__":
+    main()

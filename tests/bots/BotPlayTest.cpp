@@ -1,0 +1,36 @@
+// A bot against a player who does nothing: it walks to the player over the arena, punches, and wins.
+#include <gtest/gtest.h>
+
+#include "tests/bots/BotFixture.h"
+
+namespace Brawler::Testing {
+namespace {
+
+struct PlayCase {
+  const char* where;
+  engine::Vector2 player;
+};
+
+class BotPlayTest : public BotTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(BotPlayTest, ABotWalksToAnIdlePlayerAndPunchesHimToDeath) {
+  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+  Person::Player* player = Player(GetParam().player);
+  ASSERT_NE(bot, nullptr);
+  float firstHit = -1;
+  for (int second = 0; second < 45 && player->alive; ++second) {
+    Run(1);
+    if (firstHit < 0 && player->health < 100) firstHit = static_cast<float>(second + 1);
+  }
+  EXPECT_FALSE(player->alive);
+  EXPECT_TRUE(bot->alive);
+  EXPECT_GT(firstHit, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, BotPlayTest,
+                         ::testing::Values(PlayCase{"on the ground", {1, 1.2f}},
+                                           PlayCase{"on the platform", {4, 4.0f}},
+                                           PlayCase{"behind the platform", {9, 1.2f}}));
+
+}  // namespace
+}  // namespace Brawler::Testing

@@ -1,0 +1,163 @@
+// The bots' difficulty record: its file, the count of bot appearances, the switch to the normal
+// settings at twenty and the story levels' override.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bots/AIEasy.h"
+#include "bots/BotAssetManager.h"
+#include "foundation/LoadManager.h"
+#include "foundation/SaveFile.h"
+#include "foundation/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "tests/bots/BotFixture.h"
+
+namespace Brawler::Testing {
+namespace {
+
+using ArtificialIntelligence::Data::AIEasy;
+using ArtificialIntelligence::Data::BotAssetManager;
+
+class DifficultyTest : public BotTest {
+ protected:
+  void TearDown() override {
+    SaveFile::DestroyInstance();
+    BotTest::TearDown();
+  }
+  static AIEasy Stored() {
+    AIEasy record;
+    record.gameWithBotPlayed = -1;
+    LoadManager::LoadBinary(record, AIEasy::kName, BotAssetManager::Folder());
+    return record;
+  }
+  static void Store(AIEasy record) { LoadManager::SaveBinary(record, AIEasy::kName, BotAssetManager::Folder()); }
+  static bool FileExists() { return std::filesystem::exists(BotAssetManager::FilePath()); }
+  static AIEasy Softened(int games) {
+    AIEasy r;
+    r.targetShootingOffset = 0.4f;
+    r.aimRateInSeconds = 1.5f;
+    r.meleePunchRate = 0.5f;
+    r.checkForShields = r.checkForBoost = false;
+    r.gameWithBotPlayed = games;
+    return r;
+  }
+};
+
+TEST_F(DifficultyTest, TheFirstBotWithoutARecordFileWritesTheInitialRecordAndCountsItself) {
+  ASSERT_FALSE(FileExists());
+  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+  ASSERT_TRUE(FileExists());
+  const AIEasy initial = AIEasy::Initial();
+  const AIEasy stored = Stored();
+  EXPECT_EQ(stored.gameWithBotPlayed, 1);
+  EXPECT_TRUE(stored.SameSettings(initial));
+  EXPECT_EQ(bot->commander->assetManager.asset.gameWithBotPlayed, 1);
+  MakeBot({-3, 1.2f}, "Pirate", kSecondBody);
+  EXPECT_EQ(Stored().gameWithBotPlayed, 2) << "every bot that wakes counts";
+}
+
+struct CountCase {
+  int before;
+  bool normal;
+};
+
+class CountSwitchTest : public DifficultyTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountSwitchTest, TheBotWhoseWakeReachesTwentyAlreadyGetsTheNormalSettings) {
+  Store(Softened(GetParam().before));
+  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+  const AIEasy& record = bot->commander->assetManager.asset;
+  EXPECT_EQ(record.gameWithBotPlayed, GetParam().before + 1);
+  EXPECT_EQ(record.aimRateInSeconds == 0 && record.meleePunchRate == 0 && record.targetShootingOffset == 0 &&
+                record.checkForShields && record.checkForBoost,
+            GetParam().normal);
+  const AIEasy stored = Stored();
+  EXPECT_EQ(stored.gameWithBotPlayed, GetParam().before + 1);
+  EXPECT_TRUE(stored.SameSettings(record));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountSwitchTest,
+                         ::testing::Values(CountCase{17, false}, CountCase{18, false}, CountCase{19, true},
+                                           CountCase{40, true}));
+
+TEST_F(DifficultyTest, TheNormalSettingsAreWrittenOnlyWhenAValueChanges) {
+  BotAssetManager manager;
+  Store(Softened(25));
+  manager.InitializeAsset();
+  manager.SetNormalSettings();
+  ASSERT_TRUE(FileExists());
+  EXPECT_EQ(Stored().aimRateInSeconds, 0);
+  std::filesystem::remove(BotAssetManager::FilePath());
+  manager.SetNormalSettings();
+  EXPECT_FALSE(FileExists()) << "nothing changed, nothing written";
+}
+
+TEST_F(DifficultyTest, LoadingTheRecordCountsNothingByItself) {
+  Store(Softened(3));
+  BotAssetManager manager;
+  manager.InitializeAsset();
+  EXPECT_EQ(manager.asset.gameWithBotPlayed, 3);
+  EXPECT_FLOAT_EQ(manager.asset.aimRateInSeconds, 1.5f);
+}
+
+class StoryOverrideTest : public DifficultyTest {
+ protected:
+  void SetUp() override {
+    DifficultyTest::SetUp();
+    SaveFile* save = SaveFile::Find() ? SaveFile::Find() : SaveFile::CreateInstance();
+    save->sessionSettings.sessionType = GameSessionType::StoryMode1;
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    StoryLevel level;
+    level.LevelName = scene ? scene->name() : std::string();
+    level.botDifficulties.aimRateInSeconds = 3;
+    level.botDifficulties.checkForFirstAidKit = false;
+    level.botDifficulties.botHealth = 150;
+    level.botDifficulties.botSpeed = 40;
+    story.storyModeSettings.story.push_back(level);
+  }
+  Settings story;
+};
+
+TEST_F(StoryOverrideTest, TheStoryLevelsDifficultyStaysInMemoryAndTheFileKeepsTheCount) {
+  Store(Softened(4));
+  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+  auto* brain = bot->commander.get();
+  brain->settings = &story;
+  brain->OverrideAsset();
+  EXPECT_FLOAT_EQ(brain->assetManager.asset.aimRateInSeconds, 3);
+  EXPECT_FALSE(brain->assetManager.asset.checkForFirstAidKit);
+  EXPECT_FLOAT_EQ(bot->health, 150);
+  EXPECT_FLOAT_EQ(bot->iMove.horSpeed, 40);
+  brain->assetManager.SaveGame();
+  const AIEasy stored = Stored();
+  EXPECT_EQ(stored.gameWithBotPlayed, 6);
+  EXPECT_FLOAT_EQ(stored.aimRateInSeconds, 1.5f) << "the file keeps the normal bot matches' values";
+  EXPECT_TRUE(stored.checkForFirstAidKit);
+}
+
+TEST_F(StoryOverrideTest, FromTwentyGamesTheNormalSettingsReplaceTheStoryValues) {
+  Store(Softened(30));
+  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+  auto* brain = bot->commander.get();
+  brain->settings = &story;
+  brain->OverrideAsset();
+  EXPECT_TRUE(brain->MoreThenTenGames());
+  EXPECT_FLOAT_EQ(brain->assetManager.asset.aimRateInSeconds, 0);
+  EXPECT_TRUE(brain->assetManager.asset.checkForFirstAidKit);
+}
+
+TEST_F(StoryOverrideTest, AMissingStoryLevelIsLoggedAndSkipped) {
+  story.storyModeSettings.story.clear();
+  Store(Softened(4));
+  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+  auto* brain = bot->commander.get();
+  brain->settings = &story;
+  engine::LogCapture log;
+  brain->OverrideAsset();
+  EXPECT_TRUE(log.Contains("is not in the story list"));
+  EXPECT_FLOAT_EQ(brain->assetManager.asset.aimRateInSeconds, 1.5f);
+}
+
+}  // namespace
+}  // namespace Brawler::Testing
