@@ -1,5 +1,6 @@
 #include "fighters/FightersRegistration.h"
 
+#include "fighters/ArenaRespawn.h"
 #include "fighters/BodyStateStream.h"
 #include "fighters/ButtonController.h"
 #include "fighters/ChildCollision.h"
@@ -17,6 +18,7 @@
 #include "fighters/Knuckle.h"
 #include "fighters/LeftJoystick.h"
 #include "fighters/MeleeCon.h"
+#include "fighters/MidpointCamera.h"
 #include "fighters/Player.h"
 #include "fighters/PointOfMass.h"
 #include "fighters/RightJoystick.h"
@@ -53,6 +55,8 @@ void RegisterFighters() {
   engine::RegisterComponent<JumpSpriteChanger>("JumpSpriteChanger");
   engine::RegisterComponent<JoystickLine>("JoystickLine");
   engine::RegisterComponent<JoystickScaler>("JoystickScaler");
+  engine::RegisterComponent<MidpointCamera>("MidpointCamera");
+  engine::RegisterComponent<ArenaRespawn>("ArenaRespawn");
   TouchControls::Register();
   FighterReport::Register();
 }

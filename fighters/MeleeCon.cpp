@@ -146,6 +146,13 @@ void MeleeCon::StopMelee() {
   }
   EnableKnuckles(false);
   if (GunPosition* holder = gp.get()) holder->melee = false;
+  // The gun holder ends fist mode as soon as the fire control is let go, before this component's
+  // update reaches its release step: a pair begun with a left punch ends here as well, so that the
+  // next press starts with a left punch again.
+  if (leftPunched) {
+    punchTime = 0;
+    leftPunched = false;
+  }
 }
 
 void MeleeCon::Punches() {

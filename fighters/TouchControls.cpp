@@ -46,12 +46,13 @@ engine::Graphic* Picture(engine::RectTransform* rt, engine::Color color, const c
 template <class Stick>
 Stick* MakeStick(const std::string& name, engine::Transform* group, engine::Vector2 anchor, engine::Vector2 position) {
   engine::RectTransform* bg = Rect(name, group, anchor, position, {TouchControls::kStickSize, TouchControls::kStickSize});
-  engine::Graphic* bgImage = Picture(bg, {1, 1, 1, 0.45f}, TouchControls::kRingSprite);
+  // Translucent, so that the fighters stay in sight behind a stick.
+  engine::Graphic* bgImage = Picture(bg, {1, 1, 1, 0.25f}, TouchControls::kRingSprite);
   engine::RectTransform* knob = Rect("Knob", bg, {0.5f, 0.5f}, {}, {TouchControls::kKnobSize, TouchControls::kKnobSize});
-  engine::Graphic* knobImage = Picture(knob, {1, 1, 1, 0.8f}, TouchControls::kDiscSprite);
+  engine::Graphic* knobImage = Picture(knob, {1, 1, 1, 0.4f}, TouchControls::kKnobSprite);
   auto* fader = bg->gameObject()->AddComponent<JoystickFader>();
   fader->images = {bgImage, knobImage};
-  fader->pressColor = {{1, 1, 1, 0.5f}, {1, 1, 1, 1}};
+  fader->pressColor = {{1, 1, 1, 0.35f}, {1, 1, 1, 0.55f}};
   auto* stick = bg->gameObject()->AddComponent<Stick>();
   stick->fader = fader;
   return stick;
@@ -69,7 +70,7 @@ void Build(engine::GameObject& root) {
   auto* right = MakeStick<RightJoystick>("AimStick", rightGroup, {1, 0}, {-TouchControls::kStickInset, TouchControls::kStickInset * 0.9f});
   engine::RectTransform* jumpRect = Rect("Jump", jumpGroup, {1, 0}, {-TouchControls::kJumpInsetX, TouchControls::kJumpInsetY},
                                          {TouchControls::kJumpSize, TouchControls::kJumpSize});
-  auto* jumpImage = static_cast<engine::UiImage*>(Picture(jumpRect, {1, 0.85f, 0.3f, 0.7f}, TouchControls::kDiscSprite));
+  auto* jumpImage = static_cast<engine::UiImage*>(Picture(jumpRect, {1, 0.85f, 0.3f, 0.5f}, TouchControls::kDiscSprite));
   auto* jump = jumpRect->gameObject()->AddComponent<ButtonCon::ButtonController>();
   engine::RectTransform* amountRect = Group("JumpAmount", jumpRect);
   auto* amount = amountRect->gameObject()->AddComponent<engine::Text>();

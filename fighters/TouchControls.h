@@ -11,13 +11,16 @@ class TouchControls {
   static constexpr const char* kTemplateName = "TouchControls";
   /// Where the parts sit, in canvas units of a 1280 x 720 screen.
   static constexpr float kStickSize = 240.0f;
-  static constexpr float kKnobSize = 100.0f;
+  /// The knob's picture is a disc of under half its width inside a clear margin, so that the pressed
+  /// knob's large rectangle draws a small disc that hides nothing of the fight.
+  static constexpr float kKnobSize = 160.0f;
   static constexpr float kStickInset = 220.0f;
   static constexpr float kJumpSize = 150.0f;
   static constexpr float kJumpInsetX = 150.0f;
   static constexpr float kJumpInsetY = 430.0f;
   static constexpr const char* kDiscSprite = "sprites/Fighters/StickDisc.png";
   static constexpr const char* kRingSprite = "sprites/Fighters/StickRing.png";
+  static constexpr const char* kKnobSprite = "sprites/Fighters/StickKnob.png";
 
   /// Registers the template builder.
   static void Register();

@@ -1,0 +1,61 @@
+#include "fighters/ArenaRespawn.h"
+
+#include "fighters/MidpointCamera.h"
+#include "fighters/Player.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace Brawler {
+
+void ArenaRespawn::Start() {
+  for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>())
+    spawns[fighter->gameObject()->name()] = fighter->transform()->position();
+}
+
+void ArenaRespawn::BringBack(Person::Player& fighter) {
+  const auto spawn = spawns.find(fighter.gameObject()->name());
+  engine::Rigidbody2D* chest = fighter.ChestRB();
+  if (spawn == spawns.end() || !chest) return;
+  const engine::Vector2 offset = spawn->second - chest->position();
+  for (engine::Rigidbody2D* body : fighter.BodyRB()) {
+    body->setPosition(body->position() + offset);
+    body->setVelocity({});
+    body->setAngularVelocity(0);
+    body->WakeUp();
+  }
+  fighter.iBalance.maintainHeight = true;
+  ++broughtBack;
+  if (auto* camera = engine::FindObjectOfType<MidpointCamera>()) camera->Snap();
+}
+
+void ArenaRespawn::Update() {
+  Person::Player* dummy = nullptr;
+  for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>()) {
+    if (fighter->gameObject()->name() == dummyName) dummy = fighter;
+    engine::Rigidbody2D* chest = fighter->ChestRB();
+    if (fighter->alive && chest && chest->position().y < fallHeight) BringBack(*fighter);
+  }
+  if (!dummy || dummy->alive) {
+    deadFor = 0;
+    return;
+  }
+  deadFor += engine::Time::deltaTime();
+  if (deadFor < dummyDelay) return;
+  deadFor = 0;
+  const auto spawn = spawns.find(dummyName);
+  if (spawn == spawns.end()) return;
+  engine::Object::Destroy(dummy->gameObject());
+  engine::GameObject* made = engine::Prefabs::Instantiate(dummyTemplate, spawn->second);
+  if (!made) {
+    engine::Log::Error("ArenaRespawn: no template '" + dummyTemplate + "' for a new dummy");
+    return;
+  }
+  made->setName(dummyName);
+  ++dummiesMade;
+}
+
+}  // namespace Brawler

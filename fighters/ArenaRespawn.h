@@ -1,0 +1,46 @@
+#pragma once
+// Keeps the practice arena going: a living fighter that falls out of the arena is brought back to
+// where it started, and a dead dummy is replaced by a new one at its starting point a few seconds
+// after it died.
+#include <map>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Brawler {
+
+namespace Person {
+class Player;
+}
+
+class ArenaRespawn : public engine::Component {
+ public:
+  float fallHeight = -6.0f;              // a chest below this height has fallen out
+  std::string dummyName = "Dummy";       // the fighter that is replaced when it dies
+  std::string dummyTemplate = "PracticeDummy";
+  float dummyDelay = 5.0f;               // seconds from the dummy's death to the new one
+
+  template <class V>
+  void Fields(V& v) {
+    v("fallHeight", fallHeight);
+    v("dummyName", dummyName);
+    v("dummyTemplate", dummyTemplate);
+    v("dummyDelay", dummyDelay);
+  }
+
+  void Start() override;
+  void Update() override;
+
+  /// Puts a fighter back on its starting point, at rest and on its feet.
+  void BringBack(Person::Player& fighter);
+  /// How many times a fighter was brought back or a dummy replaced.
+  int broughtBack = 0;
+  int dummiesMade = 0;
+
+ private:
+  std::map<std::string, engine::Vector2> spawns;  // by the fighter's object name
+  float deadFor = 0;
+};
+
+}  // namespace Brawler
