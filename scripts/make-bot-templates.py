@@ -11,13 +11,16 @@ import re
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
 GROUND_LAYER = 18
+# The enemy's body layer: a bot never shares the player's, whose parts ignore each other.
+ENEMY_BODY_LAYER = 9
 
 def heroes():
-    text = open(os.path.join(ROOT, "progression", "HeroType.h")).read()
+    text = open(os.path.join(ROOT, "foundation", "HeroType.h")).read()
     body = re.search(r"enum class HeroType : int \{(.*?)\};", text, re.S).group(1)
     return [name.strip() for name in body.split(",") if name.strip()]
 
 def strip_network(node):
+    node["layer"] = ENEMY_BODY_LAYER
     node["components"] = [c for c in node.get("components", []) if c["type"] not in ("NetworkView", "BodyStateStream")]
     for child in node.get("children", []):
         strip_network(child)
@@ -51,7 +54,7 @@ def bot_template():
     # The brain wakes after the body so that it finds the body's parts in place.
     brain = [c for c in components if c["type"] in ("TargetingSystem", "FieldOfView", "RaycastObjects", "MainCommander")]
     bot["components"] = [c for c in components if c not in brain] + brain
-    layer = bot.get("layer", 8)
+    layer = ENEMY_BODY_LAYER
     # The side points of the obstacle sense, at knee height.
     bot["children"] += [
         {"name": "LeftPoint", "layer": layer, "position": [-0.3, -0.8]},
