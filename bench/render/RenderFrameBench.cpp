@@ -84,6 +84,7 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["batches"] = static_cast<double>(stats.batches);
   state.counters["items"] = static_cast<double>(scene.module->drawList().size());
+  state.SetLabel("target: at most 4 ms per frame");
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 

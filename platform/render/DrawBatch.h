@@ -25,6 +25,14 @@ struct BatchVertex {
 
 class DrawBatch {
  public:
+  /// A stretch of the batch in the order it was added: a fan (corners firstVertex.. of one convex
+  /// polygon, around it) or a list of triangles (three indices each, from firstIndex).
+  struct Run {
+    bool fan = false;
+    int firstVertex = 0, vertexCount = 0;
+    int firstIndex = 0, indexCount = 0;
+  };
+
   DrawBatch();
   /// Whether triangles of this texture and blend mode may join the open batch (else it must be
   /// drawn first).
@@ -39,8 +47,20 @@ class DrawBatch {
     vertices_.push_back(vertex);
     return static_cast<int>(vertices_.size()) - 1;
   }
-  void AddIndex(int index) { indices_.push_back(index); }
+  /// Adds an index of a list of triangles.
+  void AddIndex(int index) {
+    if (runs_.empty() || runs_.back().fan) runs_.push_back({false, 0, 0, static_cast<int>(indices_.size()), 0});
+    indices_.push_back(index);
+    ++runs_.back().indexCount;
+  }
+  /// Makes the last `count` corners added one convex polygon (at least three, in order around it).
+  void AddFan(int count);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
+  std::span<const BatchVertex> vertices() const { return vertices_; }
+  std::span<const int> indices() const { return indices_; }
+  std::span<const Run> runs() const { return runs_; }
+  const Texture* texture() const { return texture_; }
+  BlendMode blend() const { return blend_; }
   /// Draws what is gathered into the target.
   void Flush(RenderTarget& target);
 
@@ -52,6 +72,7 @@ class DrawBatch {
  private:
   std::vector<BatchVertex> vertices_;
   std::vector<int> indices_;
+  std::vector<Run> runs_;
   const Texture* texture_ = nullptr;
   BlendMode blend_ = BlendMode::Alpha;
   long triangles_ = 0;

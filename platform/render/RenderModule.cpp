@@ -163,10 +163,17 @@ void RenderModule::DrawFrame() {
   r.BeginFrame();
   Screen::SetSize(r.width(), r.height());
   Collect();
-  r.Clear(Color::black());
   auto cameras = Engine::Get().FindObjectsOfType<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // Black behind everything, unless the first camera fills the whole target with its colour anyway.
+  bool covered = false;
+  if (!cameras.empty() && cameras.front()->clearFlags() == CameraClearFlags::SolidColor) {
+    const Rect p = cameras.front()->pixelRect();
+    covered = p.x <= 0.0f && p.y <= 0.0f && p.xMax() >= static_cast<float>(r.width()) &&
+              p.yMax() >= static_cast<float>(r.height());
+  }
+  if (!covered) r.Clear(Color::black());
   for (Camera* camera : cameras) DrawCamera(*camera);
   r.SetScreenSpace();
   for (const auto& item : list_.items()) {

@@ -35,8 +35,8 @@ class RenderTarget {
   virtual void Fill(const PixelRect* rect, Rgba8 color) = 0;
   /// Narrows drawing to a rectangle (null: the whole target).
   virtual void SetClip(const PixelRect* rect) = 0;
-  virtual void DrawTriangles(std::span<const BatchVertex> vertices, std::span<const int> indices,
-                             const Texture* texture, BlendMode blend) = 0;
+  /// Draws a batch's triangles with its texture and blend mode.
+  virtual void Draw(const DrawBatch& batch) = 0;
   /// Makes sure everything asked is drawn.
   virtual void Finish() = 0;
   /// Shows the frame (a window).

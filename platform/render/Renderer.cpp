@@ -234,13 +234,8 @@ void Renderer::AddFan(std::span<const Vector2> pixels, std::span<const Color> co
       y1 < static_cast<float>(clipRect_.y0) || y0 > static_cast<float>(clipRect_.y1)) {
     return;
   }
-  int base = batch_.vertexCount();
   for (size_t i = 0; i < pixels.size(); ++i) PushVertex(pixels[i], PerPoint(colors, i), 0, 0);
-  for (int i = 1; i + 1 < static_cast<int>(pixels.size()); ++i) {
-    batch_.AddIndex(base);
-    batch_.AddIndex(base + i);
-    batch_.AddIndex(base + i + 1);
-  }
+  batch_.AddFan(static_cast<int>(pixels.size()));
 }
 
 void Renderer::AddQuadPixels(const Vector2 px[4], const float u[4], const float v[4], Color color,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/render/Texture.h"
@@ -18,6 +19,13 @@ inline uint32_t Div255(uint32_t x) {
 
 inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
+/// dst * (255 - a) / 255 plus `srcTimesA` (a source's lanes already times a), rounded, in two
+/// 16-bit lanes at once: red and blue, or alpha and green.
+inline uint32_t Lanes(uint32_t srcTimesA, uint32_t dstLanes, uint32_t ia) {
+  uint32_t x = srcTimesA + dstLanes * ia + 0x00800080u;
+  return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 /// Blends a straight-alpha colour into one ARGB8888 pixel, as SDL's blend modes do.
 template <BlendMode M>
 inline void Blend(uint32_t& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -27,9 +35,11 @@ inline void Blend(uint32_t& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
       return;
     }
     if (a == 0) return;
+    // out = src * a + dst * (1 - a); out alpha = a + dst alpha * (1 - a), as a source alpha of 1.
     const uint32_t d = dst, ia = 255 - a;
-    dst = Pack(a + Div255((d >> 24) * ia), Div255(r * a + (d >> 16 & 255) * ia), Div255(g * a + (d >> 8 & 255) * ia),
-               Div255(b * a + (d & 255) * ia));
+    const uint32_t rb = Lanes((r << 16 | b) * a, d & 0x00FF00FFu, ia);
+    const uint32_t ga = Lanes((255u << 16 | g) * a, (d >> 8) & 0x00FF00FFu, ia);
+    dst = ga << 8 | rb;
   } else if constexpr (M == BlendMode::Add) {
     if (a == 0) return;
     const uint32_t d = dst;
@@ -76,11 +86,36 @@ struct Shading {
 
 template <BlendMode M>
 void FlatSpan(uint32_t* row, int lo, int hi, const Shading& s) {
-  if (M == BlendMode::Alpha && s.a == 255) {
-    std::fill(row + lo, row + hi, Pack(255, s.r, s.g, s.b));
-    return;
+  if constexpr (M == BlendMode::Alpha) {
+    if (s.a == 255) {
+      std::fill(row + lo, row + hi, Pack(255, s.r, s.g, s.b));
+      return;
+    }
+    // The source's share is the same for every pixel of the span; two pixels at a time, in four
+    // 16-bit lanes of a 64-bit word.
+    const uint64_t ia = 255 - s.a;
+    const uint64_t rbSrc = static_cast<uint64_t>((s.r << 16 | s.b) * s.a) * 0x0000000100000001ull;
+    const uint64_t gaSrc = static_cast<uint64_t>((255u << 16 | s.g) * s.a) * 0x0000000100000001ull;
+    constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull, kHalf = 0x0080008000800080ull;
+    auto lanes = [&](uint64_t src, uint64_t dst) {
+      uint64_t x = src + dst * ia + kHalf;
+      return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    int i = lo;
+    for (; i + 1 < hi; i += 2) {
+      uint64_t d;
+      std::memcpy(&d, row + i, 8);
+      d = lanes(gaSrc, (d >> 8) & kLanes) << 8 | lanes(rbSrc, d & kLanes);
+      std::memcpy(row + i, &d, 8);
+    }
+    if (i < hi) {
+      const uint32_t d = row[i];
+      row[i] = Lanes(static_cast<uint32_t>(gaSrc), (d >> 8) & 0x00FF00FFu, static_cast<uint32_t>(ia)) << 8 |
+               Lanes(static_cast<uint32_t>(rbSrc), d & 0x00FF00FFu, static_cast<uint32_t>(ia));
+    }
+  } else {
+    for (int i = lo; i < hi; ++i) Blend<M>(row[i], s.r, s.g, s.b, s.a);
   }
-  for (int i = lo; i < hi; ++i) Blend<M>(row[i], s.r, s.g, s.b, s.a);
 }
 
 template <BlendMode M>
@@ -151,12 +186,60 @@ void DrawSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double
   }
 }
 
-/// One edge as A x + B y + C, positive inside the triangle.
-struct Edge {
-  double a, b, c;
-};
+/// Whether n corners make one convex polygon, in order around it (either way): every turn the
+/// same way, and the outline going down and up only once each.
+bool IsConvex(const BatchVertex* v, int n) {
+  int turn = 0, ySwitches = 0, lastDy = 0;
+  for (int i = 0; i < n; ++i) {
+    const BatchVertex& a = v[i];
+    const BatchVertex& b = v[(i + 1) % n];
+    const BatchVertex& c = v[(i + 2) % n];
+    const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
+                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
+    const int t = cross > 1e-9 ? 1 : (cross < -1e-9 ? -1 : 0);
+    if (t != 0) {
+      if (turn != 0 && t != turn) return false;
+      turn = t;
+    }
+    const int dy = b.y > a.y ? 1 : (b.y < a.y ? -1 : 0);
+    if (dy != 0) {
+      if (lastDy != 0 && dy != lastDy) ++ySwitches;
+      lastDy = dy;
+    }
+  }
+  // The switch from the last edge back to the first is counted when the walk wraps around.
+  for (int i = 0; i < n && lastDy != 0; ++i) {
+    const int dy = v[(i + 1) % n].y > v[i].y ? 1 : (v[(i + 1) % n].y < v[i].y ? -1 : 0);
+    if (dy == 0) continue;
+    if (dy != lastDy) ++ySwitches;
+    break;
+  }
+  return turn != 0 && ySwitches <= 2;
+}
 
-Edge EdgeOf(double ax, double ay, double bx, double by) { return {ay - by, bx - ax, ax * by - bx * ay}; }
+/// Walks one side of a convex polygon down from its top corner, one way round.
+class Chain {
+ public:
+  Chain(const BatchVertex* const* corners, int n, int top, int bottom, int step)
+      : v_(corners), n_(n), bottom_(bottom), step_(step), a_(top), b_(Next(top)) {}
+  /// The x where this side crosses the row at height y (y between the top and the bottom).
+  double XAt(double y) {
+    while (b_ != bottom_ && v_[b_]->y <= y) {
+      a_ = b_;
+      b_ = Next(b_);
+    }
+    const BatchVertex& a = *v_[a_];
+    const BatchVertex& b = *v_[b_];
+    if (!(b.y > a.y)) return b.x;
+    // The same sum for every polygon that shares this edge, whichever side it is for them.
+    return a.x + (y - a.y) * ((static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y));
+  }
+
+ private:
+  int Next(int i) const { return (i + step_ + n_) % n_; }
+  const BatchVertex* const* v_;
+  int n_, bottom_, step_, a_, b_;
+};
 
 }  // namespace
 
@@ -186,52 +269,77 @@ void SoftwareRasterizer::Fill(PixelRect rect, uint32_t argb) {
   }
 }
 
-void SoftwareRasterizer::DrawTriangles(std::span<const BatchVertex> vertices, std::span<const int> indices,
-                                       const Texture* texture, BlendMode blend) {
+void SoftwareRasterizer::Draw(const DrawBatch& batch) {
   if (!pixels_ || clip_.empty()) return;
+  const Texture* texture = batch.texture();
   if (texture && (texture->width <= 0 || texture->height <= 0 ||
                   texture->pixels.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height))) {
     return;
   }
+  const auto vertices = batch.vertices();
+  const auto indices = batch.indices();
   const size_t count = vertices.size();
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= count || static_cast<size_t>(b) >= count ||
-        static_cast<size_t>(c) >= count) {
-      continue;
+  for (const DrawBatch::Run& run : batch.runs()) {
+    if (run.fan && !texture && run.firstVertex >= 0 && run.vertexCount <= 4096 &&
+        static_cast<size_t>(run.firstVertex + run.vertexCount) <= count) {
+      // A flat convex polygon is filled in one pass, each row between its two sides.
+      const BatchVertex* v = vertices.data() + run.firstVertex;
+      bool flat = true;
+      for (int k = 1; k < run.vertexCount && flat; ++k) {
+        flat = v[k].r == v[0].r && v[k].g == v[0].g && v[k].b == v[0].b && v[k].a == v[0].a;
+      }
+      if (flat && IsConvex(v, run.vertexCount)) {
+        corners_.clear();
+        for (int k = 0; k < run.vertexCount; ++k) corners_.push_back(v + k);
+        FillConvex(corners_.data(), run.vertexCount, nullptr, batch.blend());
+        continue;
+      }
     }
-    DrawTriangle(vertices[a], vertices[b], vertices[c], texture, blend);
+    const int end = std::min<int>(run.firstIndex + run.indexCount, static_cast<int>(indices.size()));
+    for (int i = run.firstIndex; i + 3 <= end; i += 3) {
+      const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+      if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= count || static_cast<size_t>(b) >= count ||
+          static_cast<size_t>(c) >= count) {
+        continue;
+      }
+      const BatchVertex* corners[3] = {&vertices[a], &vertices[b], &vertices[c]};
+      FillConvex(corners, 3, texture, batch.blend());
+    }
   }
 }
 
-void SoftwareRasterizer::DrawTriangle(const BatchVertex& va, const BatchVertex& vb, const BatchVertex& vc,
-                                      const Texture* texture, BlendMode blend) {
-  const BatchVertex* v[3] = {&va, &vb, &vc};
-  for (const BatchVertex* p : v) {
-    if (!std::isfinite(p->x) || !std::isfinite(p->y)) return;
+void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Texture* texture, BlendMode blend) {
+  for (int k = 0; k < n; ++k) {
+    if (!std::isfinite(v[k]->x) || !std::isfinite(v[k]->y)) return;
   }
-  double area = (static_cast<double>(v[1]->x) - v[0]->x) * (static_cast<double>(v[2]->y) - v[0]->y) -
-                (static_cast<double>(v[1]->y) - v[0]->y) * (static_cast<double>(v[2]->x) - v[0]->x);
-  if (!(std::abs(area) > 1e-9)) return;  // no area (or no number)
-  if (area < 0) {
-    std::swap(v[1], v[2]);
-    area = -area;
+  int top = 0, bottom = 0;
+  double xMin = v[0]->x, xMax = v[0]->x;
+  for (int k = 1; k < n; ++k) {
+    if (v[k]->y < v[top]->y) top = k;
+    if (v[k]->y > v[bottom]->y) bottom = k;
+    xMin = std::min<double>(xMin, v[k]->x);
+    xMax = std::max<double>(xMax, v[k]->x);
   }
-  const double yMin = std::min({v[0]->y, v[1]->y, v[2]->y}), yMax = std::max({v[0]->y, v[1]->y, v[2]->y});
-  const double xMin = std::min({v[0]->x, v[1]->x, v[2]->x}), xMax = std::max({v[0]->x, v[1]->x, v[2]->x});
-  // Rows whose pixel centres the triangle can reach, within the clip.
-  const int rowFirst = std::max(clip_.y0, CeilToInt(yMin - 0.5));
-  const int rowEnd = std::min(clip_.y1, CeilToInt(yMax - 0.5) + 1);
-  const int colFirst = std::max(clip_.x0, CeilToInt(xMin - 0.5));
-  const int colEnd = std::min(clip_.x1, CeilToInt(xMax - 0.5) + 1);
-  if (rowFirst >= rowEnd || colFirst >= colEnd) return;
+  // Rows whose pixel centres lie in [top, bottom), within the clip.
+  const int rowFirst = std::max(clip_.y0, CeilToInt(v[top]->y - 0.5));
+  const int rowEnd = std::min(clip_.y1, CeilToInt(v[bottom]->y - 0.5));
+  if (rowFirst >= rowEnd || CeilToInt(xMin - 0.5) >= clip_.x1 || CeilToInt(xMax - 0.5) <= clip_.x0) return;
 
+  // Colours and texture coordinates vary over the first three corners' plane (a triangle's own;
+  // polygons come here only in one flat colour).
   Setup t{v[0]->x, v[0]->y, static_cast<double>(v[1]->x) - v[0]->x, static_cast<double>(v[1]->y) - v[0]->y,
-          static_cast<double>(v[2]->x) - v[0]->x, static_cast<double>(v[2]->y) - v[0]->y, area};
+          static_cast<double>(v[2]->x) - v[0]->x, static_cast<double>(v[2]->y) - v[0]->y, 0.0};
+  t.area = t.dx1 * t.dy2 - t.dy1 * t.dx2;
+  if (!(std::abs(t.area) > 1e-9)) {
+    if (n == 3) return;  // a triangle with no area
+    t.area = 1.0;        // a polygon whose first corners line up: flat anyway
+  }
   Shading s;
   s.texture = texture;
-  s.flat = v[0]->r == v[1]->r && v[0]->r == v[2]->r && v[0]->g == v[1]->g && v[0]->g == v[2]->g &&
-           v[0]->b == v[1]->b && v[0]->b == v[2]->b && v[0]->a == v[1]->a && v[0]->a == v[2]->a;
+  s.flat = true;
+  for (int k = 1; k < n && s.flat; ++k) {
+    s.flat = v[k]->r == v[0]->r && v[k]->g == v[0]->g && v[k]->b == v[0]->b && v[k]->a == v[0]->a;
+  }
   s.r = v[0]->r;
   s.g = v[0]->g;
   s.b = v[0]->b;
@@ -249,23 +357,15 @@ void SoftwareRasterizer::DrawTriangle(const BatchVertex& va, const BatchVertex& 
     s.pv = t.PlaneOf(v[0]->v, v[1]->v, v[2]->v);
   }
 
-  const Edge edges[3] = {EdgeOf(v[0]->x, v[0]->y, v[1]->x, v[1]->y), EdgeOf(v[1]->x, v[1]->y, v[2]->x, v[2]->y),
-                         EdgeOf(v[2]->x, v[2]->y, v[0]->x, v[0]->y)};
+  Chain forward(v, n, top, bottom, 1), backward(v, n, top, bottom, -1);
   for (int j = rowFirst; j < rowEnd; ++j) {
     const double yc = j + 0.5;
-    int lo = colFirst, hi = colEnd;
-    bool inside = true;
-    for (const Edge& e : edges) {
-      const double k = e.b * yc + e.c;
-      if (e.a > 0) {
-        lo = std::max(lo, CeilToInt(-k / e.a - 0.5));  // centres on the edge belong here
-      } else if (e.a < 0) {
-        hi = std::min(hi, CeilToInt(-k / e.a - 0.5));  // ...and not to the triangle on this side
-      } else if (!(k > 0 || (k == 0 && e.b > 0))) {
-        inside = false;
-      }
-    }
-    if (!inside || lo >= hi) continue;
+    double xa = forward.XAt(yc), xb = backward.XAt(yc);
+    if (xa > xb) std::swap(xa, xb);
+    // Centres in [xa, xb): a centre on an edge shared with a polygon on its left goes to this one.
+    const int lo = std::max(clip_.x0, CeilToInt(xa - 0.5));
+    const int hi = std::min(clip_.x1, CeilToInt(xb - 0.5));
+    if (lo >= hi) continue;
     uint32_t* row = pixels_ + static_cast<size_t>(j) * static_cast<size_t>(pitch_);
     const double xc = lo + 0.5;
     switch (blend) {

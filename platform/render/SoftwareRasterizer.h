@@ -2,12 +2,14 @@
 // Draws batches of triangles into 32-bit pixels (ARGB8888) on the CPU, for off-screen frames:
 // flat, per-corner and textured colours, alpha, additive and multiplying blends, and a clip.
 //
-// A pixel is drawn when its centre lies inside the triangle; a centre exactly on an edge shared
-// by two triangles goes to one of them only, so that fans and strips blend every pixel once.
-// Textures are sampled at the nearest texel. Each triangle walks only the rows it covers and,
-// in each row, only the span between its edges.
+// A pixel is drawn when its centre lies inside the shape; a centre exactly on an edge shared by
+// two shapes goes to one of them only, so that meshes and rings blend every pixel once. Textures
+// are sampled at the nearest texel. A flat convex fan (every filled shape) is drawn as one
+// polygon rather than as its thin triangles, walking only the rows it covers and, in each row,
+// only the span between its two sides.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/render/DrawBatch.h"
 #include "platform/render/RenderTarget.h"
@@ -24,19 +26,20 @@ class SoftwareRasterizer {
   void SetClip(const PixelRect* rect);
   /// Sets every pixel of a rectangle (cut to the target, not the clip) to a colour.
   void Fill(PixelRect rect, uint32_t argb);
-  /// Triangles of three indices each into `vertices`; indices out of range drop their triangle.
-  void DrawTriangles(std::span<const BatchVertex> vertices, std::span<const int> indices, const Texture* texture,
-                     BlendMode blend);
+  /// Draws a batch: its flat convex fans as polygons, everything else as triangles (indices out of
+  /// range drop their triangle).
+  void Draw(const DrawBatch& batch);
 
  private:
-  void DrawTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const Texture* texture,
-                    BlendMode blend);
+  /// Fills a convex polygon of n corners (in order around it, either way).
+  void FillConvex(const BatchVertex* const* corners, int n, const Texture* texture, BlendMode blend);
 
   uint32_t* pixels_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   int pitch_ = 0;
   PixelRect clip_;
+  std::vector<const BatchVertex*> corners_;  // reused
 };
 
 }  // namespace engine

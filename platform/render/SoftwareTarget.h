@@ -19,10 +19,7 @@ class SoftwareTarget : public RenderTarget {
   std::unique_ptr<Texture> MakeTexture(SDL_Surface* surface) override;
   void Fill(const PixelRect* rect, Rgba8 color) override;
   void SetClip(const PixelRect* rect) override { rasterizer_.SetClip(rect); }
-  void DrawTriangles(std::span<const BatchVertex> vertices, std::span<const int> indices, const Texture* texture,
-                     BlendMode blend) override {
-    rasterizer_.DrawTriangles(vertices, indices, texture, blend);
-  }
+  void Draw(const DrawBatch& batch) override { rasterizer_.Draw(batch); }
   void Finish() override {}
   void Present() override {}
   Rgba8 ReadPixel(int x, int y) override;

@@ -102,11 +102,12 @@ void WindowTarget::SetClip(const PixelRect* rect) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void WindowTarget::DrawTriangles(std::span<const BatchVertex> vertices, std::span<const int> indices,
-                                 const Texture* texture, BlendMode blend) {
-  SDL_BlendMode mode = ToSdl(blend);
+void WindowTarget::Draw(const DrawBatch& batch) {
+  const auto vertices = batch.vertices();
+  const auto indices = batch.indices();
+  SDL_BlendMode mode = ToSdl(batch.blend());
   SDL_SetRenderDrawBlendMode(renderer_, mode);
-  SDL_Texture* sdl = texture ? texture->sdl : nullptr;
+  SDL_Texture* sdl = batch.texture() ? batch.texture()->sdl : nullptr;
   if (sdl) SDL_SetTextureBlendMode(sdl, mode);
   SDL_RenderGeometry(renderer_, sdl, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                      static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));

@@ -22,8 +22,7 @@ class WindowTarget : public RenderTarget {
   std::unique_ptr<Texture> MakeTexture(SDL_Surface* surface) override;
   void Fill(const PixelRect* rect, Rgba8 color) override;
   void SetClip(const PixelRect* rect) override;
-  void DrawTriangles(std::span<const BatchVertex> vertices, std::span<const int> indices, const Texture* texture,
-                     BlendMode blend) override;
+  void Draw(const DrawBatch& batch) override;
   void Finish() override;
   void Present() override;
   Rgba8 ReadPixel(int x, int y) override;

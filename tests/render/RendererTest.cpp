@@ -371,5 +371,111 @@ TEST_F(RendererTest, SavesThePngOfTheFrame) {
   EXPECT_FALSE(r->SavePng("/nonexistent-folder/shot.png"));
 }
 
+struct MeetingCase {
+  const char* name;
+  void (*draw)(Renderer& r, Color c);
+};
+
+// Pieces that meet along edges (straight, slanted, fractional) cover their joins exactly once: a
+// translucent colour over black shows the same everywhere, with no darker seam and no gap.
+class MeetingPieces : public ::testing::TestWithParam<MeetingCase> {};
+
+TEST_P(MeetingPieces, TranslucentPiecesBlendEveryPixelOnce) {
+  auto r = Renderer::CreateOffscreen(200, 100);
+  ASSERT_NE(r, nullptr);
+  r->BeginFrame();
+  r->Clear(Color::black());
+  const Color half(1, 1, 1, 0.5f);
+  GetParam().draw(*r, half);
+  r->EndFrame();
+  int lit = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Rgba8 p = r->ReadPixel(x, y);
+      if (p.r == 0) continue;
+      ++lit;
+      ASSERT_NEAR(p.r, 128, 1) << "at " << x << ", " << y;
+    }
+  }
+  EXPECT_GT(lit, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, MeetingPieces,
+    ::testing::Values(
+        MeetingCase{"RectanglesSideBySideAtAFractionalEdge",
+                    [](Renderer& r, Color c) {
+                      r.FillRect(Rect(10.3f, 10, 40.2f, 50), c);
+                      r.FillRect(Rect(50.5f, 10, 40, 50), c);
+                      r.FillRect(Rect(10.3f, 60, 80.2f, 20.7f), c);
+                    }},
+        MeetingCase{"TrianglesSharingASlantedEdge",
+                    [](Renderer& r, Color c) {
+                      const Vector2 p[6] = {{12.2f, 5.5f}, {180.7f, 20.1f}, {30.4f, 90.9f},
+                                            {180.7f, 20.1f}, {150.3f, 95.2f}, {30.4f, 90.9f}};
+                      r.FillTriangles(p, std::span<const Color>(&c, 1));
+                    }},
+        MeetingCase{"RingAndRectangleOutlines",
+                    [](Renderer& r, Color c) {
+                      r.DrawCircle({60.3f, 50.2f}, 35.5f, c, 9.3f);
+                      r.DrawRect(Rect(110.5f, 10.5f, 80, 80), c, 7.5f);
+                    }},
+        MeetingCase{"RoundedOutlineUnderAQuarterTurnSpace",
+                    [](Renderer& r, Color c) {
+                      r.SetSpace(Matrix2D::TRS({100, 50}, 33.0f, {1.3f, 1.3f}), false);
+                      r.DrawRoundedRect(Rect(-50, -25, 100, 50), 12, c, 8);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BlendCase {
+  const char* name;
+  BlendMode mode;
+  Color under, over;
+  int r, g, b;
+};
+
+class BlendModes : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(BlendModes, MixTheShapeWithWhatIsUnderIt) {
+  const BlendCase& c = GetParam();
+  auto r = Renderer::CreateOffscreen(40, 40);
+  ASSERT_NE(r, nullptr);
+  r->BeginFrame();
+  r->Clear(c.under);
+  r->SetBlendMode(c.mode);
+  r->FillCircle({20, 20}, 15, c.over);
+  r->EndFrame();
+  const Rgba8 p = r->ReadPixel(20, 20);
+  EXPECT_NEAR(p.r, c.r, 1);
+  EXPECT_NEAR(p.g, c.g, 1);
+  EXPECT_NEAR(p.b, c.b, 1);
+  EXPECT_EQ(r->ReadPixel(1, 1).r, static_cast<uint8_t>(std::lround(c.under.r * 255)));  // outside: untouched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, BlendModes,
+    ::testing::Values(BlendCase{"AlphaMixesByTheShapesAlpha", BlendMode::Alpha, {0, 0, 1, 1}, {1, 0, 0, 0.5f}, 128, 0, 127},
+                      BlendCase{"AddAddsTheShapeTimesItsAlpha", BlendMode::Add, {0.8f, 0, 0, 1}, {0.6f, 1, 0, 0.5f}, 255, 128, 0},
+                      BlendCase{"MultiplyDarkensByTheShapesColour", BlendMode::Multiply, {0.5f, 0.5f, 1, 1},
+                                {0.5f, 1, 0, 1}, 64, 128, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, ShapesOutsideTheClipCostNoTriangles) {
+  r->FillCircle({-100, 50}, 20, kRed);
+  r->FillCapsule({300, 10}, {400, 90}, 10, kRed);
+  r->DrawCircle({100, 300}, 30, kRed, 4);
+  r->FillRoundedRect(Rect(500, 500, 40, 30), 5, kRed);
+  r->PushClipPixels(Rect(0, 0, 50, 50));
+  r->FillCircle({150, 80}, 10, kRed);  // on the target, outside the clip
+  r->PopClip();
+  r->EndFrame();
+  EXPECT_EQ(r->stats().triangles, 0);
+  r->BeginFrame();
+  r->FillCircle({195, 50}, 20, kRed);  // partly on the target
+  r->EndFrame();
+  EXPECT_GT(r->stats().triangles, 0);
+  EXPECT_TRUE(PixelIs(*r, 190, 50, kRed));
+}
+
 }  // namespace
 }  // namespace engine
