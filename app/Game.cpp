@@ -7,7 +7,9 @@
 
 #include "bots/BotsRegistration.h"
 #include "fighters/FightersRegistration.h"
+#include "app/CommandLineSession.h"
 #include "foundation/FoundationComponents.h"
+#include "match/MatchRegistration.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Assets.h"
@@ -15,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Record.h"
 #include "platform/input/InputModule.h"
+#include "platform/net/NetworkModule.h"
 #include "platform/os/Links.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RegisterPhysicsComponents.h"
@@ -74,15 +77,19 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   engine::RegisterRenderComponents();
   engine.AddModule<engine::UiModule>();  // the interface steps its tweens and draws over the world
   engine::RegisterUiComponents();
+  engine.AddModule<engine::NetworkModule>();  // the room service; it connects only when a match asks
 
   // The game, bottom layer first.
   RegisterFoundationComponents();
   RegisterFighters();
+  RegisterMatch();
   RegisterBots();
   RegisterProgressionComponents();
   RegisterRewardsComponents();
   RegisterServicesComponents();
   RegisterStartupComponents();
+  if (!options.session.empty())
+    if (auto type = CommandLineSession::Parse(options.session, nullptr)) CommandLineSession::Arrange(*type);
 }
 
 std::string StartSceneName() { return "Start"; }

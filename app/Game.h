@@ -15,6 +15,8 @@ struct GameOptions {
   bool headless = false;
   /// Draw only the frames that are asked for (a headless run's screenshots) instead of every frame.
   bool drawOnlyWhenAsked = false;
+  /// A session to start once the start scene has loaded the saved state (empty: none).
+  std::string session;
 };
 
 /// The physics settings asset: gravity, iterations, the layer names and the layer pairs that never

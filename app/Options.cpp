@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/CommandLineSession.h"
+#include "match/MatchSettings.h"
+
 namespace Brawler {
 namespace {
 
@@ -51,6 +54,8 @@ std::string UsageText() {
          "  --screenshot-at N    also save frame N (1 is the first) as FILE with -N before its\n"
          "                       extension; may be given more than once\n"
          "  --input-script FILE  replay timed touches, back-key presses and focus changes\n"
+         "  --server HOST:PORT   the room server of online matches (default: Settings/ServerSettings.json)\n"
+         "  --session TYPE       start a session at once: PVPOneVSOne, PVEOneVSOne, PVEDeathmatch, StoryMode1\n"
          "  --help               show this text\n";
 }
 
@@ -105,6 +110,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.screenshotFrames.push_back(frame);
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) return std::nullopt;
+    } else if (a == "--server") {
+      if (!value(o.server)) return std::nullopt;
+      if (!Matches::MatchSettings::SetServer(o.server, &error)) return std::nullopt;
+    } else if (a == "--session") {
+      if (!value(o.session)) return std::nullopt;
+      if (!CommandLineSession::Parse(o.session, &error)) return std::nullopt;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

@@ -16,6 +16,8 @@ struct Options {
   std::string screenshotPath;
   std::vector<long> screenshotFrames;  // pictures during the run (--screenshot-at), ascending, once each
   std::string inputScript;
+  std::string server;   // HOST:PORT of the room server
+  std::string session;  // a session type to start at once
   bool help = false;
 };
 

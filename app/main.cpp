@@ -1,5 +1,6 @@
 // The game executable: parses the options, prepares the data folder, registers the game and runs
 // frames until the game quits (or the frame budget of a headless run is spent).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "foundation/Online.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
   Brawler::GameOptions game;
   game.headless = options.headless;
   game.drawOnlyWhenAsked = options.headless;  // a headless run draws only its screenshots
+  game.session = options.session;
   Brawler::RegisterGame(engine, game);
   auto* input = engine.GetModule<engine::InputModule>();
   auto* render = engine.GetModule<engine::RenderModule>();
@@ -99,9 +102,17 @@ int main(int argc, char** argv) {
   frame(0.0f);  // the first frame loads the start scene
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  Clock::time_point paceAt = last;
   while (!engine.quitRequested() && (options.frames < 0 || engine.time().frameCount < options.frames)) {
     if (options.headless) {
       frame(static_cast<float>(options.frameTime));
+      // Connected to the room service, a headless run keeps to real time: the other player's device
+      // and the server count in real seconds.
+      if (Brawler::Online::IsConnected()) {
+        paceAt = std::max(paceAt, Clock::now() - std::chrono::milliseconds(250)) +
+                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.frameTime));
+        std::this_thread::sleep_until(paceAt);
+      }
       continue;
     }
     int fps = engine::Application::targetFrameRate();

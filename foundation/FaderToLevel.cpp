@@ -107,4 +107,22 @@ void MultiRestart::Start() {
   if (fader) fader->LoadWithoutFade();
 }
 
+void MultiRestart::OnEnable() {
+  if (engine::NetworkClient* client = Online::Client()) client->AddCallbackTarget(this);
+}
+
+void MultiRestart::OnDisable() {
+  if (engine::NetworkClient* client = Online::Client()) client->RemoveCallbackTarget(this);
+}
+
+void MultiRestart::OnPlayerLeftRoom(std::int32_t /*actorNumber*/) {
+  if (engine::NetworkClient* client = Online::Client()) client->Disconnect();
+}
+
+void MultiRestart::OnDisconnected(engine::DisconnectCause /*cause*/) {
+  engine::Time::SetTimeScale(1);
+  engine::Time::SetFixedDeltaTime(0.02f);
+  engine::SceneManager::LoadScene("Menu");
+}
+
 }  // namespace Brawler

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/net/NetworkCallbackTarget.h"
 #include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/UiImage.h"
@@ -56,11 +57,16 @@ class FaderToLevel : public engine::Component {
   engine::Routine SceneSwitch();
 };
 
-/// The intermediate scene's start: it loads the pending level at once.
-class MultiRestart : public engine::Component {
+/// The intermediate scene's start: it loads the pending level at once. Online, when the other
+/// player leaves meanwhile this device leaves the service too; a disconnect goes to "Menu".
+class MultiRestart : public engine::Component, public engine::NetworkCallbackTarget {
  public:
   engine::Ref<FaderToLevel> fader;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnPlayerLeftRoom(std::int32_t actorNumber) override;
+  void OnDisconnected(engine::DisconnectCause cause) override;
 
   template <class V>
   void Fields(V& v) {

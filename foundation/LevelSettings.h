@@ -199,6 +199,8 @@ struct LevelSettings {
   engine::PrefabRef damageEffect;
   BotLevels botLevels;
   LevelPack pvpLevels;
+  /// The arenas of deathmatches against bots (the level pick's list in a deathmatch session).
+  LevelPack deathmatchLevels;
   float timeToLoadSingle = 0;
   std::string OverallMultiVersion;
   bool changeRate = false;
@@ -264,6 +266,7 @@ struct LevelSettings {
     v("damageEffect", damageEffect);
     v("botLevels", botLevels);
     v("pvpLevels", pvpLevels);
+    v("deathmatchLevels", deathmatchLevels);
     v("timeToLoadSingle", timeToLoadSingle);
     v("OverallMultiVersion", OverallMultiVersion);
     v("changeRate", changeRate);

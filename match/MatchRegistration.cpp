@@ -1,0 +1,34 @@
+#include "match/MatchRegistration.h"
+
+#include "match/AvatarManager.h"
+#include "match/HealthDamageManager.h"
+#include "match/Launcher.h"
+#include "match/MatchReport.h"
+#include "match/MegaPrefabInstaller.h"
+#include "match/MultiplayerManager.h"
+#include "match/ResultsHandler.h"
+#include "match/SlidePanelMiddle.h"
+#include "match/StandInBotCustomizer.h"
+#include "match/SuddenDeathStrikes.h"
+#include "match/TwoPlayerGunFix.h"
+#include "platform/di/ComponentTypes.h"
+
+namespace Brawler {
+
+void RegisterMatch() {
+  engine::RegisterComponent<Managers::HealthDamageManager>("HealthDamageManager");
+  engine::RegisterComponent<Matches::MultiplayerManager>("MultiplayerManager");
+  engine::RegisterComponent<Matches::ResultsHandler>("ResultsHandler");
+  engine::RegisterComponent<Matches::TwoPlayerGunFix>("TwoPlayerGunFix");
+  engine::RegisterComponent<Matches::MegaPrefabInstaller>("MegaPrefabInstaller");
+  engine::RegisterComponent<Matches::SlidePanelMiddle>("SlidePanelMiddle");
+  engine::RegisterComponent<Matches::SlidePanelNoInject>("SlidePanelNoInject");
+  engine::RegisterComponent<Matches::SuddenDeathStrikes>("SuddenDeathStrikes");
+  engine::RegisterComponent<Matches::Launcher>("Launcher");
+  engine::RegisterComponent<Matches::AvatarManager>("AvatarManager");
+  // The bot roster registers its own spawner under the same name over this one.
+  engine::RegisterComponent<Matches::StandInBotCustomizer>(Matches::StandInBotCustomizer::DataName);
+  Matches::MatchReport::Register();
+}
+
+}  // namespace Brawler

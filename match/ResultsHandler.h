@@ -1,0 +1,149 @@
+#pragma once
+// The match scene's referee for everything after a fighter dies: it decides when a round is over,
+// plays the slow motion, counts round wins offline and online (two end the match), runs the round
+// timer and sudden death, plays the game-over slide, reloads the level for the next round, and at
+// the end of the match books energy, statistics and the story ladder and opens the results. It also
+// handles the next battle (a new bot level, or online a rematch agreed through a room event) and
+// the way home.
+#include <string>
+#include <vector>
+
+#include "fighters/IResultsHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+#include "platform/net/NetworkCallbackTarget.h"
+#include "platform/net/NetworkView.h"
+
+#include "foundation/FaderToLevel.h"
+#include "match/HealthDamageManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+
+namespace Brawler::Matches {
+
+class MultiplayerManager;
+
+class ResultsHandler : public engine::Component,
+                       public HealthSystem::IResultsHandler,
+                       public engine::NetworkCallbackTarget,
+                       public engine::NetworkRpcReceiver {
+ public:
+  /// The fixed id of the referee's networked view in every level scene.
+  static constexpr int kViewId = 4;
+  static constexpr const char* PlayerLeftText = "Player left";
+  static constexpr const char* WaitingText = "Waiting for other player";
+
+  // --- Scene references and designer values ---
+  engine::Ref<engine::Camera> cam;
+  engine::Ref<FaderToLevel> fader;
+  std::vector<engine::PrefabRef> suddenDeath;
+  float timeScaleTime = 1.0f;
+  float endTimeScale = 0.2f;
+  engine::Ref<Managers::HealthDamageManager> hdm;
+  engine::Ref<engine::GameObject> gameSettings;
+  engine::Ref<engine::GameObject> inputCanvas;
+  engine::Ref<engine::GameObject> HUDCanvas;
+  engine::Ref<engine::GameObject> slidePanel;
+  engine::Ref<engine::GameObject> gameOverCanvas;
+  engine::Ref<engine::Text> resultText;
+  engine::Ref<engine::Text> mpStatusText;
+  engine::Ref<engine::Text> timerText;
+  bool useTimer = true;
+
+  // --- State ---
+  int currentPoints = 0;
+  std::vector<int> readyRestart;
+  bool gameOver = false;
+  bool lose = false;
+  int nextLevel = -1;
+  MultiplayerManager* mm = nullptr;
+  bool startTimer = false;
+  float time = 0;
+  std::vector<int> updatedList;
+  bool sudDeath = false;
+  bool isLastRound = false;
+  engine::Ref<engine::GameObject> death;
+  bool otherLeft = false;
+  bool showingAds = false;
+  bool disableHud = false;
+  bool afterChest = false;
+  engine::Ref<engine::Transform> deathCamTarget;
+
+  /// Raised at an offline match scene's start: whether the bot side has already won a round.
+  static inline engine::Event<bool> onLastRoundEvent;
+  engine::Event<> HomePressed;
+
+  template <class V>
+  void Fields(V& v) {
+    v("cam", cam);
+    v("fader", fader);
+    v("suddenDeath", suddenDeath);
+    v("timeScaleTime", timeScaleTime);
+    v("endTimeScale", endTimeScale);
+    v("hdm", hdm);
+    v("gameSettings", gameSettings);
+    v("inputCanvas", inputCanvas);
+    v("HUDCanvas", HUDCanvas);
+    v("slidePanel", slidePanel);
+    v("gameOverCanvas", gameOverCanvas);
+    v("resultText", resultText);
+    v("mpStatusText", mpStatusText);
+    v("timerText", timerText);
+    v("useTimer", useTimer);
+  }
+
+  void Construct(MultiplayerManager* mm);
+  void Start() override;
+  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  bool GameOver() const override { return gameOver; }
+
+  // --- Round end ---
+  void YouWin(bool left);
+  void YouLose(bool left);
+  void UpdateDeathCamTarget(engine::Transform* target);
+  void Timer() { startTimer = true; }
+  void SetCanvases(bool b);
+  void FadeToLevel(const std::string& levelName);
+  void FaderToMenu() { FadeToLevel("Menu"); }
+  void SetLoseEnergy();
+  void OnSlideStart();
+  void OnSlideMiddle();
+  void Next();
+  void ExitGame();
+
+  // --- Remote calls and the rematch event ---
+  void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
+  void AddWinCount(int actorWin, bool win);
+  void SetSuddenDeath(int rnd);
+  void OnEvent(const engine::EventData& event) override;
+
+ private:
+  void DisableObjects();
+  void SetOtherLeftState(bool youDisc);
+  void SetWaitingText();
+  void ShowGameOver();
+  void WinCount(bool win);
+  void CheckWinCount();
+  void GameTimer();
+  void SetAds();
+  void SetStats();
+  void MatchEnd();
+  void AskRematch();
+  engine::Routine ChangeTimeScale();
+  engine::Routine SuddenDeathEffects();
+  void AddWinCountCall(int actorWin, bool win, const engine::RpcInfo& info);
+  void SetSuddenDeathCall(int rnd, const engine::RpcInfo& info);
+  bool registered_ = false;
+  bool roundBooked_ = false;
+  bool roundWon_ = false;
+};
+
+}  // namespace Brawler::Matches

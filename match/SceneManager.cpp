@@ -1,0 +1,88 @@
+#include "match/SceneManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "fighters/FoundationServices.h"
+#include "foundation/LoadManager.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "match/MatchSettings.h"
+#include "platform/os/DataFolder.h"
+
+namespace Brawler::Project::SceneManager {
+
+namespace {
+std::vector<std::string> NotPlayed(const std::vector<std::string>& all, const std::vector<std::string>& played) {
+  std::vector<std::string> left;
+  for (const std::string& name : all)
+    if (std::find(played.begin(), played.end(), name) == played.end()) left.push_back(name);
+  return left;
+}
+}  // namespace
+
+std::string SceneManager::GetLevel() {
+  const LevelPack& deathmatch = FoundationServices::Settings().deathmatchLevels;
+  if (Matches::MatchSettings::SessionType() == GameSessionType::PVEDeathmatch && !deathmatch.sceneNames.empty()) {
+    static std::mt19937 rng{std::random_device{}()};
+    return deathmatch.sceneNames[std::uniform_int_distribution<size_t>(0, deathmatch.sceneNames.size() - 1)(rng)];
+  }
+  const BotLevels& levels = FoundationServices::Settings().botLevels;
+  PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  static const std::vector<std::string> none;
+  easeLevels = NotPlayed(levels.easeLevelNames, profile ? profile->easyLevelsPlays : none);
+  normalLevels = NotPlayed(levels.levelNames, profile ? profile->levelsPlays : none);
+  if (easeLevels.empty()) {
+    if (profile) {
+      profile->easyLevelsPlays = {};
+      profile->SaveToDefaultPath();
+    }
+    easeLevels = levels.easeLevelNames;
+  }
+  if (normalLevels.empty()) {
+    if (profile) {
+      profile->levelsPlays = {};
+      profile->SaveToDefaultPath();
+    }
+    normalLevels = levels.levelNames;
+  }
+  if (Utility::Extensions::FirstFiveLevelsEnd() && !normalLevels.empty()) {
+    static std::mt19937 rng{std::random_device{}()};
+    return normalLevels[std::uniform_int_distribution<size_t>(0, normalLevels.size() - 1)(rng)];
+  }
+  if (!easeLevels.empty()) return easeLevels.front();
+  return normalLevels.empty() ? std::string() : normalLevels.front();
+}
+
+void SceneManager::AddScene(const std::string& sceneName, bool isEase) {
+  PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  if (!profile) return;
+  (isEase ? profile->easyLevelsPlays : profile->levelsPlays).push_back(sceneName);
+  profile->SaveToDefaultPath();
+}
+
+}  // namespace Brawler::Project::SceneManager
+
+namespace Brawler::Utility {
+
+namespace {
+// The one field of the bot difficulty record that the level pick reads.
+struct BotGamesPlayed {
+  int gameWithBotPlayed = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("gameWithBotPlayed", gameWithBotPlayed);
+  }
+};
+}  // namespace
+
+bool Extensions::FirstFiveLevelsEnd() {
+  const std::string folder = engine::DataFolder::Path() + "/";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error) || !std::filesystem::exists(folder + "AIEasy", error)) return false;
+  BotGamesPlayed record;
+  LoadManager::LoadBinary(record, "AIEasy", folder);
+  return record.gameWithBotPlayed > kEasyGames;
+}
+
+}  // namespace Brawler::Utility

@@ -1,0 +1,29 @@
+#include "match/TwoPlayerGunFix.h"
+
+#include "fighters/GunPosition.h"
+#include "foundation/Online.h"
+#include "match/RemoteCalls.h"
+#include "platform/net/NetworkView.h"
+
+namespace Brawler::Matches {
+
+void TwoPlayerGunFix::SetGuns(const std::vector<GunPosition*>& guns) {
+  if (!Online::InRoom() || guns.size() < 2) return;
+  p1Gun = guns[0];
+  p2Gun = guns[1];
+}
+
+engine::GameObject* TwoPlayerGunFix::HeldGun(GunPosition* /*holder*/) {
+  // The fighters' holder keeps no gun body of its own yet: nothing is ever held by both.
+  return nullptr;
+}
+
+void TwoPlayerGunFix::Update() {
+  if (!Online::InRoom() || !Online::IsMasterClient() || !p1Gun || !p2Gun) return;
+  engine::GameObject* first = HeldGun(p1Gun.get());
+  if (!first || first != HeldGun(p2Gun.get())) return;
+  RemoteCalls::Send(p1Gun->networkView.get(), RemoteCalls::DropGunOnPunch, true);
+  RemoteCalls::Send(p2Gun->networkView.get(), RemoteCalls::DropGunOnPunch, true);
+}
+
+}  // namespace Brawler::Matches

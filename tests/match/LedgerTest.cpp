@@ -1,0 +1,153 @@
+// The match ledger on real fighters: booking hits, the dealer-less credit, the round decision and
+// deathmatch standings.
+#include <gtest/gtest.h>
+
+#include "fighters/FightersRegistration.h"
+#include "fighters/Player.h"
+#include "fighters/Target.h"
+#include "match/DeathmatchManager.h"
+#include "match/HealthDamageManager.h"
+#include "match/MatchRegistration.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
+
+namespace Brawler::Testing {
+namespace {
+
+using Managers::HealthDamageManager;
+
+class LedgerTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    engine.AddModule<engine::PhysicsWorld>();
+    RegisterFighters();
+    RegisterMatch();
+    engine::SceneLibrary::RegisterBuilder("LedgerArena", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("LedgerArena");
+    engine.Frame(0.0f);
+    ledger = engine::GameObject::Create("Ledger")->AddComponent<HealthDamageManager>();
+    ledger->Construct(nullptr, nullptr, nullptr);
+  }
+
+  Targets::Target* Fighter(const std::string& name, float x, Targets::TargetType type, HeroType hero = HeroType::Man) {
+    engine::GameObject* go = engine::Prefabs::Instantiate("Fighter", {x, 50}, 0);
+    go->setName(name);
+    auto* target = go->GetComponent<Targets::Target>();
+    target->type = type;
+    target->heroType = hero;
+    target->Initialization();
+    go->GetComponent<Person::Player>()->IsGameStart = false;
+    ledger->OnSpawn(target);
+    return target;
+  }
+
+  void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
+  float Dealt(Targets::Target* t) { return ledger->Find(t)->damage.damageDealt; }
+  int Kd(Targets::Target* t) { return ledger->Find(t)->damage.kdPoints; }
+  void Hit(Targets::Target* dealer, Targets::Target* taker, float damage) {
+    ledger->UpdateDamageAmount(dealer, taker, damage);
+    taker->GetHealth()->TakeDamage(damage, nullptr, 10);
+  }
+
+  engine::Engine engine;
+  HealthDamageManager* ledger = nullptr;
+};
+
+TEST_F(LedgerTest, AKillingBlowIsCappedToTheHealthLeft) {
+  ledger->playerCount = 2;
+  auto* a = Fighter("A", -3, Targets::TargetType::Player);
+  auto* b = Fighter("B", 3, Targets::TargetType::Bot);
+  b->GetHealth()->SetHealth(20);
+  ledger->UpdateDamageAmount(a, b, 30);
+  EXPECT_FLOAT_EQ(Dealt(a), 20);
+  EXPECT_EQ(Kd(a), 2);
+  EXPECT_EQ(Kd(b), -1);
+  // Hits on a dead fighter and hits on unknown fighters are not booked.
+  b->GetHealth()->SetHealth(0);
+  ledger->UpdateDamageAmount(a, b, 30);
+  ledger->UpdateDamageAmount(a, nullptr, 30);
+  EXPECT_FLOAT_EQ(Dealt(a), 20);
+  EXPECT_EQ(Kd(a), 2);
+}
+
+TEST_F(LedgerTest, ATrapHitCreditsTheLastHitterForFiveSeconds) {
+  ledger->playerCount = 3;
+  auto* a = Fighter("A", -4, Targets::TargetType::Player);
+  auto* b = Fighter("B", 0, Targets::TargetType::Bot);
+  auto* c = Fighter("C", 4, Targets::TargetType::Bot);
+  Hit(a, b, 10);
+  Run(3);
+  Hit(nullptr, b, 10);
+  EXPECT_FLOAT_EQ(Dealt(a), 20);
+  EXPECT_FLOAT_EQ(Dealt(c), 0);
+  Run(3.1f);  // 6 s after the punch, 3 s after the trap's hit (a trap does not renew it)
+  Hit(nullptr, b, 10);
+  EXPECT_FLOAT_EQ(Dealt(a), 25);
+  EXPECT_FLOAT_EQ(Dealt(c), 5);
+  EXPECT_FLOAT_EQ(Dealt(b), 0);
+}
+
+TEST_F(LedgerTest, DealerlessDamageWithTheTakerAloneBooksNothing) {
+  ledger->playerCount = 2;
+  auto* a = Fighter("A", 0, Targets::TargetType::Player);
+  Hit(nullptr, a, 10);
+  EXPECT_FLOAT_EQ(Dealt(a), 0);
+}
+
+TEST_F(LedgerTest, ADeadBotDecidesTheRoundOnlyWhenItIsTheLast) {
+  ledger->playerCount = 3;
+  auto* player = Fighter("P", -4, Targets::TargetType::Player);
+  auto* b1 = Fighter("B1", 0, Targets::TargetType::Bot);
+  auto* b2 = Fighter("B2", 4, Targets::TargetType::Bot);
+  Hit(player, b1, 200);  // the fighter's health reports each hit to the ledger
+  EXPECT_FALSE(ledger->finished);
+  Hit(player, b1, 10);  // a dead body hit again is no second death
+  ledger->UpdateHealth(b1);
+  EXPECT_FALSE(ledger->finished);
+  EXPECT_EQ(ledger->botsKilled, 1);
+  Hit(player, b2, 200);
+  EXPECT_TRUE(ledger->finished);
+  // Once decided, nothing more is booked.
+  const float dealt = Dealt(player);
+  ledger->UpdateDamageAmount(b2, player, 10);
+  EXPECT_FLOAT_EQ(Dealt(player), dealt);
+}
+
+TEST_F(LedgerTest, DeathmatchStandingAndARespawnKeepsTheEntry) {
+  ledger->playerCount = 4;
+  auto* player = Fighter("P", -6, Targets::TargetType::Player);
+  Person::Player::LocalPlayerInstance = player->gameObject();
+  ledger->UpdateCurrentPlayerTarget();
+  std::vector<Targets::Target*> bots{Fighter("B1", -2, Targets::TargetType::Bot), Fighter("B2", 2, Targets::TargetType::Bot),
+                                     Fighter("B3", 6, Targets::TargetType::Bot, HeroType::Ninja)};
+  const int kd[] = {4, 4, 6, 1};
+  ledger->Find(player)->damage.kdPoints = kd[0];
+  for (int i = 0; i < 3; ++i) ledger->Find(bots[i])->damage.kdPoints = kd[i + 1];
+  EXPECT_EQ(ledger->Deathmatch().GetPlayerStanding(), 1);
+
+  // B3 dies; a new fighter of another hero finds no entry, a new B3 of its hero takes its entry over.
+  Hit(bots[1], bots[2], 500);
+  EXPECT_EQ(Kd(bots[1]), 8);
+  EXPECT_FALSE(bots[2]->GetHealth()->alive);
+  auto* stranger = Fighter("Stranger", 6, Targets::TargetType::Bot, HeroType::Robot);
+  EXPECT_EQ(ledger->Find(stranger), nullptr);
+  auto* again = Fighter("B3 again", 6, Targets::TargetType::Bot, HeroType::Ninja);
+  ASSERT_NE(ledger->Find(again), nullptr);
+  EXPECT_EQ(Kd(again), 0);
+  EXPECT_EQ(ledger->entries.size(), 4u);
+  Person::Player::LocalPlayerInstance = nullptr;
+}
+
+}  // namespace
+}  // namespace Brawler::Testing

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Whole offline matches as a player plays them: the game executable, headless, started with
+# --session, nobody acting, so that rounds end by the timer and sudden death. Checked from the run
+# report's "match" section.
+set -u
+BRAWLER="$1"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# Two or three rounds of about 70 s each, plus the lobby and the slides: 14000 frames of 1/60 s.
+"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 14000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
+check "a bot match exits 0" test $? -eq 0
+check "the bot match is played to its end, best of three" python3 - "$WORK/pve.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["sessionType"] == "PVEOneVSOne", m
+assert m["arena"] in ("Arena Docks", "Arena Rooftops", "Arena Temple"), m
+rounds = m["rounds"]
+assert 2 <= len(rounds) <= 3, rounds
+for r in rounds:
+    assert r["suddenDeath"] and 60 <= r["seconds"] <= 120, r
+    assert len(r["ledger"]) == 2, r
+won = sum(r["result"] == "won" for r in rounds)
+assert m["result"]["result"] == ("won" if won == 2 else "lost"), m
+assert max(m["matchData"].values()) == 2, m
+assert m["energy"] == (5 if won == 2 else 4), m
+assert m["points"] >= 30, m
+PY
+
+"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 600 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
+check "a deathmatch starts with four fighters in the deathmatch arena" python3 - "$WORK/dm.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["arena"] == "Deathmatch Pit" and m["round"] == 1, m
+assert len(m["ledger"]) == 4, m["ledger"]
+assert sorted(e["type"] for e in m["ledger"]) == ["Bot", "Bot", "Bot", "Player"], m["ledger"]
+PY
+
+"$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 600 --report "$WORK/story.json" 2>>"$WORK/err.txt"
+check "a story session starts the ladder's first level" python3 - "$WORK/story.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["arena"] == "League 1" and m["round"] == 1, m
+assert [e["type"] for e in m["ledger"]].count("Bot") == 1, m["ledger"]
+PY
+
+"$BRAWLER" --session Nonsense --headless --frames 1 2>"$WORK/bad.txt"
+check "an unknown session type is refused" test $? -ne 0
+"$BRAWLER" --server localhost --headless --frames 1 2>>"$WORK/bad.txt"
+check "a server without a port is refused" test $? -ne 0
+if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt" "$WORK/bad.txt" | grep -v Audio | tail -40; fi
+exit "$failures"
