@@ -12,8 +12,8 @@ check() {  # check DESCRIPTION CONDITION...
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
-# Two or three rounds of about 70 s each, plus the lobby and the slides: 14000 frames of 1/60 s.
-"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 14000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
+# Two or three rounds of about 70 s each, plus the lobby, the countdowns and the slides: 17000 frames of 1/60 s.
+"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 17000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
 check "a bot match exits 0" test $? -eq 0
 check "the bot match is played to its end, best of three" python3 - "$WORK/pve.json" <<'PY'
 import json, sys
