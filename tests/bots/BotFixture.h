@@ -53,7 +53,7 @@ class BotTest : public ::testing::Test {
     StaticSettings::IsThisGameThisBot = true;
     StaticSettings::IsGameStarted = true;
     Box({0, -0.5f}, {40, 1});          // ground
-    Box({4, 2.6f}, {3, 0.3f});         // a platform high enough to walk under
+    Box({4, 0.5f}, {3, 1});            // a block to climb
     MakeGrid();
     db = engine::GameObject::Create("Database")->AddComponent<ArtificialIntelligence::BotDatabase::Database>();
   }

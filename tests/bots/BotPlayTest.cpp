@@ -1,6 +1,9 @@
 // A bot against a player who does nothing: it walks to the player over the arena, punches, and wins.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "tests/bots/BotFixture.h"
 
 namespace Brawler::Testing {
@@ -21,6 +24,11 @@ TEST_P(BotPlayTest, ABotWalksToAnIdlePlayerAndPunchesHimToDeath) {
   for (int second = 0; second < 45 && player->alive; ++second) {
     Run(1);
     if (firstHit < 0 && player->health < 100) firstHit = static_cast<float>(second + 1);
+    if (std::getenv("BOT_TRACE"))
+      std::printf("t=%2d bot (%.2f, %.2f) tilt %.0f player (%.2f, %.2f) health %.0f path %d\n", second + 1,
+                  bot->transform()->position().x, bot->transform()->position().y, bot->TiltFromUpright(),
+                  player->transform()->position().x, player->transform()->position().y, player->health,
+                  bot->PathLength());
   }
   EXPECT_FALSE(player->alive);
   EXPECT_TRUE(bot->alive);
@@ -29,8 +37,8 @@ TEST_P(BotPlayTest, ABotWalksToAnIdlePlayerAndPunchesHimToDeath) {
 
 INSTANTIATE_TEST_SUITE_P(Places, BotPlayTest,
                          ::testing::Values(PlayCase{"on the ground", {1, 1.2f}},
-                                           PlayCase{"on the platform", {4, 4.0f}},
-                                           PlayCase{"behind the platform", {9, 1.2f}}));
+                                           PlayCase{"on the block", {4, 2.2f}},
+                                           PlayCase{"behind the block", {9, 1.2f}}));
 
 }  // namespace
 }  // namespace Brawler::Testing
