@@ -12,6 +12,10 @@ void Deactivate(engine::GameObject* object) {
   if (object && object->activeInHierarchy()) object->SetActive(false);
 }
 
+bool IsAnimationPlaying(const engine::Animator* animator, int layerIndex, float ComparisonValue) {
+  return animator && animator->GetCurrentAnimatorStateInfo(layerIndex).normalizedTime < ComparisonValue;
+}
+
 void Activation(engine::GameObject* object, engine::Vector2 scale) {
   if (object) object->transform()->setLocalScale(scale);
 }

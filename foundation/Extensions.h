@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Animator.h"
 
 namespace Brawler::Extensions {
 
@@ -21,6 +22,10 @@ void Activation(engine::GameObject* object, engine::Vector2 scale);
 engine::Routine SomeAction(std::function<void(engine::Vector2)> action, engine::Vector2 value, float time);
 /// Waits `time` seconds, calls the action, then waits one frame.
 engine::Routine SomeAction(std::function<void()> action, float time);
+
+/// Whether the current state on the animator's layer has not yet reached `ComparisonValue` of its
+/// normalized time (false without an animator).
+bool IsAnimationPlaying(const engine::Animator* animator, int layerIndex, float ComparisonValue);
 
 /// The empty component that runs a Hider's wait.
 class HiderHost : public engine::Component {

@@ -4,6 +4,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/FaderToLevel.h"
 #include "foundation/LocalizeText.h"
+#include "foundation/MessageTester.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Screenshot.h"
 #include "foundation/PersistentObject.h"
@@ -22,6 +23,7 @@ void RegisterFoundationComponents() {
   engine::RegisterComponent<FaderToLevel>("FaderToLevel");
   engine::RegisterComponent<MultiRestart>("MultiRestart");
   engine::RegisterComponent<LocalizeText>("LocalizeText");
+  engine::RegisterComponent<MessageTester>("MessageTester");
   engine::RegisterComponent<ObjectPooler>("ObjectPooler");
   engine::RegisterComponent<OnDisablePoolerMessage>("OnDisablePoolerMessage");
   engine::RegisterComponent<Screenshot>("Screenshot");

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/GroupType.h"
 #include "foundation/Languages.h"
 #include "foundation/LocalizationString.h"
 #include "platform/core/Event.h"
@@ -32,6 +33,9 @@ class LocalizationLoader {
   /// The key's text in the current language. A key the table lacks shows its own name (and is
   /// logged once).
   static std::string GetString(LocalizationString query);
+  /// The name of a roulette group: coins, skins, energy and souls in the current language, any other
+  /// group by its own (untranslated) name.
+  static std::string GetString(Roulette::GroupType type);
 };
 
 }  // namespace Brawler

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "FoundationTest.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
@@ -64,6 +67,20 @@ TEST_F(LocalizationTest, LookupsFollowTheProfileLanguage) {
   EXPECT_FALSE(test::Exists(folder / "Save/PlayerGlobalSettings"));  // ...not saved
   profile->language = Languages::ptBR;
   EXPECT_EQ(LocalizationLoader::GetString(LocalizationString::Play), "Jogar");
+}
+
+TEST_F(LocalizationTest, RouletteGroupsAreNamedInTheLanguageOrByTheirOwnName) {
+  PlayerGlobalSettings* profile = PlayerGlobalSettings::CreateInstance();
+  profile->language = Languages::ptBR;
+  using Roulette::GroupType;
+  const std::vector<std::pair<GroupType, std::string>> cases = {
+      {GroupType::coins, LocalizationLoader::GetString(LocalizationString::Coins)},
+      {GroupType::skins, "Visual"},
+      {GroupType::energy, LocalizationLoader::GetString(LocalizationString::Energy)},
+      {GroupType::souls, LocalizationLoader::GetString(LocalizationString::Souls)},
+      {GroupType::epickSkinsAndLevelPacks, "epickSkinsAndLevelPacks"},
+      {GroupType::premium, "premium"}};
+  for (const auto& [group, text] : cases) EXPECT_EQ(LocalizationLoader::GetString(group), text) << EnumName(group);
 }
 
 TEST_F(LocalizationTest, AMissingKeyShowsItsNameAndIsLoggedOnce) {

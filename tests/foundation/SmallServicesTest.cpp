@@ -3,11 +3,14 @@
 #include "FoundationTest.h"
 #include "foundation/Extensions.h"
 #include "foundation/GameLog.h"
+#include "foundation/MessageTester.h"
 #include "startup/GlobalController.h"
 #include "foundation/TimeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/os/PlayerPrefs.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
 #include "services/AnalyticsController.h"
 
 namespace Brawler {
@@ -27,6 +30,33 @@ TEST_F(SmallServicesTest, TheDebugLogChecksItsSwitchAndWritesNothing) {
   EXPECT_FALSE(GameLog::IsGameLogOn());
   EXPECT_EQ(log.count(), 0);
   engine::PlayerPrefs::DeleteKey("isOn");
+}
+
+TEST_F(SmallServicesTest, TheMessageTesterOnlyChecksTheDebugSwitch) {
+  engine::LogCapture log;
+  engine::PlayerPrefs::SetInt("isOn", 1);
+  GameLog::isOn = false;
+  engine::GameObject::Create("Tester")->AddComponent<MessageTester>();
+  engine.Frame(0.02f);
+  EXPECT_TRUE(GameLog::isOn);
+  EXPECT_EQ(log.count(), 0);
+  engine::PlayerPrefs::DeleteKey("isOn");
+}
+
+TEST_F(SmallServicesTest, AnAnimationPlaysUntilItsStateReachesTheGivenTime) {
+  engine::GameObject* go = engine::GameObject::Create("Animated");
+  auto* animator = go->AddComponent<engine::Animator>();
+  animator->setRuntimeAnimatorController(engine::AnimatorController::FromJsonText(R"({
+    "name": "Once", "clips": [ { "name": "Swing", "length": 1,
+      "curves": [ { "path": "", "property": "scale.x", "keys": [[0, 1], [1, 2]] } ] } ],
+    "layers": [ { "name": "Base", "defaultState": "Swing", "states": [ { "name": "Swing", "clip": "Swing" } ] } ] })",
+                                                                                   "test"));
+  EXPECT_FALSE(Extensions::IsAnimationPlaying(nullptr, 0, 1));
+  engine.RunFrames(25, 0.02f);  // halfway
+  EXPECT_TRUE(Extensions::IsAnimationPlaying(animator, 0, 1));
+  EXPECT_FALSE(Extensions::IsAnimationPlaying(animator, 0, 0.4f));
+  engine.RunFrames(30, 0.02f);  // past its end
+  EXPECT_FALSE(Extensions::IsAnimationPlaying(animator, 0, 1));
 }
 
 TEST_F(SmallServicesTest, TheServerClockAnswersBeforeItReturns) {
