@@ -62,7 +62,8 @@ bool GunPosition::FirePressed() const {
   if (type == CharacterType::Bot) return !IsZero(joystick);
   const Managers::InputManager* input = inputManager.get();
   if (!input) return false;
-  return !IsZero(input->GunJoystick()) || input->GunJoystickPressed();
+  const Managers::FighterInput& now = input->Current();
+  return !IsZero(now.aim) || now.aimHeld;
 }
 
 void GunPosition::Update() {
@@ -70,7 +71,7 @@ void GunPosition::Update() {
   if (!IsAlive() || !GameStarted() || !NetworkAuthority::IsOurs(networkView.get())) return;
   if (type == CharacterType::Player) {
     const Managers::InputManager* input = inputManager.get();
-    joystick = input ? input->GunJoystick() : engine::Vector2{};
+    joystick = input ? input->Current().aim : engine::Vector2{};
   }
   FistCheck();
   HandFlip();

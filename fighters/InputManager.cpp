@@ -18,6 +18,36 @@ void InputManager::Start() {
   if (!selector) selector = engine::FindObjectOfType<InputSelector>();
 }
 
+FighterInput InputManager::Sample() const {
+  FighterInput value;
+  value.move = GetJoystickMovement();
+  value.left = MoveToTheLeft();
+  value.right = MoveToTheRight();
+  value.jump = Jump();
+  value.aim = GunJoystick();
+  value.aimHeld = GunJoystickPressed();
+  return value;
+}
+
+void InputManager::Update() {
+  if (!filled) current = Sample();
+  if (current.jump) jumpKept = true;
+}
+
+FighterInput InputManager::TakeStep() {
+  FighterInput step = Current();
+  step.jump = jumpKept;
+  jumpKept = false;
+  if (filled) current.jump = false;  // a filled-in jump is one press
+  return step;
+}
+
+void InputManager::Fill(const FighterInput& value) {
+  filled = true;
+  current = value;
+  if (value.jump) jumpKept = true;
+}
+
 InputType InputManager::Layout() const {
   if (const InputSelector* s = selector.get()) return s->inputType;
   return InputSelector::ProfileLayout();

@@ -101,12 +101,12 @@ void Player::Update() {
   }
   MidAirBalance();
   MidAirRotationControl();
-  if (IsOurs() && IsGameStart) InputHandler();
 }
 
 void Player::FixedUpdate() {
   // On the other player's device the bodies follow the streamed states only.
   if (!IsOurs()) return;
+  if (IsGameStart) InputHandler();
   if (IsGameStart) WalkAnimationHandler();
   GetHeight();
   KeepUpRight();
@@ -339,10 +339,12 @@ void Player::FlipLegs() { legs.flip = flip; }
 
 void Player::InputHandler() {
   if (Managers::InputManager* input = inputManager.get(); input && input->isActiveAndEnabled()) {
-    leftPressed = input->MoveToTheLeft();
-    rightPressed = input->MoveToTheRight();
-    if (input->Jump()) jumpPressed = true;
+    stepInput = input->TakeStep();
+    leftPressed = stepInput.left;
+    rightPressed = stepInput.right;
+    if (stepInput.jump) jumpPressed = true;
   } else {
+    stepInput = {};
     leftPressed = rightPressed = false;
   }
   if (!alive) {
@@ -367,11 +369,11 @@ void Player::SideMovement() {
   Managers::InputManager* input = inputManager.get();
   if (!chest || !input) return;
   if (isDjetBoost || isGravityBoost) {
-    const engine::Vector2 stick = input->GetJoystickMovement();
+    const engine::Vector2 stick = stepInput.move;
     chest->AddForce(stick * iMove.horSpeed);
     if (isDjetBoost && stick.x == 0 && stick.y == 0) chest->setVelocity({});
   } else if (leftPressed || rightPressed) {
-    chest->AddForce({input->GetHorizontalMovement() * iMove.horSpeed, 0});
+    chest->AddForce({stepInput.move.x * iMove.horSpeed, 0});
   }
 }
 

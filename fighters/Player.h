@@ -13,6 +13,7 @@
 #include "fighters/IAnimation.h"
 #include "fighters/IBalance.h"
 #include "fighters/IMove.h"
+#include "fighters/InputManager.h"
 #include "fighters/Itrampoline.h"
 #include "fighters/LegsAnimation.h"
 #include "platform/net/NetworkView.h"
@@ -27,9 +28,6 @@ namespace Brawler {
 class BodyStateStream;
 class ChildCollision;
 class GunPosition;
-namespace Managers {
-class InputManager;
-}
 }  // namespace Brawler
 
 namespace Brawler::Person {
@@ -69,6 +67,8 @@ class Player : public HealthSystem::Health,
   /// Facing left when true.
   bool flip = false;
   bool leftPressed = false, rightPressed = false, jumpPressed = false;
+  /// The input of the current physics step, taken once from the input manager.
+  Managers::FighterInput stepInput;
   float jumpTimer = 0;
   bool canTramp = true;
   bool touchSide = false;

@@ -211,6 +211,41 @@ TEST_F(TouchControlsTest, DisabledControlsReadNeutral) {
   EXPECT_FALSE(manager->GunJoystickPressed());
 }
 
+TEST_F(TouchControlsTest, AStepTakesOneValueAndAJumpBetweenStepsOnce) {
+  // The jump is down for one frame, and no physics step comes for a few frames: it is kept.
+  const Vector2 at = Centre(jump);
+  input->PushPointer(5, InputModule::PointerAction::Down, at);
+  Frames(3);
+  Down(1, Centre(move));
+  MoveTo(1, Centre(move) + Vector2{100, 0});
+  const Managers::FighterInput step = manager->TakeStep();
+  EXPECT_TRUE(step.jump) << "the press three frames ago";
+  EXPECT_TRUE(step.right);
+  EXPECT_FALSE(step.left);
+  EXPECT_NEAR(step.move.x, manager->Current().move.x, 1e-6) << "the step's value is the frame's";
+  EXPECT_GT(step.move.x, 0.5f);
+  EXPECT_FALSE(manager->TakeStep().jump) << "one press, one jump";
+}
+
+TEST_F(TouchControlsTest, AFilledInValueDrivesTheFighterInsteadOfTheControls) {
+  Managers::FighterInput driven;
+  driven.move = {-1, 0};
+  driven.left = true;
+  driven.jump = true;
+  driven.aim = {0, 1};
+  manager->Fill(driven);
+  Frames(2);
+  EXPECT_EQ(manager->Current().aim, (Vector2{0, 1}));
+  Managers::FighterInput step = manager->TakeStep();
+  EXPECT_TRUE(step.left);
+  EXPECT_TRUE(step.jump);
+  Frames(2);
+  EXPECT_FALSE(manager->TakeStep().jump) << "a filled-in jump is one press";
+  manager->Release();
+  Frames(1);
+  EXPECT_FALSE(manager->TakeStep().left) << "released: the untouched controls again";
+}
+
 TEST_F(TouchControlsTest, LineStretchesFromTheStickToItsKnobAndScalerSizesByTheScreen) {
   auto* line = engine::RectTransform::Create("Line", controls->transform());
   line->setSizeDelta({1, 8});
