@@ -73,7 +73,7 @@ void Room::Leave(ClientId client, bool told) {
   const std::int32_t actor = found->second;
   actorOf_.erase(found);
   members_.erase(actor);
-  if (told) outbox_.Send(std::span(&client, 1), Encode(LeftRoomMsg{}), false);
+  if (told) outbox_.Send(std::span(&client, 1), Encode(LeftRoomMsg{}));
 
   // The leaver's own objects go (the members destroy their copies on PlayerLeft); room
   // objects it created stay with the room.
@@ -96,10 +96,23 @@ void Room::Leave(ClientId client, bool told) {
   log_.Limited(ServerLog::Level::Info, "leaves of client " + std::to_string(client), line);
 }
 
-RoomVerdict Room::Handle(ClientId client, const NetMessage& message) {
+template <class R>
+SharedBytes Room::Relay(const R& relay) const {
+  if (raw_.empty()) return Encode(relay);
+  Bytes bytes = MessageCodec::StampRelay(raw_.data(), raw_.size(), relay.sender);
+  if (bytes.empty()) return nullptr;
+  return std::make_shared<const Bytes>(std::move(bytes));
+}
+
+RoomVerdict Room::Handle(ClientId client, const NetMessage& message, std::span<const std::uint8_t> raw) {
   const auto found = actorOf_.find(client);
   if (found == actorOf_.end()) return RoomVerdict::Refuse(OperationError::NotInRoom, "not a member");
   const std::int32_t actor = found->second;
+  raw_ = raw;
+  struct Forget {
+    std::span<const std::uint8_t>& raw;
+    ~Forget() { raw = {}; }
+  } forget{raw_};
   return std::visit(
       [&](const auto& m) -> RoomVerdict {
         using M = std::decay_t<decltype(m)>;
@@ -129,7 +142,7 @@ RoomVerdict Room::OnFlags(std::int32_t actor, const SetRoomFlagsMsg& m) {
 }
 
 RoomVerdict Room::OnRpc(std::int32_t actor, const RpcMsg& m) {
-  const SharedBytes bytes = Encode(RpcRelay{actor, m});
+  const SharedBytes bytes = Relay(RpcRelay{actor, m});
   if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
   switch (m.target) {
     case RpcTarget::All:
@@ -154,7 +167,7 @@ RoomVerdict Room::OnRpc(std::int32_t actor, const RpcMsg& m) {
 }
 
 RoomVerdict Room::OnEvent(std::int32_t actor, const RaiseEventMsg& m) {
-  const SharedBytes bytes = Encode(EventRelay{actor, m});
+  const SharedBytes bytes = Relay(EventRelay{actor, m});
   if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
   if (m.addToCache) {
     if (!CacheHasRoom(bytes->size())) return RoomVerdict::Refuse(OperationError::CacheFull, "room cache full", false);
@@ -183,7 +196,7 @@ RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
   if (objects_.size() >= limits_.maxObjects) {
     return RoomVerdict::Refuse(OperationError::CacheFull, "too many objects", false).About(objectId);
   }
-  const SharedBytes bytes = Encode(InstantiateRelay{actor, m});
+  const SharedBytes bytes = Relay(InstantiateRelay{actor, m});
   if (!bytes) {
     return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false).About(objectId);
   }
@@ -199,7 +212,7 @@ RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
 }
 
 RoomVerdict Room::OnDestroy(std::int32_t actor, const DestroyMsg& m) {
-  const SharedBytes bytes = Encode(DestroyRelay{actor, m});
+  const SharedBytes bytes = Relay(DestroyRelay{actor, m});
   if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
   if (m.objectId < NetProtocol::ViewIdsPerActor) {
     // An object placed in the scene: the master removes it for everyone, late joiners included.
@@ -229,7 +242,7 @@ RoomVerdict Room::OnLoadLevel(std::int32_t actor, const LoadLevelMsg& m) {
   objects_.clear();
   viewObject_.clear();
   RemoveFromCache([](const CacheEntry& e) { return e.kind != CacheKind::Event; });
-  SendToAll(Encode(LoadLevelRelay{actor, m}), actor);
+  SendToAll(Relay(LoadLevelRelay{actor, m}), actor);
   log_.Limited(ServerLog::Level::Info, Name() + " level loads",
                Name() + ": master loads level \"" + level_ + "\"");
   return RoomVerdict::Accept();
@@ -245,7 +258,26 @@ RoomVerdict Room::OnStream(std::int32_t actor, const StreamMsg& m) {
   if (relay.body.entries.empty()) return RoomVerdict::Accept();
   const SharedBytes bytes = Encode(relay);
   if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "stream too large");
-  SendToAll(bytes, actor, true);
+  const std::span<const ClientId> to = Recipients(actor);
+  if (!to.empty()) outbox_.SendStream(to, *bytes);
+  return RoomVerdict::Accept();
+}
+
+RoomVerdict Room::HandleStream(ClientId client, const std::uint8_t* data, std::span<const StreamEntrySpan> entries) {
+  const auto found = actorOf_.find(client);
+  if (found == actorOf_.end()) return RoomVerdict::Refuse(OperationError::NotInRoom, "not a member");
+  const std::int32_t actor = found->second;
+  // As OnStream: only the controller's entries go on, and nothing is decoded.
+  kept_.clear();
+  for (const StreamEntrySpan& entry : entries) {
+    if (ControllerOf(entry.viewId) == actor) kept_.push_back(entry);
+  }
+  if (kept_.empty()) return RoomVerdict::Accept();
+  if (!MessageCodec::StreamRelayOf(data, kept_, actor, streamRelay_)) {
+    return RoomVerdict::Refuse(OperationError::Invalid, "stream too large");
+  }
+  const std::span<const ClientId> to = Recipients(actor);
+  if (!to.empty()) outbox_.SendStream(to, streamRelay_);
   return RoomVerdict::Accept();
 }
 
@@ -302,25 +334,24 @@ void Room::RemoveObject(std::int32_t objectId) {
   });
 }
 
-std::vector<ClientId> Room::Members(std::int32_t except) const {
-  std::vector<ClientId> out;
-  out.reserve(members_.size());
-  for (const auto& [actor, client] : members_) {
-    if (actor != except) out.push_back(client);
-  }
-  return out;
-}
-
 void Room::SendTo(std::int32_t actor, const SharedBytes& bytes) {
   const auto found = members_.find(actor);
   if (found == members_.end() || !bytes) return;
-  outbox_.Send(std::span(&found->second, 1), bytes, false);
+  outbox_.Send(std::span(&found->second, 1), bytes);
 }
 
-void Room::SendToAll(const SharedBytes& bytes, std::int32_t except, bool stream) {
+std::span<const ClientId> Room::Recipients(std::int32_t except) {
+  std::size_t n = 0;
+  for (const auto& [actor, client] : members_) {
+    if (actor != except && n < std::size(recipients_)) recipients_[n++] = client;
+  }
+  return std::span<const ClientId>(recipients_, n);
+}
+
+void Room::SendToAll(const SharedBytes& bytes, std::int32_t except) {
   if (!bytes) return;
-  const std::vector<ClientId> to = Members(except);
-  if (!to.empty()) outbox_.Send(to, bytes, stream);
+  const std::span<const ClientId> to = Recipients(except);
+  if (!to.empty()) outbox_.Send(to, bytes);
 }
 
 }  // namespace Brawler::Server

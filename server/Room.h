@@ -25,7 +25,10 @@ using SharedBytes = std::shared_ptr<const Bytes>;
 class RoomOutbox {
  public:
   virtual ~RoomOutbox() = default;
-  virtual void Send(std::span<const ClientId> to, const SharedBytes& message, bool stream) = 0;
+  // A reliable message.
+  virtual void Send(std::span<const ClientId> to, const SharedBytes& message) = 0;
+  // A streamed view's update: unreliable, and never kept (the bytes are only lent).
+  virtual void SendStream(std::span<const ClientId> to, std::span<const std::uint8_t> message) = 0;
   // The room's cache for a joiner, in order. What is sent to the joiner afterwards reaches
   // it after the whole replay; the outbox may hand the replay out in slices.
   virtual void Replay(ClientId to, std::vector<SharedBytes> cache) = 0;
@@ -93,7 +96,11 @@ class Room {
   void Leave(ClientId client, bool told);
 
   // A room message (flags, calls, events, objects, level loads, streams) from a member.
-  RoomVerdict Handle(ClientId client, const engine::NetMessage& message);
+  // With `raw`, the bytes it was decoded from, relays pass those bytes on stamped with the
+  // sender instead of encoding the message again.
+  RoomVerdict Handle(ClientId client, const engine::NetMessage& message, std::span<const std::uint8_t> raw = {});
+  // A member's stream read by MessageCodec::ScanStream, relayed without decoding its values.
+  RoomVerdict HandleStream(ClientId client, const std::uint8_t* data, std::span<const engine::StreamEntrySpan> entries);
 
  private:
   enum class CacheKind { Creation, Call, Event, SceneDestroy };
@@ -124,10 +131,13 @@ class Room {
   template <class Pred> void RemoveFromCache(Pred pred);
   void RemoveObject(std::int32_t objectId);
   std::int32_t ControllerOf(std::int32_t viewId) const;  // 0 when no one may stream it
+  // The relay of the message being handled: its own bytes stamped, or encoded anew.
+  template <class R> SharedBytes Relay(const R& relay) const;
+  // The members but one, without allocating (a room holds at most MaxPlayersPerRoom).
+  std::span<const ClientId> Recipients(std::int32_t except);
 
-  std::vector<ClientId> Members(std::int32_t except = 0) const;
   void SendTo(std::int32_t actor, const SharedBytes& bytes);
-  void SendToAll(const SharedBytes& bytes, std::int32_t except = 0, bool stream = false);
+  void SendToAll(const SharedBytes& bytes, std::int32_t except = 0);
   std::string Name() const { return "room " + std::to_string(id_); }
 
   std::uint32_t id_;
@@ -140,6 +150,10 @@ class Room {
   CacheBudget* budget_;
 
   std::map<std::int32_t, ClientId> members_;  // by actor number, so the lowest is first
+  std::span<const std::uint8_t> raw_;          // the bytes of the message being handled
+  ClientId recipients_[engine::NetProtocol::MaxPlayersPerRoom] = {};
+  std::vector<engine::StreamEntrySpan> kept_;  // scratch of HandleStream
+  Bytes streamRelay_;
   std::unordered_map<ClientId, std::int32_t> actorOf_;
   std::int32_t nextActor_ = 1;
   std::int32_t master_ = 0;

@@ -161,6 +161,7 @@ void RoomServer::RunOnce(int waitMs) {
       case ENET_EVENT_TYPE_RECEIVE:
         if (Client* client = ClientOf(event.peer)) OnReceive(*client, *event.packet, event.channelID);
         enet_packet_destroy(event.packet);
+        KickTooSlow();
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
         OnDisconnect(event.peer);
@@ -193,7 +194,9 @@ void RoomServer::RunOnce(int waitMs) {
   // one round interval from now; a flush here would be a third pass per round.
   if (unsent_ && options_.roundInterval <= 0.0) enet_host_flush(host_);
   unsent_ = false;
+  KickTooSlow();
   Periodic();
+  KickTooSlow();
 }
 
 void RoomServer::Shutdown() {
@@ -292,6 +295,13 @@ void RoomServer::OnReceive(Client& client, const ENetPacket& packet, std::uint8_
     Violation(client, "over the rate cap");
     return;
   }
+  // Streams, most of the traffic, are read without building their values.
+  if (channel == NetProtocol::StreamChannel && client.room != nullptr &&
+      MessageCodec::ScanStream(packet.data, packet.dataLength, streamEntries_)) {
+    const RoomVerdict verdict = client.room->HandleStream(client.id, packet.data, streamEntries_);
+    if (!verdict.accepted) Violation(client, "Stream refused", verdict.reason);
+    return;
+  }
   DecodeResult decoded = MessageCodec::Decode(packet.data, packet.dataLength, NetDirection::FromClient);
   if (!decoded.Ok()) {
     if (!client.hello && decoded.error == DecodeErrorCode::WrongVersion) {
@@ -314,7 +324,7 @@ void RoomServer::OnReceive(Client& client, const ENetPacket& packet, std::uint8_
     else Kick(client, DisconnectReason::HelloExpected, std::string(MessageKindName(kind)) + " before hello");
     return;
   }
-  OnMessage(client, *decoded.message);
+  OnMessage(client, *decoded.message, std::span<const std::uint8_t>(packet.data, packet.dataLength));
 }
 
 void RoomServer::OnHello(Client& client, const HelloMsg& hello) {
@@ -327,7 +337,7 @@ void RoomServer::OnHello(Client& client, const HelloMsg& hello) {
   SendTo(client, CurrentStats());
 }
 
-void RoomServer::OnMessage(Client& client, const NetMessage& message) {
+void RoomServer::OnMessage(Client& client, const NetMessage& message, std::span<const std::uint8_t> raw) {
   const MessageKind kind = KindOf(message);
   switch (kind) {
     case MessageKind::Hello:
@@ -361,7 +371,7 @@ void RoomServer::OnMessage(Client& client, const NetMessage& message) {
     return;
   }
   Room& room = *client.room;
-  const RoomVerdict verdict = room.Handle(client.id, message);
+  const RoomVerdict verdict = room.Handle(client.id, message, raw);
   if (kind == MessageKind::SetRoomFlags) ListRoom(room);
   if (verdict.accepted) return;
   if (verdict.violation) Violation(client, std::string(MessageKindName(kind)) + " refused", verdict.reason);
@@ -470,23 +480,31 @@ void RoomServer::SendTo(Client& client, const NetMessage& message) {
   DropIfUnused(packet);
 }
 
-void RoomServer::Send(std::span<const ClientId> to, const SharedBytes& message, bool stream) {
+void RoomServer::Send(std::span<const ClientId> to, const SharedBytes& message) {
   if (!message) return;
   // One packet for every recipient that takes it now.
   ENetPacket* packet = nullptr;
   for (ClientId id : to) {
     const auto found = clients_.find(id);
-    if (found == clients_.end() || found->second.kicked) continue;
+    if (found != clients_.end()) SendReliable(found->second, Client::Waiting::Kind::Room, message, packet);
+  }
+  DropIfUnused(packet);
+}
+
+void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::uint8_t> message) {
+  ENetPacket* packet = nullptr;
+  for (ClientId id : to) {
+    const auto found = clients_.find(id);
+    if (found == clients_.end()) continue;
     Client& client = found->second;
-    if (!stream) {
-      SendReliable(client, Client::Waiting::Kind::Room, message, packet);
+    // A stream is dropped for a peer that is behind: the next one says more.
+    if (client.kicked || client.tooSlow || !client.waiting.empty() ||
+        QueuedBytes(client, false) + message.size() > options_.queueLimit) {
       continue;
     }
-    // A stream is dropped for a peer that is behind: the next one says more.
-    if (!client.waiting.empty() || QueuedBytes(client, false) + message->size() > options_.queueLimit) continue;
-    if (packet == nullptr) packet = PacketOf(message, false);
+    if (packet == nullptr) packet = enet_packet_create(message.data(), message.size(), 0);
     if (packet != nullptr && enet_peer_send(client.peer, NetProtocol::StreamChannel, packet) == 0) {
-      client.queued += message->size();
+      client.queued += message.size();
     }
   }
   DropIfUnused(packet);
@@ -495,19 +513,19 @@ void RoomServer::Send(std::span<const ClientId> to, const SharedBytes& message, 
 
 void RoomServer::SendReliable(Client& client, Client::Waiting::Kind kind, const SharedBytes& message,
                               ENetPacket*& shared) {
-  if (client.kicked) return;
+  if (client.kicked || client.tooSlow) return;
   if (!client.waiting.empty()) {
     client.waiting.push_back({kind, message});
     client.waitingOwnBytes += message->size();
     if (client.waitingOwnBytes + QueuedBytes(client, false) > options_.queueLimit &&
         client.waitingOwnBytes + QueuedBytes(client, true) > options_.queueLimit) {
-      Kick(client, DisconnectReason::TooSlow, "more than " + std::to_string(options_.queueLimit) + " bytes waiting");
+      MarkTooSlow(client, "more than " + std::to_string(options_.queueLimit) + " bytes waiting");
     }
     return;
   }
   if (client.queued + message->size() > options_.queueLimit &&
       QueuedBytes(client, true) + message->size() > options_.queueLimit) {
-    Kick(client, DisconnectReason::TooSlow, "more than " + std::to_string(options_.queueLimit) + " bytes queued");
+    MarkTooSlow(client, "more than " + std::to_string(options_.queueLimit) + " bytes queued");
     return;
   }
   if (shared == nullptr) shared = PacketOf(message, true);
@@ -576,6 +594,24 @@ void RoomServer::CheckBacklog(Client& client, double now) {
   }
 }
 
+void RoomServer::MarkTooSlow(Client& client, const std::string& why) {
+  if (client.tooSlow) return;
+  client.tooSlow = true;
+  client.waiting.clear();
+  client.waitingOwnBytes = 0;
+  tooSlow_.emplace_back(client.id, why);
+}
+
+void RoomServer::KickTooSlow() {
+  // A kick tells the room, which may find another member too slow.
+  while (!tooSlow_.empty()) {
+    const auto [id, why] = tooSlow_.back();
+    tooSlow_.pop_back();
+    const auto found = clients_.find(id);
+    if (found != clients_.end()) Kick(found->second, DisconnectReason::TooSlow, why);
+  }
+}
+
 void RoomServer::DropRoomMessages(Client& client) {
   std::erase_if(client.waiting, [&](const Client::Waiting& w) {
     if (w.kind == Client::Waiting::Kind::Server) return false;
@@ -619,7 +655,7 @@ void RoomServer::SendStats() {
     if (client.hello && !client.kicked) ready.push_back(id);
   }
   Bytes stats = MessageCodec::Encode(CurrentStats());
-  if (!ready.empty() && !stats.empty()) Send(ready, std::make_shared<const Bytes>(std::move(stats)), false);
+  if (!ready.empty() && !stats.empty()) Send(ready, std::make_shared<const Bytes>(std::move(stats)));
 }
 
 }  // namespace Brawler::Server

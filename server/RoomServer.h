@@ -66,7 +66,8 @@ class RoomServer final : public RoomOutbox {
   // Tells every peer the server is going away and gives the notices a moment to leave.
   void Shutdown();
 
-  void Send(std::span<const ClientId> to, const SharedBytes& message, bool stream) override;
+  void Send(std::span<const ClientId> to, const SharedBytes& message) override;
+  void SendStream(std::span<const ClientId> to, std::span<const std::uint8_t> message) override;
   void Replay(ClientId to, std::vector<SharedBytes> cache) override;
 
  private:
@@ -84,6 +85,7 @@ class RoomServer final : public RoomOutbox {
     bool hello = false;
     bool inLobby = false;
     bool kicked = false;
+    bool tooSlow = false;  // to be disconnected once the message being handled is done
     std::string gameVersion;
     Room* room = nullptr;
     TokenBucket messages;
@@ -110,7 +112,7 @@ class RoomServer final : public RoomOutbox {
   void OnConnect(ENetPeer* peer);
   void OnReceive(Client& client, const ENetPacket& packet, std::uint8_t channel);
   void OnDisconnect(ENetPeer* peer);
-  void OnMessage(Client& client, const engine::NetMessage& message);
+  void OnMessage(Client& client, const engine::NetMessage& message, std::span<const std::uint8_t> raw);
   void OnHello(Client& client, const engine::HelloMsg& hello);
   void JoinRandom(Client& client);
   void CreateRoom(Client& client, const engine::CreateRoomMsg& options);
@@ -132,6 +134,10 @@ class RoomServer final : public RoomOutbox {
   std::size_t QueuedBytes(Client& client, bool fresh);
   void CheckBacklog(Client& client, double now);
   void DropRoomMessages(Client& client);
+  // Sending happens inside a room's handling, so a peer found too slow there is put out
+  // afterwards.
+  void MarkTooSlow(Client& client, const std::string& why);
+  void KickTooSlow();
   void Periodic();
   void SendStats();
   engine::AppStatsMsg CurrentStats() const;
@@ -150,6 +156,8 @@ class RoomServer final : public RoomOutbox {
   std::unordered_map<std::uint32_t, std::size_t> hostPeers_;    // connections by address
   std::vector<ClientId> oversized_;  // clients whose datagrams carried a message over the cap
   std::set<ClientId> draining_;      // clients with waiting messages
+  std::vector<std::pair<ClientId, std::string>> tooSlow_;
+  std::vector<engine::StreamEntrySpan> streamEntries_;  // scratch of the stream path
   CacheBudget cacheBudget_;
   ClientId nextClientId_ = 1;
   std::uint32_t nextRoomId_ = 1;

@@ -20,10 +20,12 @@ void OnStopSignal(int) { stopRequested = 1; }
 void PrintUsage() {
   std::printf(
       "usage: brawler-server [--address A] [--port P] [--max-peers N] [--max-peers-per-address N]\n"
+      "                      [--max-peers-per-socket N]\n"
       "  --address A    IPv4 address to listen on (default 127.0.0.1)\n"
       "  --port P       UDP port (default %u; 0 picks a free one)\n"
       "  --max-peers N  most connections at once (default 4000, at most 4095)\n"
       "  --max-peers-per-address N  most connections from one IP address (default 128)\n"
+      "  --max-peers-per-socket N   most connections from one IP address and port (default 2)\n"
       "Prints \"listening on ADDRESS:PORT\" on standard output once ready; logs go to standard error.\n"
       "SIGINT or SIGTERM stops it.\n",
       static_cast<unsigned>(engine::NetProtocol::DefaultPort));
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--max-peers-per-address" && hasValue &&
                ParseNumber(argv[i + 1], 1, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
       options.maxPeersPerHost = static_cast<std::size_t>(number);
+      ++i;
+    } else if (arg == "--max-peers-per-socket" && hasValue &&
+               ParseNumber(argv[i + 1], 1, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
+      options.maxPeersPerSocket = static_cast<std::size_t>(number);
       ++i;
     } else {
       std::fprintf(stderr, "brawler-server: bad argument \"%s\"\n", arg.c_str());

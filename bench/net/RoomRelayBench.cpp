@@ -1,20 +1,28 @@
 // How many rooms one brawler-server core holds while every room's two clients stream a
-// fighter's state at 20 updates per second, with the relay latency (client to server to
-// the other client) at the 99th percentile under 2 ms.
+// fighter's state at 20 updates per second, and at what cost: the relay latency (client to
+// server to the other client) and the server's own share of one CPU.
 //
 // The server runs as a child process pinned to one CPU; the simulated clients run on worker
-// threads (pinned to other CPUs), each worker one ENet host with many connections. The
-// number of rooms rises step by step until the 99th percentile passes 2 ms, the steps run
-// out, or the time budget (about a minute) is spent. Traffic stays on 127.0.0.1.
+// threads kept off that CPU, each worker one ENet host with many connections. The clients
+// encode their update once and stamp each send in place, and read only the stamp of what
+// they receive, so they stay far from saturating their cores. For each step the rooms are
+// formed first (a creator, then its joiner) and the clock starts once every client streams.
+// The steps rise until the server saturates (a full core, or under 95% delivered), the
+// steps run out, or the time budget is spent; a step holds with the relay p99 under 2 ms
+// and 99% delivered. Traffic stays on 127.0.0.1.
+//
+// BENCH_SERVER_CPU=N picks the server's CPU (default: the last one); BENCH_NO_PIN=1 lets
+// the scheduler place everything; BENCH_SERVER_PATH=FILE measures another server build.
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sched.h>
@@ -27,25 +35,46 @@
 #include <enet/enet.h>
 
 #include "platform/net/proto/MessageCodec.h"
+#include "platform/net/proto/MsgPackReader.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const Clock::time_point benchStart = Clock::now();
+constexpr double TargetP99Ms = 2.0;
+constexpr double TargetServerCpu = 0.60;
+constexpr int TargetRooms = 1000;
+constexpr int TargetLargest = 1500;
 
-std::int32_t MicrosSinceStart() {
-  return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - benchStart).count());
-}
+const Clock::time_point benchStart = Clock::now();
 
 double Seconds() { return std::chrono::duration<double>(Clock::now() - benchStart).count(); }
 
-void PinToCpu(int cpu) {
+// Microseconds since the start, kept at or above 2^30 so the stamp always takes a
+// 32-bit integer's five bytes on the wire and can be written in place.
+std::uint32_t Stamp() {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - benchStart).count();
+  return 0x40000000u + static_cast<std::uint32_t>(micros & 0x3FFFFFFF);
+}
+
+void SetAffinity(const std::vector<int>& cpus) {
+  if (cpus.empty()) return;
   cpu_set_t set;
   CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
+  for (int cpu : cpus) CPU_SET(cpu, &set);
   sched_setaffinity(0, sizeof set, &set);
+}
+
+std::string LoadAverage() {
+  double one = 0, five = 0, fifteen = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) != 3) one = five = fifteen = 0;
+    std::fclose(f);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+  return text;
 }
 
 // ---- the server ------------------------------------------------------------------------
@@ -59,13 +88,20 @@ struct Server {
     if (pipe(fds) != 0) return false;
     pid = fork();
     if (pid == 0) {
-      if (cpu >= 0) PinToCpu(cpu);
+      if (cpu >= 0) SetAffinity({cpu});
       dup2(fds[1], STDOUT_FILENO);
       const int devnull = ::open("/dev/null", O_WRONLY);
-      if (devnull >= 0) dup2(devnull, STDERR_FILENO);  // one line per connection is a lot of lines
+      if (devnull >= 0) dup2(devnull, STDERR_FILENO);
       close(fds[0]);
-      execl(BRAWLER_SERVER_PATH, BRAWLER_SERVER_PATH, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095",
-            static_cast<char*>(nullptr));
+      // The clients come from a few sockets of one address, so the caps per address and
+      // per socket are lifted for this run (BENCH_SERVER_PATH runs another build, such as
+      // an older one without those caps).
+      if (const char* other = std::getenv("BENCH_SERVER_PATH")) {
+        execl(other, other, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095", static_cast<char*>(nullptr));
+      } else {
+        execl(BRAWLER_SERVER_PATH, BRAWLER_SERVER_PATH, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095",
+              "--max-peers-per-address", "4095", "--max-peers-per-socket", "4095", static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
     close(fds[1]);
@@ -82,7 +118,7 @@ struct Server {
     if (at) port = static_cast<std::uint16_t>(std::atoi(at + 10));
     return port != 0;
   }
-  // CPU seconds the server has used so far.
+  // CPU seconds the server has used so far (user and system).
   double CpuSeconds() const {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
@@ -95,7 +131,6 @@ struct Server {
     const char* p = std::strrchr(buffer, ')');
     if (!p) return 0;
     unsigned long utime = 0, stime = 0;
-    // Fields after the command: state(3) ... utime(14) stime(15).
     std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
@@ -114,94 +149,116 @@ constexpr double UpdatePeriod = 1.0 / 20.0;
 constexpr int BodyPoints = 10;  // a fighter's streamed bodies, besides its aim
 
 struct SimClient {
-  enum class Phase { Connecting, Hello, Joining, Waiting, Streaming } phase = Phase::Connecting;
+  enum class Phase { Idle, Connecting, Joining, Waiting, Streaming } phase = Phase::Idle;
   ENetPeer* peer = nullptr;
   bool creator = false;
-  std::int32_t actor = 0;
+  SimClient* partner = nullptr;  // the creator's joiner, connected once the room exists
+  bool released = false;         // may connect (creators at once, joiners once their room exists)
   int members = 0;
   double nextSend = 0.0;
   double retryAt = 0.0;
-  bool gone = false;
+  std::vector<std::uint8_t> update;  // the encoded stream message, stamped in place
+  std::size_t stampAt = 0;
 };
 
 class Worker {
  public:
-  Worker(int index, std::uint16_t port, int cpu) : index_(index), port_(port), cpu_(cpu) {}
+  Worker(std::uint16_t port, std::vector<int> cpus, int maxRooms) : port_(port), cpus_(std::move(cpus)) {
+    clients_.reserve(2 * static_cast<std::size_t>(maxRooms));
+  }
 
   void Run() {
-    if (cpu_ >= 0) PinToCpu(cpu_);
-    host_ = enet_host_create(nullptr, static_cast<std::size_t>(maxClients), NetProtocol::ChannelCount, 0, 0);
+    SetAffinity(cpus_);
+    host_ = enet_host_create(nullptr, clients_.capacity() + 16, NetProtocol::ChannelCount, 0, 0);
     if (!host_) return;
-    std::mt19937 random(static_cast<unsigned>(index_ + 1));
+    std::mt19937 random(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     std::uniform_real_distribution<double> phase(0.0, UpdatePeriod);
-    ENetAddress server{};
-    enet_address_set_host_ip(&server, "127.0.0.1");
-    server.port = port_;
+    enet_address_set_host_ip(&server_, "127.0.0.1");
+    server_.port = port_;
     while (!stop) {
       const double now = Seconds();
-      // Grow towards the target, a few connections per round.
-      std::erase_if(clients_, [](const std::unique_ptr<SimClient>& c) { return c->gone; });
-      for (int added = 0; added < 32 && static_cast<int>(clients_.size()) < 2 * targetRooms.load(); ++added) {
-        auto client = std::make_unique<SimClient>();
-        int creators = 0;
-        for (const auto& c : clients_) creators += c->creator ? 1 : 0;
-        client->creator = 2 * creators < static_cast<int>(clients_.size()) + 1;
-        client->peer = enet_host_connect(host_, &server, NetProtocol::ChannelCount, 0);
-        if (!client->peer) break;
-        client->peer->data = client.get();
-        clients_.push_back(std::move(client));
-      }
-      double nextDue = now + 0.001;
+      AddRooms();
+      int connecting = 0;
+      for (auto& c : clients_) connecting += c->phase == SimClient::Phase::Connecting ? 1 : 0;
       for (auto& c : clients_) {
+        if (c->phase == SimClient::Phase::Idle && (c->creator || c->released) && connecting < 64) {
+          Connect(*c);
+          ++connecting;
+        }
         if (c->phase == SimClient::Phase::Joining && c->retryAt > 0 && now >= c->retryAt) {
           c->retryAt = 0;
           Send(*c, JoinRandomRoomMsg{});
         }
-        if (c->phase != SimClient::Phase::Streaming) continue;
-        if (now >= c->nextSend) {
-          SendState(*c);
+        if (c->phase == SimClient::Phase::Streaming && now >= c->nextSend) {
+          SendUpdate(*c);
           c->nextSend = std::max(c->nextSend + UpdatePeriod, now - UpdatePeriod);
         }
-        nextDue = std::min(nextDue, c->nextSend);
       }
       enet_host_flush(host_);
-      const enet_uint32 waitMs = nextDue - Seconds() > 0.0005 ? 1 : 0;
       ENetEvent event;
-      int r = enet_host_service(host_, &event, waitMs);
+      int r = enet_host_service(host_, &event, 1);
       while (r > 0) {
         Handle(event, phase, random);
         r = enet_host_check_events(host_, &event);
       }
     }
-    for (auto& c : clients_) enet_peer_disconnect_now(c->peer, 0);
+    for (auto& c : clients_) {
+      if (c->peer) enet_peer_disconnect_now(c->peer, 0);
+    }
     enet_host_destroy(host_);
   }
 
-  int StreamingRooms() const { return streamingClients.load() / 2; }
-
-  int maxClients = 4095;
   std::atomic<int> targetRooms{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> measuring{false};
   std::atomic<int> streamingClients{0};
+  std::atomic<int> failed{0};
   std::atomic<long> sent{0};
   std::mutex latencyLock;
   std::vector<std::int32_t> latencies;  // microseconds, while measuring
 
  private:
-  void Send(SimClient& c, const NetMessage& m, bool stream = false) {
-    const std::vector<std::uint8_t> bytes = MessageCodec::Encode(m);
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), stream ? 0 : ENET_PACKET_FLAG_RELIABLE);
-    enet_peer_send(c.peer, stream ? NetProtocol::StreamChannel : NetProtocol::ReliableChannel, packet);
+  void AddRooms() {
+    while (static_cast<int>(clients_.size()) < 2 * targetRooms.load() && clients_.size() + 2 <= clients_.capacity()) {
+      auto creator = std::make_unique<SimClient>();
+      auto joiner = std::make_unique<SimClient>();
+      creator->creator = true;
+      creator->partner = joiner.get();
+      clients_.push_back(std::move(creator));
+      clients_.push_back(std::move(joiner));
+    }
   }
 
-  void SendState(SimClient& c) {
+  void Connect(SimClient& c) {
+    c.released = true;
+    c.peer = enet_host_connect(host_, &server_, NetProtocol::ChannelCount, 0);
+    if (!c.peer) return;
+    c.peer->data = &c;
+    c.phase = SimClient::Phase::Connecting;
+  }
+
+  void Send(SimClient& c, const NetMessage& m) {
+    const std::vector<std::uint8_t> bytes = MessageCodec::Encode(m);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(c.peer, NetProtocol::ReliableChannel, packet) != 0) enet_packet_destroy(packet);
+  }
+
+  void PrepareUpdate(SimClient& c, std::int32_t actor) {
     NetValues values;
-    values.reserve(2 + BodyPoints);
-    values.emplace_back(MicrosSinceStart());
+    values.emplace_back(std::int32_t{0x40000000});
     values.emplace_back(NetVector2{0.7f, -0.3f});
     for (int i = 0; i < BodyPoints; ++i) values.emplace_back(NetVector2{1.5f + i * 0.25f, -2.0f + i * 0.5f});
-    Send(c, StreamMsg{{{c.actor * NetProtocol::ViewIdsPerActor + 1, std::move(values)}}}, true);
+    c.update = MessageCodec::Encode(StreamMsg{{{actor * NetProtocol::ViewIdsPerActor + 1, std::move(values)}}});
+    const std::uint8_t marker[] = {0xCE, 0x40, 0x00, 0x00, 0x00};
+    const auto at = std::search(c.update.begin(), c.update.end(), std::begin(marker), std::end(marker));
+    c.stampAt = static_cast<std::size_t>(at - c.update.begin()) + 1;
+  }
+
+  void SendUpdate(SimClient& c) {
+    const std::uint32_t stamp = Stamp();
+    for (int i = 0; i < 4; ++i) c.update[c.stampAt + i] = static_cast<std::uint8_t>(stamp >> (24 - 8 * i));
+    ENetPacket* packet = enet_packet_create(c.update.data(), c.update.size(), 0);
+    if (enet_peer_send(c.peer, NetProtocol::StreamChannel, packet) != 0) enet_packet_destroy(packet);
     if (measuring) ++sent;
   }
 
@@ -212,43 +269,64 @@ class Worker {
     ++streamingClients;
   }
 
+  // The stamp of a relayed update: [version, kind, sender, [[viewId, [stamp, ...]]]].
+  static bool ReadStamp(const std::uint8_t* data, std::size_t size, std::uint32_t& stamp) {
+    MsgPackReader r(data, size);
+    std::uint32_t n = 0;
+    std::int64_t v = 0, kind = 0;
+    if (!r.ReadArray(n) || !r.ReadInt(v) || !r.ReadInt(kind) || kind != static_cast<int>(MessageKind::RelayStream)) {
+      return false;
+    }
+    if (!r.ReadInt(v) || !r.ReadArray(n) || n == 0 || !r.ReadArray(n) || !r.ReadInt(v) || !r.ReadArray(n) || n == 0 ||
+        !r.ReadInt(v)) {
+      return false;
+    }
+    stamp = static_cast<std::uint32_t>(v);
+    return true;
+  }
+
   void Handle(const ENetEvent& event, std::uniform_real_distribution<double>& phase, std::mt19937& random) {
     auto* c = static_cast<SimClient*>(event.peer->data);
-    if (!c) return;
+    if (!c) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      return;
+    }
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
-      c->phase = SimClient::Phase::Hello;
+      c->phase = SimClient::Phase::Joining;
       Send(*c, HelloMsg{"bench", 10'000});
+      Send(*c, c->creator ? NetMessage{CreateRoomMsg{2, true, true}} : NetMessage{JoinRandomRoomMsg{}});
       return;
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-      // A connection that failed (the server was busy taking many at once) is replaced.
       if (c->phase == SimClient::Phase::Streaming) --streamingClients;
-      c->gone = true;
+      ++failed;
+      c->phase = SimClient::Phase::Idle;
+      c->peer = nullptr;
       event.peer->data = nullptr;
       return;
     }
     if (event.type != ENET_EVENT_TYPE_RECEIVE) return;
+    std::uint32_t stamp = 0;
+    if (ReadStamp(event.packet->data, event.packet->dataLength, stamp)) {
+      enet_packet_destroy(event.packet);
+      if (!measuring) return;
+      const auto latency = static_cast<std::int32_t>(Stamp() - stamp);
+      std::lock_guard lock(latencyLock);
+      latencies.push_back(latency);
+      return;
+    }
     const DecodeResult r = MessageCodec::Decode(event.packet->data, event.packet->dataLength, NetDirection::FromServer);
     enet_packet_destroy(event.packet);
     if (!r.Ok()) return;
-    if (const auto* stream = std::get_if<StreamRelay>(&*r.message)) {
-      if (!measuring || stream->body.entries.empty() || stream->body.entries[0].values.empty()) return;
-      const auto* stamp = std::get_if<std::int32_t>(&stream->body.entries[0].values[0]);
-      if (!stamp) return;
-      const std::int32_t latency = MicrosSinceStart() - *stamp;
-      std::lock_guard lock(latencyLock);
-      latencies.push_back(latency);
-    } else if (std::holds_alternative<WelcomeMsg>(*r.message)) {
-      c->phase = SimClient::Phase::Joining;
-      if (c->creator) Send(*c, CreateRoomMsg{2, true, true});
-      else Send(*c, JoinRandomRoomMsg{});
-    } else if (const auto* failed = std::get_if<OperationFailedMsg>(&*r.message)) {
-      if (failed->error == OperationError::NoMatchFound) c->retryAt = Seconds() + 0.02;
+    if (const auto* failedOp = std::get_if<OperationFailedMsg>(&*r.message)) {
+      if (failedOp->error == OperationError::NoMatchFound) c->retryAt = Seconds() + 0.25;
     } else if (const auto* joined = std::get_if<JoinedRoomMsg>(&*r.message)) {
-      c->actor = joined->actorNumber;
       c->members = static_cast<int>(joined->actors.size());
       c->phase = SimClient::Phase::Waiting;
-      Send(*c, InstantiateMsg{"Man", {0, 0}, 0, false, {c->actor * NetProtocol::ViewIdsPerActor + 1}});
+      PrepareUpdate(*c, joined->actorNumber);
+      Send(*c, InstantiateMsg{"Man", {0, 0}, 0, false, {joined->actorNumber * NetProtocol::ViewIdsPerActor + 1}});
+      // The joiner connects once its creator's room exists, so join random finds a room.
+      if (c->creator && c->partner && c->partner->phase == SimClient::Phase::Idle) Connect(*c->partner);
       StartStreaming(*c, phase(random));
     } else if (std::holds_alternative<PlayerEnteredMsg>(*r.message)) {
       ++c->members;
@@ -256,9 +334,9 @@ class Worker {
     }
   }
 
-  int index_;
   std::uint16_t port_;
-  int cpu_;
+  std::vector<int> cpus_;
+  ENetAddress server_{};
   ENetHost* host_ = nullptr;
   std::vector<std::unique_ptr<SimClient>> clients_;
 };
@@ -269,6 +347,9 @@ struct StepResult {
   std::size_t received = 0;
   double p50 = 0, p99 = 0, max = 0;  // milliseconds
   double serverCpu = 0;              // share of one core
+  bool Held() const {
+    return received > 0 && p99 < TargetP99Ms && static_cast<double>(received) >= 0.99 * static_cast<double>(sent);
+  }
 };
 
 double Percentile(std::vector<std::int32_t>& values, double q) {
@@ -281,47 +362,55 @@ double Percentile(std::vector<std::int32_t>& values, double q) {
 }  // namespace
 
 int main() {
-  constexpr double budgetSeconds = 55.0;
+  constexpr double budgetSeconds = 100.0;
   constexpr double warmSeconds = 1.0;
-  constexpr double measureSeconds = 3.0;
-  const std::vector<int> steps = {100, 250, 500, 1000, 1250, 1500, 1750, 2000};
+  constexpr double measureSeconds = 4.0;
+  const std::vector<int> steps = {500, 1000, 1250, 1500, 1750, 2000};
 
   if (enet_initialize() != 0) return 1;
   const int cpus = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-  // Pinning gives the steadiest figures on an otherwise idle machine; on a shared one the
-  // scheduler does better. BENCH_PIN=1 pins the server to CPU 0 and the clients elsewhere.
-  const bool pinned = std::getenv("BENCH_PIN") != nullptr && cpus > 1;
+  const bool pin = std::getenv("BENCH_NO_PIN") == nullptr && cpus > 1;
+  int serverCpu = cpus - 1;
+  if (const char* chosen = std::getenv("BENCH_SERVER_CPU")) serverCpu = std::clamp(std::atoi(chosen), 0, cpus - 1);
+  std::vector<int> clientCpus;
+  for (int cpu = 0; pin && cpu < cpus; ++cpu) {
+    if (cpu != serverCpu) clientCpus.push_back(cpu);
+  }
+  const std::string loadBefore = LoadAverage();
   Server server;
-  if (!server.Start(pinned ? 0 : -1)) {
+  if (!server.Start(pin ? serverCpu : -1)) {
     std::fprintf(stderr, "bench_net_rooms: the server did not start\n");
     return 1;
   }
-  const int workerCount = std::clamp(cpus / 4, 1, 4);
+  const int workerCount = std::clamp(cpus - 1, 1, 6);
+  const int roomsPerWorker = steps.back() / workerCount + 1;
   std::vector<std::unique_ptr<Worker>> workers;
   std::vector<std::thread> threads;
-  for (int i = 0; i < workerCount; ++i) {
-    workers.push_back(std::make_unique<Worker>(i, server.port, pinned ? 1 + i % (cpus - 1) : -1));
-  }
-  for (auto& w : workers) w->maxClients = std::min(4095, 2 * (steps.back() / workerCount + 1));
+  for (int i = 0; i < workerCount; ++i) workers.push_back(std::make_unique<Worker>(server.port, clientCpus, roomsPerWorker));
   for (auto& w : workers) threads.emplace_back([&w] { w->Run(); });
 
-  std::printf("room relay benchmark: brawler-server on 127.0.0.1:%u%s, %d client threads,\n"
-              "2 clients per room, each streaming one fighter (aim + %d bodies) at 20 updates/s\n\n",
-              static_cast<unsigned>(server.port), pinned ? " pinned to CPU 0" : "", workerCount, BodyPoints);
-  std::printf("%7s %9s %12s %9s %9s %9s %11s\n", "rooms", "relayed/s", "delivered", "p50 ms", "p99 ms", "max ms",
-              "server CPU");
+  std::printf("room relay benchmark: brawler-server on 127.0.0.1:%u", static_cast<unsigned>(server.port));
+  if (pin) std::printf(" pinned to CPU %d, %d client threads on the other %d CPUs\n", serverCpu, workerCount, cpus - 1);
+  else std::printf(", %d client threads, nothing pinned\n", workerCount);
+  std::printf("2 clients per room, each streaming one fighter (aim + %d bodies) at 20 updates/s\n", BodyPoints);
+  std::printf("load average before: %s (the machine may be shared; figures vary with it)\n", loadBefore.c_str());
+  std::printf("targets: %d rooms at relay p99 < %.0f ms with the server under %.0f%% of one core; largest count held %d\n\n",
+              TargetRooms, TargetP99Ms, 100 * TargetServerCpu, TargetLargest);
+  std::printf("%7s %9s %10s %9s %15s %9s %18s\n", "rooms", "relayed/s", "delivered", "p50 ms", "p99 ms (< 2)", "max ms",
+              "server CPU (< 60%)");
   std::fflush(stdout);
 
   int held = 0;
+  std::vector<StepResult> results;
   for (int rooms : steps) {
-    if (Seconds() + 10.0 > budgetSeconds) break;
+    if (Seconds() + 20.0 > budgetSeconds) break;
     int assigned = 0;
     for (int i = 0; i < workerCount; ++i) {
       const int share = rooms / workerCount + (i < rooms % workerCount ? 1 : 0);
       workers[i]->targetRooms = share;
       assigned += share;
     }
-    const double readyBy = Seconds() + 15.0;
+    const double readyBy = Seconds() + 30.0;
     auto streaming = [&] {
       int n = 0;
       for (auto& w : workers) n += w->streamingClients.load();
@@ -329,7 +418,10 @@ int main() {
     };
     while (streaming() < 2 * assigned && Seconds() < readyBy) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (streaming() < 2 * assigned) {
-      std::printf("%7d  not all rooms got going (%d of %d clients streaming)\n", rooms, streaming(), 2 * assigned);
+      int failures = 0;
+      for (auto& w : workers) failures += w->failed.load();
+      std::printf("%7d  not all rooms formed in 30 s (%d of %d clients streaming, %d connections lost)\n", rooms,
+                  streaming(), 2 * assigned, failures);
       break;
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(warmSeconds));
@@ -357,16 +449,27 @@ int main() {
     result.p50 = Percentile(all, 0.50);
     result.p99 = Percentile(all, 0.99);
     result.max = all.empty() ? 0 : *std::max_element(all.begin(), all.end()) / 1000.0;
-    std::printf("%7d %9.0f %11.2f%% %9.3f %9.3f %9.3f %10.0f%%\n", rooms, static_cast<double>(result.received) / elapsed,
+    std::printf("%7d %9.0f %9.2f%% %9.3f %15.3f %9.3f %17.0f%%\n", rooms, static_cast<double>(result.received) / elapsed,
                 result.sent ? 100.0 * static_cast<double>(result.received) / static_cast<double>(result.sent) : 0.0,
                 result.p50, result.p99, result.max, 100.0 * result.serverCpu);
     std::fflush(stdout);
-    if (result.p99 < 2.0 && result.received > 0) held = rooms;
+    results.push_back(result);
+    if (result.Held()) held = rooms;
     // Past saturation the figures only say that it is saturated.
-    if (result.received == 0 || result.p99 > 20.0) break;
+    const bool saturated = result.serverCpu > 0.95 ||
+                           static_cast<double>(result.received) < 0.95 * static_cast<double>(result.sent);
+    if (saturated) break;
   }
 
-  std::printf("\nrooms held with the relay p99 under 2 ms: %d (goal: 1000 on one core)\n", held);
+  std::printf("\nload average after: %s\n", LoadAverage().c_str());
+  for (const StepResult& r : results) {
+    if (r.rooms != TargetRooms) continue;
+    std::printf("%d rooms: relay p99 %.3f ms (target < %.0f ms), server CPU %.0f%% of one core (target < %.0f%%): %s\n",
+                r.rooms, r.p99, TargetP99Ms, 100 * r.serverCpu, 100 * TargetServerCpu,
+                r.Held() && r.serverCpu < TargetServerCpu ? "met" : "not met");
+  }
+  std::printf("largest count held (relay p99 < %.0f ms, 99%% delivered): %d (target %d)\n", TargetP99Ms, held,
+              TargetLargest);
   for (auto& w : workers) w->stop = true;
   for (auto& t : threads) t.join();
   server.Stop();

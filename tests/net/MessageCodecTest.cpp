@@ -131,6 +131,8 @@ std::vector<HostileCase> HostileCases() {
   return {
       {"empty", {}, DecodeErrorCode::Malformed},
       {"one junk byte", {0xC1}, DecodeErrorCode::Malformed},
+      {"a float cut short", {0x92, 0x01, 0xCB, 0x40, 0x09}, DecodeErrorCode::Malformed},
+      {"an int cut short", {0x92, 0x01, 0xD2, 0x00}, DecodeErrorCode::Malformed},
       {"not an array", Pack(json(5)), DecodeErrorCode::Malformed},
       {"array of one", Pack(json::array({1})), DecodeErrorCode::Malformed},
       {"a map", Pack(json{{"v", 1}, {"k", 7}}), DecodeErrorCode::Malformed},
@@ -230,6 +232,82 @@ TEST(MessageCodecTest, EncodeRefusesWhatEveryReceiverWouldDrop) {
     std::string error;
     EXPECT_TRUE(MessageCodec::Encode(message, &error).empty()) << name;
     EXPECT_FALSE(error.empty()) << name;
+  }
+}
+
+TEST(MessageCodecTest, RelaysMadeWithoutDecodingAgainAreTheStampedMessages) {
+  const RpcMsg rpc{1001, "TakeDamageNetwork", RpcTarget::All, {12.5f, NetVector2{1, 2}, NetVector2{}, 3.0f, -1}};
+  const RaiseEventMsg event{0, {1, -1}, true};
+  const InstantiateMsg inst{"Man", {1, 2}, 90.0f, false, {2001, 2002}};
+  const StreamMsg stream{{{2001, {NetVector2{0.5f, 0.5f}, true, std::string("x")}}, {2002, {}}, {5, {7}}}};
+  const std::vector<std::pair<NetMessage, NetMessage>> cases = {
+      {rpc, RpcRelay{2, rpc}},
+      {event, EventRelay{2, event}},
+      {inst, InstantiateRelay{2, inst}},
+      {DestroyMsg{2001}, DestroyRelay{2, DestroyMsg{2001}}},
+      {LoadLevelMsg{"Arena_2"}, LoadLevelRelay{2, LoadLevelMsg{"Arena_2"}}},
+      {stream, StreamRelay{2, stream}},
+  };
+  for (const auto& [sent, relayed] : cases) {
+    const Bytes bytes = MessageCodec::Encode(sent);
+    const Bytes stamped = MessageCodec::StampRelay(bytes.data(), bytes.size(), 2);
+    const DecodeResult decoded = DecodeFrom(stamped, NetDirection::FromServer);
+    ASSERT_TRUE(decoded.Ok()) << MessageKindName(KindOf(sent)) << ": " << decoded.detail;
+    EXPECT_EQ(*decoded.message, relayed) << MessageKindName(KindOf(sent));
+  }
+  // Flags are relayed as the room's flags after the change, so they are not stamped.
+  const Bytes flags = MessageCodec::Encode(SetRoomFlagsMsg{false, std::nullopt});
+  EXPECT_TRUE(MessageCodec::StampRelay(flags.data(), flags.size(), 2).empty());
+
+  // A stream is read entry by entry; the relay carries the chosen entries only.
+  const Bytes bytes = MessageCodec::Encode(stream);
+  std::vector<StreamEntrySpan> entries;
+  ASSERT_TRUE(MessageCodec::ScanStream(bytes.data(), bytes.size(), entries));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].viewId, 2001);
+  EXPECT_EQ(entries[2].viewId, 5);
+  Bytes relay;
+  const StreamEntrySpan kept[] = {entries[0], entries[2]};
+  ASSERT_TRUE(MessageCodec::StreamRelayOf(bytes.data(), kept, 3, relay));
+  const DecodeResult decoded = DecodeFrom(relay, NetDirection::FromServer);
+  ASSERT_TRUE(decoded.Ok()) << decoded.detail;
+  EXPECT_EQ(*decoded.message, (NetMessage{StreamRelay{3, StreamMsg{{stream.entries[0], stream.entries[2]}}}}));
+}
+
+TEST(MessageCodecTest, TheStreamScanAcceptsExactlyWhatTheDecoderAccepts) {
+  const int kind = static_cast<int>(MessageKind::Stream);
+  const auto streamOf = [kind](json values) {
+    return Pack(json::array({NetProtocol::Version, kind, json::array({json::array({1001, values})})}));
+  };
+  json many = json::array();
+  for (int i = 0; i < 129; ++i) many.push_back(i);
+  const std::vector<std::pair<const char*, Bytes>> cases = {
+      {"every value type", streamOf(json::array({nullptr, true, -5, 2.5, "txt", json::array({1.0, 2.0})}))},
+      {"no entries", Pack(json::array({NetProtocol::Version, kind, json::array()}))},
+      {"a vector of ints", streamOf(json::array({json::array({1, 2})}))},
+      {"a vector of three", streamOf(json::array({json::array({1.0, 2.0, 3.0})}))},
+      {"NaN", streamOf(json::array({std::numeric_limits<double>::quiet_NaN()}))},
+      {"beyond float range", streamOf(json::array({1e300}))},
+      {"an int beyond int32", streamOf(json::array({5'000'000'000LL}))},
+      {"invalid UTF-8", streamOf(json::array({"\xC3\x28"}))},
+      {"129 values", streamOf(many)},
+      {"a map", streamOf(json::array({json{{"a", 1}}}))},
+      {"view id zero", Pack(json::array({NetProtocol::Version, kind, json::array({json::array({0, json::array()})})}))},
+      {"an extra field", Pack(json::array({NetProtocol::Version, kind, json::array(), 1}))},
+      {"another version", Pack(json::array({NetProtocol::Version + 1, kind, json::array()}))},
+      {"a call", MessageCodec::Encode(RpcMsg{1001, "M", RpcTarget::All, {}})},
+      {"trailing byte", Concat(streamOf(json::array({1})), {0x01})},
+      {"truncated", [&] {
+         Bytes b = streamOf(json::array({1.5, 2.5}));
+         b.pop_back();
+         return b;
+       }()},
+  };
+  for (const auto& [name, bytes] : cases) {
+    std::vector<StreamEntrySpan> entries;
+    const bool scanned = MessageCodec::ScanStream(bytes.data(), bytes.size(), entries);
+    const DecodeResult decoded = DecodeFrom(bytes, NetDirection::FromClient);
+    EXPECT_EQ(scanned, decoded.Ok() && std::holds_alternative<StreamMsg>(*decoded.message)) << name;
   }
 }
 

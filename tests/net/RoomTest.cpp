@@ -14,13 +14,17 @@ using namespace engine;
 // Collects what the room sends, decoded as a client would.
 class RecordingOutbox : public RoomOutbox {
  public:
-  void Send(std::span<const ClientId> to, const SharedBytes& bytes, bool stream) override {
-    const DecodeResult decoded = MessageCodec::Decode(bytes->data(), bytes->size(), NetDirection::FromServer);
-    ASSERT_TRUE(decoded.Ok()) << decoded.detail;
-    for (ClientId id : to) received[id].push_back({*decoded.message, stream});
+  void Send(std::span<const ClientId> to, const SharedBytes& bytes) override { Record(to, *bytes, false); }
+  void SendStream(std::span<const ClientId> to, std::span<const std::uint8_t> bytes) override {
+    Record(to, bytes, true);
   }
   void Replay(ClientId to, std::vector<SharedBytes> cache) override {
-    for (const SharedBytes& bytes : cache) Send(std::span(&to, 1), bytes, false);
+    for (const SharedBytes& bytes : cache) Record(std::span(&to, 1), *bytes, false);
+  }
+  void Record(std::span<const ClientId> to, std::span<const std::uint8_t> bytes, bool stream) {
+    const DecodeResult decoded = MessageCodec::Decode(bytes.data(), bytes.size(), NetDirection::FromServer);
+    ASSERT_TRUE(decoded.Ok()) << decoded.detail;
+    for (ClientId id : to) received[id].push_back({*decoded.message, stream});
   }
   struct Item {
     NetMessage message;

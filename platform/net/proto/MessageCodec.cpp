@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <set>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -18,7 +19,7 @@ using json = nlohmann::json;
 
 // ---- field rules shared by the encoder and the decoder --------------------------------
 
-bool IsValidUtf8(const std::string& text) {
+bool IsValidUtf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -578,6 +579,139 @@ DecodeResult MessageCodec::Decode(const std::uint8_t* data, std::size_t size, Ne
     return Failure(DecodeErrorCode::TooLarge, std::to_string(size) + " bytes of stream");
   }
   return DecodeKind(kind, root);
+}
+
+namespace {
+
+void PutArrayHeader(std::vector<std::uint8_t>& out, std::size_t count) {
+  if (count <= 15) {
+    out.push_back(static_cast<std::uint8_t>(0x90 | count));
+  } else {
+    out.push_back(0xDC);
+    out.push_back(static_cast<std::uint8_t>(count >> 8));
+    out.push_back(static_cast<std::uint8_t>(count));
+  }
+}
+
+void PutPositive(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  if (v < 0x80) {
+    out.push_back(static_cast<std::uint8_t>(v));
+  } else if (v <= 0xFF) {
+    out.push_back(0xCC);
+    out.push_back(static_cast<std::uint8_t>(v));
+  } else if (v <= 0xFFFF) {
+    out.push_back(0xCD);
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+  } else {
+    out.push_back(0xCE);
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+  }
+}
+
+std::optional<MessageKind> RelayKindOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Rpc: return MessageKind::RelayRpc;
+    case MessageKind::RaiseEvent: return MessageKind::RelayEvent;
+    case MessageKind::Instantiate: return MessageKind::RelayInstantiate;
+    case MessageKind::Destroy: return MessageKind::RelayDestroy;
+    case MessageKind::LoadLevel: return MessageKind::RelayLoadLevel;
+    case MessageKind::Stream: return MessageKind::RelayStream;
+    default: return std::nullopt;
+  }
+}
+
+// The header of a message: [version, kind, ...]; the reader is left at the first field.
+bool ReadMessageHead(MsgPackReader& reader, std::uint32_t& count, MessageKind& kind) {
+  std::int64_t version = 0, rawKind = 0;
+  if (!reader.ReadArray(count) || count < 2 || !reader.ReadInt(version) || version != NetProtocol::Version ||
+      !reader.ReadInt(rawKind) || rawKind < 0 || rawKind > 255) {
+    return false;
+  }
+  kind = static_cast<MessageKind>(rawKind);
+  return true;
+}
+
+// One value of a call, event or stream, checked as ReadValue checks it.
+bool ScanValue(MsgPackReader& reader) {
+  if (reader.ReadNil()) return true;
+  bool b = false;
+  if (reader.ReadBool(b)) return true;
+  std::int64_t i = 0;
+  if (reader.ReadInt(i)) return i >= INT32_MIN && i <= INT32_MAX;
+  double d = 0;
+  const auto finiteFloat = [](double v) { return std::isfinite(v) && std::fabs(v) <= static_cast<double>(FLT_MAX); };
+  if (reader.ReadFloat(d)) return finiteFloat(d);
+  std::string_view text;
+  if (reader.ReadString(text)) {
+    return text.size() <= NetProtocol::MaxTextBytes && IsValidUtf8(text);
+  }
+  std::uint32_t count = 0;
+  if (reader.ReadArray(count) && count == 2) {
+    double x = 0, y = 0;
+    return reader.ReadFloat(x) && finiteFloat(x) && reader.ReadFloat(y) && finiteFloat(y);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MessageCodec::StampRelay(const std::uint8_t* data, std::size_t size, std::int32_t sender) {
+  MsgPackReader reader(data, size);
+  std::uint32_t count = 0;
+  MessageKind kind{};
+  if (!ReadMessageHead(reader, count, kind) || sender < 1) return {};
+  const std::optional<MessageKind> relay = RelayKindOf(kind);
+  if (!relay) return {};
+  std::vector<std::uint8_t> out;
+  out.reserve(size + 8);
+  PutArrayHeader(out, count + 1);
+  PutPositive(out, static_cast<std::uint32_t>(NetProtocol::Version));
+  PutPositive(out, static_cast<std::uint32_t>(*relay));
+  PutPositive(out, static_cast<std::uint32_t>(sender));
+  out.insert(out.end(), reader.Here(), data + size);
+  const std::size_t cap = IsStreamKind(*relay) ? NetProtocol::MaxStreamMessageBytes : NetProtocol::MaxMessageBytes;
+  if (out.size() > cap) return {};
+  return out;
+}
+
+bool MessageCodec::ScanStream(const std::uint8_t* data, std::size_t size, std::vector<StreamEntrySpan>& entries) {
+  entries.clear();
+  if (data == nullptr || size == 0 || size > NetProtocol::MaxStreamMessageBytes) return false;
+  MsgPackReader reader(data, size);
+  std::uint32_t count = 0, entryCount = 0;
+  MessageKind kind{};
+  if (!ReadMessageHead(reader, count, kind) || kind != MessageKind::Stream || count != 3) return false;
+  if (!reader.ReadArray(entryCount) || entryCount > NetProtocol::MaxStreamViews) return false;
+  for (std::uint32_t e = 0; e < entryCount; ++e) {
+    StreamEntrySpan span;
+    span.offset = reader.Offset();
+    std::uint32_t pair = 0, values = 0;
+    std::int64_t viewId = 0;
+    if (!reader.ReadArray(pair) || pair != 2 || !reader.ReadInt(viewId) || viewId < 1 ||
+        viewId > NetProtocol::MaxViewId || !reader.ReadArray(values) || values > NetProtocol::MaxStreamValues) {
+      return false;
+    }
+    for (std::uint32_t v = 0; v < values; ++v) {
+      if (!ScanValue(reader)) return false;
+    }
+    span.viewId = static_cast<std::int32_t>(viewId);
+    span.size = reader.Offset() - span.offset;
+    entries.push_back(span);
+  }
+  return reader.AtEnd();
+}
+
+bool MessageCodec::StreamRelayOf(const std::uint8_t* data, std::span<const StreamEntrySpan> entries,
+                                 std::int32_t sender, std::vector<std::uint8_t>& out) {
+  out.clear();
+  PutArrayHeader(out, 4);
+  PutPositive(out, static_cast<std::uint32_t>(NetProtocol::Version));
+  PutPositive(out, static_cast<std::uint32_t>(MessageKind::RelayStream));
+  PutPositive(out, static_cast<std::uint32_t>(sender));
+  PutArrayHeader(out, entries.size());
+  for (const StreamEntrySpan& entry : entries) out.insert(out.end(), data + entry.offset, data + entry.offset + entry.size);
+  return out.size() <= NetProtocol::MaxStreamMessageBytes;
 }
 
 }  // namespace engine

@@ -11,6 +11,11 @@ std::uint64_t MsgPackReader::Big(const std::uint8_t* at, int bytes) const {
 }
 
 bool MsgPackReader::PeekHeader(Header& h) const {
+  // Every header must lie wholly within the input, fixed-size numbers included.
+  return PeekHeaderBytes(h) && Need(h.headerBytes);
+}
+
+bool MsgPackReader::PeekHeaderBytes(Header& h) const {
   if (!Need(1)) return false;
   const std::uint8_t b = *p_;
   h = Header{};

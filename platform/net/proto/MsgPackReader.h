@@ -43,6 +43,7 @@ class MsgPackReader {
     std::uint64_t elements = 0;
   };
   bool PeekHeader(Header& header) const;
+  bool PeekHeaderBytes(Header& header) const;
 
   const std::uint8_t* begin_;
   const std::uint8_t* p_;
