@@ -2,6 +2,9 @@
 // particle systems of 200 particles each, drawn through the camera by the render module.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -11,6 +14,25 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+// Every allocation of the program is counted, so that the benchmark can say how many a frame makes.
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// These deletes pair with the new above (GCC cannot see that from here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -77,9 +99,12 @@ struct Scene {
 
 void BM_RenderFrame(benchmark::State& state) {
   Scene scene;
+  const long before = allocations.load();
   for (auto _ : state) {
     scene.engine.Frame(1.0f / 60.0f);
   }
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                     benchmark::Counter::kAvgIterations);
   const auto& stats = scene.module->renderer()->stats();
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["batches"] = static_cast<double>(stats.batches);

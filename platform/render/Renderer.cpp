@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);  // rounded, as the value is never negative
+}
 
 /// A triangle's texture coordinates held inside the image. A triangle that is flat along one of
 /// the image's axes shows a single texel there: it is pinned to that texel's centre, since the
