@@ -1,6 +1,7 @@
 #include "foundation/LevelManager.h"
 
 #include "foundation/FaderToLevel.h"
+#include "foundation/IAvatarLevels.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -60,6 +61,18 @@ void LevelManager::Cansel(bool useLoadScene) {
   engine::Object::Destroy(gameObject());
 }
 
-void LevelManager::OnDestroy() {}
+void LevelManager::Awake() {
+  loadedId = engine::SceneManager::sceneLoaded.Add([this](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
+}
+
+void LevelManager::OnSceneLoaded() {
+  if (gameType == GameSessionType::PVPOneVSOne) return;
+  if (IAvatarLevels* avatars = engine::FindObjectOfType<IAvatarLevels>()) avatars->SetLevelID();
+}
+
+void LevelManager::OnDestroy() {
+  if (loadedId) engine::SceneManager::sceneLoaded.Remove(loadedId);
+  loadedId = 0;
+}
 
 }  // namespace Brawler

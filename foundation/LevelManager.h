@@ -32,13 +32,17 @@ class LevelManager : public engine::Component {
   /// Stops the load, loads "Menu" at once when asked, and goes.
   void Cansel(bool useLoadScene);
 
+  void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
   static LevelManager* Make();
   engine::Routine Session(bool bySession, bool canBackspace);
+  /// A scene has loaded: the versus screen, when there is one, fills its slots for an offline session.
+  void OnSceneLoaded();
   engine::Coroutine loading;
+  engine::Event<engine::Scene&, engine::LoadSceneMode>::Id loadedId = 0;
 };
 
 }  // namespace Brawler

@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/net/NetworkView.h"
 #include "foundation/HeroType.h"
+#include "foundation/IAvatarLevels.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
@@ -23,7 +24,7 @@ struct AvatarData {
   void Clear();
 };
 
-class AvatarManager : public engine::Component, public engine::NetworkRpcReceiver {
+class AvatarManager : public engine::Component, public engine::NetworkRpcReceiver, public IAvatarLevels {
  public:
   /// The fixed id of the versus screen's networked view in "Load".
   static constexpr int kViewId = 6;
@@ -54,7 +55,7 @@ class AvatarManager : public engine::Component, public engine::NetworkRpcReceive
   void SetAvatar(int id, std::string type, const engine::RpcInfo& info);
   void ShowAvatar(int id, const std::string& type);
   /// The offline versus screen.
-  void SetLevelID();
+  void SetLevelID() override;
   void DisableAvatars();
   HeroType GetHeroType() const;
   /// What a slot shows now (the report and the tests read it).

@@ -4,7 +4,9 @@
 
 #include "FaderScene.h"
 #include "FoundationTest.h"
+#include "foundation/EnumNames.h"
 #include "foundation/FaderToLevel.h"
+#include "foundation/IAvatarLevels.h"
 #include "foundation/LevelManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Log.h"
@@ -115,6 +117,30 @@ TEST_F(SceneFlowTest, ASessionRaisesItsEventThreeSecondsAfterTheLobbyIsActive) {
   Run(0.3f);
   EXPECT_EQ(sessions, std::vector<GameSessionType>{GameSessionType::PVEOneVSOne});
   EXPECT_EQ(engine::FindObjectOfType<LevelManager>(), nullptr);
+}
+
+// A versus screen that counts the times its offline slots are filled.
+class CountingAvatars : public engine::Component, public IAvatarLevels {
+ public:
+  static inline int filled = 0;
+  void SetLevelID() override { ++filled; }
+};
+
+TEST_F(SceneFlowTest, OnceTheLobbyHasLoadedAnOfflineSessionFillsTheVersusScreen) {
+  engine::SceneLibrary::RegisterBuilder("Load", [](engine::Scene&) {
+    engine::GameObject::Create("Versus")->AddComponent<CountingAvatars>();
+  });
+  for (GameSessionType type : {GameSessionType::PVEOneVSOne, GameSessionType::PVPOneVSOne}) {
+    SCOPED_TRACE(EnumName(type));
+    CountingAvatars::filled = 0;
+    Open("Plain");
+    LevelManager::LoadGame(type);
+    Run(3.5f);
+    EXPECT_EQ(CountingAvatars::filled, type == GameSessionType::PVPOneVSOne ? 0 : 1);
+    // The manager is gone: later loads are none of its business.
+    Open("Load");
+    EXPECT_EQ(CountingAvatars::filled, type == GameSessionType::PVPOneVSOne ? 0 : 1);
+  }
 }
 
 TEST_F(SceneFlowTest, ASlowWayToTheLobbyDoesNotLoseTheEvent) {
