@@ -23,6 +23,8 @@
 #include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/ServicesModule.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiModule.h"
 #include "progression/ProgressionComponents.h"
@@ -57,6 +59,18 @@ void ApplyRenderData(engine::RenderModule& render) {
   render.SetSortingLayers(data.sortingLayers);
 }
 
+engine::ServicesSettings LoadServicesSettings() {
+  engine::ServicesSettings settings;
+  auto text = engine::Assets::ReadText(ServicesSettingsAsset);
+  if (!text) return settings;
+  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+  std::string error;
+  if (json.is_discarded() || !engine::TryPopulateFromJson(settings, json, &error))
+    engine::Log::Error(std::string(ServicesSettingsAsset) + " could not be read: " +
+                       (error.empty() ? "broken JSON" : error));
+  return settings;
+}
+
 }  // namespace
 
 void RegisterGame(engine::Engine& engine, const GameOptions& options) {
@@ -78,6 +92,8 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   engine.AddModule<engine::UiModule>();  // the interface steps its tweens and draws over the world
   engine::RegisterUiComponents();
   engine.AddModule<engine::NetworkModule>();  // the room service; it connects only when a match asks
+  engine::NetworkReachability::SetOverride(options.online);
+  engine.AddModule<engine::ServicesModule>(LoadServicesSettings());  // ads, analytics, remote configuration
 
   // The game, bottom layer first.
   RegisterFoundationComponents();

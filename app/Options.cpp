@@ -56,6 +56,7 @@ std::string UsageText() {
          "  --input-script FILE  replay timed touches, back-key presses and focus changes\n"
          "  --server HOST:PORT   the room server of online matches (default: Settings/ServerSettings.json)\n"
          "  --session TYPE       start a session at once: PVPOneVSOne, PVEOneVSOne, PVEDeathmatch, StoryMode1\n"
+         "  --net online|offline the internet check's answer (default: the machine's network interfaces)\n"
          "  --help               show this text\n";
 }
 
@@ -116,6 +117,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--session") {
       if (!value(o.session)) return std::nullopt;
       if (!CommandLineSession::Parse(o.session, &error)) return std::nullopt;
+    } else if (a == "--net") {
+      if (!value(v)) return std::nullopt;
+      if (v != "online" && v != "offline") {
+        error = "--net needs online or offline, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.online = v == "online";
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

@@ -18,6 +18,8 @@ struct Options {
   std::string inputScript;
   std::string server;   // HOST:PORT of the room server
   std::string session;  // a session type to start at once
+  /// --net online|offline: what the internet check reports instead of the machine's interfaces.
+  std::optional<bool> online;
   bool help = false;
 };
 

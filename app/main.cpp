@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   game.headless = options.headless;
   game.drawOnlyWhenAsked = options.headless;  // a headless run draws only its screenshots
   game.session = options.session;
+  game.online = options.online;
   Brawler::RegisterGame(engine, game);
   auto* input = engine.GetModule<engine::InputModule>();
   auto* render = engine.GetModule<engine::RenderModule>();

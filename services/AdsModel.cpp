@@ -1,7 +1,12 @@
 #include "services/AdsModel.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "services/FallbackAdService.h"
+#include "services/MediationAdService.h"
+#include "services/NoAdService.h"
 #include "services/RemoteConfig.h"
+#include "services/ServiceContext.h"
 
 namespace Brawler {
 
@@ -10,10 +15,17 @@ AdsModel* AdsModel::Instance() {
   return CreateInstance();
 }
 
+AdsModel::AdsModel() : adsService(std::make_shared<NoAdService>()) {}
+
+std::shared_ptr<IADSService> AdsModel::MakeService(int adSource) {
+  if (adSource == 1) return std::make_shared<MediationAdService>();
+  return std::make_shared<FallbackAdService>();
+}
+
 void AdsModel::Initialize() {
   if (Initialized || initializing_) return;
-  engine::Component* host = routineHost ? routineHost() : nullptr;
-  if (!host) {
+  engine::Component* host = ServiceContext::RoutineHost();
+  if (!host || !host->isActiveAndEnabled()) {
     engine::Log::Warning("AdsModel: no global controller to run the ad start-up on");
     return;
   }
@@ -23,18 +35,39 @@ void AdsModel::Initialize() {
 
 engine::Routine AdsModel::InitializeRoutine() {
   co_await engine::Until([] { return RemoteConfig::fetched; });
-  if (serviceMaker) adsService = serviceMaker(RemoteConfig::AD_Source);
-  if (adsService) {
-    adsService->Init();
-  } else {
-    engine::Log::Info("AdsModel: no ad service is available; advertising stays off");
-  }
+  auto service = MakeService(RemoteConfig::AD_Source);
+  adsService = service;
+  service->Init();
   Initialized = true;
   initializing_ = false;
 }
 
 bool AdsModel::IsAdvertismentReady(const std::string& placement) {
-  return adsService && adsService->IsPlacementReady(placement);
+  return Initialized && adsService && adsService->IsPlacementReady(placement);
+}
+
+void AdsModel::ShowVideoForReward(AdCallback callback, RewardedPlacement placement) {
+  adsService->ShowVideoForReward(std::move(callback), placement);
+}
+
+void AdsModel::ShowVideoForReward(AdCallback callback) {
+  ShowVideoForReward(std::move(callback), RewardedPlacement::rewardedVideo);
+}
+
+void AdsModel::ShowWinVideo(AdCallback callback, InterstitialPlacement placement) {
+  ShowFleeVideo(std::move(callback), placement, true);
+}
+
+void AdsModel::ShowFleeVideo(AdCallback callback, InterstitialPlacement placement, bool story) {
+  adsService->ShowFleeVideo(std::move(callback), placement, story);
+}
+
+void AdsModel::ShowStoryRv(AdCallback callback, WinVideoPlacement placement) {
+  adsService->ShowWinRvVideo(std::move(callback), placement, true);
+}
+
+void AdsModel::ShowWinRvVideo(AdCallback callback, WinVideoPlacement placement, bool story) {
+  adsService->ShowWinRvVideo(std::move(callback), placement, story);
 }
 
 }  // namespace Brawler

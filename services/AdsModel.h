@@ -1,18 +1,17 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "foundation/DataObject.h"
-#include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "services/IADSService.h"
 
 namespace Brawler {
 
 /// The advertisement front end: it holds the ad service chosen once remote configuration has
-/// answered and forwards every request to it. Start-up makes it and initializes it.
+/// answered and forwards every request to it. Until then it holds a service with no ads, so a
+/// caller never meets an empty one.
 class AdsModel : public DataObject<AdsModel> {
  public:
   static constexpr const char* DataObjectName = "AdsModel";
@@ -20,23 +19,30 @@ class AdsModel : public DataObject<AdsModel> {
   /// The front end; made when there is none.
   static AdsModel* Instance();
 
-  /// Makes the ad service for a remote "AD_Source" value (1: mediation, else the fallback). The ad
-  /// services set it when they are there; until then no service is chosen and no ad is ready.
-  using ServiceMaker = std::function<std::shared_ptr<IADSService>(int adSource)>;
-  static inline ServiceMaker serviceMaker;
-  /// Filled in by start-up: the lasting component the ad start-up runs on (the global controller).
-  static inline std::function<engine::Component*()> routineHost;
+  AdsModel();
 
   std::shared_ptr<IADSService> adsService;
+  /// True once a service has been chosen and started.
   bool Initialized = false;
 
   /// Once: waits on the global controller (which lives across scenes) for remote configuration,
-  /// then chooses and starts the ad service.
+  /// then chooses the service by "AD_Source" (1: mediation, anything else: the fallback) and
+  /// starts it.
   void Initialize();
+  bool initializing() const { return initializing_; }
+
   bool IsAdvertismentReady(const std::string& placement);
+  void ShowVideoForReward(AdCallback callback, RewardedPlacement placement);
+  void ShowVideoForReward(AdCallback callback);
+  void ShowWinVideo(AdCallback callback, InterstitialPlacement placement);
+  void ShowFleeVideo(AdCallback callback, InterstitialPlacement placement, bool story);
+  void ShowStoryRv(AdCallback callback, WinVideoPlacement placement);
+  void ShowWinRvVideo(AdCallback callback, WinVideoPlacement placement, bool story);
+  /// Banner requests are taken and do nothing.
   void ShowBannerAndHideOthers(BannerPlace /*place*/, bool /*hideAll*/) {}
 
-  bool initializing() const { return initializing_; }
+  /// The service for an "AD_Source" value.
+  static std::shared_ptr<IADSService> MakeService(int adSource);
 
  private:
   engine::Routine InitializeRoutine();

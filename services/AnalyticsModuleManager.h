@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "services/AnalyticsController.h"
+#include "services/AttributionController.h"
+#include "services/FacebookController.h"
 
 namespace Brawler {
 
@@ -10,6 +12,8 @@ namespace Brawler {
 /// `instance()->analytics` and is skipped when either is absent.
 class AnalyticsModuleManager : public engine::Component {
  public:
+  engine::Ref<AttributionController> attribution;
+  engine::Ref<AnalyticsModule::FacebookController> facebook;
   engine::Ref<AnalyticsController> analytics;
 
   /// The stored holder, else the first one found in the loaded scenes; null when there is none.
@@ -22,6 +26,8 @@ class AnalyticsModuleManager : public engine::Component {
 
   template <class V>
   void Fields(V& v) {
+    v("attribution", attribution);
+    v("facebook", facebook);
     v("analytics", analytics);
   }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/LevelSettings.h"
 #include "platform/core/Time.h"
+#include "platform/services/NetworkReachability.h"
 
 namespace Brawler {
 
@@ -20,8 +21,10 @@ float Setting(float LevelSettings::*field) {
 
 }  // namespace
 
+bool InetChecker::Reachable() { return engine::NetworkReachability::IsReachable(); }
+
 void InetChecker::CheckConnection() {
-  if (reachability && reachability()) {
+  if (Reachable()) {
     SetHasInet(true);
     toTimer = 0;
     checking = true;
@@ -59,7 +62,7 @@ void InetChecker::Start() { timer = Setting(&LevelSettings::inetCheckTime); }
 
 void InetChecker::Update() {
   if (!check) return;
-  if (!(reachability && reachability())) {
+  if (!Reachable()) {
     SetHasInet(false);
     return;
   }

@@ -18,9 +18,8 @@ class InetChecker : public engine::Component {
   bool check = false;
   static constexpr std::array<const char*, 3> strings = {"Menu", "Load", "CheckConnection"};
 
-  /// Whether the device can reach a network. The desktop has no reachability signal of its own, so
-  /// it counts as reachable unless told otherwise (tests set it).
-  static inline std::function<bool()> reachability = [] { return true; };
+  /// Whether the device can reach a network: the machine's interfaces, or the --net option.
+  static bool Reachable();
   /// Told every check's result (start-up keeps it as GlobalController.hasInet).
   static inline std::function<void(bool hasInet)> statusChanged;
 

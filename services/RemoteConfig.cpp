@@ -1,38 +1,52 @@
 #include "services/RemoteConfig.h"
 
-#include "platform/core/Assets.h"
+#include <cstdint>
+
 #include "platform/core/Log.h"
-#include "platform/os/DataFolder.h"
+#include "platform/services/ServicesModule.h"
+#include "services/ServiceContext.h"
 
 namespace Brawler {
 
-void RemoteConfig::Start() { StartCoroutine(Fetch()); }
-
-engine::Routine RemoteConfig::Fetch() {
-  co_await engine::NextFrame();
-  nlohmann::ordered_json appConfig = nlohmann::ordered_json::object();
-  const std::string path = engine::DataFolder::Path() + "/" + AnswerFile;
-  if (const auto text = engine::ReadWholeFile(path)) {
-    const auto answer = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (answer.is_object() && answer.contains("appConfig") && answer["appConfig"].is_object())
-      appConfig = answer["appConfig"];
-    else
-      engine::Log::Warning("RemoteConfig: " + path + " is not a remote configuration answer; defaults are used");
+void RemoteConfig::Awake() {
+  engine::ServicesModule* module = ServiceContext::Module();
+  if (!module) {
+    engine::Log::Info("RemoteConfig: no remote configuration service; the defaults are used");
+    StartCoroutine(Defaults());
+    return;
   }
-  ApplyRemoteSettings(appConfig);
+  service = &module->remoteConfig();
+  subscription = service->fetchCompleted.Add(
+      [this](const engine::RemoteConfigResponse& response) { ApplyRemoteSettings(response); });
+  service->FetchConfigs();
 }
 
-void RemoteConfig::ApplyRemoteSettings(const nlohmann::ordered_json& appConfig) {
+void RemoteConfig::OnDestroy() {
+  // The engine frees its objects before its modules, so the service is still there.
+  if (service) service->fetchCompleted.Remove(subscription);
+  service = nullptr;
+}
+
+engine::Routine RemoteConfig::Defaults() {
+  co_await engine::NextFrame();
+  ApplyRemoteSettings(engine::RemoteConfigResponse{});
+}
+
+void RemoteConfig::ApplyRemoteSettings(const engine::RemoteConfigResponse& configResponse) {
   int value = 1;
+  const auto& appConfig = configResponse.appConfig;
   if (appConfig.is_object()) {
     const auto it = appConfig.find("AD_Source");
-    if (it != appConfig.end() && it->is_number_integer()) {
-      const auto v = it->get<int64_t>();
-      if (v >= INT32_MIN && v <= INT32_MAX) value = static_cast<int>(v);
+    if (it != appConfig.end()) {
+      if (it->is_number_integer() && it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX)
+        value = static_cast<int>(it->get<int64_t>());
+      else
+        engine::Log::Warning("RemoteConfig: \"AD_Source\" is not an integer; 1 is used");
     }
   }
   AD_Source = value;
   fetched = true;
+  engine::Log::Info("RemoteConfig: AD_Source " + std::to_string(value) + " (" + engine::ToString(configResponse.origin) + ")");
 }
 
 }  // namespace Brawler

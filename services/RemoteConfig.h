@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/services/RemoteConfigService.h"
 
 namespace Brawler {
 
@@ -15,15 +17,17 @@ class RemoteConfig : public engine::Component {
   /// True once remote configuration has answered.
   static inline bool fetched = false;
 
-  /// The answer's file in the data folder; until the outside-services layer answers for real, the
-  /// fetch completes on the next frame with this file's "appConfig" object (or an empty one).
-  static constexpr const char* AnswerFile = "RemoteConfig.json";
-
-  void Start() override;
-  void ApplyRemoteSettings(const nlohmann::ordered_json& appConfig);
+  /// Subscribes to the service's answers and asks it for the values. Without the platform's
+  /// services (a bare engine) the default values are taken on the next frame.
+  void Awake() override;
+  void OnDestroy() override;
+  /// Reads the integer "AD_Source" (default 1) of an answer, cached and default ones alike.
+  void ApplyRemoteSettings(const engine::RemoteConfigResponse& configResponse);
 
  private:
-  engine::Routine Fetch();
+  engine::Routine Defaults();
+  engine::RemoteConfigService* service = nullptr;
+  engine::Event<const engine::RemoteConfigResponse&>::Id subscription = 0;
 };
 
 }  // namespace Brawler

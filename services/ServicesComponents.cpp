@@ -1,8 +1,11 @@
 #include "services/ServicesComponents.h"
 
 #include "platform/di/ComponentTypes.h"
+#include "services/AnalyticEvent.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
+#include "services/AttributionController.h"
+#include "services/FacebookController.h"
 #include "services/GDPR.h"
 #include "services/InetChecker.h"
 #include "services/RemoteConfig.h"
@@ -15,6 +18,10 @@ void RegisterServicesComponents() {
   engine::RegisterComponent<InetChecker>("InetChecker");
   engine::RegisterComponent<AnalyticsModuleManager>("AnalyticsModuleManager");
   engine::RegisterComponent<AnalyticsController>("AnalyticsController");
+  engine::RegisterComponent<AttributionController>("AttributionController");
+  engine::RegisterComponent<AnalyticsModule::FacebookController>("FacebookController");
+  engine::RegisterComponent<AnalyticEvent>("AnalyticEvent");
+  engine::RegisterComponent<AnalyticEventLeagueFirstLevel>("AnalyticEventLeagueFirstLevel");
 }
 
 }  // namespace Brawler

@@ -23,7 +23,9 @@
 #include "rewards/DailyQuestData.h"
 #include "rewards/DailyQuestList.h"
 #include "services/AdsModel.h"
+#include "services/AdHooks.h"
 #include "services/InetChecker.h"
+#include "services/ServiceContext.h"
 
 namespace Brawler {
 
@@ -62,7 +64,16 @@ void GlobalController::ConnectLowerLayers() {
     if (instance) instance->hasInet = value;
   };
   DailyQuestData::questList = []() -> const DailyQuestList* { return instance ? instance->dailyQuest.get() : nullptr; };
-  AdsModel::routineHost = []() -> engine::Component* { return instance; };
+  ServiceContext::routineHost = []() -> engine::Component* { return instance; };
+  ServiceContext::hasInet = [] { return instance && instance->hasInet; };
+  ServiceContext::inetChecker = []() -> InetChecker* { return instance ? instance->inet.get() : nullptr; };
+  ServiceContext::resetAdTimer = [] {
+    if (instance) instance->ResetAdTimer();
+  };
+  // Every ad that starts counts for the daily quests.
+  AdHooks::adStarted = [] {
+    if (DailyQuestData* quests = DailyQuestData::Instance()) quests->AddStatistic(DailyStatName::watchAds, 1);
+  };
   static DailyQuestReports dailyQuestReports;
   ProgressionLinks::dailyQuests = &dailyQuestReports;
   ObjectPooler::onEffectEnabled = [](int activeEffects) {

@@ -60,4 +60,9 @@ echo '[{"t": 0.1, "type": "down", "finger": 0, "x": 10, "y": 10}, {"t": 0.2, "ty
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 30 --input-script "$WORK/script.json" 2>/dev/null
 check "a good input script runs" test $? -eq 0
 
+"$BRAWLER" --headless --data-dir "$WORK/data" --frames 1 --net maybe 2>"$WORK/err.txt"
+check "--net takes only online or offline" test $? -eq 2
+"$BRAWLER" --headless --data-dir "$WORK/data" --frames 5 --net offline 2>/dev/null
+check "--net offline runs" test $? -eq 0
+
 checks_done

@@ -1,0 +1,18 @@
+#pragma once
+// Whether the machine can reach a network: some interface other than loopback is up, running and
+// has an address. No request is sent. An override (the --net option, or a test) replaces the
+// interfaces' answer.
+#include <optional>
+
+namespace engine {
+
+class NetworkReachability {
+ public:
+  static bool IsReachable();
+  /// What the interfaces say, ignoring the override.
+  static bool InterfacesReachable();
+  static void SetOverride(std::optional<bool> reachable);
+  static std::optional<bool> Override();
+};
+
+}  // namespace engine
