@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "bots/Bot.h"
+#include "bots/BotCustomizer.h"
+#include "bots/BotSkinManager.h"
 #include "bots/Database.h"
 #include "bots/FieldOfView.h"
 #include "bots/Grid.h"
@@ -16,6 +18,7 @@
 #include "fighters/Target.h"
 #include "foundation/EnumNames.h"
 #include "fighters/InputManager.h"
+#include "match/BotSkins.h"
 #include "platform/di/ComponentTypes.h"
 
 namespace Brawler {
@@ -44,6 +47,13 @@ void DescribeBot(const Person::Player& fighter, nlohmann::ordered_json& entry) {
   entry["bot"] = brain;
 }
 
+/// The roster's random heroes, as the match asks for them.
+class RosterSkins final : public Matches::IBotSkinManager {
+ public:
+  HeroType SetRandomBotObject(bool save) override { return ArtificialIntelligence::BotSkinManager::SetRandomBotObject(save); }
+  void SetDeathMatchBots() override { ArtificialIntelligence::BotSkinManager::SetDeathMatchBots(); }
+};
+
 }  // namespace
 
 void RegisterBots() {
@@ -58,6 +68,9 @@ void RegisterBots() {
   engine::RegisterComponent<FieldOfView>("FieldOfView");
   engine::RegisterComponent<RaycastObjects>("RaycastObjects");
   engine::RegisterComponent<BotDatabase::Database>("Database");
+  // Over the match's stand-in spawner of the same name.
+  engine::RegisterComponent<BotCustomizer>(BotCustomizer::DataName);
+  Matches::BotSkins::Install(std::make_shared<RosterSkins>());
   FighterReport::describeMore = DescribeBot;
 }
 

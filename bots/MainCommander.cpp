@@ -11,6 +11,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticSettings.h"
+#include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,11 +26,8 @@ GameSessionType SessionType() {
   return save ? save->sessionSettings.sessionType : GameSessionType::None;
 }
 
-/// The settings asset when nothing was injected (a level run on its own).
-Settings* FallbackSettings() {
-  static std::shared_ptr<Settings> loaded = Settings::LoadAsset();
-  return loaded.get();
-}
+/// The match's settings when nothing was injected.
+const Settings* FallbackSettings() { return &Matches::MatchSettings::GameSettings(); }
 }  // namespace
 
 void MainCommander::Awake() {
@@ -89,8 +87,9 @@ bool MainCommander::MoreThenTenGames() {
 }
 
 void MainCommander::OverrideAsset() {
-  Settings* s = settings ? settings : FallbackSettings();
-  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  const Settings* s = settings ? settings : FallbackSettings();
+  const engine::Scene* scene = gameObject()->scene();
+  if (!scene) scene = engine::SceneManager::GetActiveScene();
   const std::string levelName = scene ? scene->name() : std::string();
   const StoryLevel* level = nullptr;
   if (s)

@@ -52,7 +52,8 @@ class MainCommander : public engine::Component {
     v("useCustomSecondSetup", useCustomSecondSetup);
   }
 
-  void Construct(Settings* injected) { settings = injected; }
+  /// The settings the story difficulty is read from (the match's when none is given).
+  void SetSettings(Settings* given) { settings = given; }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -7,6 +7,7 @@
 #include "fighters/Target.h"
 #include "foundation/GameSessionType.h"
 #include "foundation/SaveFile.h"
+#include "match/HealthDamageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
@@ -21,6 +22,7 @@ bool IsDeathmatch() {
 
 std::vector<Targets::Target*> TargetingSystem::Candidates() {
   if (ledgerFighters) return ledgerFighters();
+  if (const auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>()) return ledger->Targets();
   return engine::FindObjectsOfType<Targets::Target>();
 }
 

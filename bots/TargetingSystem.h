@@ -24,7 +24,7 @@ class TargetingSystem : public engine::Component {
   engine::Ref<Targets::Target> currentBot;
   bool isStart = false;
 
-  /// The match's fighters in ledger order; set by the match when it has a ledger.
+  /// Stands in for the ledger's fighters when set (tests).
   static inline std::function<std::vector<Targets::Target*>()> ledgerFighters;
 
   void Start() override;

@@ -2,7 +2,7 @@
 """Writes the bot templates from the fighter template: assets/prefabs/Bot.json (the fighter's body
 with a bot's brain, senses and defaults, no input and no networked views) and one
 assets/prefabs/Bot_<Hero>.json per hero, which starts from Bot and gives it the hero's identity and
-colours. Run it again whenever assets/prefabs/Fighter.json changes."""
+colours, and the roster assets/Settings/BotRoster.json that names each hero's template. Run it again whenever assets/prefabs/Fighter.json changes."""
 import colorsys
 import json
 import os
@@ -82,10 +82,15 @@ def write(name, data):
 
 def main():
     write("Bot", bot_template())
+    roster = []
     for index, name in enumerate(heroes()):
         if name == "None":
             continue
         write("Bot_" + name, hero_template(index, name))
+        roster.append({"botname": name, "heroType": index, "botPrefab": "Bot_" + name, "useThisBot": False})
+    with open(os.path.join(ROOT, "assets", "Settings", "BotRoster.json"), "w") as f:
+        json.dump({"allBots": roster}, f, indent=2)
+        f.write("\n")
 
 if __name__ == "__main__":
     main()

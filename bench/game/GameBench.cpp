@@ -28,12 +28,17 @@ constexpr double kTargetFactor = 300.0;
 
 struct Match {
   const char* name;
+  /// Started at this scene, or (when null) as this session (--session).
   const char* scene;
+  const char* session = nullptr;
+  double target = kTargetFactor;
 };
 
 // The matches measured, in order; each is run alone, for the same span of game time.
 const Match kMatches[] = {
     {"practice arena, player and dummy", "PracticeArena"},
+    {"one against one bot match, the player idle", nullptr, "PVEOneVSOne", 500.0},
+    {"four-fighter deathmatch, the player idle", nullptr, "PVEDeathmatch", 200.0},
 };
 
 /// Runs the game with these arguments and waits for it; its exit status, or -1 when it could not start.
@@ -84,8 +89,9 @@ int main(int argc, char** argv) {
     const std::string log = (work / "stderr.txt").string();
     std::filesystem::remove_all(work / "data");
     const auto start = std::chrono::steady_clock::now();
-    const int status = RunGame({"--headless", "--data-dir", (work / "data").string(), "--scene", match.scene,
-                                "--frames", std::to_string(frames), "--report", report},
+    const int status = RunGame({"--headless", "--data-dir", (work / "data").string(), match.scene ? "--scene" : "--session",
+                                match.scene ? match.scene : match.session, "--frames", std::to_string(frames), "--report",
+                                report},
                                log);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double gameTime = 0.0;
@@ -98,8 +104,9 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    std::printf("%s (%s): %.1f s of game time in %.2f s\n", match.name, match.scene, gameTime, wall);
-    std::printf("real-time factor %.0f (target: at least %.0f)\n", gameTime / wall, kTargetFactor);
+    std::printf("%s (%s): %.1f s of game time in %.2f s\n", match.name, match.scene ? match.scene : match.session,
+                gameTime, wall);
+    std::printf("real-time factor %.0f (target: at least %.0f)\n", gameTime / wall, match.target);
   }
   if (failures == 0) std::filesystem::remove_all(work);
   return failures == 0 ? 0 : 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole offline matches as a player plays them: the game executable, headless, started with
-# --session, nobody acting, so that rounds end by the timer and sudden death. Checked from the run
+# --session, nobody acting: the bots walk up to the idle player and beat him. Checked from the run
 # report's "match" section.
 set -u
 BRAWLER="$1"
@@ -15,15 +15,16 @@ check() {  # check DESCRIPTION CONDITION...
 # Two or three rounds of about 70 s each, plus the lobby, the countdowns and the slides: 17000 frames of 1/60 s.
 "$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 17000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
 check "a bot match exits 0" test $? -eq 0
-check "the bot match is played to its end, best of three" python3 - "$WORK/pve.json" <<'PY'
+check "the bot match is played to its end, best of three, and the bot beats the idle player" python3 - "$WORK/pve.json" <<'PY'
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]
 assert m["sessionType"] == "PVEOneVSOne", m
 assert m["arena"] in ("Arena Docks", "Arena Rooftops", "Arena Temple"), m
 rounds = m["rounds"]
-assert 2 <= len(rounds) <= 3, rounds
+assert len(rounds) == 2, rounds
 for r in rounds:
-    assert r["suddenDeath"] and 60 <= r["seconds"] <= 120, r
+    # The bot knocks the player out before the timer runs down.
+    assert r["result"] == "lost" and not r["suddenDeath"] and r["seconds"] < 60, r
     assert len(r["ledger"]) == 2, r
 won = sum(r["result"] == "won" for r in rounds)
 assert m["result"]["result"] == ("won" if won == 2 else "lost"), m

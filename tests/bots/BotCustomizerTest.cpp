@@ -1,0 +1,108 @@
+// The level's bot spawner: how many bots, which heroes, on which layers, and what it does with a
+// level that lacks spawn points or a hero that lacks a roster entry.
+#include <gtest/gtest.h>
+
+#include "bots/BotCustomizer.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "match/MatchSettings.h"
+#include "platform/core/Log.h"
+#include "tests/bots/BotFixture.h"
+
+namespace Brawler::Testing {
+namespace {
+
+using ArtificialIntelligence::Bot;
+using ArtificialIntelligence::BotCustomizer;
+
+class BotCustomizerTest : public BotTest {
+ protected:
+  void SetUp() override {
+    BotTest::SetUp();
+    profile = PlayerGlobalSettings::Instance();
+    if (!profile) GTEST_SKIP() << "no profile in this set-up";
+    tuning.settings().layerMask.enemyBodyLayer = kEnemyBody;
+  }
+  void TearDown() override {
+    Matches::MatchSettings::SetSessionType(GameSessionType::None);
+    StaticSettings::botCount = 0;
+    BotTest::TearDown();
+  }
+  engine::Transform* Point(engine::Vector2 at) {
+    engine::GameObject* go = engine::GameObject::Create("Point");
+    go->transform()->setPosition(at);
+    return go->transform();
+  }
+  /// A spawner with `count` spawn points for single fights and deathmatches.
+  BotCustomizer* Spawner(int count) {
+    engine::GameObject* go = engine::GameObject::Create("BotSpawner");
+    go->SetActive(false);
+    auto* spawner = go->AddComponent<BotCustomizer>();
+    for (int i = 0; i < count; ++i) {
+      spawner->points.emplace_back(Point({-6.0f + 3 * i, 1.2f}));
+      spawner->enemyPoints.emplace_back(Point({-6.0f + 3 * i, 1.2f}));
+    }
+    spawner->playerPoint = Point({8, 1.2f});
+    go->SetActive(true);
+    return spawner;
+  }
+  static std::vector<Bot*> Bots() { return engine::FindObjectsOfType<Bot>(); }
+  PlayerGlobalSettings* profile = nullptr;
+};
+
+TEST_F(BotCustomizerTest, ASingleFightSpawnsTheProfilesRandomHero) {
+  StaticSettings::botCount = 1;
+  profile->randomBot = HeroType::Pirate;
+  Spawner(3);
+  engine.Frame(kStep);
+  const auto bots = Bots();
+  ASSERT_EQ(bots.size(), 1u);
+  EXPECT_EQ(bots[0]->current->heroType, HeroType::Pirate);
+  EXPECT_EQ(bots[0]->gameObject()->layer(), kEnemyBody) << "the first bot keeps its template's layer";
+}
+
+TEST_F(BotCustomizerTest, ADeathmatchSpawnsAtMostThreeBotsOnTheirOwnLayers) {
+  StaticSettings::botCount = 5;
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEDeathmatch);
+  profile->deathmatchBots = {HeroType::Ninja, HeroType::Robot, HeroType::Joker};
+  BotCustomizer* spawner = Spawner(3);
+  engine.Frame(kStep);
+  EXPECT_EQ(StaticSettings::botCount, 3);
+  const auto bots = Bots();
+  ASSERT_EQ(bots.size(), 3u);
+  std::map<HeroType, int> layerOf;
+  for (const Bot* b : bots) layerOf[b->current->heroType] = b->gameObject()->layer();
+  EXPECT_EQ(layerOf[HeroType::Ninja], kEnemyBody);
+  EXPECT_EQ(layerOf[HeroType::Robot], kSecondEnemyBody);
+  EXPECT_EQ(layerOf[HeroType::Joker], kSecondBody);
+  // The deathmatch points: the enemies' and then the player's.
+  ASSERT_EQ(spawner->deathMatchPoints.size(), 4u);
+  EXPECT_EQ(spawner->deathMatchPoints.back(), (engine::Vector2{8, 1.2f}));
+}
+
+TEST_F(BotCustomizerTest, TooFewSpawnPointsAndHeroesWithoutARosterEntryAreLoggedAndSkipped) {
+  StaticSettings::botCount = 3;
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEDeathmatch);
+  profile->deathmatchBots = {HeroType::Ninja, HeroType::Robot, HeroType::Joker};
+  engine::LogCapture log;
+  Spawner(2);
+  engine.Frame(kStep);
+  EXPECT_EQ(Bots().size(), 2u);
+  EXPECT_TRUE(log.Contains("no spawn point for bot 3")) << log.text();
+
+  BotCustomizer* spawner = Spawner(1);
+  spawner->allBots.clear();
+  EXPECT_EQ(spawner->SpawnBot(HeroType::Ninja, -1, {0, 1.2f}), nullptr);
+  EXPECT_TRUE(log.Contains("has no bot in the roster"));
+}
+
+TEST_F(BotCustomizerTest, TheRosterNamesATemplateForEveryHero) {
+  const auto roster = BotCustomizer::DefaultRoster();
+  EXPECT_EQ(roster.size(), EnumNames<HeroType>::names.size() - 1);
+  for (const auto& entry : roster) {
+    EXPECT_NE(entry.heroType, HeroType::None);
+    EXPECT_EQ(entry.botPrefab.name, std::string("Bot_") + EnumName(entry.heroType));
+  }
+}
+
+}  // namespace
+}  // namespace Brawler::Testing

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Whole bot matches in the game executable, headless, the player doing nothing: the bot of a single
+# fight beats him, the deathmatch's bots fight each other to the end, the story's first level is
+# played to its end. Checked from the run report's "match" and "fighters" sections.
+set -u
+BRAWLER="$1"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 6000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
+check "a single fight against a bot ends in the results and the bot wins it" python3 - "$WORK/pve.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+m = r["match"]
+assert m["result"] and m["result"]["result"] == "lost", m
+assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
+bots = [f for f in r["fighters"] if "bot" in f]
+assert bots, r["fighters"]
+for b in bots:
+    assert b["alive"], b
+    assert b["bot"]["command"] in ("TargetSearch", "WeaponSearch"), b
+    assert b["bot"]["target"] == "Fighter", b
+    assert b["bot"]["pathLength"] >= 0, b
+PY
+
+"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
+check "a deathmatch plays to its end with the bots fighting each other" python3 - "$WORK/dm.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+m = r["match"]
+assert m["result"] and m["result"]["result"] in ("won", "lost"), m
+ledger = m["ledger"]
+bots = [e for e in ledger if e["type"] == "Bot"]
+assert len(bots) == 3, ledger
+player = next(e for e in ledger if e["type"] == "Player")
+# The player did nothing: what the bots dealt went to him and to each other.
+assert sum(e["damageDealt"] for e in bots) > 200, ledger
+assert player["damageDealt"] < 100, ledger
+targets = {f["bot"]["target"] for f in r["fighters"] if "bot" in f}
+assert any(t.startswith("Bot_") for t in targets), targets
+PY
+
+"$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 6000 --report "$WORK/story.json" 2>>"$WORK/err.txt"
+check "the story's first level is played to its end and its bot wins" python3 - "$WORK/story.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+m = r["match"]
+assert m["arena"] == "League 1", m
+assert m["result"] and m["result"]["result"] == "lost", m
+assert [e["type"] for e in m["ledger"]].count("Bot") == 1, m["ledger"]
+PY
+
+if [ "$failures" -ne 0 ]; then grep -v Audio "$WORK/err.txt" | tail -40; fi
+exit "$failures"
