@@ -8,6 +8,7 @@
 #include "fighters/DualJoystickTouchContoller.h"
 #include "fighters/FighterReport.h"
 #include "fighters/GunPosition.h"
+#include "fighters/HealingNumbers.h"
 #include "fighters/Health.h"
 #include "fighters/InputManager.h"
 #include "fighters/InputSelector.h"
@@ -34,6 +35,7 @@ namespace Brawler {
 void RegisterFighters() {
   engine::RegisterPhysicsComponents();
   engine::RegisterComponent<HealthSystem::Health>("Health");
+  engine::RegisterComponent<HealthSystem::HealingNumbers>("HealingNumbers");
   engine::RegisterComponent<Targets::Target>("Target");
   engine::RegisterComponent<LeftJoystick>("LeftJoystick");
   engine::RegisterComponent<RightJoystick>("RightJoystick");

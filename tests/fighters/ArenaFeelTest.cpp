@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "fighters/ArenaRespawn.h"
+#include "fighters/HealingNumbers.h"
 #include "fighters/MeleeCon.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "tests/fighters/ArenaFixture.h"
@@ -191,6 +193,48 @@ TEST_F(ArenaFeelTest, LettingTheFistsGoAfterALeftPunchStartsTheNextPairWithALeft
     ASSERT_LT(fists->punchTime, fists->cooldown + fists->leftRightDelta) << "no right punch before the left one";
   }
   EXPECT_TRUE(leftFirst);
+}
+
+TEST_F(ArenaFeelTest, ALandedPunchShowsItsSparksAndTheDamageDone) {
+  // The effects the game's tuning names.
+  tuning.settings().damageEffect.name = "DamageEffect";
+  tuning.settings().punchEffect.name = "PunchEffect";
+  const int damage = static_cast<int>(tuning.settings().punchDamage);
+  Play(TouchScript()
+           .Hold(0, 3, 1, kMoveStick, kMoveStick + engine::Vector2{kPush, 0})
+           .Hold(1.2, 3, 3, kAimStick, kAimStick + engine::Vector2{kPush, 0})
+           .Text());
+  bool sparks = false, number = false;
+  for (float t = 0; t < 3.5f && !(sparks && number); t += kFrame) {
+    Run(kFrame);
+    for (engine::ParticleSystem* ps : engine::FindObjectsOfType<engine::ParticleSystem>())
+      if (ps->gameObject()->name().rfind("PunchEffect", 0) == 0 && ps->particleCount() > 0) sparks = true;
+    for (HealthSystem::HealingNumbers* shown : engine::FindObjectsOfType<HealthSystem::HealingNumbers>()) {
+      number = true;
+      ASSERT_TRUE(shown->left && shown->right);
+      EXPECT_EQ(shown->left->gameObject()->activeSelf(), damage >= 10);
+      EXPECT_FLOAT_EQ(shown->right->look().frame.constant(), HealthSystem::HealingNumbers::Frame(damage % 10));
+    }
+  }
+  EXPECT_TRUE(sparks) << "the punch effect plays where the fist hit";
+  EXPECT_TRUE(number) << "the damage number shows";
+  EXPECT_LT(dummy->health, 100);
+}
+
+TEST_F(ArenaFeelTest, NumbersShowTheirDigitsFromTheSheet) {
+  engine::GameObject* effect = engine::Prefabs::Instantiate("DamageEffect", engine::Vector2{0, 3});
+  ASSERT_NE(effect, nullptr);
+  auto* numbers = effect->GetComponent<HealthSystem::HealingNumbers>();
+  ASSERT_NE(numbers, nullptr);
+  numbers->SetNumbers(7);
+  EXPECT_FALSE(numbers->left->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(numbers->right->look().frame.constant(), 0.8f);
+  numbers->SetNumbers(42);
+  EXPECT_TRUE(numbers->left->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(numbers->left->look().frame.constant(), 0.5f);
+  EXPECT_FLOAT_EQ(numbers->right->look().frame.constant(), 0.3f);
+  Run(1.5f);
+  EXPECT_FALSE(effect->activeSelf()) << "it goes back to its pool once shown";
 }
 
 }  // namespace
