@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/core/JsonField.h"
+#include "platform/core/Log.h"
 
 namespace Brawler {
 
@@ -63,9 +65,13 @@ struct engine::JsonField<Brawler::NamedKeyMap<K, V>> {
       K key{};
       if (auto named = Brawler::EnumFromName<K>(text)) {
         key = *named;
-      } else {
+      } else if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
         using U = std::underlying_type_t<K>;
         key = static_cast<K>(engine::detail::JsonKey<U>::Read(text, itemPath));
+      } else {
+        // A name this game does not know (a newer file's) is left out, not the whole record.
+        engine::Log::Warning("Unknown key " + text + " left out of " + (path.empty() ? std::string("a record") : path));
+        continue;
       }
       if (item.is_null()) continue;
       engine::JsonField<V>::Read(item, map[key], itemPath);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "foundation/EnumNames.h"
 
@@ -82,3 +84,15 @@ struct Brawler::EnumNames<Brawler::HeroType> {
     "Sam"
   };
 };
+
+namespace Brawler {
+
+/// The hero with that text id (a file's or another player's); nothing for `None` or a name this game
+/// does not know.
+inline std::optional<HeroType> HeroFromName(std::string_view name) {
+  const auto hero = EnumFromName<HeroType>(name);
+  if (!hero || *hero == HeroType::None) return std::nullopt;
+  return hero;
+}
+
+}  // namespace Brawler

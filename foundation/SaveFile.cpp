@@ -23,6 +23,7 @@ void SaveFile::BeforeLoad(SaveFileData& copy) {
 
 LoadResult SaveFile::Load() {
   lastLoad = saveLoadDataHandler->Load(*this);
+  heroSaveSettings.DropUnknownHeroes();
   if (lastLoad.HasData() && !storySaveSettings.ShowBannerAtStartGame()) storySaveSettings.ShowBanner = false;
   return lastLoad;
 }
