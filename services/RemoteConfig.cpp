@@ -15,16 +15,9 @@ void RemoteConfig::Awake() {
     StartCoroutine(Defaults());
     return;
   }
-  service = &module->remoteConfig();
-  subscription = service->fetchCompleted.Add(
-      [this](const engine::RemoteConfigResponse& response) { ApplyRemoteSettings(response); });
-  service->FetchConfigs();
-}
-
-void RemoteConfig::OnDestroy() {
-  // The engine frees its objects before its modules, so the service is still there.
-  if (service) service->fetchCompleted.Remove(subscription);
-  service = nullptr;
+  engine::RemoteConfigService& service = module->remoteConfig();
+  service.fetchCompleted.Add(&RemoteConfig::ApplyRemoteSettings);
+  service.FetchConfigs();
 }
 
 engine::Routine RemoteConfig::Defaults() {

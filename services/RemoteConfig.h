@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/services/RemoteConfigService.h"
 
 namespace Brawler {
@@ -17,17 +16,15 @@ class RemoteConfig : public engine::Component {
   /// True once remote configuration has answered.
   static inline bool fetched = false;
 
-  /// Subscribes to the service's answers and asks it for the values. Without the platform's
+  /// Subscribes to the service's answers and asks it for the values. The answer is taken even
+  /// when it comes after the start scene (and this component) has gone. Without the platform's
   /// services (a bare engine) the default values are taken on the next frame.
   void Awake() override;
-  void OnDestroy() override;
   /// Reads the integer "AD_Source" (default 1) of an answer, cached and default ones alike.
-  void ApplyRemoteSettings(const engine::RemoteConfigResponse& configResponse);
+  static void ApplyRemoteSettings(const engine::RemoteConfigResponse& configResponse);
 
  private:
   engine::Routine Defaults();
-  engine::RemoteConfigService* service = nullptr;
-  engine::Event<const engine::RemoteConfigResponse&>::Id subscription = 0;
 };
 
 }  // namespace Brawler

@@ -102,6 +102,42 @@ TEST_F(AdServicesTest, WithAdsSwitchedOffAnArmedButtonFailsAndStaysInert) {
 
 // --- Completion ---
 
+// The pattern every rewarded offer follows (here the results screen's doubled coins, which is not
+// built yet): the claim button is armed with the video; its click shows the video with the reward
+// as callback.
+class DoubleClaimTest : public AdServicesTest, public ::testing::WithParamInterface<Kind> {
+ protected:
+  int Claim(const char* outcome) {
+    Start(GetParam());
+    Slot("rv_battle_end_2x_reward").showSequence = {outcome};
+    PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+    profile->points = 500;
+    const int earned = 120;
+    engine::Button* claimX2 = MakeButton("ClaimX2");
+    bool dimmed = false;
+    service->SetupButton(
+        claimX2, "rv_battle_end_2x_reward",
+        [&] {
+          service->ShowVideoForReward([profile, earned] { profile->points += 2 * earned; },
+                                      RewardedPlacement::rv_battle_end_2x_reward);
+        },
+        [&] { dimmed = true; }, nullptr);
+    EXPECT_TRUE(dimmed) << "no video is loaded at first";
+    EXPECT_TRUE(FramesUntil([&] { return claimX2->interactable(); }));
+    claimX2->Press();
+    Seconds(6);
+    EXPECT_TRUE(gate.back());
+    return profile->points - 500;
+  }
+};
+
+TEST_P(DoubleClaimTest, AVideoWatchedToItsEndPaysTwiceTheCoins) { EXPECT_EQ(Claim("completed"), 240); }
+
+TEST_P(DoubleClaimTest, AVideoClosedEarlyPaysNothingExtra) { EXPECT_EQ(Claim("closedEarly"), 0); }
+
+INSTANTIATE_TEST_SUITE_P(Services, DoubleClaimTest, ::testing::Values(Kind::Mediation, Kind::Fallback),
+                         [](const auto& info) { return std::string(test::KindName(info.param)); });
+
 TEST_F(AdServicesTest, AMediationRewardedVideoPaysThenCountsThenReloadsThenOpensInput) {
   Start(Kind::Mediation);
   ASSERT_TRUE(WaitReady("rv_battle_end_2x_reward"));

@@ -108,6 +108,24 @@ TEST_F(RemoteConfigTest, AGoodAnswerIsAppliedAndKept) {
   EXPECT_EQ(RemoteConfig::AD_Source, 1) << "an answer without the key means 1";
 }
 
+TEST_F(RemoteConfigTest, AnAnswerThatComesAfterTheStartSceneWentIsStillTaken) {
+  ASSERT_GT(Server().port, 0);
+  auto settings = services->remoteConfig().settings();
+  settings.source = Server().Url("/good");
+  services->remoteConfig().SetSettings(settings);
+  auto* object = engine::GameObject::Create("RemoteConfig");
+  object->AddComponent<RemoteConfig>();
+  engine.Frame(1.0f / 60);
+  engine::Object::DestroyImmediate(object);  // the start scene is left before the server answers
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!RemoteConfig::fetched && std::chrono::steady_clock::now() < until) {
+    engine.Frame(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(RemoteConfig::fetched);
+  EXPECT_EQ(RemoteConfig::AD_Source, 2);
+}
+
 TEST_F(RemoteConfigTest, ATimeOutWithNothingKeptAnswersTheDefaults) {
   ASSERT_GT(Server().port, 0);
   const auto before = std::chrono::steady_clock::now();
@@ -197,12 +215,10 @@ TEST(RemoteConfigRulesTest, OnlyAnIntegerAdSourceCounts) {
                         {R"({"AD_Source": "0"})", 1},        {R"({"AD_Source": 1.5})", 1},
                         {R"({"AD_Source": 99999999999})", 1}, {R"({})", 1},
                         {R"({"AD_Source": null})", 1}};
-  engine::Engine engine;
-  auto* config = engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
   for (const auto& c : cases) {
     engine::RemoteConfigResponse response;
     response.appConfig = nlohmann::ordered_json::parse(c.appConfig);
-    config->ApplyRemoteSettings(response);
+    RemoteConfig::ApplyRemoteSettings(response);
     EXPECT_EQ(RemoteConfig::AD_Source, c.adSource) << c.appConfig;
   }
   RemoteConfig::AD_Source = 1;
