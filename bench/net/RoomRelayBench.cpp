@@ -11,8 +11,9 @@
 // steps run out, or the time budget is spent; a step holds with the relay p99 under 2 ms
 // and 99% delivered. Traffic stays on 127.0.0.1.
 //
-// BENCH_SERVER_CPU=N picks the server's CPU (default: the last one); BENCH_NO_PIN=1 lets
-// the scheduler place everything; BENCH_SERVER_PATH=FILE measures another server build.
+// BENCH_SERVER_CPU=N picks the server's CPU (default: the quietest one); BENCH_NO_PIN=1 lets
+// the scheduler place everything; BENCH_SERVER_PATH=FILE measures another server build
+// (with BENCH_SERVER_PLAIN=1, one that knows no caps per address and socket).
 
 #include <algorithm>
 #include <atomic>
@@ -77,6 +78,42 @@ std::string LoadAverage() {
   return text;
 }
 
+// Idle time of every CPU so far, from /proc/stat (in clock ticks).
+std::vector<unsigned long long> IdleTicks(int cpus) {
+  std::vector<unsigned long long> idle(static_cast<std::size_t>(cpus), 0);
+  FILE* f = std::fopen("/proc/stat", "r");
+  if (!f) return idle;
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    int cpu = -1;
+    unsigned long long user, nice, system, idleTicks, iowait;
+    if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu", &cpu, &user, &nice, &system, &idleTicks, &iowait) == 6 &&
+        cpu >= 0 && cpu < cpus) {
+      idle[static_cast<std::size_t>(cpu)] = idleTicks + iowait;
+    }
+  }
+  std::fclose(f);
+  return idle;
+}
+
+// The CPU that was idle the most over half a second: on a shared machine the server's
+// core should be the quietest one.
+int QuietestCpu(int cpus) {
+  const std::vector<unsigned long long> before = IdleTicks(cpus);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::vector<unsigned long long> after = IdleTicks(cpus);
+  int best = cpus - 1;
+  unsigned long long bestIdle = 0;
+  for (int cpu = 0; cpu < cpus; ++cpu) {
+    const unsigned long long idle = after[static_cast<std::size_t>(cpu)] - before[static_cast<std::size_t>(cpu)];
+    if (idle > bestIdle) {
+      bestIdle = idle;
+      best = cpu;
+    }
+  }
+  return best;
+}
+
 // ---- the server ------------------------------------------------------------------------
 
 struct Server {
@@ -94,13 +131,13 @@ struct Server {
       if (devnull >= 0) dup2(devnull, STDERR_FILENO);
       close(fds[0]);
       // The clients come from a few sockets of one address, so the caps per address and
-      // per socket are lifted for this run (BENCH_SERVER_PATH runs another build, such as
-      // an older one without those caps).
-      if (const char* other = std::getenv("BENCH_SERVER_PATH")) {
-        execl(other, other, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095", static_cast<char*>(nullptr));
+      // per socket are lifted for this run.
+      const char* path = std::getenv("BENCH_SERVER_PATH") ? std::getenv("BENCH_SERVER_PATH") : BRAWLER_SERVER_PATH;
+      if (std::getenv("BENCH_SERVER_PLAIN")) {
+        execl(path, path, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095", static_cast<char*>(nullptr));
       } else {
-        execl(BRAWLER_SERVER_PATH, BRAWLER_SERVER_PATH, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095",
-              "--max-peers-per-address", "4095", "--max-peers-per-socket", "4095", static_cast<char*>(nullptr));
+        execl(path, path, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095", "--max-peers-per-address",
+              "4095", "--max-peers-per-socket", "4095", static_cast<char*>(nullptr));
       }
       _exit(127);
     }
@@ -206,6 +243,14 @@ class Worker {
       if (c->peer) enet_peer_disconnect_now(c->peer, 0);
     }
     enet_host_destroy(host_);
+  }
+
+  // How many clients are in each phase (read after the worker stopped, or roughly).
+  std::string Phases() const {
+    int n[5] = {};
+    for (const auto& c : clients_) ++n[static_cast<int>(c->phase)];
+    return "idle " + std::to_string(n[0]) + ", connecting " + std::to_string(n[1]) + ", joining " +
+           std::to_string(n[2]) + ", waiting " + std::to_string(n[3]) + ", streaming " + std::to_string(n[4]);
   }
 
   std::atomic<int> targetRooms{0};
@@ -370,8 +415,9 @@ int main() {
   if (enet_initialize() != 0) return 1;
   const int cpus = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
   const bool pin = std::getenv("BENCH_NO_PIN") == nullptr && cpus > 1;
-  int serverCpu = cpus - 1;
+  int serverCpu = -1;
   if (const char* chosen = std::getenv("BENCH_SERVER_CPU")) serverCpu = std::clamp(std::atoi(chosen), 0, cpus - 1);
+  else if (pin) serverCpu = QuietestCpu(cpus);
   std::vector<int> clientCpus;
   for (int cpu = 0; pin && cpu < cpus; ++cpu) {
     if (cpu != serverCpu) clientCpus.push_back(cpu);
@@ -422,6 +468,7 @@ int main() {
       for (auto& w : workers) failures += w->failed.load();
       std::printf("%7d  not all rooms formed in 30 s (%d of %d clients streaming, %d connections lost)\n", rooms,
                   streaming(), 2 * assigned, failures);
+      for (auto& w : workers) std::printf("         clients: %s\n", w->Phases().c_str());
       break;
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(warmSeconds));

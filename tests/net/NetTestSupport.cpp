@@ -82,8 +82,24 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, bool captureLog
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // Under AddressSanitizer freed memory waits in a quarantine of 256 MB, which would hide
+  // what the server really keeps; a small one keeps its memory figures meaningful.
+  std::vector<std::string> env;
+  bool hadAsanOptions = false;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+      entry += ":quarantine_size_mb=4";
+      hadAsanOptions = true;
+    }
+    env.push_back(std::move(entry));
+  }
+  if (!hadAsanOptions) env.push_back("ASAN_OPTIONS=quarantine_size_mb=4");
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {

@@ -234,9 +234,9 @@ std::vector<AttackCase> AttackCases() {
          EXPECT_TRUE(late.ConnectTo(scene.Server()));
          enet_host_destroy(host);
        }},
-      {"CachesAcrossRooms", "room caches across many rooms", {}, false, 64.0,
+      {"CachesAcrossRooms", "room caches across many rooms", {}, false, 72.0,
        [](Scene& scene) {
-         // Sixty rooms, each filled as fast as the byte cap allows (about 150 MB in all).
+         // Sixty rooms, each filled as fast as the byte cap allows (about 180 MB in all).
          std::vector<std::unique_ptr<RawPeer>> fillers;
          for (int i = 0; i < 60; ++i) {
            fillers.push_back(AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, false, false}));
@@ -244,7 +244,7 @@ std::vector<AttackCase> AttackCases() {
          }
          const Bytes call = MessageCodec::Encode(BulkyBufferedCall());
          double nextSend = 0.0;
-         scene.RunUntil(3.0,
+         scene.RunUntil(4.0,
                         [&] {
                           const double now = Seconds();
                           const bool send = now >= nextSend;
