@@ -1,7 +1,8 @@
 // One path query on an arena's grid (36 x 20 nodes of 1 m, ground, platforms and a wall, penalties
 // blurred), from the left foot of the arena to the top platform on the right, against a plain
 // textbook grid A* (a priority queue with repeated entries, hash-set closed list, hash-map costs)
-// over the same walkability on a map of the same size.
+// over the same walkability on a map of the same size; and one query on the grid of the game's
+// docks arena as its scene lays it (32 x 17 nodes of 0.5 m), from one wall to the far platform.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -60,6 +61,54 @@ struct Arena {
   }
   ~Arena() { Brawler::StaticSettings::IsThisGameThisBot = false; }
 };
+
+/// The docks arena's ground, walls, crate and platforms, and its grid.
+struct Docks {
+  engine::Engine engine;
+  Grid* grid = nullptr;
+  Pathfinding* search = nullptr;
+
+  Docks() {
+    engine.AddModule<engine::PhysicsWorld>();
+    Brawler::RegisterBots();
+    auto box = [](engine::Vector2 at, engine::Vector2 size) {
+      engine::GameObject* go = engine::GameObject::Create("Box");
+      go->setLayer(kGroundLayer);
+      go->transform()->setPosition(at);
+      go->AddComponent<engine::BoxCollider2D>()->setSize(size);
+    };
+    box({0, -0.5f}, {18, 1});
+    box({-8.5f, 3}, {1, 7});
+    box({8.5f, 3}, {1, 7});
+    box({0, 0.4f}, {1.2f, 0.8f});
+    box({-4.5f, 2.6f}, {3, 0.3f});
+    box({4.5f, 2.6f}, {3, 0.3f});
+    engine::GameObject* go = engine::GameObject::Create("A*");
+    go->SetActive(false);
+    go->transform()->setPosition({0, 3.25f});
+    grid = go->AddComponent<Grid>();
+    grid->isOverrideStaticSettings = true;
+    grid->gridWorldSize = {16, 8.5f};
+    grid->nodeRadius = 0.25f;
+    grid->unwalkableMask = 1 << kGroundLayer;
+    grid->obstacleProximityPenalty = 30;
+    search = go->AddComponent<Pathfinding>();
+    go->SetActive(true);
+  }
+  ~Docks() { Brawler::StaticSettings::IsThisGameThisBot = false; }
+};
+
+void BM_PathQueryOnDocksGrid(benchmark::State& state) {
+  Docks docks;
+  std::vector<engine::Vector2> path;
+  for (auto _ : state) {
+    const bool found = docks.search->FindPath({-7.5f, 1.2f}, {4.5f, 3.9f}, path);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["waypoints"] = static_cast<double>(path.size());
+  state.counters["closed"] = docks.search->LastClosedCount();
+}
+BENCHMARK(BM_PathQueryOnDocksGrid)->Unit(benchmark::kMicrosecond);
 
 void BM_PathQueryOnArenaGrid(benchmark::State& state) {
   Arena arena;
