@@ -12,9 +12,13 @@ constexpr int kDisplayFailed = -23;
 void MediationSdk::InitializeSdk() {
   if (initRequested_) return;
   initRequested_ = true;
-  // The mediation SDK keeps trying to start on its own; the game only asks whether it has.
+  // The SDK tries a few times to start on its own; the game only asks whether it has.
   network_.Initialize([this](bool ok, const std::string& message) {
     if (ok) return;
+    if (++initFailures_ >= kInitAttempts) {
+      Log::Warning("mediation: " + message + "; giving up after " + std::to_string(initFailures_) + " attempts");
+      return;
+    }
     Log::Warning("mediation: " + message + "; trying again");
     initRequested_ = false;
     InitializeSdk();

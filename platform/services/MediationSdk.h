@@ -55,7 +55,9 @@ class MediationSdk {
 
   SimulatedAdNetwork& network_;
   std::string sdkKey_;
+  static constexpr int kInitAttempts = 5;
   bool initRequested_ = false;
+  int initFailures_ = 0;
   bool consent_ = false, consentSet_ = false, doNotSell_ = false, ageRestricted_ = false, muted_ = false;
 };
 

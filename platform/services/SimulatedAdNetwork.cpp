@@ -77,6 +77,7 @@ void SimulatedAdNetwork::Initialize(InitDone done) {
 void SimulatedAdNetwork::Load(const std::string& name, LoadDone done) {
   Slot& slot = slots_[name];
   ++slot.loads;
+  if (loadLog_.size() >= kLoadLogLength) loadLog_.erase(loadLog_.begin());
   loadLog_.push_back({name, clock_});
   if (slot.state == State::Loading) {
     slot.done = std::move(done);

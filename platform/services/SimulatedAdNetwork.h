@@ -110,7 +110,7 @@ class SimulatedAdNetwork {
 
   int loadRequests(const std::string& slot) const;
   int showRequests(const std::string& slot) const;
-  /// Every load request so far: the slot and the network's clock (seconds of Tick) at the request.
+  /// The last load requests (up to 256): the slot and the network's clock (seconds of Tick) then.
   struct Request {
     std::string slot;
     float time = 0;
@@ -147,6 +147,7 @@ class SimulatedAdNetwork {
   float showLeft_ = 0, showLength_ = 0, showElapsed_ = 0;
   AdShowOutcome showOutcome_ = AdShowOutcome::Completed;
   std::function<void(AdShowOutcome)> showEnded_;
+  static constexpr size_t kLoadLogLength = 256;
   std::vector<Request> loadLog_;
   float clock_ = 0;
   Ref<GameObject> panel_;
