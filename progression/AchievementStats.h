@@ -47,6 +47,10 @@ class AchievementStats {
   virtual void IncrementLocalStat(StatName stat, int amount, bool updateNow) = 0;
   /// Shows the achievements that the latest deeds completed.
   virtual void ShowNewAchievements() = 0;
+  /// The tiers whose prizes were claimed, over all achievements (three tiers each).
+  virtual int ClaimedTiers() { return 0; }
+  /// How many achievements there are.
+  virtual int AchievementCount() { return 0; }
 
   static inline AchievementStats* instance = nullptr;
 };

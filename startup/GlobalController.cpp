@@ -23,6 +23,8 @@
 #include "rewards/DailyQuestData.h"
 #include "rewards/DailyQuestList.h"
 #include "services/AdsModel.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsModuleManager.h"
 #include "services/AdHooks.h"
 #include "services/InetChecker.h"
 #include "services/ServiceContext.h"
@@ -44,6 +46,21 @@ class DailyQuestReports : public IDailyQuestStatistics {
       case ProgressionDailyStat::spendCoins: quests->AddStatistic(DailyStatName::spendCoins, value); break;
       case ProgressionDailyStat::upgrade: quests->AddStatistic(DailyStatName::upgrade, value); break;
     }
+  }
+};
+
+// Progression's reports on their way to the analytics front end, when there is one.
+class AnalyticsReports : public IProgressionAnalytics {
+ public:
+  void IncrementCoins(int coins) override {
+    if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) analytics->IncrementCoins(coins);
+  }
+  void IncrementSouls(int souls) override {
+    if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) analytics->IncrementSouls(souls);
+  }
+  void LogTutorialSteps(int step) override {
+    if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
+      analytics->LogTutorialSteps(static_cast<AnalyticsController::TutorialSteps>(step));
   }
 };
 
@@ -76,6 +93,8 @@ void GlobalController::ConnectLowerLayers() {
   };
   static DailyQuestReports dailyQuestReports;
   ProgressionLinks::dailyQuests = &dailyQuestReports;
+  static AnalyticsReports analyticsReports;
+  ProgressionLinks::analytics = &analyticsReports;
   ObjectPooler::onEffectEnabled = [](int activeEffects) {
     const GlobalController* global = instance;
     if (!global || !global->gameSettings || !global->screenshot) return;

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Matches as a player plays them, and what they leave in the player's saves: the game executable,
+# headless, started with --session twice on one data folder (nobody acting, so the bot wins), then
+# the saved profile, local statistics and upgrades read back from their enciphered files.
+set -u
+BRAWLER="$1"
+SAVES_TOOL="$2"
+PROFILE_TOOL="$3"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# A returning player (tutorials done, guided menu over, consent given), so that no start wipes the folder.
+"$PROFILE_TOOL" "$WORK/data" tutorialsFinished=2 customMenu=5 gdpr=true
+check "the returning player's profile is written" test $? -eq 0
+
+for run in 1 2; do
+  "$BRAWLER" --headless --data-dir "$WORK/data" --session PVEOneVSOne --frames 17000 --report "$WORK/run$run.json" 2>>"$WORK/err.txt"
+  check "match $run exits 0" test $? -eq 0
+  "$SAVES_TOOL" "$WORK/data" >"$WORK/saves$run.json"
+  check "the saves read back after match $run" test $? -eq 0
+done
+
+check "two lost matches cost two energy, count two battles and start the refill clock" python3 - "$WORK" <<'PY'
+import json, sys
+work = sys.argv[1]
+for run in (1, 2):
+    report = json.load(open(f"{work}/run{run}.json"))["match"]
+    saves = json.load(open(f"{work}/saves{run}.json"))
+    profile, stats = saves["PlayerGlobalSettings"], saves["LocalStatsData"]["stats"]
+    assert report["result"]["result"] == "lost", report["result"]
+    # What the match ended with is what the next start reads.
+    assert profile["energy"] == report["energy"] == 5 - run, (profile["energy"], report["energy"])
+    assert profile["points"] == report["coins"] and profile["points"] >= 500, profile["points"]
+    assert profile["souls"] == 0, profile["souls"]
+    # Below the top the refill clock runs: it is a real date-time, not the stopped clock.
+    assert not profile["timeEnergy"].startswith("9999"), profile["timeEnergy"]
+    assert stats.get("pve") == run and stats.get("pvp", 0) == 0 and stats.get("victories", 0) == 0, stats
+upgrades = json.load(open(f"{work}/saves2.json"))["UpgradesData"]
+assert len(upgrades["localPlayer"]["weaponUpgrades"]) == 11, upgrades["localPlayer"]
+assert len(upgrades["otherPlayer"]["shieldUpgrades"]) == 4, upgrades["otherPlayer"]
+PY
+check "no errors on the way" bash -c "! grep -i 'could not be read\|unreadable' '$WORK/err.txt'"
+
+exit $failures
