@@ -3,6 +3,7 @@
 #include "foundation/ApplicationInstaller.h"
 #include "foundation/AudioManager.h"
 #include "foundation/FaderToLevel.h"
+#include "foundation/LevelSettingInfo.h"
 #include "foundation/LocalizeText.h"
 #include "foundation/MessageTester.h"
 #include "foundation/ObjectPooler.h"
@@ -22,6 +23,7 @@ void RegisterFoundationComponents() {
   engine::RegisterComponent<AudioForAcidPool>("AudioForAcidPool");
   engine::RegisterComponent<FaderToLevel>("FaderToLevel");
   engine::RegisterComponent<MultiRestart>("MultiRestart");
+  engine::RegisterComponent<LevelSettingInfo>("LevelSettingInfo");
   engine::RegisterComponent<LocalizeText>("LocalizeText");
   engine::RegisterComponent<MessageTester>("MessageTester");
   engine::RegisterComponent<ObjectPooler>("ObjectPooler");

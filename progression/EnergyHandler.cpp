@@ -111,7 +111,12 @@ void EnergyHandler::UpdateEnergyTillNow(bool updateDaily) {
     SetMarker(true);
     return;
   }
-  const DateTime now = clock ? clock() : TimeManager().NtpTime();
+  CatchUpOnline(clock ? clock() : TimeManager().NtpTime(), updateDaily);
+}
+
+void EnergyHandler::SetTime(DateTime time, bool daily) { CatchUpOnline(time.ToLocalTime(), daily); }
+
+void EnergyHandler::CatchUpOnline(DateTime now, bool updateDaily) {
   UpdateEnergyTillTime(now);
   SetMarker(false);
   CheckPremium(now);

@@ -43,6 +43,10 @@ class EnergyHandler : public engine::Component {
 
   /// Catches up every refill due by now, when online; then ends an expired premium.
   void UpdateEnergyTillNow(bool updateDaily);
+  /// The online catch-up to a time given from outside (not wired): converted to local time first.
+  void SetTime(engine::DateTime time, bool daily);
+  /// Does nothing (not wired).
+  void SetTime(engine::DateTime /*time*/) {}
   /// Catches up every refill due by `dt`; a partial period carries over.
   void UpdateEnergyTillTime(engine::DateTime dt);
   void UpdateCurrentEnergy();
@@ -84,6 +88,7 @@ class EnergyHandler : public engine::Component {
  private:
   engine::DateTime Now() const;
   static bool Online();
+  void CatchUpOnline(engine::DateTime now, bool updateDaily);
   void UpdateEnergyOnline();
   /// Starts a stopped or future refill clock at `now` while energy is below 5; true when it did.
   bool EnsureClockRunning(engine::DateTime now);

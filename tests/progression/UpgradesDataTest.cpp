@@ -281,6 +281,14 @@ TEST_F(UpgradesDataTest, TheOtherSideIsACompletedCopyOfWhatItWasGiven) {
     EXPECT_NE(data->GetUpgradeData(static_cast<ShieldType>(i), false), nullptr);
 }
 
+TEST_F(UpgradesDataTest, TheBotSideCanBeWrittenOutToLookAt) {
+  data->SetBotUpgrades();
+  ASSERT_TRUE(data->SaveBotJSON());
+  const auto json = nlohmann::ordered_json::parse(ReadBytes(folder / "upgradesDataBot.json"));
+  EXPECT_EQ(json["weaponUpgrades"].size(), EnumCount<WeaponType>());
+  EXPECT_EQ(json.begin().key(), "weaponUpgrades");
+}
+
 TEST_F(UpgradesDataTest, TheTextFormIsCompactIgnoresStrangersAndRefusesNonsense) {
   for (int i = 0; i < 4; ++i) Buy();
   const std::string text = UpgradesData::ListToText(data->localPlayer);
