@@ -117,7 +117,9 @@ void BotCustomizer::SpawnStoryBots() {
     level = Matches::MatchSettings::StoryLevelOf(name);
   }
   if (!level) {
-    engine::Log::Error("The level " + name + " is not in the story list; no bots are spawned");
+    // An online match in an arena has no bots; only a story level missing from the list is a fault.
+    if (Matches::MatchSettings::SessionType() == GameSessionType::StoryMode1)
+      engine::Log::Error("The level " + name + " is not in the story list; no bots are spawned");
     return;
   }
   for (size_t i = 0; i < level->enemyTypesOnThisLevel.size(); ++i) {

@@ -6,6 +6,9 @@
 #include "foundation/PlayerGlobalSettings.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+#include <algorithm>
 #include "tests/bots/BotFixture.h"
 
 namespace Brawler::Testing {
@@ -93,6 +96,31 @@ TEST_F(BotCustomizerTest, TooFewSpawnPointsAndHeroesWithoutARosterEntryAreLogged
   spawner->allBots.clear();
   EXPECT_EQ(spawner->SpawnBot(HeroType::Ninja, -1, {0, 1.2f}), nullptr);
   EXPECT_TRUE(log.Contains("has no bot in the roster"));
+}
+
+TEST_F(BotCustomizerTest, AStoryLevelSpawnsItsOwnEnemiesAndSkipsThoseWithoutASpawnPoint) {
+  Matches::MatchSettings::SetSessionType(GameSessionType::StoryMode1);
+  Settings story;
+  StoryLevel level;
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  level.LevelName = scene ? scene->name() : std::string();
+  level.enemyTypesOnThisLevel = {HeroType::Witcher, HeroType::Kitana, HeroType::Homer};
+  story.storyModeSettings.story.push_back(level);
+  engine::GameObject* go = engine::GameObject::Create("BotSpawner");
+  go->SetActive(false);
+  auto* spawner = go->AddComponent<BotCustomizer>();
+  spawner->IsOverrideBotInstantiatingAsset = true;
+  spawner->SetSettings(&story);
+  spawner->points = {Point({-6, 1.2f}), Point({-2, 1.2f})};
+  engine::LogCapture log;
+  go->SetActive(true);
+  engine.Frame(kStep);
+  std::vector<HeroType> heroes;
+  for (const Bot* b : Bots()) heroes.push_back(b->current->heroType);
+  std::sort(heroes.begin(), heroes.end());
+  EXPECT_EQ(heroes, (std::vector<HeroType>{HeroType::Witcher, HeroType::Kitana}));
+  EXPECT_TRUE(log.Contains("has 3 enemies but 2 spawn points")) << log.text();
+  for (const Bot* b : Bots()) EXPECT_EQ(b->gameObject()->layer(), kEnemyBody) << "story bots keep their layer";
 }
 
 TEST_F(BotCustomizerTest, TheRosterNamesATemplateForEveryHero) {
