@@ -9,6 +9,7 @@
 #include "services/GDPR.h"
 #include "services/InetChecker.h"
 #include "services/RemoteConfig.h"
+#include "services/ServicesReport.h"
 
 namespace Brawler {
 
@@ -22,6 +23,7 @@ void RegisterServicesComponents() {
   engine::RegisterComponent<AnalyticsModule::FacebookController>("FacebookController");
   engine::RegisterComponent<AnalyticEvent>("AnalyticEvent");
   engine::RegisterComponent<AnalyticEventLeagueFirstLevel>("AnalyticEventLeagueFirstLevel");
+  ServicesReport::Register();
 }
 
 }  // namespace Brawler
