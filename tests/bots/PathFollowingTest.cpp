@@ -93,3 +93,21 @@ TEST_F(BrainStartTest, TheBrainDecidesOnlyOnceTheRoundHasStartedAndThenOnceASeco
 
 }  // namespace
 }  // namespace Brawler::Testing
+
+namespace Brawler::Testing {
+namespace {
+
+TEST_F(BrainStartTest, ABotWithOneCustomFlagMakesNoDecisionsAndAScriptedBotNeverPunches) {
+  Bot* bot = MakeBot({-6, 1.2f});
+  Person::Player* player = Player({-4, 1.2f});
+  bot->commander->useCustomSetup = true;
+  Run(3);
+  EXPECT_EQ(bot->PathLength(), 0);
+  EXPECT_EQ(bot->commander->commandType, Command::WeaponSearch);
+  EXPECT_FALSE(ArtificialIntelligence::Commands::MeleeCommand::Allowed(bot, player->current.get()));
+  bot->commander->useCustomSetup = false;
+  EXPECT_TRUE(ArtificialIntelligence::Commands::MeleeCommand::Allowed(bot, player->current.get()));
+}
+
+}  // namespace
+}  // namespace Brawler::Testing
