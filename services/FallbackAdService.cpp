@@ -1,5 +1,6 @@
 #include "services/FallbackAdService.h"
 
+#include "foundation/GameLog.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/services/ServicesModule.h"
@@ -49,7 +50,7 @@ void FallbackAdService::OnInitializationComplete() {
 
 void FallbackAdService::OnInitializationFailed(int error, const std::string& message) {
   ++initFailures_;
-  engine::Log::Warning("ads: the ad network did not start (" + std::to_string(error) + ": " + message + ")");
+  GameLog::LogError("ads: the ad network did not start (" + std::to_string(error) + ": " + message + ")", true);
   if (initFailures_ > MaxRetryAttempts) {
     engine::Log::Warning("ads: the ad network failed to start " + std::to_string(initFailures_) +
                          " times; no more attempts, advertising stays off");

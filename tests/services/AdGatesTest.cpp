@@ -59,6 +59,8 @@ const Gate kGates[] = {
     {.name = "RewardFourWinsStillShows", .op = Op::Reward, .winCount = 0, .shown = true, .callbackAfterAd = true},
 };
 
+void PrintTo(const Gate& gate, std::ostream* os) { *os << gate.name; }
+
 const char* PlacementOf(Op op) {
   switch (op) {
     case Op::WinRv: return "int_free_battle_end";

@@ -1,6 +1,7 @@
 #pragma once
 // One ad service, mediation or fallback, started on the services fixture.
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "ServicesFixture.h"
@@ -13,6 +14,7 @@ namespace Brawler::test {
 enum class Kind { Mediation, Fallback };
 
 inline const char* KindName(Kind kind) { return kind == Kind::Mediation ? "Mediation" : "Fallback"; }
+inline void PrintTo(Kind kind, std::ostream* os) { *os << KindName(kind); }
 
 class AdsTest : public ServicesTest {
  protected:
