@@ -1,6 +1,9 @@
 #include "fighters/ArenaRespawn.h"
 
+#include "fighters/FoundationServices.h"
+#include "fighters/HealthMark.h"
 #include "fighters/MidpointCamera.h"
+#include "fighters/Target.h"
 #include "fighters/Player.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -12,8 +15,19 @@
 namespace Brawler {
 
 void ArenaRespawn::Start() {
-  for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>())
+  for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>()) {
     spawns[fighter->gameObject()->name()] = fighter->transform()->position();
+    GiveHealthMark(*fighter);
+  }
+}
+
+void ArenaRespawn::GiveHealthMark(Person::Player& fighter) {
+  engine::GameObject* made =
+      FoundationServices::SpawnPooled(FoundationServices::Settings().healthUI, fighter.transform()->position(), 0.0f);
+  if (!made) return;
+  auto* mark = made->GetComponent<HealthMark>();
+  if (mark) mark->Enable(fighter.GetComponent<Targets::Target>());
+  else made->SetActive(true);
 }
 
 void ArenaRespawn::BringBack(Person::Player& fighter) {
@@ -33,6 +47,11 @@ void ArenaRespawn::BringBack(Person::Player& fighter) {
 }
 
 void ArenaRespawn::Update() {
+  // A new dummy gets its mark once it has started (its health is set by then).
+  if (Person::Player* fresh = pendingMark.get()) {
+    GiveHealthMark(*fresh);
+    pendingMark = nullptr;
+  }
   Person::Player* dummy = nullptr;
   for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>()) {
     if (fighter->gameObject()->name() == dummyName) dummy = fighter;
@@ -56,6 +75,7 @@ void ArenaRespawn::Update() {
   }
   made->setName(dummyName);
   ++dummiesMade;
+  if (auto* fresh = made->GetComponent<Person::Player>()) pendingMark = fresh;
 }
 
 }  // namespace Brawler

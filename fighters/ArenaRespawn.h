@@ -1,12 +1,13 @@
 #pragma once
 // Keeps the practice arena going: a living fighter that falls out of the arena is brought back to
 // where it started, and a dead dummy is replaced by a new one at its starting point a few seconds
-// after it died.
+// after it died. Every fighter wears a health mark over its head.
 #include <map>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace Brawler {
 
@@ -34,6 +35,8 @@ class ArenaRespawn : public engine::Component {
 
   /// Puts a fighter back on its starting point, at rest and on its feet.
   void BringBack(Person::Player& fighter);
+  /// Gives a fighter its health mark (the tuning's health display).
+  void GiveHealthMark(Person::Player& fighter);
   /// How many times a fighter was brought back or a dummy replaced.
   int broughtBack = 0;
   int dummiesMade = 0;
@@ -41,6 +44,7 @@ class ArenaRespawn : public engine::Component {
  private:
   std::map<std::string, engine::Vector2> spawns;  // by the fighter's object name
   float deadFor = 0;
+  engine::Ref<Person::Player> pendingMark;
 };
 
 }  // namespace Brawler

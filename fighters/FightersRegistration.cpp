@@ -10,6 +10,7 @@
 #include "fighters/GunPosition.h"
 #include "fighters/HealingNumbers.h"
 #include "fighters/Health.h"
+#include "fighters/HealthMark.h"
 #include "fighters/InputManager.h"
 #include "fighters/InputSelector.h"
 #include "fighters/JoystickFader.h"
@@ -36,6 +37,7 @@ void RegisterFighters() {
   engine::RegisterPhysicsComponents();
   engine::RegisterComponent<HealthSystem::Health>("Health");
   engine::RegisterComponent<HealthSystem::HealingNumbers>("HealingNumbers");
+  engine::RegisterComponent<HealthMark>("HealthMark");
   engine::RegisterComponent<Targets::Target>("Target");
   engine::RegisterComponent<LeftJoystick>("LeftJoystick");
   engine::RegisterComponent<RightJoystick>("RightJoystick");

@@ -8,6 +8,7 @@
 
 #include "fighters/ArenaRespawn.h"
 #include "fighters/HealingNumbers.h"
+#include "fighters/HealthMark.h"
 #include "fighters/MeleeCon.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/ParticleSystem.h"
@@ -21,6 +22,14 @@ namespace {
 
 class ArenaFeelTest : public ArenaTest {
  protected:
+  void SetUp() override {
+    // The effects and the health display the game's tuning names.
+    tuning.settings().damageEffect.name = "DamageEffect";
+    tuning.settings().healEffect.name = "HealEffect";
+    tuning.settings().punchEffect.name = "PunchEffect";
+    tuning.settings().healthUI.name = "HealthUI";
+    ArenaTest::SetUp();
+  }
   float Vx() { return player->ChestRB()->velocity().x; }
   void RemoveDummy() {
     engine::Object::Destroy(dummy->gameObject());
@@ -170,6 +179,9 @@ TEST_F(ArenaFeelTest, ADeadDummyIsReplacedByANewOneAFewSecondsLater) {
   EXPECT_NEAR(X("Dummy"), dummyStart, 0.6f);
   EXPECT_LT(Tilt("Dummy"), 20.0f);
   EXPECT_EQ(engine::FindObjectsOfType<Person::Player>().size(), 2u) << "the remains went";
+  bool marked = false;
+  for (HealthMark* mark : engine::FindObjectsOfType<HealthMark>()) marked |= mark->target.get() == fresh->transform();
+  EXPECT_TRUE(marked) << "the new dummy wears a health mark";
 }
 
 TEST_F(ArenaFeelTest, LettingTheFistsGoAfterALeftPunchStartsTheNextPairWithALeftPunch) {
@@ -196,9 +208,6 @@ TEST_F(ArenaFeelTest, LettingTheFistsGoAfterALeftPunchStartsTheNextPairWithALeft
 }
 
 TEST_F(ArenaFeelTest, ALandedPunchShowsItsSparksAndTheDamageDone) {
-  // The effects the game's tuning names.
-  tuning.settings().damageEffect.name = "DamageEffect";
-  tuning.settings().punchEffect.name = "PunchEffect";
   const int damage = static_cast<int>(tuning.settings().punchDamage);
   Play(TouchScript()
            .Hold(0, 3, 1, kMoveStick, kMoveStick + engine::Vector2{kPush, 0})
@@ -219,6 +228,25 @@ TEST_F(ArenaFeelTest, ALandedPunchShowsItsSparksAndTheDamageDone) {
   EXPECT_TRUE(sparks) << "the punch effect plays where the fist hit";
   EXPECT_TRUE(number) << "the damage number shows";
   EXPECT_LT(dummy->health, 100);
+}
+
+TEST_F(ArenaFeelTest, EveryFighterWearsAHealthMarkThatShowsItsHealthLeft) {
+  Run(0.1f);
+  auto marks = engine::FindObjectsOfType<HealthMark>();
+  ASSERT_EQ(marks.size(), 2u);
+  HealthMark* onDummy = nullptr;
+  for (HealthMark* mark : marks) {
+    ASSERT_TRUE(mark->target);
+    EXPECT_GT(mark->transform()->position().y, mark->target->position().y + 0.5f) << "over the head";
+    if (mark->target.get() == dummy->transform()) onDummy = mark;
+  }
+  ASSERT_NE(onDummy, nullptr);
+  EXPECT_FLOAT_EQ(onDummy->_fill->transform()->localScale().x, 1.0f);
+  dummy->SetHealth(40);
+  dummy->onHealthChanged.Invoke();
+  EXPECT_FLOAT_EQ(onDummy->_fill->transform()->localScale().x, 0.4f);
+  Run(1.0f);
+  EXPECT_NEAR(onDummy->transform()->position().x, dummy->transform()->position().x, 0.01f) << "it follows";
 }
 
 TEST_F(ArenaFeelTest, NumbersShowTheirDigitsFromTheSheet) {
