@@ -4,6 +4,7 @@
 
 #include "bots/EventManager.h"
 #include "bots/FieldOfView.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/bots/BotFixture.h"
 
@@ -78,6 +79,36 @@ INSTANTIATE_TEST_SUITE_P(Steps, BotJumpTest,
                                            JumpCase{{0.3f, 0.5f}, false, false, true},    // the slope itself
                                            JumpCase{{0.3f, 0.9f}, false, true, false},    // jet boost
                                            JumpCase{{0.3f, 0.4f}, true, true, false}));
+
+struct ObstacleCase {
+  float gap;  // from the side point to the obstacle's face
+  bool right;
+  bool needJump;
+};
+
+class ObstacleSenseTest : public BotBodyTest, public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(ObstacleSenseTest, AnObstacleWithinHalfTheRayAheadAsksForAJump) {
+  const ObstacleCase c = GetParam();
+  auto* sense = bot->raycastObjects.get();
+  sense->rayLenght = 5;
+  sense->fraction = 0.5f;
+  const engine::Transform* side = c.right ? sense->rightPoint.get() : sense->leftPoint.get();
+  ASSERT_NE(side, nullptr);
+  const V from = side->position();
+  const float face = from.x + (c.right ? c.gap : -c.gap);
+  Box({face + (c.right ? 0.5f : -0.5f), from.y}, {1, 1});
+  bool needJump = !c.needJump;
+  sense->Check(needJump, c.right ? 1.0f : -1.0f);
+  EXPECT_EQ(needJump, c.needJump) << c.gap;
+  sense->Check(needJump, c.right ? -1.0f : 1.0f);
+  EXPECT_FALSE(needJump) << "nothing on the other side";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ObstacleSenseTest,
+                         ::testing::Values(ObstacleCase{0.5f, true, true}, ObstacleCase{2.4f, true, true},
+                                           ObstacleCase{2.6f, true, false}, ObstacleCase{4.5f, true, false},
+                                           ObstacleCase{1.0f, false, true}, ObstacleCase{3.0f, false, false}));
 
 TEST_F(BotBodyTest, NoNewJumpWhileTheTimerRunsAndTheTimerEndsAfterTwoTenthsInPhysicsSteps) {
   bot->MovementSide({0.3f, 0.6f}, {});
