@@ -13,7 +13,8 @@
 //
 // BENCH_SERVER_CPU=N picks the server's CPU (default: the quietest one); BENCH_NO_PIN=1 lets
 // the scheduler place everything; BENCH_SERVER_PATH=FILE measures another server build
-// (with BENCH_SERVER_PLAIN=1, one that knows no caps per address and socket).
+// (with BENCH_SERVER_PLAIN=1, one that knows no caps per address and socket); BENCH_ROOMS=N
+// measures N rooms only; BENCH_SERVER_LOG=FILE keeps the server's log.
 
 #include <algorithm>
 #include <atomic>
@@ -127,8 +128,9 @@ struct Server {
     if (pid == 0) {
       if (cpu >= 0) SetAffinity({cpu});
       dup2(fds[1], STDOUT_FILENO);
-      const int devnull = ::open("/dev/null", O_WRONLY);
-      if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+      const char* logPath = std::getenv("BENCH_SERVER_LOG");
+      const int log = ::open(logPath ? logPath : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (log >= 0) dup2(log, STDERR_FILENO);
       close(fds[0]);
       // The clients come from a few sockets of one address, so the caps per address and
       // per socket are lifted for this run.
@@ -218,7 +220,7 @@ class Worker {
       int connecting = 0;
       for (auto& c : clients_) connecting += c->phase == SimClient::Phase::Connecting ? 1 : 0;
       for (auto& c : clients_) {
-        if (c->phase == SimClient::Phase::Idle && (c->creator || c->released) && connecting < 64) {
+        if (c->phase == SimClient::Phase::Idle && (c->creator || c->released) && connecting < 16) {
           Connect(*c);
           ++connecting;
         }
@@ -410,7 +412,8 @@ int main() {
   constexpr double budgetSeconds = 100.0;
   constexpr double warmSeconds = 1.0;
   constexpr double measureSeconds = 4.0;
-  const std::vector<int> steps = {500, 1000, 1250, 1500, 1750, 2000};
+  std::vector<int> steps = {500, 1000, 1250, 1500, 1750, 2000};
+  if (const char* only = std::getenv("BENCH_ROOMS")) steps = {std::clamp(std::atoi(only), 1, 2000)};
 
   if (enet_initialize() != 0) return 1;
   const int cpus = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
