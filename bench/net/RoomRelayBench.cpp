@@ -192,6 +192,7 @@ struct SimClient {
   ENetPeer* peer = nullptr;
   bool creator = false;
   SimClient* partner = nullptr;  // the creator's joiner, connected once the room exists
+  SimClient* owner = nullptr;    // the joiner's creator
   bool released = false;         // may connect (creators at once, joiners once their room exists)
   int members = 0;
   double nextSend = 0.0;
@@ -210,6 +211,9 @@ class Worker {
     SetAffinity(cpus_);
     host_ = enet_host_create(nullptr, clients_.capacity() + 16, NetProtocol::ChannelCount, 0, 0);
     if (!host_) return;
+    // Hundreds of connections share this socket; room for a few milliseconds of traffic.
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
     std::mt19937 random(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
     std::uniform_real_distribution<double> phase(0.0, UpdatePeriod);
     enet_address_set_host_ip(&server_, "127.0.0.1");
@@ -271,6 +275,7 @@ class Worker {
       auto joiner = std::make_unique<SimClient>();
       creator->creator = true;
       creator->partner = joiner.get();
+      joiner->owner = creator.get();
       clients_.push_back(std::move(creator));
       clients_.push_back(std::move(joiner));
     }
@@ -345,11 +350,24 @@ class Worker {
       return;
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-      if (c->phase == SimClient::Phase::Streaming) --streamingClients;
+      // A lost connection ends its room: both clients start over, the creator first.
       ++failed;
-      c->phase = SimClient::Phase::Idle;
-      c->peer = nullptr;
       event.peer->data = nullptr;
+      c->peer = nullptr;
+      SimClient* creator = c->creator ? c : c->owner;
+      SimClient* joiner = creator->partner;
+      for (SimClient* member : {creator, joiner}) {
+        if (member->phase == SimClient::Phase::Streaming) --streamingClients;
+        if (member->peer != nullptr) {
+          member->peer->data = nullptr;
+          enet_peer_disconnect_now(member->peer, 0);
+          member->peer = nullptr;
+        }
+        member->phase = SimClient::Phase::Idle;
+        member->members = 0;
+        member->retryAt = 0;
+      }
+      joiner->released = false;
       return;
     }
     if (event.type != ENET_EVENT_TYPE_RECEIVE) return;
@@ -409,7 +427,7 @@ double Percentile(std::vector<std::int32_t>& values, double q) {
 }  // namespace
 
 int main() {
-  constexpr double budgetSeconds = 100.0;
+  constexpr double budgetSeconds = 150.0;
   constexpr double warmSeconds = 1.0;
   constexpr double measureSeconds = 4.0;
   std::vector<int> steps = {500, 1000, 1250, 1500, 1750, 2000};
@@ -452,14 +470,14 @@ int main() {
   int held = 0;
   std::vector<StepResult> results;
   for (int rooms : steps) {
-    if (Seconds() + 20.0 > budgetSeconds) break;
+    if (Seconds() + 30.0 > budgetSeconds) break;
     int assigned = 0;
     for (int i = 0; i < workerCount; ++i) {
       const int share = rooms / workerCount + (i < rooms % workerCount ? 1 : 0);
       workers[i]->targetRooms = share;
       assigned += share;
     }
-    const double readyBy = Seconds() + 30.0;
+    const double readyBy = Seconds() + 45.0;
     auto streaming = [&] {
       int n = 0;
       for (auto& w : workers) n += w->streamingClients.load();
@@ -469,7 +487,7 @@ int main() {
     if (streaming() < 2 * assigned) {
       int failures = 0;
       for (auto& w : workers) failures += w->failed.load();
-      std::printf("%7d  not all rooms formed in 30 s (%d of %d clients streaming, %d connections lost)\n", rooms,
+      std::printf("%7d  not all rooms formed in 45 s (%d of %d clients streaming, %d connections lost)\n", rooms,
                   streaming(), 2 * assigned, failures);
       for (auto& w : workers) std::printf("         clients: %s\n", w->Phases().c_str());
       break;
