@@ -224,7 +224,7 @@ RoomVerdict Room::OnDestroy(std::int32_t actor, const DestroyMsg& m) {
   const auto found = objects_.find(m.objectId);
   if (found == objects_.end()) {
     // Both may destroy the same object at once; the second is late, not hostile.
-    return RoomVerdict::Refuse(OperationError::Invalid, "no object " + std::to_string(m.objectId), false);
+    return RoomVerdict::Late(OperationError::Invalid, "no object " + std::to_string(m.objectId));
   }
   const std::int32_t owner = found->second.owner;
   if (actor != master_ && (owner == 0 || owner != actor)) {

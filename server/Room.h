@@ -43,14 +43,19 @@ struct CacheBudget {
 // The answer to a member's message that the room did not pass on.
 struct RoomVerdict {
   bool accepted = true;
-  bool violation = false;  // a rule broken on purpose or by a broken client (counts to a kick)
+  bool violation = false;  // a rule broken on purpose or by a broken client (counts fully to a kick)
+  bool charged = true;     // any other refusal counts a little, but for an honest race
   engine::OperationError error = engine::OperationError::Invalid;
   std::string reason;
   std::int32_t subject = 0;  // the object a refused creation was for
 
   static RoomVerdict Accept() { return {}; }
   static RoomVerdict Refuse(engine::OperationError error, std::string reason, bool violation = true) {
-    return {false, violation, error, std::move(reason), 0};
+    return {false, violation, true, error, std::move(reason), 0};
+  }
+  // What two members may both do at once, so the second is late (e.g. destroy one object).
+  static RoomVerdict Late(engine::OperationError error, std::string reason) {
+    return {false, false, false, error, std::move(reason), 0};
   }
   RoomVerdict About(std::int32_t objectId) && {
     subject = objectId;

@@ -375,7 +375,8 @@ void RoomServer::OnMessage(Client& client, const NetMessage& message, std::span<
   if (kind == MessageKind::SetRoomFlags) ListRoom(room);
   if (verdict.accepted) return;
   if (verdict.violation) Violation(client, std::string(MessageKindName(kind)) + " refused", verdict.reason);
-  else Charge(client, options_.refusalCost, std::string(MessageKindName(kind)) + " refused", verdict.reason);
+  else Charge(client, verdict.charged ? options_.refusalCost : 0.0, std::string(MessageKindName(kind)) + " refused",
+              verdict.reason);
   if (!stream && !client.kicked) Refuse(client, kind, verdict.error, verdict.reason, verdict.subject);
 }
 

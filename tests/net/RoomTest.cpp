@@ -290,5 +290,21 @@ TEST_F(RoomTest, CachesBeyondTheirReserveShareOneBudgetThatARemovedRoomGivesBack
   EXPECT_EQ(budget.used, second.CacheBytes() - limits.cacheReserveBytes);
 }
 
+TEST_F(RoomTest, ALateDestroyIsRefusedWithoutChargeWhileOtherRefusalsAreCharged) {
+  Room room = MakeRoom();
+  room.Join(10);
+  room.Join(20);
+  ASSERT_TRUE(room.Handle(20, InstantiateMsg{"Man", {}, 0, false, {2001}}).accepted);
+  ASSERT_TRUE(room.Handle(20, DestroyMsg{2001}).accepted);
+  // Both players may destroy one object at once: the second is late, not hostile.
+  const RoomVerdict late = room.Handle(10, DestroyMsg{2001});
+  EXPECT_FALSE(late.accepted);
+  EXPECT_FALSE(late.violation);
+  EXPECT_FALSE(late.charged);
+  const RoomVerdict notMaster = room.Handle(20, LoadLevelMsg{"Menu"});
+  EXPECT_FALSE(notMaster.accepted);
+  EXPECT_TRUE(notMaster.violation);
+}
+
 }  // namespace
 }  // namespace Brawler::Server
