@@ -603,13 +603,28 @@ void Renderer::DrawText(std::string_view text, Rect box, const TextStyle& style)
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const auto& line = layout.lines[i];
     if (line.text.find_first_not_of(' ') == std::string::npos) continue;
+    float lx = column == 0 ? 0.0f : (column == 1 ? (boxW - line.width) / 2 : boxW - line.width);
+    float ly = top + layout.lineHeight * static_cast<float>(i);
+    Vector2 tl = ToPixels(origin + right * lx + down * ly);
+    // A line that cannot reach the clip is not rendered at all (a generous bound on its picture:
+    // its width, twice the font size down; turned, that far around its corner).
+    const float fontPx = static_cast<float>(px);
+    float x0 = tl.x - 2, x1 = tl.x + line.width + 2, y0 = tl.y - 2, y1 = tl.y + 2 * fontPx + 2;
+    if (!axisAligned) {
+      const float reach = (line.width + 2 * fontPx + 4) * std::max(1.0f, MaxStretch(space_) / s);
+      x0 = tl.x - reach;
+      x1 = tl.x + reach;
+      y0 = tl.y - reach;
+      y1 = tl.y + reach;
+    }
+    if (x1 < static_cast<float>(clipRect_.x0) || x0 > static_cast<float>(clipRect_.x1) ||
+        y1 < static_cast<float>(clipRect_.y0) || y0 > static_cast<float>(clipRect_.y1)) {
+      continue;
+    }
     bool made = false;
     const TextCache::LineTexture* entry = text_.Line(line.text, px, style.bold, *fonts_, *target_, made);
     if (made) ++stats_.textTexturesMade;
     if (!entry) continue;
-    float lx = column == 0 ? 0.0f : (column == 1 ? (boxW - line.width) / 2 : boxW - line.width);
-    float ly = top + layout.lineHeight * static_cast<float>(i);
-    Vector2 tl = ToPixels(origin + right * lx + down * ly);
     Vector2 px4[4];
     if (axisAligned) {
       // Whole pixels keep glyphs crisp.

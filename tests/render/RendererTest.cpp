@@ -356,6 +356,22 @@ TEST_F(RendererTest, RenderedStringsAreCachedAndFreedWhenUnused) {
   EXPECT_EQ(r->cachedTextCount(), 0u);
 }
 
+TEST_F(RendererTest, TextOutsideTheClipRendersNoLines) {
+  TextStyle style;
+  style.size = 20;
+  r->DrawText("Far away", Rect(400, 300, 200, 50), style);
+  r->PushClipPixels(Rect(0, 0, 60, 40));
+  r->DrawText("Clipped out", Rect(100, 60, 90, 30), style);
+  r->PopClip();
+  r->EndFrame();
+  EXPECT_EQ(r->stats().textTexturesMade, 0);
+  EXPECT_EQ(r->cachedTextCount(), 0u);
+  r->BeginFrame();
+  r->DrawText("Edge", Rect(180, 40, 200, 50), style);  // starts on the target, runs off it
+  r->EndFrame();
+  EXPECT_EQ(r->stats().textTexturesMade, 1);
+}
+
 TEST_F(RendererTest, SavesThePngOfTheFrame) {
   r->FillCircle({100, 50}, 20, kRed);
   r->EndFrame();
