@@ -588,9 +588,16 @@ void RoomServer::CheckBacklog(Client& client, double now) {
   if (oldest != client.oldestUnacked) {
     client.oldestUnacked = oldest;
     client.progressAt = now;
-  } else if (now - client.progressAt > options_.stallTimeout) {
+    return;
+  }
+  // A joiner that takes none of its replay is put out. A member that merely stops reading
+  // (a game paused in the background) keeps the time-out it asked for; its backlog is
+  // bounded by the queue limit all the same.
+  const bool replaying = std::any_of(client.waiting.begin(), client.waiting.end(),
+                                     [](const Client::Waiting& w) { return w.kind == Client::Waiting::Kind::Replay; });
+  if (replaying && now - client.progressAt > options_.stallTimeout) {
     Kick(client, DisconnectReason::TooSlow,
-         "took nothing of " + std::to_string(queued + client.waitingOwnBytes) + " bytes for " +
+         "took nothing of its replay (" + std::to_string(queued + client.waitingOwnBytes) + " bytes waiting) for " +
              std::to_string(static_cast<int>(options_.stallTimeout)) + " s");
   }
 }

@@ -43,7 +43,7 @@ struct ServerOptions {
   std::size_t cacheBudgetBytes = 32 * 1024 * 1024;  // all room caches beyond their reserves
   // Outgoing data per peer: a replay is handed to ENet while less than replaySlice waits
   // there; a peer with more than queueLimit of its own waiting, or that takes nothing of
-  // a backlog for stallTimeout seconds, is disconnected as too slow.
+  // its replay for stallTimeout seconds, is disconnected as too slow.
   std::size_t replaySlice = 64 * 1024;
   std::size_t queueLimit = 1024 * 1024;
   double stallTimeout = 5.0;

@@ -397,5 +397,38 @@ TEST(ServerReplayTest, AReplayOfManySlicesArrivesWholeAndBeforeLaterCalls) {
   EXPECT_EQ(seen.back(), "live");
 }
 
+// A game paused in the background reads nothing for a while: it keeps its place in the
+// room (within the time-out it asked for) and then gets everything, in order.
+TEST(ServerReplayTest, AMemberThatStopsReadingForAWhileKeepsItsPlaceAndGetsEverything) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Running());
+  TestClient a("A");
+  ASSERT_TRUE(a.ConnectTo(server));
+  ASSERT_TRUE(a.client.CreateRoom(RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.client.InRoom(); }));
+  ASSERT_TRUE(a.client.Views().Register(1, 0));
+  auto paused = Attacker(server.Port(), 60'000);
+  paused->Send(JoinRandomRoomMsg{});
+  ASSERT_TRUE(paused->Pump([&] { return paused->CountOf<JoinedRoomMsg>() == 1; }, 5.0));
+  ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.recorder.Has("entered 2"); }));
+  // About 160 KB of calls while the member reads nothing for seven seconds.
+  constexpr int calls = 70;
+  const double until = Seconds() + 7.0;
+  for (int sent = 0; Seconds() < until;) {
+    if (sent < calls) a.client.Rpc(1, "Note", RpcTarget::Others, {sent++, std::string(2300, 'n')});
+    PumpFor({&a.client}, 0.09);
+  }
+  EXPECT_TRUE(PumpUntil({&a.client}, [&] { return !a.recorder.Has("playerLeft 2"); }, 0.1));
+  ASSERT_TRUE(paused->Pump([&] { return paused->CountOf<RpcRelay>() == calls; }, 10.0)) << paused->CountOf<RpcRelay>();
+  EXPECT_FALSE(paused->disconnected);
+  int expected = 0;
+  for (const NetMessage& m : paused->received) {
+    if (const auto* call = std::get_if<RpcRelay>(&m)) {
+      EXPECT_EQ(std::get<std::int32_t>(call->body.args[0]), expected++);
+    }
+  }
+  EXPECT_FALSE(a.recorder.Has("playerLeft 2"));
+}
+
 }  // namespace
 }  // namespace engine::nettest
