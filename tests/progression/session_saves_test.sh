@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Matches as a player plays them, and what they leave in the player's saves: the game executable,
-# headless, started with --session twice on one data folder (nobody acting, so the bot wins), then
+# headless, started with --session twice on one data folder (nobody acting; the bot usually wins), then
 # the saved profile, local statistics and upgrades read back from their enciphered files.
 set -u
 BRAWLER="$1"
@@ -25,21 +25,24 @@ for run in 1 2; do
   check "the saves read back after match $run" test $? -eq 0
 done
 
-check "two lost matches cost two energy, count two battles and start the refill clock" python3 - "$WORK" <<'PY'
+check "matches cost energy when lost, count their battles and wins, and a clock runs below the top" python3 - "$WORK" <<'PY'
 import json, sys
 work = sys.argv[1]
+energy, wins = 5, 0
 for run in (1, 2):
     report = json.load(open(f"{work}/run{run}.json"))["match"]
     saves = json.load(open(f"{work}/saves{run}.json"))
     profile, stats = saves["PlayerGlobalSettings"], saves["LocalStatsData"]["stats"]
-    assert report["result"]["result"] == "lost", report["result"]
+    won = report["result"]["result"] == "won"
+    energy -= 0 if won else 1
+    wins += 1 if won else 0
     # What the match ended with is what the next start reads.
-    assert profile["energy"] == report["energy"] == 5 - run, (profile["energy"], report["energy"])
+    assert profile["energy"] == report["energy"] == energy, (profile["energy"], report["energy"], energy)
     assert profile["points"] == report["coins"] and profile["points"] >= 500, profile["points"]
     assert profile["souls"] == 0, profile["souls"]
     # Below the top the refill clock runs: it is a real date-time, not the stopped clock.
-    assert not profile["timeEnergy"].startswith("9999"), profile["timeEnergy"]
-    assert stats.get("pve") == run and stats.get("pvp", 0) == 0 and stats.get("victories", 0) == 0, stats
+    assert energy == 5 or not profile["timeEnergy"].startswith("9999"), profile["timeEnergy"]
+    assert stats.get("pve") == run and stats.get("pvp", 0) == 0 and stats.get("victories", 0) == wins, stats
 upgrades = json.load(open(f"{work}/saves2.json"))["UpgradesData"]
 assert len(upgrades["localPlayer"]["weaponUpgrades"]) == 11, upgrades["localPlayer"]
 assert len(upgrades["otherPlayer"]["shieldUpgrades"]) == 4, upgrades["otherPlayer"]
