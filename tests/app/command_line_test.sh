@@ -52,6 +52,14 @@ for bad in "--screenshot-at 0 --screenshot $WORK/x.png" "--screenshot-at x --scr
   check "'$bad' is refused with exit 2" test $? -eq 2
 done
 
+# In a window (SDL's off-screen video driver stands in for a display): drawn by SDL's renderer,
+# read back before each asked frame is shown.
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BRAWLER" --data-dir "$WORK/window" --scene PracticeArena \
+  --frames 30 --screenshot "$WORK/window.png" --screenshot-at 10 2>"$WORK/window.err"
+check "a windowed run with screenshots exits 0" test $? -eq 0
+check "it had a window" bash -c "! grep -q 'no window' '$WORK/window.err'"
+check "and saved both pictures" test -s "$WORK/window.png" -a -s "$WORK/window-10.png"
+
 echo '[{"t": 0.1, "type": "up", "finger": 3, "x": 1, "y": 1}]' >"$WORK/bad-script.json"
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 --input-script "$WORK/bad-script.json" 2>"$WORK/err.txt"
 check "a bad input script exits 2" test $? -eq 2
