@@ -86,6 +86,9 @@ int Grid::RegionPenaltyAt(engine::Vector2 point) const {
 }
 
 void Grid::CreateGrid() {
+  // The triggers point into the node list: they are linked again below, or left without a node.
+  for (const auto& trigger : nodeTriggers)
+    if (trigger) trigger->node = nullptr;
   nodes.clear();
   if (!ComputeSizes()) return;
   const engine::Vector2 origin = transform()->position();
