@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A whole online match on loopback: the room server and two game processes started with
+# --session PVPOneVSOne. They meet in the lobby, the master loads an arena, both count 3-2-1 and,
+# with neither player acting, every round ends by the timer and sudden death. Both reports must show
+# the same rounds and ledger and opposite results. Then a second pair: one process is killed in the
+# middle of a round, and the other wins with "Player left".
+# The rounds are made short through a copy of the assets with a shorter round time and a quicker
+# sudden death, since an online headless run keeps to real time.
+set -u
+BRAWLER="$1"
+SERVER="$2"
+ASSETS="$3"
+WORK="$(mktemp -d)"
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+cp -r "$ASSETS" "$WORK/assets"
+python3 - "$WORK/assets" <<'PY'
+import json, sys, os
+root = sys.argv[1]
+p = os.path.join(root, "Settings", "LevelSettings.json")
+s = json.load(open(p))
+s["roundTime"] = 6
+s["delayBeforeSceneLoad"] = 0.5
+json.dump(s, open(p, "w"), indent=1)
+p = os.path.join(root, "prefabs", "SuddenDeathStrikes.json")
+h = json.load(open(p))
+h["components"][0].update({"interval": 0.3, "damage": 20})
+json.dump(h, open(p, "w"), indent=1)
+PY
+export BRAWLER_ASSETS_DIR="$WORK/assets"
+
+"$SERVER" --address 127.0.0.1 --port 0 >"$WORK/server.txt" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do grep -q "^listening on" "$WORK/server.txt" && break; sleep 0.1; done
+PORT=$(grep -o "^listening on [0-9.]*:[0-9]*" "$WORK/server.txt" | sed 's/.*://')
+check "the room server listens on a free loopback port" test -n "$PORT"
+
+game() {  # game NAME FRAMES
+  "$BRAWLER" --headless --data-dir "$WORK/$1" --session PVPOneVSOne --server "127.0.0.1:$PORT" --frames "$2" \
+    --report "$WORK/$1.json" 2>"$WORK/$1.txt" &
+  PIDS+=($!)
+}
+
+# A whole match: at most three rounds of about 20 s each; the runs end 100 s after they connect.
+game first 6300
+FIRST=$!
+sleep 0.5
+game second 6300
+SECOND=$!
+wait "$FIRST"; first_status=$?
+wait "$SECOND"; second_status=$?
+check "both games exit 0" test "$first_status" -eq 0 -a "$second_status" -eq 0
+check "both reports show the same rounds, the same ledger and opposite results" python3 - "$WORK/first.json" "$WORK/second.json" <<'PY'
+import json, sys
+a, b = (json.load(open(p))["match"] for p in sys.argv[1:3])
+for m in (a, b):
+    assert m["sessionType"] == "PVPOneVSOne", m
+    assert 2 <= len(m["rounds"]) <= 3, m["rounds"]
+    assert m["result"] and not m["result"]["otherLeft"], m["result"]
+    for r in m["rounds"]:
+        assert r["suddenDeath"] and not r["playerLeft"], r
+assert len(a["rounds"]) == len(b["rounds"]), (a["rounds"], b["rounds"])
+for ra, rb in zip(a["rounds"], b["rounds"]):
+    assert ra["arena"] == rb["arena"], (ra, rb)
+    assert {ra["result"], rb["result"]} == {"won", "lost"}, (ra, rb)
+    totals = lambda r: sorted(round(e["damageDealt"], 3) for e in r["ledger"])
+    assert totals(ra) == totals(rb), (ra["ledger"], rb["ledger"])
+    assert len(ra["ledger"]) == 2, ra
+assert {a["result"]["result"], b["result"]["result"]} == {"won", "lost"}, (a["result"], b["result"])
+assert a["matchData"] == b["matchData"] and max(a["matchData"].values()) == 2, (a["matchData"], b["matchData"])
+PY
+
+# A player who goes in the middle of a round: the other wins with "Player left".
+game leaver 100000
+LEAVER=$!
+sleep 0.5
+game stayer 3000
+STAYER=$!
+for _ in $(seq 600); do grep -q "round 1 started" "$WORK/stayer.txt" && break; sleep 0.1; done
+sleep 2
+kill -9 "$LEAVER"
+wait "$STAYER"; stayer_status=$?
+check "the staying game exits 0" test "$stayer_status" -eq 0
+check "the staying player wins the match with \"Player left\"" python3 - "$WORK/stayer.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["rounds"] and m["rounds"][-1]["playerLeft"] and m["rounds"][-1]["result"] == "won", m["rounds"]
+assert m["result"] == {"result": "won", "otherLeft": True, "rounds": 1}, m["result"]
+assert m["status"] == "Player left", m["status"]
+PY
+if [ "$failures" -ne 0 ]; then
+  for f in first second stayer; do echo "== $f"; grep -v Audio "$WORK/$f.txt" | tail -25; done
+fi
+exit "$failures"
