@@ -58,7 +58,19 @@ def point(name, pos):
     return {"name": name, "position": pos}
 
 
-def arena(layout_name, deathmatch=False):
+def grid(deathmatch, story):
+    """The path-finding grid over the walkable space and the bots' pickup table."""
+    return [
+        {"name": "A*", "position": [0.0, 5.25] if deathmatch else [0.0, 3.25],
+         "components": [{"type": "Grid", "isOverrideStaticSettings": story, "unwalkableMask": 1 << GROUND,
+                         "gridWorldSize": [28.0, 12.5] if deathmatch else [16.0, 8.5], "nodeRadius": 0.25,
+                         "obstacleProximityPenalty": 30},
+                        {"type": "Pathfinding"}, {"type": "PathRequestManager"}]},
+        {"name": "BotDatabase", "components": [{"type": "Database"}]},
+    ]
+
+
+def arena(layout_name, deathmatch=False, story=False):
     layout = LAYOUTS[layout_name]
     objects = [
         {"name": "Main Camera", "position": layout["camera"],
@@ -102,6 +114,11 @@ def arena(layout_name, deathmatch=False):
              "timeScaleTime": 1.0, "endTimeScale": 0.2, "hdm": "Ledger", "inputCanvas": "Controls", "HUDCanvas": "HUD",
              "slidePanel": "Overlay/Slide", "gameOverCanvas": "Overlay/GameOver", "resultText": "Overlay/GameOver/Result",
              "mpStatusText": "HUD/Status", "timerText": "HUD/Timer"}]},
+    ]
+    objects += grid(deathmatch, story)
+    if story:
+        bots["IsOverrideBotInstantiatingAsset"] = True
+    objects += [
         {"name": "BotSpawner", "components": [bots]},
         {"name": "Controls", "prefab": "TouchControls"},
         {"name": "HUD", "components": [rect([0, 0], [1, 1]), {"type": "Canvas", "sortingOrder": 10},
@@ -144,4 +161,4 @@ if __name__ == "__main__":
         write(scene, arena(layout))
     write("Deathmatch Pit", arena("Pit", deathmatch=True))
     for level in range(1, 13):
-        write("League %d" % level, arena(STORY[(level - 1) % 3]))
+        write("League %d" % level, arena(STORY[(level - 1) % 3], story=True))
