@@ -1,13 +1,17 @@
 // How much faster than real time the game runs headless. Each match starts the game executable
 // (headless, 1/60 s frames, a fresh data folder) for a fixed span of game time and measures the
-// wall time of the whole run, start-up included; the figure is game seconds per wall second.
+// wall time of the whole run, start-up included; the figure is game seconds per wall second. Last,
+// an online match between two games through the room server on loopback.
 //
 //   bench_game [GAME_SECONDS]     (default 600: ten minutes of game time per match)
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +30,10 @@ namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
 constexpr double kTargetFactor = 300.0;
+/// An online match's game seconds per CPU second of each game.
+constexpr double kOnlineTargetFactor = 50.0;
+/// An online match keeps to real time: it is measured over at most this much game time.
+constexpr double kOnlineSeconds = 120.0;
 
 struct Match {
   const char* name;
@@ -40,6 +49,95 @@ const Match kMatches[] = {
     {"one against one bot match, the player idle", nullptr, "PVEOneVSOne", 500.0},
     {"four-fighter deathmatch, the player idle", nullptr, "PVEDeathmatch", 200.0},
 };
+
+/// Starts a program with these arguments, its messages into a file; its process id, or -1.
+pid_t Spawn(std::string program, const std::vector<std::string>& args, const std::string& logPath) {
+  std::vector<char*> argv;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+/// Waits for a process; its exit status (-1 when it did not exit) and the CPU seconds it used.
+int Wait(pid_t pid, double& cpuSeconds) {
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double ReportedGameTime(const std::string& report) {
+  std::ifstream in(report);
+  auto json = nlohmann::json::parse(in, nullptr, false);
+  if (!json.is_discarded() && json.contains("gameTime") && json["gameTime"].is_number()) return json["gameTime"].get<double>();
+  return 0.0;
+}
+
+/// An online match on loopback: the room server and two games started with --session PVPOneVSOne.
+/// Connected, a headless game keeps to real time, so its wall-clock factor is 1 by design; the
+/// figure is game seconds per CPU second of each game, the factor it would reach unpaced.
+int OnlineMatch(const std::filesystem::path& work, double seconds) {
+  const std::string serverLog = (work / "server.txt").string();
+  const pid_t server = Spawn(BRAWLER_SERVER_PATH, {"--address", "127.0.0.1", "--port", "0"}, serverLog);
+  if (server < 0) return 1;
+  std::string port;
+  for (int i = 0; i < 100 && port.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(serverLog);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("listening on ", 0) == 0) port = line.substr(line.rfind(':') + 1);
+  }
+  int failures = 0;
+  if (port.empty()) {
+    std::printf("online match: the room server did not start (its messages are in %s)\n", serverLog.c_str());
+    failures = 1;
+  } else {
+    const long frames = std::lround(seconds / kFrameTime);
+    pid_t games[2] = {-1, -1};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = i == 0 ? "first" : "second";
+      std::filesystem::remove_all(work / name);
+      games[i] = Spawn(BRAWLER_GAME_PATH,
+                       {"--headless", "--data-dir", (work / name).string(), "--session", "PVPOneVSOne", "--server",
+                        "127.0.0.1:" + port, "--frames", std::to_string(frames), "--report",
+                        (work / (name + ".json")).string()},
+                       (work / (name + ".txt")).string());
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = i == 0 ? "first" : "second";
+      double cpu = 0.0;
+      const int status = games[i] > 0 ? Wait(games[i], cpu) : -1;
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double gameTime = ReportedGameTime((work / (name + ".json")).string());
+      if (status != 0 || gameTime <= 0.0 || cpu <= 0.0) {
+        std::printf("online match, %s game: the run failed (exit %d)\n", name.c_str(), status);
+        ++failures;
+        continue;
+      }
+      std::printf("online match, %s game (PVPOneVSOne on loopback): %.1f s of game time in %.2f s, %.2f s of CPU\n",
+                  name.c_str(), gameTime, wall, cpu);
+      std::printf("real-time factor %.0f per CPU second (target: at least %.0f); %.2f of the wall clock\n",
+                  gameTime / cpu, kOnlineTargetFactor, gameTime / wall);
+    }
+  }
+  kill(server, SIGTERM);
+  double ignored = 0.0;
+  Wait(server, ignored);
+  return failures;
+}
 
 /// Runs the game with these arguments and waits for it; its exit status, or -1 when it could not start.
 int RunGame(const std::vector<std::string>& args, const std::string& logPath) {
@@ -108,6 +206,7 @@ int main(int argc, char** argv) {
                 gameTime, wall);
     std::printf("real-time factor %.0f (target: at least %.0f)\n", gameTime / wall, match.target);
   }
+  failures += OnlineMatch(work, std::min(seconds, kOnlineSeconds));
   if (failures == 0) std::filesystem::remove_all(work);
   return failures == 0 ? 0 : 1;
 }
