@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# A whole online match on loopback: the room server and two game processes started with
-# --session PVPOneVSOne. They meet in the lobby, the master loads an arena, both count 3-2-1 and,
-# with neither player acting, every round ends by the timer and sudden death. Both reports must show
-# the same rounds and ledger and opposite results. Then a second pair: one process is killed in the
-# middle of a round, and the other wins with "Player left".
+# Online matches on loopback: the room server and two game processes started with
+# --session PVPOneVSOne. They meet in the lobby, the master loads an arena and both count 3-2-1.
+#   whole: with neither player acting, every round ends by the timer and sudden death; both reports
+#          must show the same rounds and ledger and opposite results.
+#   left:  one process is killed in the middle of a round, and the other wins with "Player left".
 # The rounds are made short through a copy of the assets with a shorter round time and a quicker
 # sudden death, since an online headless run keeps to real time.
 set -u
 BRAWLER="$1"
 SERVER="$2"
 ASSETS="$3"
+CASE="$4"
 WORK="$(mktemp -d)"
 PIDS=()
 cleanup() {
@@ -52,6 +53,7 @@ game() {  # game NAME FRAMES
   PIDS+=($!)
 }
 
+if [ "$CASE" = whole ]; then
 # A whole match: at most three rounds of about 20 s each; the runs end 100 s after they connect.
 game first 6300
 FIRST=$!
@@ -81,6 +83,9 @@ assert {a["result"]["result"], b["result"]["result"]} == {"won", "lost"}, (a["re
 assert a["matchData"] == b["matchData"] and max(a["matchData"].values()) == 2, (a["matchData"], b["matchData"])
 PY
 
+fi
+
+if [ "$CASE" = left ]; then
 # A player who goes in the middle of a round: the other wins with "Player left".
 game leaver 100000
 LEAVER=$!
@@ -99,7 +104,8 @@ assert m["rounds"] and m["rounds"][-1]["playerLeft"] and m["rounds"][-1]["result
 assert m["result"] == {"result": "won", "otherLeft": True, "rounds": 1}, m["result"]
 assert m["status"] == "Player left", m["status"]
 PY
+fi
 if [ "$failures" -ne 0 ]; then
-  for f in first second stayer; do echo "== $f"; grep -v Audio "$WORK/$f.txt" | tail -25; done
+  for f in first second stayer; do [ -f "$WORK/$f.txt" ] && { echo "== $f"; grep -v Audio "$WORK/$f.txt" | tail -25; }; done
 fi
 exit "$failures"
