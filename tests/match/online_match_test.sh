@@ -31,12 +31,12 @@ import json, sys, os
 root = sys.argv[1]
 p = os.path.join(root, "Settings", "LevelSettings.json")
 s = json.load(open(p))
-s["roundTime"] = 6
+s["roundTime"] = 4
 s["delayBeforeSceneLoad"] = 0.5
 json.dump(s, open(p, "w"), indent=1)
 p = os.path.join(root, "prefabs", "SuddenDeathStrikes.json")
 h = json.load(open(p))
-h["components"][0].update({"interval": 0.3, "damage": 20})
+h["components"][0].update({"interval": 0.25, "damage": 25})
 json.dump(h, open(p, "w"), indent=1)
 PY
 export BRAWLER_ASSETS_DIR="$WORK/assets"
@@ -54,11 +54,11 @@ game() {  # game NAME FRAMES
 }
 
 if [ "$CASE" = whole ]; then
-# A whole match: at most three rounds of about 20 s each; the runs end 100 s after they connect.
-game first 6300
+# A whole match: at most three rounds of about 16 s each; the runs end 75 s after they connect.
+game first 4500
 FIRST=$!
 sleep 0.5
-game second 6300
+game second 4500
 SECOND=$!
 wait "$FIRST"; first_status=$?
 wait "$SECOND"; second_status=$?
