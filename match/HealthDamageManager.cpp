@@ -26,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/net/NetworkClient.h"
+#include "progression/AchievementStats.h"
 #include "progression/LocalStatsData.h"
 #include "rewards/DailyQuestData.h"
 
@@ -234,6 +235,8 @@ void HealthDamageManager::KillStatistics(Target* dealer, Target* taker, bool tra
                               ? Person::Player::LocalPlayerInstance->GetComponent<Person::Player>()
                               : nullptr;
   const bool localHasGun = local && local->gunPos && local->gunPos->hasGun;
+  if (!dealer && IsLocalPlayer(taker))
+    if (AchievementStats* stats = AchievementStats::instance) stats->IncrementLocalStat(StatName::killedInAir, 1, false);
   if (trapKill) {
     if (!IsLocalPlayer(taker) && quests) quests->AddStatistic(DailyStatName::killWithTrap, 1);
     return;

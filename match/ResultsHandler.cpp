@@ -34,12 +34,18 @@
 #include "platform/render/Camera.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/Text.h"
+#include "progression/AchievementStats.h"
+#include "progression/EnergyHandler.h"
 #include "progression/LocalStatsData.h"
 #include "rewards/DailyQuestData.h"
 
 namespace Brawler::Matches {
 
 namespace {
+void CountAchievement(StatName stat, bool saveNow) {
+  if (AchievementStats* stats = AchievementStats::instance) stats->IncrementLocalStat(stat, 1, saveNow);
+}
+
 std::mt19937& Rng() {
   static std::mt19937 rng{std::random_device{}()};
   return rng;
@@ -105,6 +111,7 @@ void ResultsHandler::YouWin(bool left) {
     return;
   }
   if (gameOver) return;
+  CountAchievement(StatName::kill, true);
   gameOver = true;
   startTimer = false;
   if (left) {
@@ -364,6 +371,10 @@ void ResultsHandler::SetAds() {
 }
 
 void ResultsHandler::SetLoseEnergy() {
+  if (auto* energy = engine::FindObjectOfType<EnergyHandler>()) {
+    energy->TakeLostMatchEnergy();
+    return;
+  }
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (!profile) return;
   profile->SetEnergy(profile->Energy() - 1);
@@ -391,16 +402,21 @@ void ResultsHandler::SetStats() {
     quests->AddStatistic(DailyStatName::gamesPlayed, 1);
     if (hdm && hdm->GetCurrentPlayerHealth() >= 100) quests->AddStatistic(DailyStatName::flawless, 1);
   }
+  CountAchievement(StatName::winStreak, false);
   const bool fromPvp = profile && profile->isFromPvp;
   if (LocalStatsData* stats = LocalStatsData::Instance()) {
     stats->AddLocalStat(fromPvp ? LocalStat::pvp : LocalStat::pve);
     if (!lose) stats->AddLocalStat(LocalStat::victories);
   }
-  if (!lose && quests) {
-    quests->AddStatistic(DailyStatName::wins, 1);
-    if (fromPvp) quests->AddStatistic(DailyStatName::winMulti, 1);
+  if (!lose) {
+    CountAchievement(StatName::wins, false);
+    if (quests) quests->AddStatistic(DailyStatName::wins, 1);
+    if (fromPvp && quests) quests->AddStatistic(DailyStatName::winMulti, 1);
   }
-  if (fromPvp && quests) quests->AddStatistic(DailyStatName::playMulti, 1);
+  if (fromPvp) {
+    CountAchievement(StatName::multiPlay, false);
+    if (quests) quests->AddStatistic(DailyStatName::playMulti, 1);
+  }
 }
 
 void ResultsHandler::Next() {
