@@ -141,7 +141,7 @@ TEST_F(CloseFightTest, TheMastersPunchesAreBookedAndAppliedOncePerHitOnBothDevic
       << a.Fighter(ours)->ChestRB()->position().y << " tilt " << a.Fighter(ours)->TiltFromUpright() << ", theirs at "
       << a.Fighter(theirs)->ChestRB()->position().x << "," << a.Fighter(theirs)->ChestRB()->position().y << " tilt "
       << a.Fighter(theirs)->TiltFromUpright() << " melee " << a.Fighter(ours)->GetComponent<GunPosition>()->melee
-      << "\n" << Lines();
+      << "\npeer's own: x=" << Number(PeerReport(theirs), "x") << "\n" << Lines();
   RunFrames(static_cast<int>(2.5f / OnlineDevice::kFrame));  // the script ends, no punch is thrown any more
 
   // Every hit the master decided reaches the other device once, and nothing else does.
@@ -198,7 +198,7 @@ TEST_F(CloseFightTest, AKillingPunchKillsOnBothDevicesAndTheRemainsAreEachDevice
   a.Fighter(theirs)->SetHealth(damage);
   ASSERT_EQ(Ask("health " + std::to_string(theirs) + " " + std::to_string(damage), "health"), "health 1");
   std::string error;
-  ASSERT_TRUE(a.Play(TouchScript().Hold(0.2, 1, 3, kAimStick, kAimStick + engine::Vector2{kPush, 0}).Text(), &error));
+  ASSERT_TRUE(a.Play(TouchScript().Hold(0.2, 3, 3, kAimStick, kAimStick + engine::Vector2{kPush, 0}).Text(), &error));
   ASSERT_TRUE(RunUntil([&] { return !a.Fighter(theirs)->alive; })) << Lines();
   ASSERT_TRUE(RunUntil([&] { return Number(PeerReport(theirs), "alive") == 0; })) << Lines();
   // The copy here no longer follows a stream: its remains fall by this device's physics.
