@@ -484,7 +484,10 @@ int main() {
       return n;
     };
     while (streaming() < 2 * assigned && Seconds() < readyBy) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (streaming() < 2 * assigned) {
+    // A lost connection can leave a room to a creator the server has not yet timed out;
+    // a step with nearly every room formed is measured (and says how many).
+    const int formed = streaming() / 2;
+    if (formed < assigned - assigned / 200) {
       int failures = 0;
       for (auto& w : workers) failures += w->failed.load();
       std::printf("%7d  not all rooms formed in 45 s (%d of %d clients streaming, %d connections lost)\n", rooms,
@@ -517,9 +520,11 @@ int main() {
     result.p50 = Percentile(all, 0.50);
     result.p99 = Percentile(all, 0.99);
     result.max = all.empty() ? 0 : *std::max_element(all.begin(), all.end()) / 1000.0;
-    std::printf("%7d %9.0f %9.2f%% %9.3f %15.3f %9.3f %17.0f%%\n", rooms, static_cast<double>(result.received) / elapsed,
+    std::printf("%7d %9.0f %9.2f%% %9.3f %15.3f %9.3f %17.0f%%", rooms, static_cast<double>(result.received) / elapsed,
                 result.sent ? 100.0 * static_cast<double>(result.received) / static_cast<double>(result.sent) : 0.0,
                 result.p50, result.p99, result.max, 100.0 * result.serverCpu);
+    if (formed < assigned) std::printf("  (%d rooms formed)", formed);
+    std::printf("\n");
     std::fflush(stdout);
     results.push_back(result);
     if (result.Held()) held = rooms;
