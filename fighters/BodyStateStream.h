@@ -35,9 +35,10 @@ class BodyStateStream : public engine::Component {
   void Read(engine::NetworkStream& stream);
   /// The body follows the received states.
   bool following() const { return following_; }
+  /// Holds the body where it is, kinematic and with its joints at rest, to follow the states to come.
+  void Follow();
 
  private:
-  void Follow();
   engine::Ref<engine::Rigidbody2D> body_;
   std::vector<engine::Ref<engine::Joint2D>> restingJoints_;
   bool following_ = false;

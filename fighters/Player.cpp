@@ -81,6 +81,11 @@ void Player::Start() {
     // The room's first player fights on the body layer, the other on the enemy's.
     const auto& layers = FoundationServices::Settings().layerMask;
     SetBodyLayer(view->OwnerActorNumber() == 1 ? layers.bodyLayer : layers.enemyBodyLayer);
+    // Another device's fighter moves only by its streamed states: until the first one comes it is
+    // held where it was made, not left limp to fall onto whoever stands beside it.
+    if (!view->IsMine())
+      for (const auto& stream : bodyStreams)
+        if (stream && stream->enabled() && !stream->following()) stream->Follow();
   }
   gravityHash.clear();
   for (engine::Rigidbody2D* rb : Bodies()) gravityHash[rb->gameObject()->name()] = rb->gravityScale();
