@@ -43,11 +43,13 @@ void SaveFile::DataReSet() {
 
 void SaveFile::Awake() {
   DataObject<SaveFile>::Awake();
-  // A main save with only its last good copy left is recovered by Load, not imported afresh.
+  // A main save with only its last good copy, or a copy set aside earlier, left is recovered by Load,
+  // not imported afresh.
   auto* saver = dynamic_cast<SaveManager*>(saveLoadDataHandler.get());
   std::error_code ec;
   const bool hasFile = saver ? std::filesystem::exists(saver->FilePath(), ec) ||
-                                   std::filesystem::exists(SaveManager::BackupPath(saver->FilePath()), ec)
+                                   std::filesystem::exists(SaveManager::BackupPath(saver->FilePath()), ec) ||
+                                   SaveManager::HasSetAsideCopy(saver->FilePath())
                              : true;
   if (!hasFile) {
     heroSaveSettings.unlockedHeroes.clear();

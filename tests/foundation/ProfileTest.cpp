@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FoundationTest.h"
 #include "foundation/FileCodecs.h"
 #include "foundation/LoadManager.h"
@@ -143,6 +145,23 @@ TEST_F(ProfileTest, TheMainSaveImportsTheOlderHeroRecordsOnAFirstStart) {
   EXPECT_EQ(save->heroSaveSettings.selectedHero, HeroType::Ninja);
   EXPECT_EQ(save->heroSaveSettings.unlockedHeroes, (std::vector<HeroType>{HeroType::Leia, HeroType::Ninja}));
   EXPECT_TRUE(Exists(folder / "Save/Settings.asset"));
+}
+
+TEST_F(ProfileTest, AMainSaveSetAsideEarlierIsReadAgainBeforeAnyImport) {
+  SaveFile* save = SaveFile::Instance();
+  save->heroSaveSettings.unlockedHeroes = {HeroType::Ninja};
+  save->Save();
+  SaveFile::DestroyInstance();
+  engine.Frame(0.02f);
+  // Set aside in an earlier run (under another pass phrase, say), and nothing in its place.
+  std::filesystem::rename(folder / "Save/Settings.asset", folder / "Save/Settings.asset.unreadable");
+  std::filesystem::remove(folder / "Save/Settings.asset.bak");
+  engine::LogCapture log;
+  SaveFile* again = SaveFile::Instance();
+  EXPECT_EQ(again->LastLoad().status, LoadStatus::Recovered);
+  EXPECT_EQ(again->heroSaveSettings.unlockedHeroes, std::vector<HeroType>{HeroType::Ninja});
+  EXPECT_TRUE(Exists(folder / "Save/Settings.asset"));
+  EXPECT_FALSE(Exists(folder / "Save/Settings.asset.unreadable"));
 }
 
 TEST_F(ProfileTest, TheMainSaveDoesNotDoubleItsListsAndForgetsTheSessionType) {
