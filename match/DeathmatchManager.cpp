@@ -7,6 +7,7 @@
 #include "fighters/Health.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
+#include "match/CameraGroupSetup.h"
 #include "match/HealthDamageManager.h"
 #include "match/IBotSpawner.h"
 #include "match/MatchRules.h"
@@ -64,6 +65,8 @@ engine::Routine DeathmatchManager::Respawn(engine::Ref<Targets::Target> target) 
   if (effect) {
     effect->transform()->setPosition(point);
     effect->SetActive(true);
+    if (isPlayer)
+      if (CameraGroupSetup* cameraGroup = CameraGroupSetup::Current()) cameraGroup->ShowPlayerSpawn(effect->transform(), target.get());
   }
   co_await engine::Seconds(kRespawnWait);
   if (effect) effect->SetActive(false);

@@ -15,6 +15,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticSettings.h"
+#include "match/CameraGroupSetup.h"
 #include "match/DeathmatchManager.h"
 #include "match/MatchRules.h"
 #include "match/MatchSettings.h"
@@ -127,6 +128,7 @@ void HealthDamageManager::OnSpawn(Target* target) {
     entry.health.healthClass = target->GetHealth();
     entry.health.lastHealth = target->TargetHealth();
     entries.push_back(std::move(entry));
+    if (Matches::CameraGroupSetup* cameraGroup = Matches::CameraGroupSetup::Current()) cameraGroup->OnSpawn(target);
     return;
   }
   // A respawn: the dead fighter of the same kind and hero hands its entries on.
@@ -141,6 +143,7 @@ void HealthDamageManager::OnSpawn(Target* target) {
     entry.damage.lastPlayerHit = nullptr;
     entry.damage.lastHitRoutine = {};
     entry.deathCounted = false;
+    if (Matches::CameraGroupSetup* cameraGroup = Matches::CameraGroupSetup::Current()) cameraGroup->OnSpawn(target);
     return;
   }
   engine::Log::Warning("HealthDamageManager: " + target->gameObject()->name() + " joined a full match; not booked");
@@ -258,6 +261,7 @@ void HealthDamageManager::UpdateHealth(Target* targ) {
   entry->deathCounted = true;
   FoundationServices::DebugLog(std::string(targ->type == Targets::TargetType::Bot ? "Bot" : "Player") + " dead");
   if (results) results->UpdateDeathCamTarget(targ->transform());
+  if (Matches::CameraGroupSetup* cameraGroup = Matches::CameraGroupSetup::Current()) cameraGroup->OnTargetDeath(targ);
   if (Online::InRoom()) {
     if (!results) return;
     engine::NetworkView* view = targ->GetComponent<engine::NetworkView>();

@@ -1,6 +1,9 @@
 #include "match/MatchRegistration.h"
 
 #include "match/AvatarManager.h"
+#include "match/CameraExtensions.h"
+#include "match/CameraGroupSetup.h"
+#include "match/CameraSize.h"
 #include "match/HealthDamageManager.h"
 #include "match/Launcher.h"
 #include "match/MatchReport.h"
@@ -28,6 +31,12 @@ void RegisterMatch() {
   engine::RegisterComponent<Matches::AvatarManager>("AvatarManager");
   // The bot roster registers its own spawner under the same name over this one.
   engine::RegisterComponent<Matches::StandInBotCustomizer>(Matches::StandInBotCustomizer::DataName);
+  engine::RegisterComponent<Matches::CameraGroupSetup>("CameraGroupSetup");
+  engine::RegisterComponent<Matches::CameraSize>("CameraSize");
+  engine::RegisterComponent<Matches::CameraSizeChanger>("CameraSizeChanger");
+  engine::RegisterComponent<Matches::CameraLookDown>("CameraLookDown");
+  engine::RegisterComponent<Matches::CameraSmoothZoom>("CameraSmoothZoom");
+  engine::RegisterComponent<Matches::CameraCustomConfiner>("CameraCustomConfiner");
   Matches::MatchReport::Register();
 }
 

@@ -11,24 +11,28 @@ GROUND = 18  # the "Ground" layer
 
 LAYOUTS = {
     "Docks": {
+        "levelWidth": 9, "cameraTop": 14,
         "camera": [0, 2.6], "size": 4.2, "background": "#1F3A4D",
         "solids": [("Ground", [0, -0.5], [18, 1], "#5B6B4A"), ("WallL", [-8.5, 3], [1, 7], "#6E6A62"),
                    ("WallR", [8.5, 3], [1, 7], "#6E6A62"), ("Crate", [0, 0.4], [1.2, 0.8], "#8A6A3A"),
                    ("PlatformL", [-4.5, 2.6], [3, 0.3], "#8A7A5A"), ("PlatformR", [4.5, 2.6], [3, 0.3], "#8A7A5A")],
     },
     "Rooftops": {
+        "levelWidth": 9, "cameraTop": 14,
         "camera": [0, 2.6], "size": 4.2, "background": "#2B2340",
         "solids": [("RoofL", [-4.75, -0.5], [8.5, 1], "#4C4A5A"), ("RoofR", [4.75, -0.5], [8.5, 1], "#4C4A5A"),
                    ("WallL", [-8.5, 3], [1, 7], "#6E6A62"), ("WallR", [8.5, 3], [1, 7], "#6E6A62"),
                    ("Chimney", [-2, 0.6], [0.8, 1.2], "#7A4A3A"), ("Antenna", [5.5, 3.0], [2.5, 0.25], "#9A9A9A")],
     },
     "Temple": {
+        "levelWidth": 9, "cameraTop": 14,
         "camera": [0, 2.8], "size": 4.4, "background": "#3D2F1F",
         "solids": [("Ground", [0, -0.5], [18, 1], "#7A6A4A"), ("WallL", [-8.5, 3], [1, 7], "#8A7A5A"),
                    ("WallR", [8.5, 3], [1, 7], "#8A7A5A"), ("Altar", [0, 1.6], [3, 0.4], "#B09060"),
                    ("StepL", [-3.5, 0.25], [2, 0.5], "#9A8A6A"), ("StepR", [3.5, 0.25], [2, 0.5], "#9A8A6A")],
     },
     "Pit": {
+        "levelWidth": 15, "cameraTop": 22,
         "camera": [0, 4.5], "size": 6.5, "background": "#202828",
         "solids": [("Ground", [0, -0.5], [30, 1], "#5B6B4A"), ("WallL", [-14.5, 5], [1, 11], "#6E6A62"),
                    ("WallR", [14.5, 5], [1, 11], "#6E6A62"), ("PlatformL", [-7, 3.2], [4, 0.3], "#8A7A5A"),
@@ -70,13 +74,45 @@ def grid(deathmatch, story):
     ]
 
 
+def camera_rig(layout, deathmatch):
+    """The match camera: a virtual camera framing the fighters' group between the zoom limits of the
+    level's width, eased and kept inside the level's outline, and a second one that shows respawns."""
+    width, top = layout["levelWidth"], layout["cameraTop"]
+    return [
+        {"name": "CameraGroup", "components": [{"type": "TargetGroup"},
+                                                {"type": "CameraGroupSetup", "_spawnCam": "SpawnCam",
+                                                 "localPlayerWeight": 1.0, "group": "CameraGroup"}]},
+        {"name": "CM Camera", "position": layout["camera"], "components": [
+            {"type": "VirtualCamera", "priority": 10, "follow": "CameraGroup",
+             "lens": {"orthographicSize": layout["size"]},
+             "framing": {"offset": [0, 0.9], "damping": [0.4, 0.5], "groupFramingSize": 0.6, "sizeDamping": 0.6}},
+            {"type": "CameraSize", "cam": "CM Camera", "levelWidth": width, "minMaxDelta": 0.0,
+             "mainCam": "Main Camera"},
+            {"type": "CameraLookDown", "yToCheck": -1.0, "lerpSpeed": 0.05, "maxDownOffset": 2.0},
+            {"type": "CameraSmoothZoom", "lerpSpeed": 0.1},
+            {"type": "CameraCustomConfiner", "m_BoundingShape2D": "CameraBounds", "m_ConfineScreenEdges": True,
+             "m_Damping": 0.2, "zoom": "CM Camera"}]},
+        {"name": "SpawnCam", "position": layout["camera"], "components": [
+            {"type": "VirtualCamera", "priority": 9, "lens": {"orthographicSize": 3.5},
+             "framing": {"damping": [0.3, 0.3]}},
+            {"type": "CameraSizeChanger", "iPadSize": 4.5 if deathmatch else 4.0, "otherSize": 3.5,
+             "iPadRatio": 1.5}]},
+        # The camera's outline only: kept inactive so that nothing collides with it.
+        {"name": "CameraBounds", "active": False, "components": [
+            {"type": "PolygonCollider2D", "isTrigger": True,
+             "points": [[-width, -4], [width, -4], [width, top], [-width, top]]}]},
+    ]
+
+
 def arena(layout_name, deathmatch=False, story=False):
     layout = LAYOUTS[layout_name]
     objects = [
         {"name": "Main Camera", "position": layout["camera"],
-         "components": [{"type": "Camera", "orthographicSize": layout["size"], "backgroundColor": layout["background"]}]},
+         "components": [{"type": "Camera", "orthographicSize": layout["size"], "backgroundColor": layout["background"]},
+                        {"type": "CameraBrain", "defaultBlend": 0.5}]},
         {"name": "SceneContext", "components": [{"type": "SceneContext", "monoInstallers": ["Match"]}]},
     ]
+    objects += camera_rig(layout, deathmatch)
     for name, pos, size, color in layout["solids"]:
         objects.append({"name": name, "layer": GROUND, "position": pos,
                         "components": [{"type": "BoxCollider2D", "size": size, "material": {"friction": 0.6}},

@@ -1,0 +1,309 @@
+// The match camera: the zoom limits from the level's width and the screen, the fighters' group
+// weights and their half-second eases, the respawn view, the eased zoom, the look-down and the
+// confiner's screen-edge passes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fighters/FightersRegistration.h"
+#include "fighters/Player.h"
+#include "fighters/Target.h"
+#include "foundation/GameSessionType.h"
+#include "match/CameraExtensions.h"
+#include "match/CameraGroupSetup.h"
+#include "match/CameraSize.h"
+#include "match/MatchRegistration.h"
+#include "match/MatchSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/RegisterPhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/TargetGroup.h"
+#include "platform/render/VirtualCamera.h"
+
+namespace Brawler::Testing {
+namespace {
+
+using Matches::CameraCustomConfiner;
+using Matches::CameraGroupSetup;
+using Matches::CameraSize;
+using Matches::CameraSizeChanger;
+using Matches::CameraSmoothZoom;
+using Targets::Target;
+using Targets::TargetType;
+
+TEST(CameraSizeTest, LimitsComeFromTheLevelWidthAndTheScreen) {
+  struct Case {
+    float levelWidth, delta;
+    int width, height;
+    bool ok;
+    float minimum, maximum;
+  };
+  const Case cases[] = {
+      {20, 1, 1920, 1080, true, 4.625f, 11.25f},
+      {9, 0, 1280, 720, true, 2.53125f, 5.0625f},
+      {20, 0, 1024, 768, true, 7.5f, 15.0f},
+      // A minimised window changes nothing and divides by nothing.
+      {20, 1, 0, 1080, false, 0, 0},
+      {20, 1, 1920, 0, false, 0, 0},
+      // Editor values that would make a limit zero or negative keep the smallest size.
+      {20, 50, 1920, 1080, true, CameraSize::kSmallestSize, 11.25f},
+      {0, 0, 1920, 1080, true, CameraSize::kSmallestSize, CameraSize::kSmallestSize},
+      {-5, 0, 1920, 1080, true, CameraSize::kSmallestSize, CameraSize::kSmallestSize},
+  };
+  for (const Case& c : cases) {
+    CameraSize::Limits limits;
+    ASSERT_EQ(CameraSize::ComputeLimits(c.levelWidth, c.delta, c.width, c.height, limits), c.ok) << c.width;
+    if (!c.ok) continue;
+    EXPECT_NEAR(limits.maximum, c.maximum, 1e-4f) << c.levelWidth << " " << c.delta;
+    EXPECT_NEAR(limits.minimum, c.minimum, 1e-4f) << c.levelWidth << " " << c.delta;
+    EXPECT_LE(limits.minimum, limits.maximum);
+  }
+}
+
+TEST(CameraSizeTest, TabletScreensGetTheirOwnSize) {
+  EXPECT_EQ(CameraSizeChanger::SizeFor(4.0f / 3.0f, 6, 5, 1.5f), 6);
+  EXPECT_EQ(CameraSizeChanger::SizeFor(1.5f, 6, 5, 1.5f), 6);
+  EXPECT_EQ(CameraSizeChanger::SizeFor(16.0f / 9.0f, 6, 5, 1.5f), 5);
+}
+
+class MatchCameraTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 0.02f;
+
+  void SetUp() override {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine.AddModule<engine::PhysicsWorld>();
+    RegisterFighters();
+    RegisterMatch();
+    Load("CameraArena");
+    previousSession = Matches::MatchSettings::SessionType();
+  }
+  void TearDown() override {
+    Matches::MatchSettings::SetSessionType(previousSession);
+    Person::Player::LocalPlayerInstance = nullptr;
+  }
+  void Load(const std::string& scene) {
+    engine::SceneLibrary::RegisterBuilder(scene, [](engine::Scene&) {});
+    engine::SceneManager::LoadScene(scene);
+    engine.Frame(0.0f);
+    auto* go = engine::GameObject::Create("CameraGroup");
+    group = go->AddComponent<engine::TargetGroup>();
+    setup = go->AddComponent<CameraGroupSetup>();
+    setup->localPlayerWeight = 1.25f;
+  }
+  Target* Fighter(TargetType type, float x) {
+    auto* go = engine::GameObject::Create(type == TargetType::Bot ? "Bot" : "Player");
+    go->transform()->setPosition({x, 1});
+    auto* t = go->AddComponent<Target>();
+    t->type = type;
+    return t;
+  }
+  float Weight(Target* t) {
+    const int i = group->FindMember(t->transform());
+    return i < 0 ? -1.0f : group->members()[static_cast<size_t>(i)].weight;
+  }
+  float Radius(engine::Transform* t) {
+    const int i = group->FindMember(t);
+    return i < 0 ? -1.0f : group->members()[static_cast<size_t>(i)].radius;
+  }
+  void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
+
+  engine::Engine engine;
+  engine::TargetGroup* group = nullptr;
+  CameraGroupSetup* setup = nullptr;
+  GameSessionType previousSession = GameSessionType::None;
+};
+
+TEST_F(MatchCameraTest, AFighterEasesInOverHalfASecond) {
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEOneVSOne);
+  Target* player = Fighter(TargetType::Player, -3);
+  Target* bot = Fighter(TargetType::Bot, 3);
+  Person::Player::LocalPlayerInstance = player->gameObject();
+  setup->OnSpawn(player);
+  setup->OnSpawn(bot);
+  EXPECT_EQ(Radius(player->transform()), 0.0f);
+  EXPECT_LT(Weight(player), 0.1f);
+  Run(0.24f);
+  EXPECT_NEAR(Weight(bot), 0.5f, 0.05f);
+  EXPECT_NEAR(Weight(player), 1.25f * 0.5f, 0.07f);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(Weight(bot), 1.0f);
+  EXPECT_FLOAT_EQ(Weight(player), 1.25f);
+  // A death eases out at once outside a deathmatch.
+  setup->OnTargetDeath(player);
+  Run(0.26f);
+  EXPECT_NEAR(Weight(player), 1.25f * 0.5f, 0.1f);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(Weight(player), 0.0f);
+}
+
+TEST_F(MatchCameraTest, InADeathmatchThePlayersDeathWaitsHalfASecondAndABotsDoesNot) {
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEDeathmatch);
+  Target* player = Fighter(TargetType::Player, -3);
+  Target* bot = Fighter(TargetType::Bot, 3);
+  Target* other = Fighter(TargetType::Bot, 6);
+  Person::Player::LocalPlayerInstance = player->gameObject();
+  for (Target* t : {player, bot, other}) setup->OnSpawn(t);
+  Run(0.6f);
+  EXPECT_FLOAT_EQ(Weight(player), 1.5f);
+  EXPECT_FLOAT_EQ(Radius(player->transform()), 1.0f);
+  EXPECT_FLOAT_EQ(Weight(bot), 1.0f);
+  EXPECT_FLOAT_EQ(Radius(bot->transform()), 0.0f);
+  setup->OnTargetDeath(player);
+  setup->OnTargetDeath(bot);
+  Run(0.4f);
+  EXPECT_FLOAT_EQ(Weight(player), 1.5f);
+  EXPECT_NEAR(Weight(bot), 0.2f, 0.05f);
+  Run(0.36f);  // 0.76 s: a quarter of a second into the player's ease
+  EXPECT_NEAR(Weight(player), 0.75f, 0.1f);
+  EXPECT_FLOAT_EQ(Weight(bot), 0.0f);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(Weight(player), 0.0f);
+}
+
+TEST_F(MatchCameraTest, TheRespawnViewShowsTheSpawnPointThenLetsItGo) {
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEDeathmatch);
+  auto* spawnCam = engine::GameObject::Create("SpawnCam")->AddComponent<engine::VirtualCamera>();
+  spawnCam->setPriority(9);
+  setup->_spawnCam = spawnCam;
+  engine::Transform* point = engine::GameObject::Create("Spawn")->transform();
+  Target* player = Fighter(TargetType::Player, 0);
+  setup->ShowPlayerSpawn(point, Fighter(TargetType::Bot, 0));  // bots get no view
+  setup->ShowPlayerSpawn(point, player);
+  Run(0.56f);
+  EXPECT_EQ(spawnCam->priority(), 11);
+  EXPECT_EQ(spawnCam->follow(), point);
+  EXPECT_EQ(group->FindMember(point), -1);
+  Run(0.5f);
+  ASSERT_GE(group->FindMember(point), 0);
+  EXPECT_FLOAT_EQ(group->members()[static_cast<size_t>(group->FindMember(point))].weight, 1.5f);
+  EXPECT_FLOAT_EQ(Radius(point), 1.0f);
+  Run(0.5f);
+  EXPECT_EQ(spawnCam->priority(), 9);
+  Run(1.1f);
+  EXPECT_FLOAT_EQ(group->members()[static_cast<size_t>(group->FindMember(point))].weight, 0.0f);
+}
+
+TEST_F(MatchCameraTest, TutorialsLeaveTheGroupAlone) {
+  for (const char* scene : {"Tutorial 1", "Tutorial 2"}) {
+    Load(scene);
+    Target* player = Fighter(TargetType::Player, 0);
+    setup->OnSpawn(player);
+    Run(0.6f);
+    EXPECT_EQ(group->FindMember(player->transform()), -1) << scene;
+  }
+}
+
+TEST_F(MatchCameraTest, AnInactiveGroupIsLeftAlone) {
+  Target* bot = Fighter(TargetType::Bot, 0);
+  group->gameObject()->SetActive(false);
+  setup->OnSpawn(bot);
+  setup->OnTargetDeath(bot);
+  EXPECT_EQ(group->FindMember(bot->transform()), -1);
+}
+
+class CameraExtensionTest : public MatchCameraTest {
+ protected:
+  void SetUp() override {
+    MatchCameraTest::SetUp();
+    auto* go = engine::GameObject::Create("CM Camera");
+    vcam = go->AddComponent<engine::VirtualCamera>();
+    vcam->lens().orthographicSize = 2.0f;
+    zoom = go->AddComponent<CameraSmoothZoom>();
+    confiner = go->AddComponent<CameraCustomConfiner>();
+    confiner->zoom = zoom;
+    auto* bounds = engine::GameObject::Create("Bounds");
+    bounds->SetActive(false);
+    polygon = bounds->AddComponent<engine::PolygonCollider2D>();
+    confiner->m_BoundingShape2D = polygon;
+  }
+  void Shape(float halfWidth, float halfHeight) {
+    polygon->setPoints({{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}});
+    confiner->InvalidatePathCache();
+  }
+  engine::VirtualCamera* vcam = nullptr;
+  CameraSmoothZoom* zoom = nullptr;
+  CameraCustomConfiner* confiner = nullptr;
+  engine::PolygonCollider2D* polygon = nullptr;
+};
+
+TEST_F(CameraExtensionTest, TheConfinerMovesAViewOnlyWhenACornerIsOutside) {
+  Shape(10, 5);
+  zoom->targetSize = 2;
+  const engine::Vector2 up{0, 2}, right{2, 0};
+  EXPECT_EQ(confiner->ConfineScreenEdges({0, 0}, up, right), engine::Vector2());
+  EXPECT_EQ(confiner->lastPasses, 0);
+  const engine::Vector2 move = confiner->ConfineScreenEdges({9, 4}, up, right);
+  EXPECT_NEAR(move.x, -1, 1e-4f);
+  EXPECT_NEAR(move.y, -1, 1e-4f);
+  EXPECT_LE(confiner->lastPasses, 2);
+}
+
+TEST_F(CameraExtensionTest, AShapeSmallerThanTheViewStopsAfterTwelvePasses) {
+  Shape(1, 1);
+  confiner->ConfineScreenEdges({0, 0}, {0, 3}, {3, 0});
+  EXPECT_EQ(confiner->lastPasses, CameraCustomConfiner::kMaxPasses);
+}
+
+TEST_F(CameraExtensionTest, ThePipelineEasesTheZoomAndConfinesByTheEasedSize) {
+  Shape(10, 5);
+  zoom->lerpSpeed = 0.5f;
+  engine::CameraState state;
+  state.aspect = 2;
+  state.lens.orthographicSize = 4;
+  zoom->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, -1.0f);  // a reset
+  EXPECT_FLOAT_EQ(zoom->targetSize, 4);
+  state.lens.orthographicSize = 2;
+  zoom->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, kFrame);
+  EXPECT_FLOAT_EQ(state.lens.orthographicSize, 3);
+  EXPECT_FLOAT_EQ(zoom->targetSize, 3);
+  // Other stages leave the size.
+  zoom->PostPipelineStageCallback(*vcam, engine::CameraStage::Aim, state, kFrame);
+  EXPECT_FLOAT_EQ(state.lens.orthographicSize, 3);
+  // The eased size (3 high, 6 wide each way) against the shape's edge at x 10: a camera at x 5 moves 1 left.
+  state.rawPosition = {5, 0};
+  confiner->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, -1.0f);
+  EXPECT_NEAR(state.positionCorrection.x, -1, 1e-4f);
+  EXPECT_TRUE(confiner->CameraWasDisplaced(*vcam));
+}
+
+TEST_F(CameraExtensionTest, TheConfinersDampingEasesTheCorrection) {
+  Shape(10, 5);
+  confiner->m_ConfineScreenEdges = false;
+  confiner->setDamping(1.0f);
+  engine::CameraState state;
+  state.rawPosition = {12, 0};
+  confiner->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, 0.1f);
+  // 1 - e^(-4.6 * 0.1 / 1) of the 2 units.
+  EXPECT_NEAR(state.positionCorrection.x, -2.0f * (1.0f - std::exp(-4.60517f * 0.1f)), 1e-3f);
+  confiner->setDamping(-3);
+  EXPECT_EQ(confiner->damping(), 0.0f);
+}
+
+TEST_F(CameraExtensionTest, LookDownPansWhileTheLocalFighterIsLow) {
+  auto* look = vcam->gameObject()->AddComponent<Matches::CameraLookDown>();
+  look->yToCheck = -1;
+  look->maxDownOffset = 2;
+  look->lerpSpeed = 0.5f;
+  auto* fighter = engine::GameObject::Create("Player");
+  fighter->AddComponent<engine::Rigidbody2D>();
+  Person::Player::LocalPlayerInstance = fighter;
+  engine::CameraState state;
+  look->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, kFrame);
+  EXPECT_FLOAT_EQ(state.positionCorrection.y, 0);
+  fighter->transform()->setPosition({0, -3});
+  state = {};
+  look->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, kFrame);
+  EXPECT_FLOAT_EQ(state.positionCorrection.y, -1);
+  state = {};
+  look->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, kFrame);
+  EXPECT_FLOAT_EQ(state.positionCorrection.y, -1.5f);
+}
+
+}  // namespace
+}  // namespace Brawler::Testing
