@@ -114,3 +114,23 @@ TEST(MatchRules, RematchArena) {
 
 }  // namespace
 }  // namespace Brawler::Matches
+
+#include "match/MatchSettings.h"
+
+namespace Brawler::Matches {
+namespace {
+
+TEST(MatchSettings, TheServerAddressComesAsHostAndPort) {
+  std::string error;
+  EXPECT_TRUE(MatchSettings::SetServer("127.0.0.1:5055", &error));
+  EXPECT_EQ(MatchSettings::Server().address, "127.0.0.1");
+  EXPECT_EQ(MatchSettings::Server().port, 5055);
+  for (const char* bad : {"127.0.0.1", ":5055", "host:", "host:0", "host:65536", "host:12ab", "host:-1"}) {
+    EXPECT_FALSE(MatchSettings::SetServer(bad, &error)) << bad;
+    EXPECT_NE(error.find("HOST:PORT"), std::string::npos);
+  }
+  EXPECT_EQ(MatchSettings::Server().port, 5055);  // a refused address changes nothing
+}
+
+}  // namespace
+}  // namespace Brawler::Matches

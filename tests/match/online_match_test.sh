@@ -4,6 +4,7 @@
 #   whole: with neither player acting, every round ends by the timer and sudden death; both reports
 #          must show the same rounds and ledger and opposite results.
 #   left:  one process is killed in the middle of a round, and the other wins with "Player left".
+#   alone: nobody else comes: the search times out and a bot match starts instead.
 # The rounds are made short through a copy of the assets with a shorter round time and a quicker
 # sudden death, since an online headless run keeps to real time.
 set -u
@@ -33,6 +34,7 @@ p = os.path.join(root, "Settings", "LevelSettings.json")
 s = json.load(open(p))
 s["roundTime"] = 4
 s["delayBeforeSceneLoad"] = 0.5
+s["timeToLoadSingle"] = 3
 json.dump(s, open(p, "w"), indent=1)
 p = os.path.join(root, "prefabs", "SuddenDeathStrikes.json")
 h = json.load(open(p))
@@ -105,7 +107,20 @@ assert m["result"] == {"result": "won", "otherLeft": True, "rounds": 1}, m["resu
 assert m["status"] == "Player left", m["status"]
 PY
 fi
+if [ "$CASE" = alone ]; then
+game alone 1500
+wait $!; alone_status=$?
+check "the lonely game exits 0" test "$alone_status" -eq 0
+check "a search that times out starts a bot match" python3 - "$WORK/alone.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert "nobody came: bot match" in m["lobby"], m["lobby"]
+assert m["arena"].startswith("Arena ") and m["round"] >= 1, m
+assert sorted(e["type"] for e in m["ledger"]) == ["Bot", "Player"], m["ledger"]
+PY
+fi
+
 if [ "$failures" -ne 0 ]; then
-  for f in first second stayer; do [ -f "$WORK/$f.txt" ] && { echo "== $f"; grep -v Audio "$WORK/$f.txt" | tail -25; }; done
+  for f in first second stayer alone; do [ -f "$WORK/$f.txt" ] && { echo "== $f"; grep -v Audio "$WORK/$f.txt" | tail -25; }; done
 fi
 exit "$failures"
