@@ -1,9 +1,12 @@
 #include "fighters/FighterReport.h"
 
+#include <cmath>
+
 #include "fighters/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RunReport.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 
 namespace Brawler {
 
@@ -21,6 +24,13 @@ nlohmann::ordered_json FighterReport::Describe() {
     entry["alive"] = fighter->alive;
     entry["onGround"] = fighter->touchGround;
     entry["facingLeft"] = fighter->flip;
+    const engine::Vector2 velocity = chest ? chest->velocity() : engine::Vector2{};
+    entry["velocity"] = {velocity.x, velocity.y};
+    // Whether the chest is inside the main camera's picture.
+    if (const engine::Camera* cam = engine::Camera::main()) {
+      const engine::Vector2 off = at - cam->transform()->position();
+      entry["inView"] = std::abs(off.x) < cam->orthographicSize() * cam->aspect() && std::abs(off.y) < cam->orthographicSize();
+    }
     if (describeMore) describeMore(*fighter, entry);
     list.push_back(entry);
   }
