@@ -16,6 +16,7 @@
 #include "fighters/InputManager.h"
 #include "fighters/Itrampoline.h"
 #include "fighters/LegsAnimation.h"
+#include "platform/core/LayerNames.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Physics2D.h"
 
@@ -81,7 +82,7 @@ class Player : public HealthSystem::Health,
   /// The round's countdown has ended (a scene without a countdown starts its fighters with it set).
   bool IsGameStart = false;
   /// The layer every part takes when the fighter wakes; -1 keeps the template's layers.
-  int bodyLayer = -1;
+  engine::LayerIndex bodyLayer = -1;
   /// The local person's fighter in a scene without a match start: it becomes LocalPlayerInstance.
   bool isLocalPlayer = false;
   std::map<std::string, float> gravityHash;

@@ -52,6 +52,12 @@ class NamedKeyMap : public std::map<K, V> {
 
 }  // namespace Brawler
 
+/// Data may name the values of the game's named enumerations ("Man" for a hero type).
+template <Brawler::NamedEnum E>
+struct engine::EnumText<E> {
+  static constexpr const auto& names = Brawler::EnumNames<E>::names;
+};
+
 template <class K, class V>
 struct engine::JsonField<Brawler::NamedKeyMap<K, V>> {
   static void Write(nlohmann::ordered_json& j, const Brawler::NamedKeyMap<K, V>& map) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LayerNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -93,8 +94,8 @@ void ApplyPose(const nlohmann::ordered_json& j, GameObject* go, LoadContext& ctx
       go->setTag(tag);
     }
     if (auto it = j.find("layer"); it != j.end()) {
-      int layer = 0;
-      JsonField<int>::Read(*it, layer, where + ".layer");
+      LayerIndex layer;
+      JsonField<LayerIndex>::Read(*it, layer, where + ".layer");
       go->setLayer(layer);
     }
     if (auto it = j.find("active"); it != j.end()) {

@@ -20,7 +20,8 @@
 // `static constexpr bool nullable = true;` — then Read receives the null and should empty the value, as
 // the pointer and optional fields here do. Null elements of a list always reach Read.
 //
-// Built in: bool; every integer type (range-checked); enums (as their underlying integer); float and
+// Built in: bool; every integer type (range-checked); enums (as their underlying integer; data may also
+// name the values of an enumeration that specialises EnumText, below); float and
 // double; std::string; std::vector, std::list and std::deque (reading appends); std::map and
 // std::unordered_map with string, integer or enum keys (object keys as text, filled in place);
 // std::optional, std::shared_ptr and std::unique_ptr (null empties, otherwise created if empty and
@@ -283,12 +284,34 @@ struct JsonField<T> {
   }
 };
 
+/// The names data may give the values of an enumeration, in value order from 0: specialise with
+/// `static constexpr std::array<const char*, N> names = {...};` next to the enumeration, so that every
+/// reader sees it. Values are still written as numbers.
+template <class E>
+struct EnumText;
+
+template <class E>
+concept NamedInData = std::is_enum_v<E> && requires { EnumText<E>::names; };
+
 template <class T>
   requires std::is_enum_v<T>
 struct JsonField<T> {
   using Underlying = std::underlying_type_t<T>;
   static void Write(nlohmann::ordered_json& j, T value) { detail::WriteInteger(j, static_cast<Underlying>(value)); }
   static void Read(const nlohmann::ordered_json& j, T& value, const std::string& path) {
+    if constexpr (NamedInData<T>) {
+      if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        const auto& names = EnumText<T>::names;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          if (text == names[i]) {
+            value = static_cast<T>(i);
+            return;
+          }
+        }
+        throw RecordError(path, "no value is named \"" + text + "\"");
+      }
+    }
     value = static_cast<T>(detail::ReadInteger<Underlying>(j, path));
   }
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/Assets.h"
+#include "platform/core/LayerNames.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Box2DConvert.h"
 #include "platform/physics/BuoyancyEffector2D.h"
@@ -68,6 +69,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
   anchor_ = world_->CreateBody(&anchorDef);
   collides_.fill(0xFFFFFFFFu);
   for (int i = 0; i < LayerMask::kLayerCount; ++i) layerNames_[static_cast<size_t>(i)] = DefaultLayerName(i);
+  LayerNames::Reset();  // data names the layers of this world
   ApplySettings(settings);
 }
 
@@ -122,6 +124,7 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& s) {
       continue;
     }
     layerNames_[static_cast<size_t>(layer)] = name;
+    LayerNames::Set(layer, name);
   }
   collides_.fill(0xFFFFFFFFu);
   for (const auto& pair : s.ignoredLayerPairs) {
@@ -191,6 +194,7 @@ void PhysicsWorld::SetLayerName(int layer, std::string name) {
     Log::Warning("Physics: layer " + std::to_string(layer) + " is not 0..31");
     return;
   }
+  LayerNames::Set(layer, name);
   layerNames_[static_cast<size_t>(layer)] = std::move(name);
 }
 

@@ -5,10 +5,12 @@
 // Shapes are `size` world units across (before the transform's scale), centred on the object.
 // An image is drawn at its natural size (pixels / pixels per unit) around its pivot, or, in the
 // tiled mode, repeated over `size`. The flips mirror the drawing about the object's origin.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonField.h"
 #include "platform/render/AnimationTarget.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Sprite.h"
@@ -17,6 +19,16 @@ namespace engine {
 
 enum class SpriteShape { Image = 0, Rectangle = 1, RoundedRectangle = 2, Circle = 3, Capsule = 4, Polygon = 5 };
 enum class SpriteDrawMode { Simple = 0, Tiled = 1 };
+
+template <>
+struct EnumText<SpriteShape> {
+  static constexpr std::array<const char*, 6> names = {"Image",   "Rectangle", "RoundedRectangle",
+                                                       "Circle",  "Capsule",   "Polygon"};
+};
+template <>
+struct EnumText<SpriteDrawMode> {
+  static constexpr std::array<const char*, 2> names = {"Simple", "Tiled"};
+};
 
 class SpriteRenderer : public Drawable, public AnimationTarget {
  public:

@@ -6,6 +6,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LayerNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Record.h"
 #include "platform/core/Scene.h"
@@ -50,11 +51,35 @@ class Marker : public Component {
   void Fields(V& v) { v("id", id); }
 };
 
+enum class Look { Plain, Striped, Dotted };
+
+// A component whose data names a layer and an enumeration's values.
+class Badge : public Component {
+ public:
+  LayerIndex home = -1;
+  Look look = Look::Plain;
+  template <class V>
+  void Fields(V& v) {
+    v("home", home);
+    v("look", look);
+  }
+};
+
+}  // namespace
+
+template <>
+struct engine::EnumText<Look> {
+  static constexpr std::array<const char*, 3> names = {"Plain", "Striped", "Dotted"};
+};
+
+namespace {
+
 class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ComponentRegistry::Register<Mover>("Mover");
     ComponentRegistry::Register<Marker>("Marker");
+    ComponentRegistry::Register<Badge>("Badge");
     dir = fs::temp_directory_path() / ("brawler-templates-" + std::to_string(::getpid()));
     fs::create_directories(dir / "prefabs");
     fs::create_directories(dir / "scenes");
@@ -155,6 +180,40 @@ TEST_F(TemplateTest, BrokenDataIsLoggedAndSkippedNeverFatal) {
   EXPECT_EQ(Prefabs::Instantiate("../escape"), nullptr);
   EXPECT_EQ(Prefabs::Instantiate("Missing"), nullptr);
   EXPECT_TRUE(log.Contains("No template named 'Missing'"));
+}
+
+TEST_F(TemplateTest, DataNamesLayersAndEnumerationValuesOrGivesTheirNumbers) {
+  LayerNames::Reset();
+  LayerNames::Set(8, "body");
+  LayerNames::Set(18, "Ground");
+  struct Case {
+    const char* text;
+    int layer, home;
+    Look look;
+  };
+  const Case cases[] = {
+      {R"({"layer": "Ground", "components": [{"type": "Badge", "home": "body", "look": "Dotted"}]})", 18, 8, Look::Dotted},
+      {R"({"layer": 18, "components": [{"type": "Badge", "home": 8, "look": 1}]})", 18, 8, Look::Striped},
+      {R"({"layer": "Ignore Raycast", "components": [{"type": "Badge"}]})", 2, -1, Look::Plain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("prefabs/Named.json", c.text);
+    GameObject* go = Prefabs::Instantiate("Named");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->layer(), c.layer);
+    EXPECT_EQ(go->GetComponent<Badge>()->home, c.home);
+    EXPECT_EQ(go->GetComponent<Badge>()->look, c.look);
+  }
+  // A name nobody gave is an error that says the name; the rest of the object still loads.
+  Write("prefabs/Named.json", R"({"layer": "Lava", "components": [{"type": "Badge", "look": "Plaid"}]})");
+  LogCapture log;
+  GameObject* go = Prefabs::Instantiate("Named");
+  ASSERT_NE(go, nullptr);
+  EXPECT_TRUE(log.Contains("no layer is named \"Lava\"")) << log.text();
+  EXPECT_TRUE(log.Contains("no value is named \"Plaid\"")) << log.text();
+  EXPECT_EQ(go->GetComponent<Badge>()->look, Look::Plain);
+  LayerNames::Reset();
 }
 
 TEST_F(TemplateTest, BuilderTemplatesAreWokenAfterTheBuilderRuns) {

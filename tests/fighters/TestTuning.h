@@ -23,8 +23,8 @@ enum Layers : int { kDefault = 0, kBody = 8, kEnemyBody = 9, kSecondBody = 10, k
 inline engine::PhysicsSettings FighterPhysics() {
   engine::PhysicsSettings s;
   s.gravity = {0, -9.81f};
-  s.layerNames = {{kBody, "body"}, {kEnemyBody, "enemyBody"}, {kSecondBody, "secondBody"},
-                  {kSecondEnemyBody, "secondEnemyBody"}, {kGround, "ground"}};
+  s.layerNames = {{kBody, "body"}, {kEnemyBody, "enemyBody"}, {kSecondBody, "body3"},
+                  {kSecondEnemyBody, "body4"}, {kGround, "Ground"}};
   s.ignoredLayerPairs = {{kBody, kBody}, {kEnemyBody, kEnemyBody}, {kSecondBody, kSecondBody},
                          {kSecondEnemyBody, kSecondEnemyBody}};
   return s;

@@ -30,7 +30,7 @@ class LedgerTest : public ::testing::Test {
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
-    engine.AddModule<engine::PhysicsWorld>();
+    engine.AddModule<engine::PhysicsWorld>()->LoadSettings("Settings/Physics.json");  // the templates' layer names
     RegisterFighters();
     RegisterMatch();
     engine::SceneLibrary::RegisterBuilder("LedgerArena", [](engine::Scene&) {});
