@@ -31,6 +31,7 @@
 #include "rewards/RewardsComponents.h"
 #include "services/ServicesComponents.h"
 #include "startup/StartupComponents.h"
+#include "ui/UiComponents.h"
 
 namespace Brawler {
 
@@ -103,6 +104,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   RegisterProgressionComponents();
   RegisterRewardsComponents();
   RegisterServicesComponents();
+  RegisterUiComponents();
   RegisterStartupComponents();
   if (!options.session.empty())
     if (auto type = CommandLineSession::Parse(options.session, nullptr)) CommandLineSession::Arrange(*type);

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The menu in the game executable, headless, as a player who finished the tutorials reaches it:
+# taps go through the input module and the interface's pointer routing. Checked from the run
+# report's "screen", "match" and "scenes".
+set -u
+BRAWLER="$1"
+PROFILE_TOOL="$2"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+player() {  # player DATA_DIR: a profile past the tutorials and the guided menu
+  "$PROFILE_TOOL" "$1" tutorialsFinished=2 customMenu=5 gdpr=true >/dev/null
+}
+
+# Screen points (origin bottom left, 1280x720): the free-fight button, then the store's start button.
+cat >"$WORK/store.json" <<'JSON'
+[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
+  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310} ]
+JSON
+cat >"$WORK/fight.json" <<'JSON'
+[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
+  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310},
+  {"t": 5.0, "type": "down", "finger": 1, "x": 640, "y": 84},
+  {"t": 5.1, "type": "up", "finger": 1, "x": 640, "y": 84} ]
+JSON
+
+player "$WORK/menu"
+"$BRAWLER" --headless --data-dir "$WORK/menu" --frames 300 --report "$WORK/menu.report" 2>"$WORK/err.txt"
+check "a returning player's run reaches the menu and exits 0" test $? -eq 0
+check "the menu shows its main panel with every mode button and the settings button pressable" python3 - "$WORK/menu.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scenes"][-1] == "Menu", r["scenes"]
+m = r["screen"]["menu"]
+assert m["panel"] == "main", m
+b = m["buttons"]
+for mode in ("PVEOneVSOne", "PVEDeathmatch", "PVPOneVSOne", "StoryMode1", "settings"):
+    assert b[mode] is True, (mode, b)
+assert b["storeBack"] is False and b["play"] is False, b
+PY
+
+player "$WORK/store"
+"$BRAWLER" --headless --data-dir "$WORK/store" --frames 360 --input-script "$WORK/store.json" \
+  --report "$WORK/store.report" 2>>"$WORK/err.txt"
+check "a tap on free fight opens the hero store with its start and back buttons" python3 - "$WORK/store.report" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["screen"]["menu"]
+assert m["panel"] == "store", m
+assert m["buttons"]["play"] is True and m["buttons"]["storeBack"] is True, m
+assert m["buttons"]["settings"] is False, m
+PY
+
+player "$WORK/fight"
+"$BRAWLER" --headless --data-dir "$WORK/fight" --frames 1200 --input-script "$WORK/fight.json" \
+  --report "$WORK/fight.report" 2>>"$WORK/err.txt"
+check "free fight, then start: a fight against a bot is loaded through the lobby" python3 - "$WORK/fight.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+scenes = r["scenes"]
+assert scenes[:3] == ["Start", "Menu", "Load"], scenes
+assert len(scenes) >= 4 and scenes[3] not in ("Menu", "Load"), scenes
+assert r["match"]["sessionType"] == "PVEOneVSOne", r["match"]
+assert any("bot" in f for f in r["fighters"]), r["fighters"]
+PY
+if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
+exit "$failures"

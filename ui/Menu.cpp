@@ -1,0 +1,232 @@
+#include "ui/Menu.h"
+
+#include "foundation/AudioManager.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SaveFile.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "services/AdsModel.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsModuleManager.h"
+#include "ui/InputFilter.h"
+
+namespace Brawler {
+
+namespace {
+using Analytics = AnalyticsController;
+
+void LobbyPress(Analytics::Lobby_Button button) {
+  if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogLobbyPress(button, false, Analytics::SurpriseType::None);
+}
+
+void MenuSound() {
+  if (AudioManager* audio = AudioManager::instance) audio->MenuAndSettingsButtonAudio();
+}
+}  // namespace
+
+Menu* Menu::Find() { return engine::FindObjectOfType<Menu>(); }
+
+void Menu::Awake() {
+  // The store's back button starts away; the mode buttons open the store for their kind of session.
+  SlideStoreBack(false);
+  for (GetSessionEnum* mode : engine::FindObjectsOfType<GetSessionEnum>()) {
+    engine::Button* button = mode->gameObject()->GetComponent<engine::Button>();
+    if (!button) continue;
+    engine::Ref<GetSessionEnum> ref(mode);
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this, ref] {
+      if (GetSessionEnum* m = ref.get()) OpenStore(m);
+    });
+  }
+  if (settingsButton) {
+    settingsButton->onClick.RemoveAllListeners();
+    settingsButton->onClick.AddListener([this] {
+      if (openSettings) openSettings();
+    });
+  }
+  if (playButton) {
+    playButton->onClick.RemoveAllListeners();
+    playButton->onClick.AddListener([this] { Play(); });
+  }
+  if (storeHandler.storeHolder) storeHandler.storeHolder->SetActive(false);
+}
+
+void Menu::Start() { StartCoroutine(StartRoutine()); }
+
+engine::Routine Menu::StartRoutine() {
+  PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  if (profile) {
+    ++profile->EnteringInMenuCount;
+    profile->SaveToDefaultPath();
+  }
+  if (AdsModel* ads = AdsModel::Instance()) ads->ShowBannerAndHideOthers(BannerPlace::MainMenu, false);
+  if (profile && profile->tutorialsFinished == 1)
+    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialSteps(Analytics::TutorialSteps::Lobby);
+  if (profile && (profile->noAds || profile->customMenu < 5)) HideNoadsButton();
+  ScrollPosition();
+  if (profile && !profile->firstPlayDateSaved) {
+    // Online, the clock is asked once the internet flag is on; offline the device's UTC clock serves
+    // at once. The date is written at once, so a quit before the next save does not lose it.
+    if (Server::Time::TimeManager::hasInet && Server::Time::TimeManager::hasInet())
+      co_await engine::Until([this] { return timeManager.IsLoginIn(); });
+    Server::Time::TimeManager().ServerTime([](engine::DateTime time) {
+      PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+      if (!p) return;
+      p->firstPlayDateSaved = true;
+      p->firstPlay = time;
+      p->SaveToDefaultPath();
+    });
+  }
+  co_await engine::NextFrame();
+  if (profile && PlayerGlobalSettings::Instance() == profile && profile->customMenu == 3)
+    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialSteps(Analytics::TutorialSteps::SeconLobby);
+}
+
+void Menu::Update() {
+  if (InputFilter::IsEscPressed()) {
+    const bool storyOpen = IsStoryBannerOpen();
+    if (IsStoreActive() && !storyOpen) {
+      CharStoreBack();
+    } else if (IsStoreActive() && storyOpen) {
+      CharStoreBack();
+      storyBannerHandler->Close();
+    } else if (isDaylyBannerActive) {
+      EveryBonusBack();
+    }
+  }
+  CheckForButtons();
+  if (PlayerGlobalSettings* p = PlayerGlobalSettings::Instance(); p && p->noAds) HideNoadsButton();
+}
+
+void Menu::OnDestroy() {}
+
+void Menu::CheckForButtons() {
+  PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  if (!p || p->customMenu < 5) return;
+  const bool online = Server::Time::TimeManager::hasInet && Server::Time::TimeManager::hasInet();
+  if (storyButton) storyButton->setInteractable(online);
+  if (!online && IsStoryBannerOpen()) storyBannerHandler->Close();
+}
+
+void Menu::SlideStoreBack(bool in) {
+  if (storeBackObject) storeBackObject->SetActive(in);
+  if (settingsButton) settingsButton->gameObject()->SetActive(!in);
+}
+
+void Menu::SetStoreBackHandler(void (Menu::*handler)()) {
+  if (!StoreBack) return;
+  StoreBack->onClick.RemoveAllListeners();
+  StoreBack->onClick.AddListener([this, handler] { (this->*handler)(); });
+}
+
+void Menu::OpenStore(GetSessionEnum* sessionEnumGetter) {
+  if (!sessionEnumGetter) return;
+  const GameSessionType type = sessionEnumGetter->sessionType;
+  if (SaveFile* save = SaveFile::Instance()) {
+    save->sessionSettings.sessionType = type;
+    save->Save();
+  }
+  MenuSound();
+  SlideStoreBack(true);
+  switch (type) {
+    case GameSessionType::PVPOneVSOne:
+      buttonFriend.PressButtonAnimation();
+      LobbyPress(Analytics::Lobby_Button::PvP_Mode);
+      break;
+    case GameSessionType::PVEOneVSOne:
+      buttonBot.PressButtonAnimation();
+      LobbyPress(Analytics::Lobby_Button::Free_Fight);
+      break;
+    case GameSessionType::StoryMode1:
+      if (Analytics* a = AnalyticsModuleManager::Analytics()) a->StoryPlayPressed();
+      LobbyPress(Analytics::Lobby_Button::Play);
+      break;
+    case GameSessionType::PVEDeathmatch:
+      buttonBot.PressButtonAnimation();
+      break;
+    default:
+      break;
+  }
+  if (IsStoreActive()) return;
+  storeHandler.ActivateStore();
+  ScrollPosition();
+  SetStoreBackHandler(&Menu::CharStoreBack);
+}
+
+void Menu::CharStore(int index) {
+  const bool online = Server::Time::TimeManager::hasInet && Server::Time::TimeManager::hasInet();
+  if (index == 2 && !online) return;
+  if (IsStoreActive()) return;
+  MenuSound();
+  SlideStoreBack(true);
+  if (index == 1) buttonBot.PressButtonAnimation();
+  if (index == 2) buttonFriend.PressButtonAnimation();
+  storeHandler.ActivateStore();
+  ScrollPosition();
+  SetStoreBackHandler(&Menu::CharStoreBack);
+}
+
+void Menu::CharStoreBack() {
+  PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  if (p && p->customMenu < 4) return;
+  if (IsStoreActive()) {
+    if (AudioManager* audio = AudioManager::instance) audio->BackButton();
+    storeHandler.DeactivateStore();
+    SlideStoreBack(false);
+    if (logoBackHandler) logoBackHandler->SetLogo();
+    return;
+  }
+  SlideStoreBack(false);
+}
+
+void Menu::SetupStoryBannerBackButton() {
+  SlideStoreBack(true);
+  SetStoreBackHandler(&Menu::CloseStoryBanner);
+}
+
+void Menu::CloseStoryBanner() {
+  if (IsStoryBannerOpen()) storyBannerHandler->Close();
+  CharStoreBack();
+}
+
+void Menu::Play() {
+  const SaveFile* save = SaveFile::Instance();
+  const GameSessionType type = save ? save->sessionSettings.sessionType : GameSessionType::PVEOneVSOne;
+  Matches::ISessionLoader* loader = sessionLoader ? sessionLoader : &ownSessions_;
+  loader->LoadSession(type);
+}
+
+void Menu::EveryDayBonus() {}
+void Menu::EveryBonusBack() {
+  PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  if (p && p->customMenu <= 0) return;
+  isDaylyBannerActive = false;
+}
+void Menu::ActivateBonusButtonOnReady() {
+  if (bonusButton) bonusButton->SetActive(true);
+}
+
+void Menu::HideNoadsButton() {
+  if (NoAds) NoAds->gameObject()->SetActive(false);
+}
+
+int Menu::ChooseScrollIndex(int customMenu, int visits, int guideIndex, int affordableIndex, int selectedIndex) {
+  if (customMenu == 2 && guideIndex >= 0) return guideIndex;
+  if (visits % 3 == 0 && affordableIndex >= 0) return affordableIndex;
+  return selectedIndex >= 0 ? selectedIndex : 0;
+}
+
+void Menu::ScrollPosition() {
+  const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  const SaveFile* save = SaveFile::Instance();
+  const int customMenu = p ? p->customMenu : 5;
+  const int visits = p ? p->EnteringInMenuCount : 1;
+  const int guide = cardIndexOf ? cardIndexOf(HeroType::SailorMoon) : -1;
+  const int affordable = (findAffordable && p && customMenu != 2 && visits % 3 == 0) ? findAffordable(p->points, p->souls) : -1;
+  const int selected = cardIndexOf && save ? cardIndexOf(save->heroSaveSettings.selectedHero) : -1;
+  lastScrollIndex = ChooseScrollIndex(customMenu, visits, guide, affordable, selected);
+  if (scrollTo) scrollTo(lastScrollIndex);
+}
+
+}  // namespace Brawler
