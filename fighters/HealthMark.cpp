@@ -29,6 +29,11 @@ void HealthMark::Enable(Targets::Target* t) {
 void HealthMark::UpdateHealth() {
   HealthSystem::Health* health = _health.get();
   if (!health || !_fill) return;
+  // A fighter that had no health when it got the mark has no bar to show.
+  if (_startHealth <= 0) {
+    gameObject()->SetActive(false);
+    return;
+  }
   if (fullWidth <= 0) fullWidth = _fill->size().x * std::abs(_fill->transform()->localScale().x);
   const float part = _startHealth > 0 ? std::clamp(health->health / _startHealth, 0.0f, 1.0f) : 0.0f;
   // The bar shrinks toward its left end.

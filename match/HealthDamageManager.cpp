@@ -17,6 +17,7 @@
 #include "foundation/StaticSettings.h"
 #include "match/CameraGroupSetup.h"
 #include "match/DeathmatchManager.h"
+#include "match/HealthUI.h"
 #include "match/MatchRules.h"
 #include "match/MatchSettings.h"
 #include "match/MultiplayerManager.h"
@@ -44,6 +45,7 @@ void HealthDamageManager::Construct(Matches::ResultsHandler* resultsHandler, Mat
   twoPlayerGunFix = gunFix;
   mm = multiplayer;
   deathmatch = std::make_unique<Matches::DeathmatchManager>(this, mm);
+  healthUISetter = std::make_unique<Matches::HealthUISetter>(this, nullptr);
 }
 
 int HealthDamageManager::ExpectedFighters(bool online, int roomPlayers, int sessionType, int botCount,
@@ -57,6 +59,7 @@ int HealthDamageManager::ExpectedFighters(bool online, int roomPlayers, int sess
 
 void HealthDamageManager::Awake() {
   if (!deathmatch) deathmatch = std::make_unique<Matches::DeathmatchManager>(this, mm);
+  if (!healthUISetter) healthUISetter = std::make_unique<Matches::HealthUISetter>(this, nullptr);
   networkView = GetComponent<engine::NetworkView>();
   const engine::Scene* scene = engine::SceneManager::GetActiveScene();
   const std::string sceneName = scene ? scene->name() : gameObject()->scene() ? gameObject()->scene()->name() : "";
@@ -128,6 +131,7 @@ void HealthDamageManager::OnSpawn(Target* target) {
     entry.health.healthClass = target->GetHealth();
     entry.health.lastHealth = target->TargetHealth();
     entries.push_back(std::move(entry));
+    if (healthUISetter) healthUISetter->SetupNewEntry(target);
     if (Matches::CameraGroupSetup* cameraGroup = Matches::CameraGroupSetup::Current()) cameraGroup->OnSpawn(target);
     return;
   }
@@ -143,6 +147,7 @@ void HealthDamageManager::OnSpawn(Target* target) {
     entry.damage.lastPlayerHit = nullptr;
     entry.damage.lastHitRoutine = {};
     entry.deathCounted = false;
+    if (healthUISetter) healthUISetter->SetupRespawn(target);
     if (Matches::CameraGroupSetup* cameraGroup = Matches::CameraGroupSetup::Current()) cameraGroup->OnSpawn(target);
     return;
   }
@@ -173,12 +178,25 @@ void HealthDamageManager::Update() {
       if (HealthSystem::Health* h = currentPlayerTarg->GetHealth()) h->startHealth = 100;
     }
   }
-  for (Entry& entry : entries)
-    if (entry.health.healthClass) entry.health.lastHealth = entry.health.healthClass->health;
+  for (Entry& entry : entries) {
+    if (!entry.health.healthClass) continue;
+    const float health = entry.health.healthClass->health;
+    if (Matches::HealthUI* panel = Panel(entry)) {
+      panel->SetFillAmount(health, healthUpdateSpeed);
+      panel->SetHealthText(health, entry.health.lastHealth);
+    } else {
+      entry.health.lastHealth = health;
+    }
+  }
 }
 
-void HealthDamageManager::AnimateHP(Target* /*targ*/) {
-  // The health display shakes the fighter's panel; without one there is nothing to shake.
+Matches::HealthUI* HealthDamageManager::Panel(const Entry& entry) {
+  return entry.health.healthUI ? entry.health.healthUI->GetComponent<Matches::HealthUI>() : nullptr;
+}
+
+void HealthDamageManager::AnimateHP(Target* targ) {
+  const Entry* entry = Find(targ);
+  if (Matches::HealthUI* panel = entry ? Panel(*entry) : nullptr) panel->Animate(targ->TargetHealth(), shakeValue, shakeTime);
 }
 
 void HealthDamageManager::UpdateDamageAmount(Target* dealer, Target* taker, float damage) {

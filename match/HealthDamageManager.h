@@ -12,6 +12,7 @@
 #include "fighters/IHealthDamageManager.h"
 #include "fighters/Health.h"
 #include "fighters/Target.h"
+#include "match/HealthUISetter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -23,6 +24,7 @@ class GunPosition;
 }  // namespace Brawler
 
 namespace Brawler::Matches {
+class HealthUI;
 class ResultsHandler;
 class MultiplayerManager;
 class TwoPlayerGunFix;
@@ -82,6 +84,10 @@ class HealthDamageManager : public engine::Component,
   bool allTargets = false;
   int playerCount = 2;
   int botsKilled = 0;
+  /// The head-up panels' places (ordinary and deathmatch) and the sprites of panels and marks.
+  Matches::HealthUIPositions basicUI;
+  Matches::HealthUIPositions deathmatchUI;
+  Matches::HealthUISprites sprites;
 
   template <class V>
   void Fields(V& v) {
@@ -89,6 +95,23 @@ class HealthDamageManager : public engine::Component,
     v("shakeTime", shakeTime);
     v("healthUpdateSpeed", healthUpdateSpeed);
     v("tutorial", tutorial);
+    v("basicUILeftParent", basicUI.left.parent);
+    v("basicUILeftPrefab", basicUI.left.prefab);
+    v("basicUIRightParent", basicUI.right.parent);
+    v("basicUIRightPrefab", basicUI.right.prefab);
+    v("deathmatchUILeftParent", deathmatchUI.left.parent);
+    v("deathmatchUILeftPrefab", deathmatchUI.left.prefab);
+    v("deathmatchUIRightParent", deathmatchUI.right.parent);
+    v("deathmatchUIRightPrefab", deathmatchUI.right.prefab);
+    v("premiumNoWinImage", sprites.premiumNoWinImage);
+    v("premiumWinImage", sprites.premiumWinImage);
+    v("vipFill", sprites.vipFill);
+    v("vipFillBG", sprites.vipFillBG);
+    v("fillImg", sprites.fillImg);
+    v("fillBGImg", sprites.fillBGImg);
+    v("notWinImage", sprites.notWinImage);
+    v("winImage", sprites.winImage);
+    v("thisMark", sprites.thisMark);
   }
 
   HealthDamageManager();
@@ -136,12 +159,14 @@ class HealthDamageManager : public engine::Component,
   void KillStatistics(Targets::Target* dealer, Targets::Target* taker, bool trapKill);
   engine::Routine ClearLastHit(Targets::Target* taker);
   bool IsLocalPlayer(const Targets::Target* target) const;
+  static Matches::HealthUI* Panel(const Entry& entry);
 
   // Components of the same level scene, injected: they live exactly as long as this one.
   Matches::ResultsHandler* results = nullptr;
   Matches::TwoPlayerGunFix* twoPlayerGunFix = nullptr;
   Matches::MultiplayerManager* mm = nullptr;
   std::unique_ptr<Matches::DeathmatchManager> deathmatch;
+  std::unique_ptr<Matches::HealthUISetter> healthUISetter;
 };
 
 }  // namespace Brawler::Managers

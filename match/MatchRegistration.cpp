@@ -5,6 +5,8 @@
 #include "match/CameraGroupSetup.h"
 #include "match/CameraSize.h"
 #include "match/HealthDamageManager.h"
+#include "match/HealthUI.h"
+#include "match/Mark.h"
 #include "match/Launcher.h"
 #include "match/MatchReport.h"
 #include "match/MegaPrefabInstaller.h"
@@ -37,6 +39,9 @@ void RegisterMatch() {
   engine::RegisterComponent<Matches::CameraLookDown>("CameraLookDown");
   engine::RegisterComponent<Matches::CameraSmoothZoom>("CameraSmoothZoom");
   engine::RegisterComponent<Matches::CameraCustomConfiner>("CameraCustomConfiner");
+  engine::RegisterComponent<Matches::HealthUI>("HealthUI");
+  engine::RegisterComponent<Matches::HealthUIDeathmatch>("HealthUIDeathmatch");
+  engine::RegisterComponent<Matches::Mark>("Mark");
   Matches::MatchReport::Register();
 }
 
