@@ -9,6 +9,7 @@
 #include "match/Mark.h"
 #include "match/Launcher.h"
 #include "match/MatchReport.h"
+#include "match/MatchScreenReport.h"
 #include "match/MegaPrefabInstaller.h"
 #include "match/MultiplayerManager.h"
 #include "match/ResultsHandler.h"
@@ -43,6 +44,7 @@ void RegisterMatch() {
   engine::RegisterComponent<Matches::HealthUIDeathmatch>("HealthUIDeathmatch");
   engine::RegisterComponent<Matches::Mark>("Mark");
   Matches::MatchReport::Register();
+  Matches::MatchScreenReport::Register();
 }
 
 }  // namespace Brawler
