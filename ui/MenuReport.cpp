@@ -8,7 +8,10 @@
 #include "platform/ui/Button.h"
 #include "ui/GetSessionEnum.h"
 #include "foundation/EnumNames.h"
+#include "ui/GameSettingsMenu.h"
 #include "ui/Menu.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "platform/ui/Text.h"
 
 namespace Brawler {
 
@@ -18,18 +21,25 @@ nlohmann::ordered_json MenuReport::Describe() {
   Menu* menu = Menu::Find();
   if (!menu) return nullptr;
   nlohmann::ordered_json out;
-  out["panel"] = menu->IsStoreActive() ? "store" : "main";
+  const GameSettingsMenu* side = GameSettingsMenu::Find();
+  const std::string sidePanel = side ? side->OpenPanel() : "";
+  out["panel"] = !sidePanel.empty() ? sidePanel : menu->IsStoreActive() ? "store" : "main";
+  if (const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance()) out["language"] = EnumName(p->language);
   out["scrollIndex"] = menu->lastScrollIndex;
   nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+  nlohmann::ordered_json labels = nlohmann::ordered_json::object();
   for (GetSessionEnum* mode : engine::FindObjectsOfType<GetSessionEnum>()) {
     engine::Button* b = mode->gameObject()->GetComponent<engine::Button>();
     buttons[EnumName(mode->sessionType)] = b && b->interactable() && mode->gameObject()->activeInHierarchy();
+    const engine::Text* label = mode->gameObject()->GetComponentInChildren<engine::Text>();
+    labels[EnumName(mode->sessionType)] = label ? label->text() : "";
   }
   auto state = [](engine::Button* b) { return b && b->interactable() && b->gameObject()->activeInHierarchy(); };
   buttons["settings"] = state(menu->settingsButton.get());
   buttons["storeBack"] = state(menu->StoreBack.get());
   buttons["play"] = state(menu->playButton.get());
   out["buttons"] = buttons;
+  out["labels"] = labels;
   return out;
 }
 

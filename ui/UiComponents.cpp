@@ -1,15 +1,23 @@
 #include "ui/UiComponents.h"
 
 #include "platform/di/ComponentTypes.h"
+#include "ui/GameSettings.h"
+#include "ui/GameSettingsMenu.h"
 #include "ui/GetSessionEnum.h"
+#include "ui/InputSelectButton.h"
 #include "ui/Menu.h"
 #include "ui/MenuReport.h"
+#include "ui/SettingButton.h"
 
 namespace Brawler {
 
 void RegisterUiComponents() {
   engine::RegisterComponent<Menu>("Menu");
   engine::RegisterComponent<GetSessionEnum>("GetSessionEnum");
+  engine::RegisterComponent<GameSettingsMenu>("GameSettingsMenu");
+  engine::RegisterComponent<GameSettings>("GameSettings");
+  engine::RegisterComponent<SettingButton>("SettingButton");
+  engine::RegisterComponent<InputSelectButton>("InputSelectButton");
   MenuReport::Register();
 }
 

@@ -66,5 +66,28 @@ assert len(scenes) >= 4 and scenes[3] not in ("Menu", "Load"), scenes
 assert r["match"]["sessionType"] == "PVEOneVSOne", r["match"]
 assert any("bot" in f for f in r["fighters"]), r["fighters"]
 PY
+
+# The settings button, the language switch, then the panel's close button: the menu is loaded again
+# in the new language.
+cat >"$WORK/language.json" <<'JSON'
+[ {"t": 4.0, "type": "down", "finger": 1, "x": 130, "y": 672},
+  {"t": 4.1, "type": "up", "finger": 1, "x": 130, "y": 672},
+  {"t": 5.0, "type": "down", "finger": 1, "x": 455, "y": 124},
+  {"t": 5.1, "type": "up", "finger": 1, "x": 455, "y": 124},
+  {"t": 6.0, "type": "down", "finger": 1, "x": 984, "y": 622},
+  {"t": 6.1, "type": "up", "finger": 1, "x": 984, "y": 622} ]
+JSON
+player "$WORK/language"
+"$BRAWLER" --headless --data-dir "$WORK/language" --frames 480 --input-script "$WORK/language.json" \
+  --report "$WORK/language.report" 2>>"$WORK/err.txt"
+check "settings, language, close: the menu comes back in Portuguese with its panel closed" python3 - "$WORK/language.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scenes"] == ["Start", "Menu", "Menu"], r["scenes"]
+m = r["screen"]["menu"]
+assert m["language"] == "ptBR" and m["panel"] == "main", m
+assert m["labels"]["PVEOneVSOne"] == "Batalha livre", m["labels"]
+assert m["labels"]["PVEDeathmatch"] == "Mata-mata", m["labels"]
+PY
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"

@@ -1,0 +1,115 @@
+#pragma once
+// The side panels of the menu and of a battle: the settings panel, the daily quests, achievements
+// and statistics panels, the no-internet pop-up that closes by itself, and the slide of the side
+// buttons that make room for them. The back key closes what is open; in a battle it pauses.
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/AnimatedLayout.h"
+#include "platform/ui/Button.h"
+#include "ui/GameSettings.h"
+
+namespace Brawler {
+
+class Menu;
+
+class GameSettingsMenu : public engine::Component {
+ public:
+  engine::Ref<engine::AnimatedLayout> blocker;
+  /// The side buttons: settings, three further side buttons, the hero store's back button.
+  std::vector<engine::Ref<engine::AnimatedLayout>> buttonsToHide;
+  float hideAnimTime = 0.25f;
+  float widthOffset = 20.0f;
+  engine::Ref<engine::AnimatedLayout> settingsBanner;
+  engine::Ref<engine::AnimatedLayout> achievementsBanner;
+  engine::Ref<engine::Button> achButton;
+  engine::Ref<engine::AnimatedLayout> questsBaner;
+  engine::Ref<engine::Button> questButton;
+  engine::Ref<engine::Button> statsButton;
+  engine::Ref<engine::AnimatedLayout> noInternetBanner;
+  engine::Ref<engine::AnimatedLayout> noInternetInner;
+  engine::Ref<engine::Button> closeNoInternet;
+  float scaleAnimTime = 0.2f;
+  engine::Ref<engine::AnimatedLayout> localStatsPanel;
+  engine::Ref<GameSettings> settings;
+  engine::Ref<engine::Button> settingsClose;  // the settings panel's own close button
+
+  float startButX = 0;
+  float startSettingsY = 0;
+  bool propsSet = false;
+  bool notificatorQuest = false;
+  bool notificatorAchievments = false;
+  Menu* menu = nullptr;
+
+  /// How many quests and achievements there are (they come with the online login); filled in above.
+  static inline std::function<int()> questCount;
+  static inline std::function<int()> achievementCount;
+  /// The game is on a notched device (the interface's notch switch); filled in by start-up.
+  static inline std::function<bool()> notched;
+  static inline std::function<float()> notchOffset;
+
+  template <class V>
+  void Fields(V& v) {
+    v("blocker", blocker);
+    v("buttonsToHide", buttonsToHide);
+    v("hideAnimTime", hideAnimTime);
+    v("widthOffset", widthOffset);
+    v("settingsBanner", settingsBanner);
+    v("achievementsBanner", achievementsBanner);
+    v("achButton", achButton);
+    v("questsBaner", questsBaner);
+    v("questButton", questButton);
+    v("statsButton", statsButton);
+    v("noInternetBanner", noInternetBanner);
+    v("noInternetInner", noInternetInner);
+    v("closeNoInternet", closeNoInternet);
+    v("scaleAnimTime", scaleAnimTime);
+    v("localStatsPanel", localStatsPanel);
+    v("settings", settings);
+    v("settingsClose", settingsClose);
+  }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool focus) override;
+
+  void SetButtonProps();
+  float GetWidthOffset() const;
+  void HideButtons();
+  void ShowButtons();
+  void OpenBanner(engine::AnimatedLayout* panel);
+  void CloseBanner(engine::AnimatedLayout* panel, bool disableBanner);
+
+  void OpenSettings();
+  void OpenSettingsFromGame();
+  void CloseSettings();
+  void OpenQuests();
+  void CloseQuests();
+  void OpenAchievements();
+  void CloseAchievements();
+  void OpenLocalStats();
+  void CloseLocalStats();
+  void OpenNoInternet();
+  void CloseNoInternet();
+  void ClosePanels();
+  void SetButtons() {}
+  void CheckRedButton() {}
+  void CheckRedQuestButton() {}
+
+  bool SettingsOpen() const;
+  bool NoInternetOpen() const;
+  /// Which panel is open: "settings", "quests", "achievements", "statistics", "noInternet" or "".
+  const char* OpenPanel() const;
+
+  static GameSettingsMenu* Find();
+
+ private:
+  bool InMenu() const;
+  bool InTutorial() const;
+  bool InBattle() const;
+};
+
+}  // namespace Brawler
