@@ -8,9 +8,11 @@
 //   render (modules) -> end-of-frame routines -> deferred destroys -> pending scene loads.
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -183,6 +185,11 @@ class Engine {
   std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  /// Whether a component's own type is (or derives from) a searched type, by the two types'
+  /// type_info: a dynamic_cast that fails compares type names, far dearer than this look-up.
+  mutable std::map<std::pair<const std::type_info*, const std::type_info*>, bool> isA_;
+  template <class T>
+  T* As(Component* c) const;
   std::vector<Component*> live_;       // receive updates; sorted by (order, sequence); null = removed
   std::vector<Component*> pendingLive_;
   std::vector<Component*> pendingStart_;
@@ -196,13 +203,21 @@ class Engine {
 };
 
 template <class T>
+T* Engine::As(Component* c) const {
+  const auto key = std::make_pair(&typeid(T), &typeid(*c));
+  auto it = isA_.find(key);
+  if (it == isA_.end()) it = isA_.emplace(key, dynamic_cast<T*>(c) != nullptr).first;
+  return it->second ? dynamic_cast<T*>(c) : nullptr;
+}
+
+template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
   for (const auto& go : objects_) {
     if (go->IsDestroyRequested()) continue;
     if (!includeInactive && !go->activeInHierarchy()) continue;
     for (const auto& c : go->components()) {
       if (c->IsDestroyRequested()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (auto* t = As<T>(c.get())) {
         if (includeInactive || c->enabled()) return t;
       }
     }
@@ -218,7 +233,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     if (!includeInactive && !go->activeInHierarchy()) continue;
     for (const auto& c : go->components()) {
       if (c->IsDestroyRequested()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (auto* t = As<T>(c.get())) {
         if (includeInactive || c->enabled()) out.push_back(t);
       }
     }

@@ -198,6 +198,30 @@ TEST_F(LifecycleTest, FindByTypeNameAndTag) {
   EXPECT_NE(FindObjectOfType<Early>(true), nullptr);
 }
 
+/// A second base beside Component, as an interface a search may ask for.
+struct Labelled {
+  virtual ~Labelled() = default;
+  virtual std::string Label() const = 0;
+};
+class Tagged : public Recorder, public Labelled {
+ public:
+  std::string Label() const override { return "tagged"; }
+};
+
+TEST_F(LifecycleTest, SearchesByTypeGiveTheRightPointerEveryTime) {
+  GameObject::Create("Plain")->AddComponent<Recorder>();
+  Tagged* tagged = GameObject::Create("Tagged")->AddComponent<Tagged>();
+  for (int round = 0; round < 3; ++round) {  // the same answers once the types are known
+    const auto labelled = FindObjectsOfType<Labelled>();
+    ASSERT_EQ(labelled.size(), 1u);
+    EXPECT_EQ(labelled[0], static_cast<Labelled*>(tagged));
+    EXPECT_EQ(labelled[0]->Label(), "tagged");
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(FindObjectOfType<Tagged>(), tagged);
+    EXPECT_EQ(FindObjectOfType<Early>(), nullptr);
+  }
+}
+
 }  // namespace
 
 #include "platform/core/Singleton.h"
