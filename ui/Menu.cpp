@@ -10,6 +10,10 @@
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
 #include "ui/InputFilter.h"
+#include "ui/ScrollView.h"
+#include "progression/CheckForCharacter.h"
+#include "match/MatchSettings.h"
+#include "foundation/Settings.h"
 
 namespace Brawler {
 
@@ -28,6 +32,25 @@ void MenuSound() {
 Menu* Menu::Find() { return engine::FindObjectOfType<Menu>(); }
 
 void Menu::Awake() {
+  // The hero carousel answers where its cards are and takes the scrolls.
+  if (!scrollTo) scrollTo = [](int index) {
+    if (auto* c = engine::FindObjectOfType<ScrollPositionController>(true)) c->SetScrollPosition(index);
+  };
+  if (!cardIndexOf) cardIndexOf = [](HeroType hero) {
+    auto* view = engine::FindObjectOfType<ScrollView>(true);
+    return view ? view->IndexOf(hero) : -1;
+  };
+  if (!cardCount) cardCount = [] {
+    auto* view = engine::FindObjectOfType<ScrollView>(true);
+    return view ? static_cast<int>(view->cellData.size()) : 0;
+  };
+  if (!findAffordable) findAffordable = [this](int points, int souls) {
+    const SaveFile* save = SaveFile::Instance();
+    if (!save) return -1;
+    const std::vector<HeroType> closed = save->heroSaveSettings.GetClosedSkins();
+    const HeroType hero = CheckForCharacter::GetCharacter(points, souls, Matches::MatchSettings::GameSettings(), &closed);
+    return hero == HeroType::None || !cardIndexOf ? -1 : cardIndexOf(hero);
+  };
   // The store's back button starts away; the mode buttons open the store for their kind of session.
   SlideStoreBack(false);
   for (GetSessionEnum* mode : engine::FindObjectsOfType<GetSessionEnum>()) {

@@ -10,6 +10,8 @@
 #include "foundation/EnumNames.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/Menu.h"
+#include "ui/ScrollView.h"
+#include <cmath>
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/ui/Text.h"
 
@@ -26,6 +28,14 @@ nlohmann::ordered_json MenuReport::Describe() {
   out["panel"] = !sidePanel.empty() ? sidePanel : menu->IsStoreActive() ? "store" : "main";
   if (const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance()) out["language"] = EnumName(p->language);
   out["scrollIndex"] = menu->lastScrollIndex;
+  if (const ScrollView* view = engine::FindObjectOfType<ScrollView>(true); view && view->scrollPositionController) {
+    const float position = view->scrollPositionController->currentScrollPosition;
+    out["scrollPosition"] = position;
+    const int centred = static_cast<int>(std::nearbyint(position));
+    out["centredCard"] = centred >= 0 && centred < static_cast<int>(view->cellData.size())
+                             ? EnumName(view->cellData[static_cast<size_t>(centred)].hero)
+                             : std::string();
+  }
   nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
   nlohmann::ordered_json labels = nlohmann::ordered_json::object();
   for (GetSessionEnum* mode : engine::FindObjectsOfType<GetSessionEnum>()) {

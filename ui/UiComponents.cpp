@@ -7,6 +7,8 @@
 #include "ui/InputSelectButton.h"
 #include "ui/Menu.h"
 #include "ui/MenuReport.h"
+#include "ui/ScrollPositionController.h"
+#include "ui/ScrollView.h"
 #include "ui/SettingButton.h"
 
 namespace Brawler {
@@ -18,6 +20,9 @@ void RegisterUiComponents() {
   engine::RegisterComponent<GameSettings>("GameSettings");
   engine::RegisterComponent<SettingButton>("SettingButton");
   engine::RegisterComponent<InputSelectButton>("InputSelectButton");
+  engine::RegisterComponent<ScrollPositionController>("ScrollPositionController");
+  engine::RegisterComponent<ScrollView>("ScrollView");
+  engine::RegisterComponent<ScrollViewCell>("ScrollViewCell");
   MenuReport::Register();
 }
 

@@ -89,5 +89,25 @@ assert m["language"] == "ptBR" and m["panel"] == "main", m
 assert m["labels"]["PVEOneVSOne"] == "Batalha livre", m["labels"]
 assert m["labels"]["PVEDeathmatch"] == "Mata-mata", m["labels"]
 PY
+
+# Free fight, then a drag to the left across the carousel: it coasts and snaps onto the next card.
+cat >"$WORK/carousel.json" <<'JSON'
+[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
+  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310},
+  {"t": 5.0, "type": "down", "finger": 1, "x": 900, "y": 330},
+  {"t": 5.05, "type": "move", "finger": 1, "x": 850, "y": 330},
+  {"t": 5.1, "type": "move", "finger": 1, "x": 750, "y": 330},
+  {"t": 5.15, "type": "move", "finger": 1, "x": 650, "y": 330},
+  {"t": 5.2, "type": "up", "finger": 1, "x": 650, "y": 330} ]
+JSON
+player "$WORK/carousel"
+"$BRAWLER" --headless --data-dir "$WORK/carousel" --frames 480 --input-script "$WORK/carousel.json" \
+  --report "$WORK/carousel.report" 2>>"$WORK/err.txt"
+check "the store opens on the selected hero and a drag snaps the carousel onto the next card" python3 - "$WORK/carousel.report" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["screen"]["menu"]
+assert m["panel"] == "store" and m["scrollIndex"] == 0, m
+assert m["scrollPosition"] == 1.0 and m["centredCard"] == "SailorMoon", m
+PY
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"
