@@ -3,6 +3,7 @@
 #include "foundation/ScreenReport.h"
 #include "match/HealthDamageManager.h"
 #include "match/HealthUI.h"
+#include "match/ResultsHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -50,8 +51,27 @@ nlohmann::ordered_json Hud() {
   return out;
 }
 
+nlohmann::ordered_json Results() {
+  auto* results = engine::FindObjectOfType<ResultsHandler>();
+  if (!results || !results->chestBanner) return nullptr;
+  const auto claimable = [](const engine::Ref<engine::Button>& b) {
+    return b && b->gameObject()->activeInHierarchy() && b->interactable();
+  };
+  return {{"chestBanner", results->chestBanner->gameObject()->activeInHierarchy()},
+          {"coinTotal", results->Total()},
+          {"pointsText", results->pointsNum ? results->pointsNum->text() : std::string()},
+          {"shockwaveStopped", results->ShockwaveStopped()},
+          {"claimInteractable", claimable(results->claimButton)},
+          {"claim2Interactable", claimable(results->claim2Button)},
+          {"paidCoins", results->PaidCoins()},
+          {"afterChest", results->afterChest}};
+}
+
 }  // namespace
 
-void MatchScreenReport::Register() { ScreenReport::AddPart("hud", [] { return Hud(); }); }
+void MatchScreenReport::Register() {
+  ScreenReport::AddPart("hud", [] { return Hud(); });
+  ScreenReport::AddPart("results", [] { return Results(); });
+}
 
 }  // namespace Brawler::Matches

@@ -263,7 +263,10 @@ void ResultsHandler::Update() {
   if (disableHud) SetCanvases(false);
   if (startTimer && !gameOver) time += engine::Time::deltaTime();
   GameTimer();
-  if (engine::Input::GetBackKeyDown() && afterChest) ExitGame();
+  if (engine::Input::GetBackKeyDown()) {
+    if (afterChest) ExitGame();
+    else if (shockwaveStopped_ && claimButton && claimButton->interactable()) Claim();
+  }
 }
 
 void ResultsHandler::GameTimer() {
@@ -357,7 +360,9 @@ void ResultsHandler::MatchEnd() {
   currentPoints = hdm ? hdm->GetCurrentPoints() : 0;
   MatchReport::MatchEnded(!lose, otherLeft);
   MatchReport::Points(currentPoints);
-  afterChest = true;
+  // The results screen opens its chest; a scene without one goes home at the back key at once.
+  if (chestBanner) ChestOpen();
+  else afterChest = true;
 }
 
 void ResultsHandler::SetAds() {

@@ -22,6 +22,8 @@
 #include "match/HealthDamageManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/AnimatedLayout.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace Brawler::Matches {
@@ -54,6 +56,21 @@ class ResultsHandler : public engine::Component,
   engine::Ref<engine::Text> mpStatusText;
   engine::Ref<engine::Text> timerText;
   bool useTimer = true;
+  // The results screen: the chest banner, the claim controls and the coin totals.
+  engine::Ref<engine::GameObject> chest;
+  engine::Ref<engine::GameObject> coins;
+  engine::Ref<engine::AnimatedLayout> chestBanner;
+  engine::Ref<engine::GameObject> chestBanChest;
+  engine::Ref<engine::GameObject> buttons;
+  engine::Ref<engine::Button> chestOpenButton;
+  engine::Ref<engine::Button> claimButton;
+  engine::Ref<engine::Button> claim2Button;
+  engine::Ref<engine::AnimatedLayout> claimButtonText;
+  engine::Ref<engine::Text> pointsNum;
+  engine::Ref<engine::Text> underCoinsPoints;
+  engine::Ref<engine::Text> rightCoinsText;
+  /// Seconds the chest's shock wave lasts when the chest has no particle system to say so.
+  float shockwaveSeconds = 1.2f;
 
   // --- State ---
   int currentPoints = 0;
@@ -95,6 +112,19 @@ class ResultsHandler : public engine::Component,
     v("mpStatusText", mpStatusText);
     v("timerText", timerText);
     v("useTimer", useTimer);
+    v("chest", chest);
+    v("coins", coins);
+    v("chestBanner", chestBanner);
+    v("chestBanChest", chestBanChest);
+    v("buttons", buttons);
+    v("chestOpenButton", chestOpenButton);
+    v("claimButton", claimButton);
+    v("claim2Button", claim2Button);
+    v("claimButtonText", claimButtonText);
+    v("pointsNum", pointsNum);
+    v("underCoinsPoints", underCoinsPoints);
+    v("rightCoinsText", rightCoinsText);
+    v("shockwaveSeconds", shockwaveSeconds);
   }
 
   void Construct(MultiplayerManager* mm);
@@ -119,6 +149,27 @@ class ResultsHandler : public engine::Component,
   void Next();
   void ExitGame();
 
+  // --- The results screen (ResultsScreen.cpp) ---
+  static constexpr const char* DoubleRewardPlacement = "rv_battle_end_2x_reward";
+  static constexpr float kClaimDelay = 2.0f;
+  static constexpr float kFadeIn = 0.4f;
+  static constexpr float kCoinsDelay = 0.5f;
+  /// The coins of the match: this round's points and the earlier rounds'.
+  int Total() const;
+  void ChestOpen();
+  void SetResultsNumbers();
+  void OnShockwaveStop();
+  void SetupClaim();
+  void OnFailAds();
+  void OnNoInet();
+  void Claim();
+  void Claim2();
+  void _Claim2();
+  void CloseChestBanner();
+  bool ShockwaveStopped() const { return shockwaveStopped_; }
+  /// Coins paid by a claim so far (0 until one is paid).
+  int PaidCoins() const { return paidCoins_; }
+
   // --- Remote calls and the rematch event ---
   void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
   void AddWinCount(int actorWin, bool win);
@@ -141,6 +192,15 @@ class ResultsHandler : public engine::Component,
   engine::Routine SuddenDeathEffects();
   void AddWinCountCall(int actorWin, bool win, const engine::RpcInfo& info);
   void SetSuddenDeathCall(int rnd, const engine::RpcInfo& info);
+  void MarkLevelPlayed();
+  void PayCoins(int amount);
+  engine::Routine WaitForShockwave();
+  std::vector<engine::AnimatedLayout*> Elements(engine::GameObject* root) const;
+  bool shockwaveStopped_ = false;
+  bool claimStarted_ = false;
+  bool paid_ = false;
+  int paidCoins_ = 0;
+  engine::Color claimTextColor_{1, 1, 1, 1};
   bool registered_ = false;
   bool roundBooked_ = false;
   bool roundWon_ = false;

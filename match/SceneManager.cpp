@@ -57,7 +57,14 @@ std::string SceneManager::GetLevel() {
 void SceneManager::AddScene(const std::string& sceneName, bool isEase) {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (!profile) return;
-  (isEase ? profile->easyLevelsPlays : profile->levelsPlays).push_back(sceneName);
+  // Only the bot levels are picked from these lists: online, story and tutorial scenes stay out, and
+  // a level is listed once, so the saved profile does not grow with every match.
+  const BotLevels& levels = FoundationServices::Settings().botLevels;
+  const std::vector<std::string>& pool = isEase ? levels.easeLevelNames : levels.levelNames;
+  std::vector<std::string>& played = isEase ? profile->easyLevelsPlays : profile->levelsPlays;
+  if (std::find(pool.begin(), pool.end(), sceneName) == pool.end()) return;
+  if (std::find(played.begin(), played.end(), sceneName) != played.end()) return;
+  played.push_back(sceneName);
   profile->SaveToDefaultPath();
 }
 
