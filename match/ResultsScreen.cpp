@@ -3,6 +3,7 @@
 // two seconds later; one claim pays the coins (twice after a rewarded video) through the coin counter.
 #include <string>
 
+#include "foundation/AudioManager.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "match/ResultsHandler.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
 #include "progression/CoinsHandler.h"
+#include "rewards/DailyQuestData.h"
 #include "services/AdsModel.h"
 
 namespace Brawler::Matches {
@@ -158,6 +160,8 @@ void ResultsHandler::Claim() {
   if (claimStarted_) return;
   MarkLevelPlayed();
   PayCoins(Total());
+  if (!lose)
+    if (AudioManager* audio = AudioManager::instance) audio->WinBG();
 }
 
 void ResultsHandler::Claim2() {
@@ -170,7 +174,16 @@ void ResultsHandler::Claim2() {
     ads->ShowVideoForReward([self] { if (self) self->_Claim2(); }, RewardedPlacement::rv_battle_end_2x_reward);
 }
 
-void ResultsHandler::_Claim2() { PayCoins(2 * Total()); }
+void ResultsHandler::_Claim2() {
+  if (paid_) {
+    PayCoins(0);  // logs the refused second payment
+    return;
+  }
+  if (DailyQuestData* quests = DailyQuestData::Instance()) quests->AddStatistic(DailyStatName::useClaimX2, 1);
+  PayCoins(2 * Total());
+  if (!lose)
+    if (AudioManager* audio = AudioManager::instance) audio->WinBG();
+}
 
 void ResultsHandler::CloseChestBanner() {
   for (engine::AnimatedLayout* e : Elements(claim2Button ? claim2Button->gameObject() : nullptr)) {
