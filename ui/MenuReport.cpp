@@ -10,6 +10,7 @@
 #include "foundation/EnumNames.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/Menu.h"
+#include "ui/HeroStore.h"
 #include "ui/ScrollView.h"
 #include <cmath>
 #include "foundation/PlayerGlobalSettings.h"
@@ -48,6 +49,10 @@ nlohmann::ordered_json MenuReport::Describe() {
   buttons["settings"] = state(menu->settingsButton.get());
   buttons["storeBack"] = state(menu->StoreBack.get());
   buttons["play"] = state(menu->playButton.get());
+  if (const HeroStore* store = engine::FindObjectOfType<HeroStore>(true)) {
+    buttons["buy"] = state(store->buyButton.get());
+    out["centredUnlocked"] = store->CentredUnlocked();
+  }
   out["buttons"] = buttons;
   out["labels"] = labels;
   return out;

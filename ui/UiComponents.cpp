@@ -4,6 +4,7 @@
 #include "ui/GameSettings.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/GetSessionEnum.h"
+#include "ui/HeroStore.h"
 #include "ui/InputSelectButton.h"
 #include "ui/Menu.h"
 #include "ui/MenuReport.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents() {
   engine::RegisterComponent<ScrollPositionController>("ScrollPositionController");
   engine::RegisterComponent<ScrollView>("ScrollView");
   engine::RegisterComponent<ScrollViewCell>("ScrollViewCell");
+  engine::RegisterComponent<HeroStore>("HeroStore");
   MenuReport::Register();
 }
 

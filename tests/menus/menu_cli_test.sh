@@ -109,5 +109,41 @@ m = json.load(open(sys.argv[1]))["screen"]["menu"]
 assert m["panel"] == "store" and m["scrollIndex"] == 0, m
 assert m["scrollPosition"] == 1.0 and m["centredCard"] == "SailorMoon", m
 PY
+
+# The drag onto the locked 500-coin hero, its buy button, then the start button: the new player's
+# 500 coins buy it, it is selected, and a free fight with it loads.
+cat >"$WORK/buy.json" <<'JSON'
+[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
+  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310},
+  {"t": 5.0, "type": "down", "finger": 1, "x": 900, "y": 330},
+  {"t": 5.05, "type": "move", "finger": 1, "x": 850, "y": 330},
+  {"t": 5.1, "type": "move", "finger": 1, "x": 750, "y": 330},
+  {"t": 5.15, "type": "move", "finger": 1, "x": 650, "y": 330},
+  {"t": 5.2, "type": "up", "finger": 1, "x": 650, "y": 330},
+  {"t": 6.5, "type": "down", "finger": 1, "x": 640, "y": 84},
+  {"t": 6.6, "type": "up", "finger": 1, "x": 640, "y": 84},
+  {"t": 8.0, "type": "down", "finger": 1, "x": 640, "y": 84},
+  {"t": 8.1, "type": "up", "finger": 1, "x": 640, "y": 84} ]
+JSON
+player "$WORK/buy"
+"$BRAWLER" --headless --data-dir "$WORK/buy" --frames 450 --input-script "$WORK/buy.json" \
+  --report "$WORK/bought.report" 2>>"$WORK/err.txt"
+check "a locked hero bought with coins: the price is taken once and the card is owned" python3 - "$WORK/bought.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+m = r["screen"]["menu"]
+assert m["centredCard"] == "SailorMoon" and m["centredUnlocked"] is True, m
+assert m["buttons"]["play"] is True and m["buttons"]["buy"] is False, m
+assert r["match"]["coins"] == 0, r["match"]
+PY
+player "$WORK/buyfight"
+"$BRAWLER" --headless --data-dir "$WORK/buyfight" --frames 1100 --input-script "$WORK/buy.json" \
+  --report "$WORK/buyfight.report" 2>>"$WORK/err.txt"
+check "then the start button loads a free fight with the bought hero" python3 - "$WORK/buyfight.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scenes"][:3] == ["Start", "Menu", "Load"] and len(r["scenes"]) >= 4, r["scenes"]
+assert r["match"]["sessionType"] == "PVEOneVSOne", r["match"]
+PY
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"
