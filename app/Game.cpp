@@ -32,6 +32,7 @@
 #include "services/ServicesComponents.h"
 #include "startup/StartupComponents.h"
 #include "ui/UiComponents.h"
+#include "weapons/WeaponsRegistration.h"
 
 namespace Brawler {
 
@@ -101,6 +102,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   RegisterFighters();
   RegisterMatch();
   RegisterBots();
+  Weapons::RegisterWeapons();
   RegisterProgressionComponents();
   RegisterRewardsComponents();
   RegisterServicesComponents();

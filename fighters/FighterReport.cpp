@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "fighters/GunPosition.h"
+#include "fighters/IHeldGun.h"
 #include "fighters/Player.h"
+#include "foundation/EnumNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RunReport.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -31,6 +34,9 @@ nlohmann::ordered_json FighterReport::Describe() {
       const engine::Vector2 off = at - cam->transform()->position();
       entry["inView"] = std::abs(off.x) < cam->orthographicSize() * cam->aspect() && std::abs(off.y) < cam->orthographicSize();
     }
+    const GunPosition* holder = fighter->GetComponent<GunPosition>();
+    const IHeldGun* gun = holder && holder->hasGun ? holder->gunCon.get() : nullptr;
+    entry["gun"] = gun ? nlohmann::ordered_json(EnumName(gun->Kind())) : nlohmann::ordered_json();
     if (describeMore) describeMore(*fighter, entry);
     list.push_back(entry);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The "fighters" section of the run report: every fighter with its name, position, the torso's angle
-// from upright, health and whether it is alive.
+// from upright, health, whether it is alive and the kind of
+// gun it holds (null without one).
 #include <functional>
 
 #include <nlohmann/json.hpp>

@@ -136,6 +136,7 @@ nlohmann::ordered_json MatchReport::Section() {
   s["result"] = r.result;
   s["status"] = r.status;
   s["points"] = r.points;
+  if (addMore) addMore(s);
   return s;
 }
 

@@ -3,6 +3,7 @@
 // round, matchData and matchPoints, the ledger of the current level, every finished round and the
 // match's result, and the coins and energy in the profile. Rounds reload the level, so the record
 // lives for the whole run and starts over with each session.
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,8 @@ class MatchReport {
   static nlohmann::ordered_json Section();
   /// The ledger of a level as the report shows it.
   static nlohmann::ordered_json Ledger(const Managers::HealthDamageManager* ledger);
+  /// Adds what the folders above the matches count (the guns' shots and hits) to the section.
+  static inline std::function<void(nlohmann::ordered_json&)> addMore;
 };
 
 }  // namespace Brawler::Matches

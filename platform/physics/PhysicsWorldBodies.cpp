@@ -53,6 +53,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   def.angularDamping = rb.angularDrag_;
   def.gravityScale = rb.gravityScale_;
   def.fixedRotation = rb.freezeRotation();
+  def.bullet = rb.continuous_;
   def.enabled = rb.simulated_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.body_ = world_->CreateBody(&def);

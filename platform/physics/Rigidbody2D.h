@@ -140,7 +140,12 @@ class Rigidbody2D : public Component {
     v("gravityScale", gravityScale_);
     v("constraints", constraints_);
     v("centerOfMass", customCenter_);
+    v("continuous", continuous_);
   }
+  /// Fast small bodies (bullets) sweep their motion against other moving bodies too, so they do
+  /// not pass through thin parts in one step. Read when the body is made.
+  bool continuous() const { return continuous_; }
+  void setContinuous(bool value) { continuous_ = value; }
 
  protected:
   void OnEnable() override;
@@ -155,6 +160,7 @@ class Rigidbody2D : public Component {
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   bool simulated_ = true;
   bool useAutoMass_ = false;
+  bool continuous_ = false;
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;

@@ -1,0 +1,117 @@
+#include "weapons/ExplosionCon.h"
+
+#include <algorithm>
+#include <span>
+
+#include "fighters/FoundationServices.h"
+#include "fighters/IDamageable.h"
+#include "foundation/AudioFiles.h"
+#include "foundation/AudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "weapons/BulletDestroy.h"
+
+namespace Brawler::Weapons {
+
+namespace {
+// Layers a blast never looks at: triggers of the level, guns and bullets.
+constexpr const char* kNotExploded[] = {"SecurityPoint", "NodeTrigger", "Gun",         "Ignore Raycast",
+                                        "enemyBullet",   "playerBullet", "enemyBullet2", "playerBullet2"};
+
+int ExplosionMask() {
+  int mask = ~0;
+  if (auto* world = engine::Engine::Get().GetModule<engine::PhysicsWorld>())
+    for (const char* name : kNotExploded) {
+      const int layer = world->NameToLayer(name);
+      if (layer >= 0 && layer < 32) mask &= ~(1 << layer);
+    }
+  return mask;
+}
+
+bool OnLayer(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
+}  // namespace
+
+void ExplosionCon::EnableVirtual() {
+  explosionMask = ExplosionMask();
+  if (rb) rb->setConstraints(engine::RigidbodyConstraints2D::None);
+  explosionCon = this;
+  exploded = false;
+  if (explosionCol) explosionCol->setEnabled(false);
+  if (grenadeBodyTime) fuse_ = StartCoroutine(Fuse());
+}
+
+engine::Routine ExplosionCon::Fuse() {
+  co_await engine::Seconds(timeToExplosion + lifeTimeMod);
+  ExplosionWithEffect();
+}
+
+void ExplosionCon::CollisionVirtual(const engine::Collision2D& other) {
+  if (!canDamage || exploded || !other.gameObject) return;
+  if (grenadeBodyTime) {
+    if (SurfaceOf(*other.gameObject) != Surface::Body) return;  // bounces off walls until its fuse ends
+    StopCoroutine(fuse_);
+    ExplosionWithEffect();
+    return;
+  }
+  SelectAudioEffect(other);
+  Explosion();
+}
+
+void ExplosionCon::ExplosionWithEffect() {
+  if (exploded) return;
+  if (effects) GetEffect(effects->bodyImpact, nullptr, false, false, false, true);
+  if (effects && effects->playAudio)
+    if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
+      if (const GunAudioFiles* row = audio->audioFiles->GetAudioByEnum(effects->type))
+        audio->PlayOneShotEffectsMixer(row->bodyImpactAudio);
+  Explosion();
+}
+
+void ExplosionCon::Explosion() {
+  exploded = true;
+  lastBlastHits = 0;
+  engine::CircleCollider2D* blast = explosionCol.get();
+  if (blast) blast->setEnabled(true);
+  const engine::Vector2 at = blast ? blast->transform()->position() : transform()->position();
+  const engine::Vector2 scale = blast ? blast->transform()->lossyScale() : engine::Vector2{1, 1};
+  const float radius = (blast ? blast->radius() : 1.0f) * std::max(std::abs(scale.x), std::abs(scale.y));
+  objectsInExplosion_.fill(nullptr);
+  const int found = engine::Physics2D::OverlapCircleNonAlloc(at, radius, objectsInExplosion_, explosionMask);
+  if (effects && effects->damagebleType == DamagebleType::Traps && effects->trapsType == TrapsType::Bomb)
+    if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
+      if (const TrapAudioFiles* row = audio->audioFiles->GetTrapAudioByEnum(TrapsType::Bomb))
+        audio->PlayOneShotTrapEffectsMixer(row->damageClip);
+  objToDamage_.clear();
+  for (int i = 0; i < found && i < kMaxColliders; ++i) {
+    engine::Collider2D* c = objectsInExplosion_[static_cast<size_t>(i)];
+    HealthSystem::IDamageable* d = c ? DamageableOf(c->gameObject()) : nullptr;
+    if (d && std::find(objToDamage_.begin(), objToDamage_.end(), d) == objToDamage_.end()) objToDamage_.push_back(d);
+  }
+  for (HealthSystem::IDamageable* d : objToDamage_) BlastHit(*d);
+  objToDamage_.clear();
+  if (rb) {
+    rb->setVelocity({0, 0});
+    rb->setConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+  }
+  StartCoroutine(BlastEnd());
+}
+
+void ExplosionCon::BlastHit(HealthSystem::IDamageable& victim) {
+  if (IsOwnShooter(victim) && !explodeAllBodies && !noTarget) return;
+  const auto* owner = dynamic_cast<const engine::Component*>(&victim);
+  const uint32_t bodies = FoundationServices::Settings().layerMask.bodyLayerMask;
+  const bool onBody = owner && OnLayer(bodies, owner->gameObject()->layer());
+  if (!Deal(victim, nullptr, onBody)) ++lastBlastHits;
+}
+
+engine::Routine ExplosionCon::BlastEnd() {
+  co_await engine::Seconds(explosionTime);
+  if (explosionCol) explosionCol->setEnabled(false);
+  // A grenade ends here; a rocket's flight ends at its contact (its BulletDestroy).
+  if (grenadeBodyTime || !GetComponent<BulletDestroy>()) gameObject()->SetActive(false);
+}
+
+}  // namespace Brawler::Weapons

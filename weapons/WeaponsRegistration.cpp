@@ -1,0 +1,41 @@
+#include "weapons/WeaponsRegistration.h"
+
+#include "fighters/GunPosition.h"
+#include "foundation/AudioManager.h"
+#include "match/HealthDamageManager.h"
+#include "match/MatchReport.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/di/ComponentTypes.h"
+#include "weapons/BulletDestroy.h"
+#include "weapons/CollisionEffectsController.h"
+#include "weapons/ExplosionCon.h"
+#include "weapons/GunController.h"
+#include "weapons/LineDrawer.h"
+#include "weapons/NonBulletCon.h"
+#include "weapons/WeaponReport.h"
+
+namespace Brawler::Weapons {
+
+void RegisterWeapons() {
+  engine::RegisterComponent<GunController>("GunController");
+  engine::RegisterComponent<CollisionEffectsController>("CollisionEffectsController");
+  engine::RegisterComponent<ExplosionCon>("ExplosionCon");
+  engine::RegisterComponent<NonBulletCon>("NonBulletCon");
+  engine::RegisterComponent<BulletDestroy>("BulletDestroy");
+  engine::RegisterComponent<LineDrawer>("LineDrawer");
+
+  GunPosition::onGunTakenSound = [] {
+    if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
+      audio->PlayOneShotEffectsMixer(audio->audioFiles->takeGunAudio);
+  };
+  GunPosition::matchTargets = []() -> std::vector<Targets::Target*> {
+    if (auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>()) return ledger->Targets();
+    std::vector<Targets::Target*> all;
+    for (Targets::Target* t : engine::FindObjectsOfType<Targets::Target>()) all.push_back(t);
+    return all;
+  };
+  Matches::MatchReport::addMore = [](nlohmann::ordered_json& section) { section["guns"] = WeaponReport::Describe(); };
+}
+
+}  // namespace Brawler::Weapons
