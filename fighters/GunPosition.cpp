@@ -110,6 +110,9 @@ void GunPosition::AimAssist() {
     for (Targets::Target* t : engine::FindObjectsOfType<Targets::Target>()) targets.push_back(t);
   Targets::Target* target = AimTarget(aimTarget, user.get(), targets);
   if (!target || !IsZero(input->Current().aim)) return;
+  // Bare hands follow the fighter's facing until the stick is pressed: an idle fighter turned toward
+  // its target with the facing the other way pushes against its own elbows and drifts.
+  if (!hasGun && !input->Current().aimHeld) return;
   const engine::Vector2 from = gunRB ? gunRB->position() : transform()->position();
   const engine::Vector2 to = target->Position() - from;
   if (to.sqrMagnitude() > 0) joystick = to.normalized();
