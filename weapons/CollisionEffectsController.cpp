@@ -44,6 +44,7 @@ void CollisionEffectsController::OnDisable() {
   if (col) col->setEnabled(false);
   StopAllCoroutines();
   extraDamage = lifeTimeMod = crabSpeedMod = 0;
+  firedBy = WeaponType::None;
 }
 
 engine::Routine CollisionEffectsController::DamageDelay() {
@@ -161,7 +162,8 @@ bool CollisionEffectsController::Deal(HealthSystem::IDamageable& victim, const e
   const float damage = Damage();
   const bool applied =
       HealthSystem::DamageEntry::Apply(shootedUnit.get(), victim, damage, contact, DeathForce(), onBody);
-  if (applied && effects && effects->damagebleType == DamagebleType::Gun) WeaponReport::Hit(effects->type, damage);
+  if (applied && effects && effects->damagebleType == DamagebleType::Gun)
+    WeaponReport::Hit(firedBy != WeaponType::None ? firedBy : effects->type, damage);
   return decidesHere && !applied;
 }
 

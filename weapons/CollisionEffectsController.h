@@ -54,6 +54,8 @@ class CollisionEffectsController : public engine::Component, public engine::Netw
   bool noTarget = false;
   bool canDamage = true;
   float extraDamage = 0, lifeTimeMod = 0, crabSpeedMod = 0;
+  /// The kind of gun that fired this flight (None for traps); the report books hits by it.
+  WeaponType firedBy = WeaponType::None;
   std::vector<engine::Ref<Targets::Target>> targetTransform;
   ExplosionCon* explosionCon = nullptr;
   std::shared_ptr<const ImpactEffectsList> effects;

@@ -331,6 +331,7 @@ void GunController::SetBulletProps(CollisionEffectsController& bullet, engine::V
   bullet.extraDamage = upgrades.damage;
   bullet.lifeTimeMod = upgrades.bulletLifeTime;
   bullet.crabSpeedMod = upgrades.crabSpeed;
+  bullet.firedBy = Kind();
   go->SetActive(true);
   bullet.targetTransform.clear();
   if (auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>())
