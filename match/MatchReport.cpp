@@ -4,6 +4,7 @@
 #include "fighters/Target.h"
 #include "foundation/EnumNames.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SaveFile.h"
 #include "match/HealthDamageManager.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
@@ -136,6 +137,14 @@ nlohmann::ordered_json MatchReport::Section() {
   s["result"] = r.result;
   s["status"] = r.status;
   s["points"] = r.points;
+  if (const SaveFile* save = SaveFile::Find()) {
+    const StorySave& story = save->storySaveSettings;
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const auto& level : story.lastPlayedStory) levels.push_back({{"levelName", level.levelName}, {"won", level.playedAndWin}});
+    s["story"] = {{"lastPlayedStory", levels}, {"pointOfNoReturn", story.pointOfNoReturn}, {"ShowBanner", story.ShowBanner},
+                  {"ShowAnimationUp", story.ShowAnimationUp}, {"ShowAnimationDown", story.ShowAnimationDown},
+                  {"charTransferShown", story.charTransferShown}};
+  }
   if (addMore) addMore(s);
   return s;
 }

@@ -248,7 +248,10 @@ void ResultsHandler::CheckWinCount() {
     lose = true;
     isLastRound = true;
   } else if (MatchSettings::SessionType() == GameSessionType::PVEDeathmatch) {
+    // A deathmatch is one round: its result is the match's (a lost one is no won match).
     profile->matchPoints = 0;
+    isLastRound = true;
+    lose = !roundWon_;
   } else {
     profile->matchPoints += hdm ? hdm->GetCurrentPoints() : 0;
   }

@@ -33,13 +33,20 @@ assert m["energy"] == (5 if won == 2 else 4), m
 assert m["points"] >= 30, m
 PY
 
-"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 600 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
-check "a deathmatch starts with four fighters in the deathmatch arena" python3 - "$WORK/dm.json" <<'PY'
+# Two minutes and sudden death: 12000 frames.
+"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
+check "a deathmatch of four fighters in the deathmatch arena is one round, its result the standings'" python3 - "$WORK/dm.json" <<'PY'
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]
-assert m["arena"] == "Deathmatch Pit" and m["round"] == 1, m
-assert len(m["ledger"]) == 4, m["ledger"]
-assert sorted(e["type"] for e in m["ledger"]) == ["Bot", "Bot", "Bot", "Player"], m["ledger"]
+assert m["arena"] == "Deathmatch Pit" and len(m["rounds"]) == 1, m
+ledger = m["rounds"][0]["ledger"]
+assert sorted(e["type"] for e in ledger) == ["Bot", "Bot", "Bot", "Player"], ledger
+player = next(e for e in ledger if e["type"] == "Player")
+won = player["kdPoints"] == max(e["kdPoints"] for e in ledger)
+assert m["result"]["result"] == ("won" if won else "lost") == m["rounds"][0]["result"], m
+standing = sum(e["kdPoints"] > player["kdPoints"] for e in ledger)
+assert m["points"] == [300, 200, 100, 50][standing], (m["points"], standing)
+assert m["energy"] == (5 if won else 4), m
 PY
 
 "$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 600 --report "$WORK/story.json" 2>>"$WORK/err.txt"
