@@ -53,7 +53,10 @@ for bad in "--screenshot-at 0 --screenshot $WORK/x.png" "--screenshot-at x --scr
 done
 
 # In a window (SDL's off-screen video driver stands in for a display): drawn by SDL's renderer,
-# read back before each asked frame is shown.
+# read back before each asked frame is shown. The off-screen driver loads the machine's GL driver,
+# which leaks a few allocations of its own at exit; under the sanitizers leak checking is off for
+# this one run (memory errors are still caught).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BRAWLER" --data-dir "$WORK/window" --scene PracticeArena \
   --frames 30 --screenshot "$WORK/window.png" --screenshot-at 10 2>"$WORK/window.err"
 check "a windowed run with screenshots exits 0" test $? -eq 0
