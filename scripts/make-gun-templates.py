@@ -116,3 +116,17 @@ w(f'{A}/Weapons/Impacts/Grenade.json', imp(damage=35, deathForce=60, type=5, bod
 w(f'{A}/Weapons/Impacts/SawBlade.json', imp(damage=15, deathForce=30, type=4, bodyImpact='SawSparks', wallImpact='SawSparks'))
 w(f'{A}/Weapons/Impacts/LaserBeam.json', imp(damage=9, type=2, bodyImpact='BulletImpact', wallImpact=''))
 w(f'{A}/Weapons/Impacts/Bomb.json', imp(damage=30, deathForce=60, damagebleType=2, trapsType=3, bodyImpact='Explosion', wallImpact=''))
+
+# The sudden-death bomb rain and its bomb
+w(f'{A}/prefabs/Bomb.json', {'name':'Bomb','components':[
+   {'type':'Rigidbody2D','mass':0.5,'gravityScale':1.2,'angularDrag':0.5},
+   {'type':'CircleCollider2D','radius':0.18,'material':{'friction':0.5,'bounciness':0.3}},
+   {'type':'SpriteRenderer','shape':3,'size':[0.4,0.4],'color':'#26262B','sortingOrder':5},
+   {'type':'Bomb','timeBeforeTheExplosion':1.5,'explosionTime':0.1,'effectsList':'Bomb','explosionCol':'Blast',
+    'layerToExplode':['body','enemyBody','body3','body4']}],
+ 'children':[
+   {'name':'Fuse','position':[0.1,0.2],'components':[{'type':'SpriteRenderer','shape':1,'size':[0.05,0.12],'color':'#FF9A3A','sortingOrder':6}]},
+   {'name':'Blast','components':[{'type':'CircleCollider2D','isTrigger':True,'radius':1.6,'enabled':False}]}]})
+w(f'{A}/prefabs/BombRain.json', {'name':'BombRain','position':[0,9],'components':[
+   {'type':'NetworkView','viewId':50},
+   {'type':'EndBombsSpawner','delay':1.0,'spawnSize':[14,0],'spawnStart':[0,0],'bombPrefab':'Bomb','spawnDelay':0.7,'maxXForce':1.5}]})

@@ -2,15 +2,19 @@
 
 #include "fighters/GunPosition.h"
 #include "foundation/AudioManager.h"
+#include "match/GameplayBools.h"
 #include "match/HealthDamageManager.h"
 #include "match/MatchReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/di/ComponentTypes.h"
+#include "weapons/Bomb.h"
 #include "weapons/BulletDestroy.h"
 #include "weapons/CollisionEffectsController.h"
+#include "weapons/EndBombsSpawner.h"
 #include "weapons/ExplosionCon.h"
 #include "weapons/GunController.h"
+#include "weapons/GunSpawner.h"
 #include "weapons/LineDrawer.h"
 #include "weapons/NonBulletCon.h"
 #include "weapons/WeaponReport.h"
@@ -24,6 +28,9 @@ void RegisterWeapons() {
   engine::RegisterComponent<NonBulletCon>("NonBulletCon");
   engine::RegisterComponent<BulletDestroy>("BulletDestroy");
   engine::RegisterComponent<LineDrawer>("LineDrawer");
+  engine::RegisterComponent<GunSpawner>("GunSpawner");
+  engine::RegisterComponent<EndBombsSpawner>("EndBombsSpawner");
+  engine::RegisterComponent<Bomb>("Bomb");
 
   GunPosition::onGunTakenSound = [] {
     if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
