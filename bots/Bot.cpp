@@ -14,6 +14,7 @@
 #include "fighters/GunPosition.h"
 #include "fighters/Target.h"
 #include "foundation/StaticSettings.h"
+#include "match/Mark.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -56,6 +57,9 @@ void Bot::Start() {
     if (auto* rb = child->gameObject()->GetComponent<engine::Rigidbody2D>()) bodyRB.emplace_back(rb);
   startingScale = startScale = transform()->lossyScale();
   startHealth = health;
+  // A bot wears no head marker of its own (the player's template has one; a deathmatch gives the
+  // bot a health mark in its place).
+  if (auto* mark = GetComponentInChildren<Matches::Mark>(true)) mark->Hide();
   legs.InitializeLegs();
   InitializeAnimation();
   chestT = iBalance.chestRb ? iBalance.chestRb->transform() : transform();

@@ -151,9 +151,10 @@ Targets::Target* BotCustomizer::SpawnBot(HeroType hero, int layer, engine::Vecto
     engine::Log::Error("The bot template " + entry->botPrefab.name + " has no Target");
     return nullptr;
   }
+  // The match's ledger and health display learn of the new fighter.
+  if (auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>()) ledger->OnSpawn(target);
   if (layer >= 0)
     for (engine::Transform* t : go->GetComponentsInChildren<engine::Transform>(true)) t->gameObject()->setLayer(layer);
-  if (auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>()) ledger->OnSpawn(target);
   return target;
 }
 

@@ -11,8 +11,9 @@ import re
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
 GROUND_LAYER = 18
-# The enemy's body layer: a bot never shares the player's, whose parts ignore each other.
-ENEMY_BODY_LAYER = 9
+# The enemy's body layer (by its name in the physics settings): a bot never shares the player's,
+# whose parts ignore each other.
+ENEMY_BODY_LAYER = "enemyBody"
 
 def heroes():
     text = open(os.path.join(ROOT, "foundation", "HeroType.h")).read()
@@ -36,7 +37,7 @@ def bot_template():
         if kind == "InputManager":
             continue
         if kind == "Target":
-            c = dict(c, targetType=1)
+            c = dict(c, targetType="Bot")
         if kind == "GunPosition":
             c = dict(c, characterType=1)
         if kind == "Player":
@@ -70,7 +71,7 @@ def hero_template(index, name):
         "name": "Bot_" + name,
         "prefab": "Bot",
         "components": [
-            {"type": "Target", "targetType": 1, "heroType": index},
+            {"type": "Target", "targetType": "Bot", "heroType": name},
             {"type": "SpriteRenderer", "color": colour},
         ],
     }

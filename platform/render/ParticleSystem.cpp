@@ -99,7 +99,9 @@ void ParticleSystem::Step(float seconds) {
     for (int cycle = 0; left > 0.0f && emitting_ && cycle < kMaxCyclesPerStep; ++cycle) {
       float until = std::min(time_ + left, duration);
       EmitBetween(time_, until);
-      left -= until - time_;
+      // Short of the cycle's end the whole step is used: subtracting the rounded span instead can
+      // leave a remainder too small to move time on, and the loop would spin to its cap.
+      left = until < duration ? 0.0f : left - (until - time_);
       time_ = until;
       if (time_ >= duration) {
         if (main_.looping) time_ = 0.0f;

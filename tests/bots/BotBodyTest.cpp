@@ -4,6 +4,7 @@
 
 #include "bots/EventManager.h"
 #include "bots/FieldOfView.h"
+#include "match/Mark.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/bots/BotFixture.h"
@@ -48,6 +49,18 @@ TEST_F(BotBodyTest, TheTemplateIsABotOfItsHero) {
   // The hittable parts: its own body and those of its direct children.
   EXPECT_EQ(bot->bodyRB.size(), 10u);
   EXPECT_LT(bot->TiltFromUpright(), 15.0f);
+}
+
+TEST_F(BotTest, ABotSwitchesItsHeadMarkerOffAtStartAndThePlayerKeepsHis) {
+  Bot* bot = MakeBot({-6, 1.2f});
+  Person::Player* player = Player({1, 1.2f});
+  ASSERT_NE(bot, nullptr);
+  Matches::Mark* botMark = Matches::Mark::Of(bot->current.get());
+  Matches::Mark* playerMark = Matches::Mark::Of(player->GetComponent<Targets::Target>());
+  ASSERT_TRUE(botMark->gameObject()->activeSelf());
+  Run(kStep);
+  EXPECT_FALSE(botMark->gameObject()->activeSelf());
+  EXPECT_TRUE(playerMark->gameObject()->activeSelf());
 }
 
 struct JumpCase {
