@@ -15,8 +15,10 @@
 namespace Brawler::Matches {
 
 namespace {
-// The profile keeps no premium switch yet: no badge is shown.
-bool IsPremium() { return false; }
+bool IsPremium() {
+  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  return profile && profile->Premium();
+}
 }  // namespace
 
 void AvatarData::SetAvatar(const std::string& hero) {

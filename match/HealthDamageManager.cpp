@@ -4,7 +4,6 @@
 
 #include "fighters/DamageEntry.h"
 #include "fighters/FoundationServices.h"
-#include "fighters/IOneMoreChance.h"
 #include "fighters/GunPosition.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
@@ -31,10 +30,19 @@
 #include "progression/AchievementStats.h"
 #include "progression/LocalStatsData.h"
 #include "rewards/DailyQuestData.h"
+#include "rewards/ICustomOffer.h"
 
 namespace Brawler::Managers {
 
 using Targets::Target;
+
+namespace {
+// The name of the gun a holder holds, empty without one.
+std::string HeldGunName(const GunPosition* holder) {
+  if (!holder || !holder->hasGun || !holder->gunRB) return {};
+  return holder->gunRB->gameObject()->name();
+}
+}  // namespace
 
 HealthDamageManager::HealthDamageManager() = default;
 HealthDamageManager::~HealthDamageManager() = default;
@@ -249,13 +257,15 @@ void HealthDamageManager::BookWithoutDealer(Target* taker, float damage) {
 
 void HealthDamageManager::KillStatistics(Target* dealer, Target* taker, bool trapKill) {
   // The one-more-chance offer may hold a killing hit back and book it again later: the statistics
-  // count only where that offer exists (and does not run).
-  if (!engine::FindObjectOfType<HealthSystem::IOneMoreChance>()) return;
+  // count only where the offers controller exists and that offer does not run.
+  const Offers::ICustomOffer* offer = engine::FindObjectOfType<Offers::ICustomOffer>();
+  if (!offer || offer->IsRunOneMoreOffer()) return;
   DailyQuestData* quests = DailyQuestData::Instance();
   Person::Player* local = Person::Player::LocalPlayerInstance
                               ? Person::Player::LocalPlayerInstance->GetComponent<Person::Player>()
                               : nullptr;
-  const bool localHasGun = local && local->gunPos && local->gunPos->hasGun;
+  const std::string localGun = local ? HeldGunName(local->gunPos.get()) : std::string();
+  const bool localHasGun = !localGun.empty();
   if (!dealer && IsLocalPlayer(taker))
     if (AchievementStats* stats = AchievementStats::instance) stats->IncrementLocalStat(StatName::killedInAir, 1, false);
   if (trapKill) {
@@ -264,9 +274,10 @@ void HealthDamageManager::KillStatistics(Target* dealer, Target* taker, bool tra
   }
   if (IsLocalPlayer(dealer) && local && local->health <= 10 && quests) quests->AddStatistic(DailyStatName::killLowHp, 1);
   // A kill with a gun counts only the local player's own killing blow while it holds one.
-  if (IsLocalPlayer(dealer) && localHasGun && quests) quests->AddStatistic(DailyStatName::killWithGun, "gun");
-  if (dealer && dealer->gunpos && dealer->gunpos->hasGun && quests)
-    quests->AddStatistic(DailyStatName::killedByGun, "gun");
+  if (IsLocalPlayer(dealer) && localHasGun && quests) quests->AddStatistic(DailyStatName::killWithGun, localGun);
+  if (const std::string dealerGun = dealer ? HeldGunName(dealer->gunpos.get()) : std::string();
+      !dealerGun.empty() && quests)
+    quests->AddStatistic(DailyStatName::killedByGun, dealerGun);
   if (IsLocalPlayer(dealer) && !localHasGun)
     if (LocalStatsData* stats = LocalStatsData::Instance()) stats->AddLocalStat(LocalStat::hand);
 }

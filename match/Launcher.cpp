@@ -31,6 +31,8 @@
 #include "platform/core/Time.h"
 #include "platform/net/NetworkClient.h"
 #include "progression/UpgradesData.h"
+#include "services/AdsModel.h"
+#include "services/AnalyticsModuleManager.h"
 
 namespace Brawler::Matches {
 
@@ -90,6 +92,7 @@ void Launcher::OnEnable() {
     client->AddCallbackTarget(this);
     registered_ = true;
   }
+  if (AdsModel* ads = AdsModel::Instance()) ads->ShowBannerAndHideOthers(BannerPlace::VS, false);
 }
 
 void Launcher::OnDisable() {
@@ -160,6 +163,8 @@ void Launcher::StartGame(int index) {
 }
 
 engine::Routine Launcher::LoadSingle() {
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
+    analytics->LogPVEDesign(AnalyticsController::Status::Start);
   Project::SceneManager::SceneManager pick;
   co_await engine::Seconds(FoundationServices::Settings().delayBeforeSceneLoad);
   const std::string level = pick.GetLevel();
@@ -189,6 +194,12 @@ engine::Routine Launcher::LoadStoryMode1() {
   StaticSettings::IsThisGameThisBot = false;
   const std::string scene = story[static_cast<size_t>(level)].LevelName;
   MatchReport::Lobby("story level " + std::to_string(level) + ": " + scene);
+  if (AnalyticsModuleManager* holder = AnalyticsModuleManager::instance(); holder && holder->facebook)
+    holder->facebook->LogLevelStart(level);
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) {
+    analytics->LogLeagueProgression(engine::AnalyticsProgressionStatus::Start, level);
+    analytics->LogLeagueDesign(AnalyticsController::Status::Start, level);
+  }
   engine::SceneManager::LoadScene(scene);
 }
 
@@ -329,6 +340,8 @@ engine::Routine Launcher::LoadArena() {
   static std::mt19937 rng{std::random_device{}()};
   const size_t index =
       pack.random ? std::uniform_int_distribution<size_t>(0, pack.sceneNames.size() - 1)(rng) : size_t{0};
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
+    analytics->LogPVPDesign(AnalyticsController::Status::Start);
   MatchReport::Lobby("master loads " + pack.sceneNames[index]);
   Online::Client()->LoadLevel(pack.sceneNames[index]);
 }

@@ -29,6 +29,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyQuestData.h"
+#include "rewards/IRouletteModManager.h"
 
 namespace Brawler::Matches {
 
@@ -227,6 +228,7 @@ void MultiplayerManager::StartGame() {
     gpBools->gunSpawnerStart = true;
   }
   if (!Online::InRoom()) StaticSettings::IsGameStarted = true;
+  else if (auto* roulette = engine::FindObjectOfType<Roulette::IRouletteModManager>()) roulette->OnPlayWithPeople();
   for (Person::Player* player : engine::FindObjectsOfType<Person::Player>()) {
     // Only the fighters this device controls start; a bot's body waits for its brain.
     auto* target = player->GetComponent<Targets::Target>();

@@ -37,7 +37,14 @@
 #include "progression/AchievementStats.h"
 #include "progression/EnergyHandler.h"
 #include "progression/LocalStatsData.h"
+#include "progression/LocalStatsMenu.h"
 #include "rewards/DailyQuestData.h"
+#include "rewards/ICustomOffer.h"
+#include "rewards/IRouletteModManager.h"
+#include "services/AdsModel.h"
+#include "services/AnalyticsModuleManager.h"
+#include "services/InetChecker.h"
+#include "services/ServiceContext.h"
 
 namespace Brawler::Matches {
 
@@ -347,10 +354,18 @@ void ResultsHandler::OnSlideMiddle() {
 
 void ResultsHandler::MatchEnd() {
   SetAds();
+  if (ServiceContext::inetChecker)
+    if (InetChecker* inet = ServiceContext::inetChecker()) inet->check = true;
   StopAllCoroutines();
   deathCamTarget = nullptr;
   const bool tutorialLevel = hdm && hdm->tutorial;
-  if (!tutorialLevel && lose) SetLoseEnergy();
+  if (!tutorialLevel) {
+    if (auto* energy = engine::FindObjectOfType<EnergyHandler>()) {
+      energy->UpdateEnergyTillNow(false);
+      energy->onUpdate = true;
+    }
+    if (lose) SetLoseEnergy();
+  }
   for (Targets::Target* target : engine::FindObjectsOfType<Targets::Target>()) target->gameObject()->SetActive(false);
   if (gameOverCanvas) gameOverCanvas->SetActive(true);
   if (resultText) resultText->setText(lose ? "You lose" : "You win");
@@ -369,12 +384,20 @@ void ResultsHandler::MatchEnd() {
 }
 
 void ResultsHandler::SetAds() {
+  if (AdsModel* ads = AdsModel::Instance()) ads->ShowBannerAndHideOthers(BannerPlace::AfterBattleReward, false);
   const std::string scene = ActiveSceneName();
   if (StartsWith(scene, "Tutorial")) return;
+  if (StaticSettings::IsThisGameThisBot)
+    if (Offers::ICustomOffer* offer = engine::FindObjectOfType<Offers::ICustomOffer>()) offer->LoosesCounting(lose);
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (!profile) return;
   if (profile->winCountForAds <= 4) profile->winCountForAds += 1;
   if (MatchSettings::SessionType() == GameSessionType::StoryMode1) return;
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) {
+    const auto status = lose ? AnalyticsController::Status::Loose : AnalyticsController::Status::Win;
+    if (profile->isFromPvp) analytics->LogPVPDesign(status);
+    else analytics->LogPVEDesign(status);
+  }
   profile->SaveToDefaultPath();
 }
 
@@ -394,14 +417,21 @@ void ResultsHandler::SetLoseEnergy() {
 void ResultsHandler::SetStats() {
   const std::string scene = ActiveSceneName();
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
-  if (scene == "Tutorial 2" && profile) {
-    profile->tutorialsFinished = 1;
-    profile->SaveToDefaultPath();
+  AchievementStats* achievements = AchievementStats::instance;
+  if (scene == "Tutorial 2") {
+    if (profile) {
+      profile->tutorialsFinished = 1;
+      profile->SaveToDefaultPath();
+    }
     return;
   }
-  if (scene == "Tutorial_3.2" && profile) {
-    profile->tutorialsFinished = 2;
-    profile->SaveToDefaultPath();
+  if (scene == "Tutorial_3.2") {
+    if (achievements) achievements->SetTutorialAchievement(2, true);
+    if (profile) {
+      profile->tutorialsFinished = 2;
+      profile->SaveToDefaultPath();
+    }
+    if (achievements) achievements->SetUserAchievementData();
     return;
   }
   if (StartsWith(scene, "Tutorial")) return;
@@ -412,18 +442,55 @@ void ResultsHandler::SetStats() {
   }
   CountAchievement(StatName::winStreak, false);
   const bool fromPvp = profile && profile->isFromPvp;
-  if (LocalStatsData* stats = LocalStatsData::Instance()) {
-    stats->AddLocalStat(fromPvp ? LocalStat::pvp : LocalStat::pve);
-    if (!lose) stats->AddLocalStat(LocalStat::victories);
-  }
-  if (!lose) {
+  if (!fromPvp && achievements && achievements->GetStatistic(StatName::testXP) == 2)
+    achievements->SetTutorialAchievement(3, false);
+  LocalStatsData* stats = LocalStatsData::Instance();
+  if (stats) stats->AddLocalStat(fromPvp ? LocalStat::pvp : LocalStat::pve);
+  AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
+  const bool story = MatchSettings::SessionType() == GameSessionType::StoryMode1;
+  IRankBadge* rank = engine::FindObjectOfType<IRankBadge>();
+  auto* roulette = engine::FindObjectOfType<Roulette::IRouletteModManager>();
+  if (lose) {
+    if (story && analytics) analytics->StoryLose();
+    if (fromPvp) {
+      if (analytics) analytics->IncrementPvpLoses();
+      if (rank) rank->AddRank(false);
+    } else {
+      if (rank) rank->ShowRank();
+      if (analytics) analytics->IncrementPveLoses();
+    }
+    if (roulette) roulette->OnLooseCount(true);
+  } else {
+    if (story && analytics) analytics->StoryWin();
+    if (fromPvp) {
+      if (rank) rank->AddRank(true);
+      if (quests) {
+        quests->AddStatistic(DailyStatName::getRank, 1);
+        quests->AddStatistic(DailyStatName::winMulti, 1);
+      }
+      if (analytics) analytics->IncrementPvpWins();
+    } else {
+      if (rank) rank->ShowRank();
+      if (analytics) analytics->IncrementPveWins();
+    }
+    if (stats) stats->AddLocalStat(LocalStat::victories);
     CountAchievement(StatName::wins, false);
     if (quests) quests->AddStatistic(DailyStatName::wins, 1);
-    if (fromPvp && quests) quests->AddStatistic(DailyStatName::winMulti, 1);
+    if (roulette) roulette->OnLooseCount(false);
+    if (profile && profile->rateFirstTimeShowed && profile->isStarterShowed) {
+      profile->winCountForStarterPack += 1;
+      profile->SaveToDefaultPath();
+    }
   }
   if (fromPvp) {
     CountAchievement(StatName::multiPlay, false);
     if (quests) quests->AddStatistic(DailyStatName::playMulti, 1);
+    // "Battles played PvP" is sent once for the match.
+    if (analytics) analytics->IncrementPVPPlays();
+  }
+  if (achievements) {
+    achievements->UploadAllStats();
+    achievements->SetUserAchievementData();
   }
 }
 
@@ -491,6 +558,9 @@ void ResultsHandler::OnEvent(const engine::EventData& event) {
 void ResultsHandler::ExitGame() {
   if (AudioManager* audio = Audio()) audio->PlayOneShotUiMixer(audio->audioFiles->homeButton);
   HomePressed.Invoke();
+  if (ActiveSceneName() == "Tutorial_3.2")
+    if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
+      analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Press_Home);
   if (Online::IsConnected()) {
     engine::NetworkClient* client = Online::Client();
     if (client->InRoom()) {

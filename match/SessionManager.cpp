@@ -12,14 +12,26 @@
 #include "match/MatchReport.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "rewards/ICustomOffer.h"
+#include "services/AnalyticsModuleManager.h"
 
 namespace Brawler::Matches {
 
+namespace {
+// The story ladder opens, and the start with a chosen hero is reported.
+void OpenStoryBanner(IOpenBanner* banner) {
+  banner->Open();
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
+    analytics->LobbyPressButtonStart_Character_Choosen();
+}
+}  // namespace
+
 void SessionManager::Initialize() {
   const SaveFile* save = SaveFile::Find();
-  if (save && save->storySaveSettings.ShowBanner && storyBannerOpen) storyBannerOpen->Open();
+  if (save && save->storySaveSettings.ShowBanner && storyBannerOpen) OpenStoryBanner(storyBannerOpen);
 }
 
 void SessionManager::LoadSession(GameSessionType type) {
@@ -36,11 +48,17 @@ void SessionManager::LoadSession(GameSessionType type) {
   switch (type) {
     case GameSessionType::Tutorial:
       GameLog::Log("Tutorial session loading...");
+      if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
+        analytics->LogTutorialStep(AnalyticsController::TutorialStatus::Undefined, kTutorialSessionStep);
       if (auto* fader = engine::FindObjectOfType<FaderToLevel>()) fader->FadeToLevel("Tutorial_3.1");
       else engine::SceneManager::LoadScene("Tutorial_3.1");
       break;
     case GameSessionType::PVPOneVSOne:
       StaticSettings::IsThisGameThisBot = false;
+      // A rent lasts until an online fight: the hero chosen before it comes back.
+      if (Offers::ICustomOffer* offer = engine::FindObjectOfType<Offers::ICustomOffer>();
+          offer && offer->IsCharacterRented())
+        offer->OnRentingEnd();
       GameLog::Log("PVPOneVsOne session loading...");
       LevelManager::LoadGame(type);
       break;
@@ -57,7 +75,7 @@ void SessionManager::LoadSession(GameSessionType type) {
     }
     case GameSessionType::StoryMode1:
       if (storyBannerOpen) {
-        storyBannerOpen->Open();
+        OpenStoryBanner(storyBannerOpen);
         return;
       }
       LevelManager::LoadGame(type);

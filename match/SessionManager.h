@@ -20,6 +20,9 @@ class ISessionLoader {
 
 class SessionManager : public ISessionLoader {
  public:
+  /// The tutorial funnel's step that a started tutorial session reports.
+  static constexpr int kTutorialSessionStep = 15;
+
   /// The story banner; without one (no ladder screen) a story session starts at once.
   IOpenBanner* storyBannerOpen = nullptr;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/AnalyticsModuleManager.h"
+
 namespace Brawler::Matches {
 
 int StoryRules::NextBattle(StorySave& save, int levels) {
@@ -27,25 +29,30 @@ void StoryRules::BookResult(StorySave& save, const std::string& scene, bool win,
   if (!win && index >= kLeagueAdLevel) save.lastWasLose = true;
   if (win && save.lastWasLose && index >= kLeagueAdLevel) save.thisWasWin = true;
   const bool listed = std::any_of(played.begin(), played.end(), [&](const StorySave::StoryLevel& l) { return l.levelName == scene; });
+  AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
   if (!win && index < save.pointOfNoReturn) {
+    // The level is played again.
     save.ShowBanner = true;
     save.charTransferShown = true;
-    return;
-  }
-  if (!win) {
+  } else if (!win) {
     if (!listed) played.emplace_back(scene, false);
     const int last = static_cast<int>(played.size()) - 1;
     PadLists(save, std::max(levels, last + 1));
     save.loosesPerLevel[static_cast<size_t>(last)] += 1;
+    if (analytics) analytics->StoryRollback(last);
     save.charTransferShown = false;
     save.ShowAnimationDown = true;
     save.ShowBanner = true;
-    return;
+  } else {
+    if (!listed) played.emplace_back(scene, true);
+    save.charTransferShown = false;
+    save.ShowAnimationUp = true;
+    save.ShowBanner = true;
   }
-  if (!listed) played.emplace_back(scene, true);
-  save.charTransferShown = false;
-  save.ShowAnimationUp = true;
-  save.ShowBanner = true;
+  if (!analytics) return;
+  // The events name the level just played (also when a loss keeps the hero on it and nothing is added).
+  analytics->LogLeagueProgression(win ? engine::AnalyticsProgressionStatus::Complete : engine::AnalyticsProgressionStatus::Fail, c);
+  analytics->LogLeagueDesign(win ? AnalyticsController::Status::Win : AnalyticsController::Status::Loose, c);
 }
 
 void StoryRules::ApplyFall(StorySave& save) {
@@ -74,8 +81,12 @@ int StoryRules::CheckpointLevel(const StorySave& save) {
   return k >= 0 && k >= save.pointOfNoReturn ? k : -1;
 }
 
-void StoryRules::AcceptCheckpoint(StorySave& save, int level) {
+void StoryRules::AcceptCheckpoint(StorySave& save, int level, const std::string& levelName) {
   if (level < 0 || level >= static_cast<int>(save.loosesPerLevel.size())) return;
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) {
+    analytics->StoryCheckpoint(levelName);
+    analytics->Log_rv_League_Checkpoint();
+  }
   save.pointOfNoReturn = level;
   save.ShowAnimationDown = false;
   save.loosesPerLevel[static_cast<size_t>(level)] = 0;

@@ -18,8 +18,8 @@ class StoryRules {
   /// Drops a lost last entry (and, past the point of no return, the one before it); returns the index
   /// of the level to load, or -1 when every level of a ladder of `levels` is reached and won.
   static int NextBattle(StorySave& save, int levels);
-  /// Books the result of the level just played (`scene`, at index lastPlayedStory.size()); a ladder
-  /// whose lists are shorter than `levels` is padded first.
+  /// Books the result of the level just played (`scene`, at index lastPlayedStory.size()) and reports
+  /// it to the analytics; a ladder whose lists are shorter than `levels` is padded first.
   static void BookResult(StorySave& save, const std::string& scene, bool win, int levels = 0);
   /// The fall the ladder shows after a loss past the point of no return: the last won entry and the
   /// last entry go.
@@ -28,7 +28,8 @@ class StoryRules {
   static void EndMove(StorySave& save, bool animated);
   /// The level whose second loss past the point of no return offers a checkpoint, or -1.
   static int CheckpointLevel(const StorySave& save);
-  static void AcceptCheckpoint(StorySave& save, int level);
+  /// The checkpoint video was watched on the level `level` (scene `levelName`).
+  static void AcceptCheckpoint(StorySave& save, int level, const std::string& levelName = {});
   static void DeclineCheckpoint(StorySave& save, int level);
   /// Fills `rewardRecieved` and `loosesPerLevel` up to `levels` entries.
   static void PadLists(StorySave& save, int levels);

@@ -51,6 +51,12 @@ class AchievementStats {
   virtual int ClaimedTiers() { return 0; }
   /// How many achievements there are.
   virtual int AchievementCount() { return 0; }
+  /// Sets the tutorial achievement's points to `tier` (`updateNow` saves at once).
+  virtual void SetTutorialAchievement(int /*tier*/, bool /*updateNow*/) {}
+  /// Writes every statistic into the main save's achievements section and saves it.
+  virtual void UploadAllStats() {}
+  /// Refreshes the achievements' status and stores it in the main save.
+  virtual void SetUserAchievementData() {}
 
   static inline AchievementStats* instance = nullptr;
 };

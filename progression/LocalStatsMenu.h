@@ -13,11 +13,13 @@
 
 namespace Brawler {
 
-/// The rank badge (`RankBadge.ShowRank`) as the statistics panel shows it.
+/// The rank badge as the statistics panel shows it (`ShowRank`) and the results screen moves it
+/// after an online match (`AddRank`: a star more for a win, one less for a loss).
 class IRankBadge {
  public:
   virtual ~IRankBadge() = default;
   virtual void ShowRank() = 0;
+  virtual void AddRank(bool win) = 0;
 };
 
 /// One line of the statistics panel.

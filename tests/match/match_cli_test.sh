@@ -57,6 +57,31 @@ assert m["arena"] == "League 1" and m["round"] == 1, m
 assert [e["type"] for e in m["ledger"]].count("Bot") == 1, m["ledger"]
 PY
 
+# The analytics of each match, as the stand-in writes them to the services folder (JSON Lines).
+check "the bot match and the deathmatch report their start and their result to the analytics" python3 - "$WORK" <<'PY'
+import json, sys
+for run in ("pve", "dm"):
+    m = json.load(open(f"{sys.argv[1]}/{run}.json"))["match"]
+    events = [json.loads(line) for line in open(f"{sys.argv[1]}/{run}-services/analytics.jsonl")]
+    fights = [e["eventId"] for e in events if e["kind"] == "design" and e["eventId"].startswith("Fight")]
+    status = "Win" if m["result"]["result"] == "won" else "Loose"
+    assert fights == ["Fight: Start:Free", f"Fight: {status}:Free"], (run, fights)
+PY
+
+# A whole story match (two short rounds against the first league's enemy).
+"$BRAWLER" --headless --data-dir "$WORK/league" --session StoryMode1 --frames 9000 --report "$WORK/league.json" 2>>"$WORK/err.txt"
+check "a story match books the ladder and reports the level's start and result to the analytics" python3 - "$WORK" <<'PY'
+import json, sys
+m = json.load(open(f"{sys.argv[1]}/league.json"))["match"]
+assert m["arena"] == "League 1" and m["result"]["result"] in ("won", "lost"), m
+won = m["result"]["result"] == "won"
+events = [json.loads(line) for line in open(f"{sys.argv[1]}/league-services/analytics.jsonl")]
+progress = [(e["status"], e["progression01"]) for e in events if e["kind"] == "progression"]
+assert progress == [("start", "0"), ("complete" if won else "fail", "0")], progress
+fights = [e["eventId"] for e in events if e["kind"] == "design" and e["eventId"].startswith("Fight")]
+assert fights == ["Fight: Start:League:0", "Fight: %s:League:0" % ("Win" if won else "Loose")], fights
+PY
+
 "$BRAWLER" --session Nonsense --headless --frames 1 2>"$WORK/bad.txt"
 check "an unknown session type is refused" test $? -ne 0
 "$BRAWLER" --server localhost --headless --frames 1 2>>"$WORK/bad.txt"

@@ -84,6 +84,21 @@ for ra, rb in zip(a["rounds"], b["rounds"]):
 assert {a["result"]["result"], b["result"]["result"]} == {"won", "lost"}, (a["result"], b["result"])
 assert a["matchData"] == b["matchData"] and max(a["matchData"].values()) == 2, (a["matchData"], b["matchData"])
 PY
+check "the master reports the online fight's start; each game its own result and one online battle" python3 - "$WORK" <<'PY'
+import json, sys
+starts = 0
+for run in ("first", "second"):
+    m = json.load(open(f"{sys.argv[1]}/{run}.json"))["match"]
+    events = [json.loads(line)["eventId"] for line in open(f"{sys.argv[1]}/{run}-services/analytics.jsonl")
+              if '"design"' in line]
+    fights = [e.rsplit(":PVP:PVPRank_", 1)[0] for e in events if ":PVP:PVPRank_" in e]
+    starts += fights.count("Fight: Start")
+    won = m["result"]["result"] == "won"
+    assert fights[-1] == ("Fight: Win" if won else "Fight: Loose"), (run, events)
+    assert ("Wins PvP (Battles)" if won else "Loses PvP (Battles)") in events, (run, events)
+    assert events.count("Battles played PvP") == 1, (run, events)
+assert starts == 1, starts
+PY
 
 fi
 

@@ -30,6 +30,7 @@ struct Achievements : AchievementStats {
 struct Badge : IRankBadge {
   int shown = 0;
   void ShowRank() override { ++shown; }
+  void AddRank(bool) override {}
 };
 
 class LocalStatsTest : public test::FoundationTest {

@@ -1,0 +1,163 @@
+// What a finished match reports beyond the ledger: the fight's analytics events, the rank badge
+// (moved after an online match, only shown after any other), the roulette's loss counter, the
+// offers' count of free fights, the story ladder's events, and the hero rent that an online
+// session ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FoundationTest.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SaveFile.h"
+#include "foundation/StaticSettings.h"
+#include "match/MatchSettings.h"
+#include "match/ResultsHandler.h"
+#include "match/SessionManager.h"
+#include "match/StoryRules.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "progression/LocalStatsMenu.h"
+#include "rewards/ICustomOffer.h"
+#include "rewards/IRouletteModManager.h"
+#include "services/AnalyticsModuleManager.h"
+
+namespace Brawler::test {
+namespace {
+
+using Matches::ResultsHandler;
+
+struct Badge : engine::Component, IRankBadge {
+  std::vector<std::string> calls;
+  void ShowRank() override { calls.push_back("show"); }
+  void AddRank(bool win) override { calls.push_back(win ? "up" : "down"); }
+};
+
+struct RouletteMods : engine::Component, Roulette::IRouletteModManager {
+  std::vector<bool> losses;
+  int playsWithPeople = 0;
+  void OnLooseCount(bool isLoose) override { losses.push_back(isLoose); }
+  void OnPlayWithPeople() override { ++playsWithPeople; }
+};
+
+struct Offers : engine::Component, Brawler::Offers::ICustomOffer {
+  bool rented = false;
+  int rentEnds = 0;
+  std::vector<bool> counted;
+  bool IsRunOneMoreOffer() const override { return false; }
+  bool IsCharacterRented() const override { return rented; }
+  void OnRentingEnd() override {
+    ++rentEnds;
+    rented = false;
+  }
+  void LoosesCounting(bool isLoose) override { counted.push_back(isLoose); }
+};
+
+class MatchEndTest : public FoundationTest {
+ protected:
+  void SetUp() override {
+    engine::SceneLibrary::RegisterBuilder("League 1", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("League 1");
+    engine.Frame(0.0f);
+    profile = PlayerGlobalSettings::CreateInstance();
+    SaveFile::Instance();
+    auto* services = engine::GameObject::Create("Analytics");
+    auto* holder = services->AddComponent<AnalyticsModuleManager>();
+    analytics = services->AddComponent<AnalyticsController>();
+    holder->analytics = analytics;
+    auto* hooks = engine::GameObject::Create("Hooks");
+    badge = hooks->AddComponent<Badge>();
+    roulette = hooks->AddComponent<RouletteMods>();
+    offers = hooks->AddComponent<Offers>();
+    engine.Frame(1.0f / 60);
+  }
+  void TearDown() override {
+    StaticSettings::IsThisGameThisBot = false;
+    Matches::MatchSettings::SetSessionType(GameSessionType::None);
+  }
+
+  PlayerGlobalSettings* profile = nullptr;
+  AnalyticsController* analytics = nullptr;
+  Badge* badge = nullptr;
+  RouletteMods* roulette = nullptr;
+  Offers* offers = nullptr;
+};
+
+struct EndCase {
+  const char* name;
+  GameSessionType session;
+  bool fromPvp;
+  bool lose;
+  std::vector<std::string> events;  // design events, in order
+  std::vector<std::string> rank;
+  std::vector<bool> counted;  // the offers' free-fight count
+};
+
+TEST_F(MatchEndTest, EachKindOfMatchReportsItsEnd) {
+  const std::vector<EndCase> cases = {
+      {"bot match won", GameSessionType::PVEOneVSOne, false, false, {"Fight: Win:Free"}, {"show"}, {false}},
+      {"bot match lost", GameSessionType::PVEOneVSOne, false, true, {"Fight: Loose:Free"}, {"show"}, {true}},
+      {"deathmatch lost", GameSessionType::PVEDeathmatch, false, true, {"Fight: Loose:Free"}, {"show"}, {true}},
+      {"online match won", GameSessionType::PVPOneVSOne, true, false,
+       {"Fight: Win:PVP:PVPRank_01", "Wins PvP (Battles)", "Battles played PvP"}, {"up"}, {}},
+      {"online match lost", GameSessionType::PVPOneVSOne, true, true,
+       {"Fight: Loose:PVP:PVPRank_01", "Loses PvP (Battles)", "Battles played PvP"}, {"down"}, {}},
+      {"story match lost", GameSessionType::StoryMode1, false, true, {"Fight: Loose:League:0"}, {"show"}, {}},
+      {"story match won", GameSessionType::StoryMode1, false, false, {"Fight: Win:League:0"}, {"show"}, {}},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Matches::MatchSettings::SetSessionType(c.session);
+    StaticSettings::IsThisGameThisBot = c.session == GameSessionType::PVEOneVSOne || c.session == GameSessionType::PVEDeathmatch;
+    profile->isFromPvp = c.fromPvp;
+    SaveFile::Instance()->storySaveSettings = StorySave{};
+    badge->calls.clear();
+    roulette->losses.clear();
+    offers->counted.clear();
+    const size_t before = analytics->SentEvents().size();
+
+    auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+    engine.Frame(1.0f / 60);
+    results->lose = c.lose;
+    results->isLastRound = true;
+    results->OnSlideMiddle();
+
+    const std::vector<std::string> sent(analytics->SentEvents().begin() + static_cast<long>(before),
+                                        analytics->SentEvents().end());
+    EXPECT_EQ(sent, c.events);
+    EXPECT_EQ(badge->calls, c.rank);
+    EXPECT_EQ(roulette->losses, std::vector<bool>{c.lose});
+    EXPECT_EQ(offers->counted, c.counted);
+    engine::Object::Destroy(results->gameObject());
+    engine.Frame(1.0f / 60);
+  }
+}
+
+TEST_F(MatchEndTest, AnOnlineSessionEndsTheHeroRent) {
+  engine::SceneLibrary::RegisterBuilder("Load", [](engine::Scene&) {});
+  profile->SetEnergy(5);
+  offers->rented = true;
+  Matches::SessionManager sessions;
+  sessions.LoadSession(GameSessionType::PVEOneVSOne);
+  EXPECT_EQ(offers->rentEnds, 0);  // a bot match keeps the rented hero
+  sessions.LoadSession(GameSessionType::PVPOneVSOne);
+  EXPECT_EQ(offers->rentEnds, 1);
+  sessions.LoadSession(GameSessionType::PVPOneVSOne);
+  EXPECT_EQ(offers->rentEnds, 1);  // nothing rented any more
+}
+
+TEST_F(MatchEndTest, TheStoryLadderReportsAFallAndACheckpoint) {
+  StorySave save;
+  for (int i = 0; i < 12; ++i) save.lastPlayedStory.emplace_back("League " + std::to_string(i + 1), true);
+  const size_t before = analytics->SentEvents().size();
+  Matches::StoryRules::BookResult(save, "League 13", false, 16);
+  Matches::StoryRules::AcceptCheckpoint(save, 12, "League 13");
+  const std::vector<std::string> sent(analytics->SentEvents().begin() + static_cast<long>(before),
+                                      analytics->SentEvents().end());
+  const std::vector<std::string> expected = {"Fight: Loose:League:12", "Story_Checkpoint_button_pressed:League 13",
+                                             "Ad:rv_League_Checkpoint"};
+  EXPECT_EQ(sent, expected);
+}
+
+}  // namespace
+}  // namespace Brawler::test
