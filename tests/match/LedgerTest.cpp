@@ -16,6 +16,8 @@
 #include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "progression/AchievementStats.h"
+#include "rewards/ICustomOffer.h"
 
 namespace Brawler::Testing {
 namespace {
@@ -79,6 +81,55 @@ TEST_F(LedgerTest, AKillingBlowIsCappedToTheHealthLeft) {
   ledger->UpdateDamageAmount(a, nullptr, 30);
   EXPECT_FLOAT_EQ(Dealt(a), 20);
   EXPECT_EQ(Kd(a), 2);
+}
+
+struct Offer : engine::Component, Offers::ICustomOffer {
+  bool running = false;
+  bool IsRunOneMoreOffer() const override { return running; }
+  bool IsCharacterRented() const override { return false; }
+  void OnRentingEnd() override {}
+  void LoosesCounting(bool) override {}
+};
+
+struct Deeds : AchievementStats {
+  int killedInAir = 0;
+  int GetStatistic(StatName) override { return 0; }
+  void IncrementLocalStat(StatName stat, int amount, bool) override {
+    if (stat == StatName::killedInAir) killedInAir += amount;
+  }
+  void ShowNewAchievements() override {}
+};
+
+TEST_F(LedgerTest, KillStatisticsCountOnlyBesideAnIdleOffersController) {
+  struct Case {
+    const char* name;
+    bool offer, running;
+    int counted;
+  };
+  for (const Case& c : {Case{"no offers controller", false, false, 0}, Case{"one more chance running", true, true, 0},
+                        Case{"offers controller idle", true, false, 1}}) {
+    SCOPED_TRACE(c.name);
+    Deeds deeds;
+    AchievementStats::instance = &deeds;
+    engine::GameObject* offers = nullptr;
+    if (c.offer) {
+      offers = engine::GameObject::Create("Offers");
+      offers->AddComponent<Offer>()->running = c.running;
+    }
+    ledger = engine::GameObject::Create("Ledger")->AddComponent<HealthDamageManager>();
+    ledger->Construct(nullptr, nullptr, nullptr);
+    ledger->playerCount = 2;
+    auto* player = Fighter("Player", -3, Targets::TargetType::Player);
+    Fighter("Bot", 3, Targets::TargetType::Bot);
+    Person::Player::LocalPlayerInstance = player->gameObject();
+    // The local player dies to a trap with no hitter to credit.
+    Hit(nullptr, player, 200);
+    EXPECT_EQ(deeds.killedInAir, c.counted);
+    AchievementStats::instance = nullptr;
+    Person::Player::LocalPlayerInstance = nullptr;
+    if (offers) engine::Object::Destroy(offers);
+    engine.Frame(kFrame);
+  }
 }
 
 TEST_F(LedgerTest, ATrapHitCreditsTheLastHitterForFiveSeconds) {
