@@ -36,7 +36,8 @@ bool FoundationServices::IsThornsPlaying() {
 engine::GameObject* FoundationServices::SpawnPooled(const engine::PrefabRef& prefab, engine::Vector2 position,
                                                     float rotation, engine::Transform* parent) {
   if (prefab.empty()) return nullptr;
-  if (ObjectPooler* pool = ObjectPooler::instance) {
+  // A level's pool hands out its own templates; anything else is made from its template.
+  if (ObjectPooler* pool = ObjectPooler::instance; pool && pool->Holds(prefab)) {
     engine::GameObject* copy = pool->GetPooledObject(prefab, position, rotation);
     if (copy && parent) copy->transform()->SetParent(parent, true);
     return copy;

@@ -21,7 +21,7 @@ class FoundationServices {
   static void Play(FighterSound sound);
   /// The thorns shield's sound is playing (it drowns the damage sound).
   static bool IsThornsPlaying();
-  /// A copy of the template from the pool (made from the template when there is no pool), placed and
+  /// A copy of the template from the pool (made from the template when the pool has none of it), placed and
   /// parented; the caller switches it on. Null when there is no such template.
   static engine::GameObject* SpawnPooled(const engine::PrefabRef& prefab, engine::Vector2 position, float rotation,
                                          engine::Transform* parent = nullptr);

@@ -54,6 +54,14 @@ engine::GameObject* ObjectPooler::MakeCopy(const engine::PrefabRef& prefab, engi
   return copy;
 }
 
+bool ObjectPooler::Holds(const engine::PrefabRef& prefab) const {
+  for (const auto& item : itemsToPool)
+    if (item.pooledObject.name == prefab.name) return true;
+  for (const auto& item : BulletsToPool)
+    if (item.pooledBullet.name == prefab.name) return true;
+  return false;
+}
+
 void ObjectPooler::CreateObjects() {
   const bool online = Online::InRoom();
   for (auto& item : itemsToPool) {

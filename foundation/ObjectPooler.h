@@ -66,6 +66,8 @@ class ObjectPooler : public engine::Component {
   engine::GameObject* GetPooledObject(const engine::PrefabRef& go, engine::Vector2 pos, float rot);
   /// A projectile copy, and whether it is a networked copy.
   std::pair<engine::GameObject*, bool> GetPooledBullet(const engine::PrefabRef& bd, engine::Vector2 pos, float rot);
+  /// Whether the pool has copies of this template (general objects or projectiles).
+  bool Holds(const engine::PrefabRef& prefab) const;
   void CreateObjects();
   void EnableEffect();
   /// Called with the number of active effects each time one more is switched on (start-up takes its

@@ -70,7 +70,7 @@ class GunSpawner : public engine::Component, public engine::NetworkRpcReceiver {
   template <class V>
   void Fields(V& v) {
     v("isDeathmatch", isDeathmatch);
-    v("type", type);
+    v("spawnType", type);  // "type" names the component in data
     v("boundColor", boundColor);
     v("boundingBox", boundingBox);
     v("items", items);

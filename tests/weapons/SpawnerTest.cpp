@@ -213,16 +213,15 @@ TEST_F(SpawnerTest, TheBombRainThrowsABombEveryDelayAndGoesOnAfterAPoolMiss) {
   go->SetActive(false);
   go->transform()->setPosition({0, 6});
   auto* rain = go->AddComponent<EndBombsSpawner>();
-  rain->bombPrefab.name = "Bomb";  // the game's bomb template
+  rain->bombPrefab.name = "NoSuchBomb";  // nothing comes back: the first throw misses
   rain->delay = 0.5f;
   rain->spawnDelay = 0.4f;
   rain->spawnSize = {6, 0};
   rain->maxXForce = 1;
-  // The pool does not know the bomb yet: the first throw misses.
   go->SetActive(true);
   Run(0.6f);
   EXPECT_EQ(rain->thrown, 0);
-  Pool("Bomb");
+  rain->bombPrefab.name = "Bomb";  // the game's bomb template
   Run(0.4f);
   EXPECT_EQ(rain->thrown, 1) << "the next bomb comes after a miss";
   Run(0.4f);

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+# Puts the guns into the match arenas (and the league levels built on them): the pool of effects,
+# projectiles, guns and bombs, a gun spawner above the floor with its drop table, and the bomb rain
+# among the round's sudden-death hazards. Run it again after changing a table here; it replaces
+# only its own objects.
+import json, os, glob
+S = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'scenes')
+
+# Gun kinds and their weights: the pistol most often, the crab and dragon guns seldom.
+DROPS = [('Pistol', 6), ('ShotGun', 4), ('MachineGun', 3), ('AcidGun', 3), ('FlareGun', 2), ('LaserGun', 2),
+         ('SawGun', 2), ('GrenadeLauncher', 2), ('CrabGun', 1), ('DragonGun', 1)]
+EFFECTS = [('DamageEffect', 6), ('HealEffect', 2), ('PunchEffect', 6), ('BulletImpact', 12), ('AcidSplash', 4),
+           ('Explosion', 6), ('SawSparks', 4), ('Shell', 8)]
+BULLETS = [('Bullet', 20), ('ShotPellet', 12), ('AcidBullet', 6), ('FlareRocket', 4), ('Grenade', 4), ('SawBlade', 4),
+           ('LaserBeam', 4)]
+
+def pool():
+    items = [{'pooledObject': n, 'pooledAmount': k, 'isEffect': True} for n, k in EFFECTS]
+    items.append({'pooledObject': 'HealthUI', 'pooledAmount': 3})
+    items.append({'pooledObject': 'Bomb', 'pooledAmount': 6})
+    # Online the guns are room objects, so both devices hold, fire and drop the same copy.
+    items += [{'pooledObject': 'Gun_' + n, 'pooledAmount': 1, 'hasNetworkView': True} for n, _ in DROPS]
+    return {'name': 'Pool', 'components': [{'type': 'ObjectPooler', 'itemsToPool': items,
+            'BulletsToPool': [{'pooledBullet': n, 'pooledAmount': k} for n, k in BULLETS]}]}
+
+def spawner(name, view, at, width, deathmatch=False, every=7):
+    return {'name': name, 'position': at, 'components': [
+        {'type': 'NetworkView', 'viewId': view},
+        {'type': 'GunSpawner', 'isDeathmatch': deathmatch, 'spawnType': 1, 'boundingBox': [width, 0],
+         'items': [{'gun': 'Gun_' + n, 'dropChance': w} for n, w in DROPS],
+         'dropDeltaTime': every, 'startDelay': 3, 'spawnEffect': name + '/Effect', 'effectSpawnDelay': 0.5}],
+      'children': [{'name': 'Effect', 'components': [{'type': 'ParticleSystem', 'sortingOrder': 6,
+         'main': {'duration': 0.5, 'looping': False, 'startLifetime': [0.3, 0.6], 'startSpeed': [0.5, 2.0],
+                  'startSize': [0.06, 0.14], 'startColor': '#FFF3A0', 'maxParticles': 40, 'playOnAwake': False},
+         'emission': {'enabled': True, 'rateOverTime': 0, 'bursts': [{'time': 0, 'count': 24}]},
+         'shape': {'enabled': True, 'shapeType': 0, 'radius': 0.25}}]}]}
+
+OURS = {'Pool', 'Guns', 'GunsLeft', 'GunsRight'}
+for path in sorted(glob.glob(os.path.join(S, '*.json'))):
+    name = os.path.basename(path)[:-5]
+    if not (name.startswith('Arena ') or name.startswith('League ') or name == 'Deathmatch Pit'): continue
+    with open(path) as f: scene = json.load(f)
+    objects = [o for o in scene['objects'] if o['name'] not in OURS]
+    # Dropped onto the open floor, clear of platforms, crates and gaps, where every fighter can walk.
+    ground = {o['name'] for o in objects}
+    if name == 'Deathmatch Pit':
+        placed = [spawner('GunsLeft', 41, [-3.5, 8], 2.5, True, 12), spawner('GunsRight', 42, [3.5, 8], 2.5, True, 12)]
+    elif 'RoofL' in ground:
+        placed = [spawner('Guns', 40, [2.5, 6], 3)]
+    elif 'Altar' in ground:
+        placed = [spawner('GunsLeft', 40, [-5.5, 6], 2, every=12), spawner('GunsRight', 43, [5.5, 6], 2, every=12)]
+    else:
+        placed = [spawner('Guns', 40, [-1.8, 6], 1.6, every=12), spawner('GunsRight', 43, [1.8, 6], 1.6, every=12)]
+    at = next(i for i, o in enumerate(objects) if o['name'] == 'Match')
+    objects[at:at] = [pool()] + placed
+    for o in objects:
+        for c in o.get('components', []):
+            if c.get('type') == 'ResultsHandler':
+                hazards = c.setdefault('suddenDeath', [])
+                if 'BombRain' not in hazards: hazards.append('BombRain')
+    scene['objects'] = objects
+    with open(path, 'w') as f:
+        json.dump(scene, f, indent=1, ensure_ascii=False); f.write('\n')

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Guns in the match arenas: every arena and league level drops guns from its spawners (each item a
+# template the level's pool holds) and may rain bombs in sudden death; in a whole deathmatch in the
+# game executable, headless with the player doing nothing, the bots take the dropped guns and fire
+# them, and the run report books their shots and hits by kind.
+set -u
+BRAWLER="$1"
+ASSETS="$2"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+check "every arena drops guns its pool holds and may rain bombs" python3 - "$ASSETS" <<'PY'
+import json, sys, os, glob
+assets = sys.argv[1]
+scenes = [p for p in glob.glob(os.path.join(assets, 'scenes', '*.json'))
+          if os.path.basename(p).startswith(('Arena ', 'League ', 'Deathmatch '))]
+assert len(scenes) >= 16, scenes
+for path in scenes:
+    objects = json.load(open(path))['objects']
+    comps = [c for o in objects for c in o.get('components', [])]
+    pooled = {i['pooledObject'] for c in comps if c['type'] == 'ObjectPooler' for i in c['itemsToPool']}
+    spawners = [c for c in comps if c['type'] == 'GunSpawner']
+    assert spawners, path
+    for s in spawners:
+        guns = [i['gun'] for i in s['items'] if i['dropChance'] > 0]
+        assert len(guns) == 10, (path, guns)
+        for g in guns:
+            assert g in pooled, (path, g)
+            assert os.path.exists(os.path.join(assets, 'prefabs', g + '.json')), g
+    assert any(s['isDeathmatch'] == os.path.basename(path).startswith('Deathmatch') for s in spawners), path
+    hazards = [h for c in comps if c['type'] == 'ResultsHandler' for h in c['suddenDeath']]
+    assert 'BombRain' in hazards, (path, hazards)
+PY
+
+"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>"$WORK/err.txt"
+check "the bots of a deathmatch take the dropped guns and hit with them" python3 - "$WORK/dm.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+guns = r["match"]["guns"]
+assert sum(g["shots"] for g in guns.values()) > 0, guns
+assert sum(g["hits"] for g in guns.values()) > 0, guns
+assert all(g["damage"] >= 0 for g in guns.values()), guns
+PY
+
+if [ "$failures" -ne 0 ]; then grep -v Audio "$WORK/err.txt" | tail -40; fi
+exit "$failures"
