@@ -88,6 +88,8 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   engine::RegisterAudioComponents();
   engine::RenderSettings renderSettings;
   renderSettings.headless = options.headless;
+  renderSettings.width = options.width;
+  renderSettings.height = options.height;
   renderSettings.drawOnlyWhenAsked = options.drawOnlyWhenAsked;
   ApplyRenderData(*engine.AddModule<engine::RenderModule>(renderSettings));
   engine::RegisterRenderComponents();

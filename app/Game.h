@@ -16,6 +16,9 @@ struct GameOptions {
   bool headless = false;
   /// Draw only the frames that are asked for (a headless run's screenshots) instead of every frame.
   bool drawOnlyWhenAsked = false;
+  /// The window's (or off-screen picture's) size in pixels.
+  int width = 1280;
+  int height = 720;
   /// A session to start once the start scene has loaded the saved state (empty: none).
   std::string session;
   /// What the internet check reports; unset: the machine's network interfaces.

@@ -46,6 +46,7 @@ std::string UsageText() {
   return "Usage: brawler [options]\n"
          "  --headless           run without a window, sound or real time (fixed frame length)\n"
          "  --frame-time SEC     frame length of a headless run (default 1/60 s)\n"
+         "  --size WxH           the window's (or headless picture's) size in pixels (default 1280x720)\n"
          "  --frames N           stop after N frames\n"
          "  --scene NAME         start at this scene instead of the start scene\n"
          "  --data-dir DIR       the persistent data folder (also BRAWLER_DATA_DIR)\n"
@@ -83,6 +84,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--frame-time needs a number of seconds above 0 and at most 1, not '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      const size_t x = v.find('x');
+      long w = 0, h = 0;
+      if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseCount(v, o.frames)) {

@@ -9,6 +9,8 @@ namespace Brawler {
 struct Options {
   bool headless = false;
   double frameTime = 1.0 / 60.0;
+  int width = 1280;  // --size: the window's or the off-screen picture's size in pixels
+  int height = 720;
   long frames = -1;  // -1: until the game quits
   std::string scene;
   std::string dataDir;

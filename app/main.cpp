@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   game.headless = options.headless;
   game.drawOnlyWhenAsked = options.headless;  // a headless run draws only its screenshots
   game.session = options.session;
+  game.width = options.width;
+  game.height = options.height;
   game.online = options.online;
   Brawler::RegisterGame(engine, game);
   auto* input = engine.GetModule<engine::InputModule>();

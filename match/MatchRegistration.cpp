@@ -4,6 +4,7 @@
 #include "match/CameraExtensions.h"
 #include "match/CameraGroupSetup.h"
 #include "match/CameraSize.h"
+#include "match/EndCharacterDrawer.h"
 #include "match/HealthDamageManager.h"
 #include "match/HealthUI.h"
 #include "match/Mark.h"
@@ -43,6 +44,10 @@ void RegisterMatch() {
   engine::RegisterComponent<Matches::HealthUI>("HealthUI");
   engine::RegisterComponent<Matches::HealthUIDeathmatch>("HealthUIDeathmatch");
   engine::RegisterComponent<Matches::Mark>("Mark");
+  engine::RegisterComponent<Matches::EndCharacterDrawer>("EndCharacterDrawer");
+  engine::RegisterComponent<Matches::CharPanelData>("CharPanelData");
+  engine::RegisterComponent<Matches::GameOverSWCallBack>("GameOverSWCallBack");
+  engine::RegisterComponent<Matches::EndGameCamShake>("EndGameCamShake");
   Matches::MatchReport::Register();
   Matches::MatchScreenReport::Register();
 }

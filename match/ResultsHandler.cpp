@@ -274,7 +274,7 @@ void ResultsHandler::Update() {
   if (startTimer && !gameOver) time += engine::Time::deltaTime();
   GameTimer();
   if (engine::Input::GetBackKeyDown()) {
-    if (afterChest) ExitGame();
+    if (BackKeyLeadsHome()) ExitGame();
     else if (shockwaveStopped_ && claimButton && claimButton->interactable()) Claim();
   }
 }

@@ -5,6 +5,7 @@
 // the end of the match books energy, statistics and the story ladder and opens the results. It also
 // handles the next battle (a new bot level, or online a rematch agreed through a room event) and
 // the way home.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "match/HealthDamageManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -29,6 +31,27 @@
 namespace Brawler::Matches {
 
 class MultiplayerManager;
+class EndCharacterDrawer;
+
+/// The achievement pop-ups of the results screen, as the results screen sees them.
+class IAchievementList {
+ public:
+  virtual ~IAchievementList() = default;
+  /// Looks for newly reached achievement tiers and pops them up.
+  virtual void GetNewAchievements() = 0;
+  /// An achievement pop-up is being shown.
+  virtual bool ShowingAchievements() const = 0;
+};
+
+/// The offers of the match scene, as the results screen sees them.
+class IMatchOffers {
+ public:
+  virtual ~IMatchOffers() = default;
+  /// A rented hero's time is over: the hero chosen before comes back.
+  virtual void OnRentingEnd() = 0;
+  /// The hero-rent and rate-the-game offers, when they are due.
+  virtual void ShowRentAndRate() = 0;
+};
 
 class ResultsHandler : public engine::Component,
                        public HealthSystem::IResultsHandler,
@@ -71,6 +94,19 @@ class ResultsHandler : public engine::Component,
   engine::Ref<engine::Text> rightCoinsText;
   /// Seconds the chest's shock wave lasts when the chest has no particle system to say so.
   float shockwaveSeconds = 1.2f;
+  engine::Ref<EndCharacterDrawer> charDrawer;
+  engine::Ref<engine::ParticleSystem> addCoins;
+  /// Panels over the results screen that keep the back key from leading home while one is shown
+  /// (the upgrades screen with its energy panel and shop, the settings blocker and banner, the
+  /// statistics panel, the offers' banners).
+  std::vector<engine::Ref<engine::GameObject>> backKeyBlockers;
+  /// The achievement pop-ups and the offers of the scene; they fill these in when they exist.
+  IAchievementList* achievements = nullptr;
+  IMatchOffers* offer = nullptr;
+  /// Opens the upgrades screen from the results screen's upgrade control (the upgrades screen fills it in).
+  std::function<void()> openUpgrades;
+  /// Whether the interstitial pacing allows an ad now (start-up fills it in; without it, never).
+  static inline std::function<bool()> canShowAd;
 
   // --- State ---
   int currentPoints = 0;
@@ -125,6 +161,9 @@ class ResultsHandler : public engine::Component,
     v("underCoinsPoints", underCoinsPoints);
     v("rightCoinsText", rightCoinsText);
     v("shockwaveSeconds", shockwaveSeconds);
+    v("charDrawer", charDrawer);
+    v("addCoins", addCoins);
+    v("backKeyBlockers", backKeyBlockers);
   }
 
   void Construct(MultiplayerManager* mm);
@@ -154,6 +193,7 @@ class ResultsHandler : public engine::Component,
   static constexpr float kClaimDelay = 2.0f;
   static constexpr float kFadeIn = 0.4f;
   static constexpr float kCoinsDelay = 0.5f;
+  static constexpr float kAfterBattleAdDelay = 3.0f;
   /// The coins of the match: this round's points and the earlier rounds'.
   int Total() const;
   void ChestOpen();
@@ -165,7 +205,18 @@ class ResultsHandler : public engine::Component,
   void Claim();
   void Claim2();
   void _Claim2();
+  void AddSingleCoins();
+  void AddDoubleCoins();
   void CloseChestBanner();
+  void ShowAfterBattleAd();
+  void AfterAds();
+  /// Sets whether the next and the menu control work (not in the scene "Tutorial_3.2").
+  void SetButtons(bool nextBut, bool mainButton);
+  /// The share control: asks for the storage permission, nothing more.
+  void Share();
+  void ShareAfterSave(bool /*saved*/) {}
+  /// Whether the back key may lead home now.
+  bool BackKeyLeadsHome() const;
   bool ShockwaveStopped() const { return shockwaveStopped_; }
   /// Coins paid by a claim so far (0 until one is paid).
   int PaidCoins() const { return paidCoins_; }
@@ -193,7 +244,7 @@ class ResultsHandler : public engine::Component,
   void AddWinCountCall(int actorWin, bool win, const engine::RpcInfo& info);
   void SetSuddenDeathCall(int rnd, const engine::RpcInfo& info);
   void MarkLevelPlayed();
-  void PayCoins(int amount);
+  void PayCoins(int amount, bool doubled);
   engine::Routine WaitForShockwave();
   std::vector<engine::AnimatedLayout*> Elements(engine::GameObject* root) const;
   bool shockwaveStopped_ = false;

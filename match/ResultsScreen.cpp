@@ -1,20 +1,27 @@
 // ResultsHandler, continued: the results screen after the match. The chest banner opens with the
 // coins of the match; when its shock wave ends the doubled claim fades in first and the single claim
 // two seconds later; one claim pays the coins (twice after a rewarded video) through the coin counter.
+#include <algorithm>
 #include <string>
 
 #include "foundation/AudioManager.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "match/EndCharacterDrawer.h"
+#include "match/MatchSettings.h"
 #include "match/ResultsHandler.h"
 #include "match/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/os/Permissions.h"
 #include "platform/render/ParticleSystem.h"
 #include "progression/CoinsHandler.h"
 #include "rewards/DailyQuestData.h"
 #include "services/AdsModel.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsModuleManager.h"
+#include "services/PlacementText.h"
 
 namespace Brawler::Matches {
 
@@ -41,15 +48,19 @@ int ResultsHandler::Total() const {
 }
 
 void ResultsHandler::ChestOpen() {
+  if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
+    audio->PlayOneShotUiMixer(lose ? audio->audioFiles->gameOverChestOpenLose : audio->audioFiles->gameOverChestOpenWin);
   SetResultsNumbers();
   if (chestOpenButton) chestOpenButton->setInteractable(false);
   if (claimButton) claimButton->onClick.SetListener([this] { Claim(); });
+  if (offer) offer->OnRentingEnd();
   for (engine::AnimatedLayout* e : Elements(chestBanner ? chestBanner->gameObject() : nullptr)) e->setAlpha(1);
   if (chestBanner) chestBanner->gameObject()->SetActive(true);
   if (chest) chest->SetActive(true);
   if (coins) coins->SetActive(false);
   if (buttons) buttons->SetActive(false);
-  StartCoroutine(WaitForShockwave());
+  // A shock wave that reports its own end needs no watching.
+  if (!(chestBanChest && chestBanChest->GetComponentInChildren<GameOverSWCallBack>(true))) StartCoroutine(WaitForShockwave());
 }
 
 engine::Routine ResultsHandler::WaitForShockwave() {
@@ -115,6 +126,7 @@ void ResultsHandler::SetupClaim() {
   ads->adsService->SetupButton(
       claim2Button.get(), DoubleRewardPlacement, [self] { if (self) self->Claim2(); },
       [self] { if (self) self->OnFailAds(); }, [self] { if (self) self->OnNoInet(); }, nullptr);
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) analytics->Log_ShowButton_rv_Battle_End_2x_reward();
 }
 
 void ResultsHandler::OnFailAds() {
@@ -137,7 +149,7 @@ void ResultsHandler::MarkLevelPlayed() {
   Project::SceneManager::SceneManager::AddScene(SceneName(), !Utility::Extensions::FirstFiveLevelsEnd());
 }
 
-void ResultsHandler::PayCoins(int amount) {
+void ResultsHandler::PayCoins(int amount, bool doubled) {
   // One claim pays, once: a second claim, or an ad answering late, pays nothing.
   if (paid_) {
     engine::Log::Warning("ResultsHandler: the match's coins were paid already; a second claim pays nothing");
@@ -148,20 +160,30 @@ void ResultsHandler::PayCoins(int amount) {
   if (claimButton) claimButton->setInteractable(false);
   if (claim2Button) claim2Button->setInteractable(false);
   if (rightCoinsText) rightCoinsText->setText(std::to_string(amount));
-  Invoke("AddCoins", kCoinsDelay, [this, amount] {
-    CloseChestBanner();
-    paidCoins_ = amount;
-    if (auto* counter = engine::FindObjectOfType<CoinsHandler>()) counter->AddCoinsAnimation(amount, true, true);
-    else engine::Log::Warning("ResultsHandler: no coin counter in the scene; " + std::to_string(amount) + " coins unpaid");
-  });
+  if (addCoins) addCoins->Play();
+  if (doubled) Invoke("AddDoubleCoins", kCoinsDelay, [this] { AddDoubleCoins(); });
+  else Invoke("AddSingleCoins", kCoinsDelay, [this] { AddSingleCoins(); });
+  if (!lose)
+    if (AudioManager* audio = AudioManager::instance) audio->WinBG();
+  if (AdsModel* ads = AdsModel::Instance()) ads->ShowBannerAndHideOthers(BannerPlace::AfterBattle, false);
 }
 
 void ResultsHandler::Claim() {
   if (claimStarted_) return;
   MarkLevelPlayed();
-  PayCoins(Total());
-  if (!lose)
-    if (AudioManager* audio = AudioManager::instance) audio->WinBG();
+  const int total = Total();
+  PayCoins(total, false);
+  AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
+  if (!analytics) return;
+  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  if (MatchSettings::SessionType() == GameSessionType::StoryMode1) {
+    // The controller names the league from the ladder's progress.
+    if (!lose) analytics->LogCurrencyFromLeague(AnalyticsController::Currency::Coins, total, 0);
+  } else if (profile && profile->isFromPvp) {
+    analytics->LogCoinsFromPVPFight(total, SceneName());
+  } else {
+    analytics->LogCoinsFromFreeFight(total, SceneName());
+  }
 }
 
 void ResultsHandler::Claim2() {
@@ -176,16 +198,108 @@ void ResultsHandler::Claim2() {
 
 void ResultsHandler::_Claim2() {
   if (paid_) {
-    PayCoins(0);  // logs the refused second payment
+    PayCoins(0, true);  // logs the refused second payment
     return;
   }
+  AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
+  if (analytics) analytics->Log_rv_Battle_End_2x_reward();
   if (DailyQuestData* quests = DailyQuestData::Instance()) quests->AddStatistic(DailyStatName::useClaimX2, 1);
-  PayCoins(2 * Total());
-  if (!lose)
-    if (AudioManager* audio = AudioManager::instance) audio->WinBG();
+  const int amount = 2 * Total();
+  PayCoins(amount, true);
+  if (analytics)
+    analytics->LogCurrencyFromAd(AnalyticsController::Currency::Coins, amount,
+                                 AnalyticsController::AdvertisementPlacementID::rewardedVideo);
+}
+
+void ResultsHandler::AddSingleCoins() {
+  SetButtons(false, false);
+  const int total = Total();
+  paidCoins_ = total;
+  const std::string scene = SceneName();
+  const bool adDue = canShowAd && canShowAd();
+  AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
+  auto* counter = engine::FindObjectOfType<CoinsHandler>(true);
+  if (!counter) engine::Log::Warning("ResultsHandler: no coin counter in the scene; " + std::to_string(total) + " coins unpaid");
+  if (scene == "Tutorial 2") {
+    if (counter) counter->AddCoins(total, false, true, true);
+    if (analytics) analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Claim_Reward_Tutorial_Level_02);
+    if (adDue) ShowAfterBattleAd();
+    else FaderToMenu();
+    return;
+  }
+  CloseChestBanner();
+  if (counter) counter->AddCoinsAnimation(total, true, true);
+  if (adDue) Invoke("ShowAfterBattleAd", kAfterBattleAdDelay, [this] { ShowAfterBattleAd(); });
+  else SetButtons(true, true);
+  if (scene == "Tutorial_3.2" && analytics)
+    analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Claim_Reward_Tutorial_Level_04);
+}
+
+void ResultsHandler::AddDoubleCoins() {
+  // The doubled claim shows no interstitial.
+  const int amount = 2 * Total();
+  paidCoins_ = amount;
+  CloseChestBanner();
+  if (auto* counter = engine::FindObjectOfType<CoinsHandler>(true)) counter->AddCoinsAnimation(amount, true, true);
+  else engine::Log::Warning("ResultsHandler: no coin counter in the scene; " + std::to_string(amount) + " coins unpaid");
+  SetButtons(true, true);
+}
+
+void ResultsHandler::ShowAfterBattleAd() {
+  showingAds = true;
+  AdsModel* ads = AdsModel::Instance();
+  engine::Ref<ResultsHandler> self = this;
+  auto after = [self] { if (self) self->AfterAds(); };
+  const GameSessionType session = MatchSettings::SessionType();
+  if (session == GameSessionType::StoryMode1 || session == GameSessionType::Tutorial) {
+    // Not ready: nothing is shown and the flow goes on without it.
+    if (ads && ads->IsAdvertismentReady(ToString(InterstitialPlacement::int_league_before_reward)))
+      ads->ShowWinVideo(after, InterstitialPlacement::int_league_before_reward);
+  } else if (ads) {
+    ads->ShowWinRvVideo(after, WinVideoPlacement::int_free_battle_end, true);
+  }
+  SetButtons(true, true);
+}
+
+void ResultsHandler::AfterAds() {
+  showingAds = false;
+  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  const GameSessionType session = MatchSettings::SessionType();
+  const bool fromPvp = profile && profile->isFromPvp;
+  if (!fromPvp && session != GameSessionType::StoryMode1 && session != GameSessionType::Tutorial)
+    if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) analytics->Log_int_Free_Battle_End();
+  if (SceneName() == "Tutorial 2") FaderToMenu();
+}
+
+void ResultsHandler::SetButtons(bool nextBut, bool mainButton) {
+  if (SceneName() == "Tutorial_3.2" || !charDrawer) return;
+  if (engine::Button* next = charDrawer->GetNextButton()) next->setInteractable(nextBut);
+  if (engine::Button* menu = charDrawer->GetMenuButton()) menu->setInteractable(mainButton);
+}
+
+void ResultsHandler::Share() {
+  static constexpr const char* kWriteStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
+  if (!engine::Permissions::HasUserAuthorizedPermission(kWriteStorage))
+    engine::Permissions::RequestUserPermission(kWriteStorage);
+}
+
+bool ResultsHandler::BackKeyLeadsHome() const {
+  if (!afterChest || SceneName() == "Tutorial_3.2") return false;
+  if (fader && fader->image && fader->image->activeInHierarchy()) return false;
+  return std::none_of(backKeyBlockers.begin(), backKeyBlockers.end(),
+                      [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); });
 }
 
 void ResultsHandler::CloseChestBanner() {
+  if (buttons)
+    for (engine::ParticleSystem* ps : buttons->GetComponentsInChildren<engine::ParticleSystem>(true))
+      ps->gameObject()->SetActive(false);
+  auto* claimElement = claimButton ? claimButton->GetComponent<engine::AnimatedLayout>() : nullptr;
+  for (engine::AnimatedLayout* e : {claimElement, claimButtonText.get()}) {
+    if (!e) continue;
+    e->CancelAnimations();
+    e->AlphaTo(0, kFadeIn).SetDelay(kClaimDelay);
+  }
   for (engine::AnimatedLayout* e : Elements(claim2Button ? claim2Button->gameObject() : nullptr)) {
     e->CancelAnimations();
     e->AlphaTo(0, 0.3f);
@@ -201,6 +315,14 @@ void ResultsHandler::CloseChestBanner() {
   if (coins) coins->SetActive(true);
   if (chest) chest->SetActive(false);
   if (auto* counter = engine::FindObjectOfType<CoinsHandler>()) counter->SetCoinsText();
+  if (charDrawer) charDrawer->SetUI(!lose);
+  const std::string scene = SceneName();
+  if (hdm && hdm->tutorial && scene != "Tutorial_3.2") return;
+  if (achievements) {
+    achievements->GetNewAchievements();
+    if (achievements->ShowingAchievements()) return;
+  }
+  if (offer) offer->ShowRentAndRate();
 }
 
 }  // namespace Brawler::Matches

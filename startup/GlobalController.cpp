@@ -22,6 +22,7 @@
 #include "progression/UpgradesData.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/DailyQuestList.h"
+#include "match/ResultsHandler.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
@@ -87,6 +88,7 @@ void GlobalController::ConnectLowerLayers() {
   ServiceContext::resetAdTimer = [] {
     if (instance) instance->ResetAdTimer();
   };
+  Matches::ResultsHandler::canShowAd = [] { return instance && instance->CanShowAd(); };
   // Every ad that starts counts for the daily quests.
   AdHooks::adStarted = [] {
     if (DailyQuestData* quests = DailyQuestData::Instance()) quests->AddStatistic(DailyStatName::watchAds, 1);
