@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "progression/ProgressionLinks.h"
 #include "rewards/ICustomOffer.h"
 #include "services/AnalyticsModuleManager.h"
 
@@ -40,8 +41,9 @@ void SessionManager::LoadSession(GameSessionType type) {
     audio->PlayOneShotUiMixer(audio->audioFiles->startGameClick);
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (!profile || profile->Energy() <= 0) {
-    // The energy panel of the store opens here once it exists.
-    engine::Log::Info("SessionManager: no energy; the session does not start");
+    // No energy: the energy panel opens instead of a session.
+    if (IEnergyPanel* panel = ProgressionLinks::energyPanel) panel->OpenEnergy();
+    else engine::Log::Info("SessionManager: no energy; the session does not start");
     return;
   }
   MatchSettings::SetSessionType(type);

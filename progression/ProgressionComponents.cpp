@@ -1,10 +1,13 @@
 #include "progression/ProgressionComponents.h"
 
+#include "foundation/ScreenReport.h"
 #include "platform/di/ComponentTypes.h"
+#include "progression/BuyCoinsEnergy.h"
 #include "progression/CoinsHandler.h"
 #include "progression/EnergyHandler.h"
 #include "progression/LocalStatsMenu.h"
 #include "progression/SoulsHandler.h"
+#include "progression/UpgradesMenu.h"
 
 namespace Brawler {
 
@@ -13,6 +16,11 @@ void RegisterProgressionComponents() {
   engine::RegisterComponent<SoulsHandler>("SoulsHandler");
   engine::RegisterComponent<EnergyHandler>("EnergyHandler");
   engine::RegisterComponent<LocalStatsMenu>("LocalStatsMenu");
+  engine::RegisterComponent<BuyCoinsEnergy>("BuyCoinsEnergy");
+  engine::RegisterComponent<Upgrades::UpgradesMenu>("UpgradesMenu");
+  engine::RegisterComponent<Upgrades::UpgradeIcon>("UpgradeIcon");
+  ScreenReport::AddPart("upgrades", [] { return Upgrades::UpgradesMenu::Describe(); });
+  ScreenReport::AddPart("energyPanel", [] { return BuyCoinsEnergy::Describe(); });
 }
 
 }  // namespace Brawler

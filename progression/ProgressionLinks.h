@@ -40,6 +40,18 @@ class IEnergyPanel {
  public:
   virtual ~IEnergyPanel() = default;
   virtual void SetAllButtons() = 0;
+  /// Opens the panel (the session starter asks for it when there is no energy).
+  virtual void OpenEnergy() = 0;
+  virtual bool IsOpen() const = 0;
+};
+
+/// The side buttons of the scene (the settings menu's `HideButtons` / `ShowButtons`): panels slide
+/// them out while they show.
+class ISideButtons {
+ public:
+  virtual ~ISideButtons() = default;
+  virtual void HideButtons() = 0;
+  virtual void ShowButtons() = 0;
 };
 
 /// The parts of the game above progression that it reports to. They live higher up and fill these
@@ -50,6 +62,8 @@ struct ProgressionLinks {
   static inline IMiniBank* miniBank = nullptr;
   /// The energy panel of the running scene, set by the panel while it lives.
   static inline IEnergyPanel* energyPanel = nullptr;
+  /// The side buttons' controller of the running scene, set by it while it lives.
+  static inline ISideButtons* sideButtons = nullptr;
 
   static void AddDailyStatistic(ProgressionDailyStat stat, int value) {
     if (dailyQuests) dailyQuests->AddStatistic(stat, value);

@@ -64,20 +64,29 @@ BonusUpgradeData* UpgradesData::GetUpgradeData(BonusType type, bool isLocal) {
   return FirstOf(Side(isLocal).bonusUpgrades, type);
 }
 
+// The stats of the tier being bought that are still short of their targets; none for a finished
+// item or a tier without values.
+template <class Field, class Record, class Setting>
+std::vector<Field> UpgradesData::EligibleFields(const Setting* item, const Record* record) {
+  std::vector<Field> eligible;
+  if (!item || !record) return eligible;
+  const auto* tier = item->Tier(record->currentTier);
+  if (!tier) return eligible;
+  for (size_t i = 0; i < EnumCount<Field>(); ++i) {
+    const auto field = static_cast<Field>(i);
+    if (tier->ValueNotNull(field) && record->CanUpgradeField(field, *item)) eligible.push_back(field);
+  }
+  return eligible;
+}
+
 // The draw takes only stats that can still be raised, each with the same chance: the same as drawing
 // among all stats and drawing again until one fits, but it ends even when none fits.
 template <class Kind, class Field, class Record, class Setting>
 bool UpgradesData::UpgradeStep(Kind /*type*/, int& id, const Setting* item, Record* record) {
   id = 0;
-  if (!item || !record) return false;
-  const auto* tier = item->Tier(record->currentTier);
-  if (!tier) return false;
-  std::vector<Field> eligible;
-  for (size_t i = 0; i < EnumCount<Field>(); ++i) {
-    const auto field = static_cast<Field>(i);
-    if (tier->ValueNotNull(field) && record->CanUpgradeField(field, *item)) eligible.push_back(field);
-  }
+  const std::vector<Field> eligible = EligibleFields<Field>(item, record);
   if (eligible.empty()) return false;
+  const auto* tier = item->Tier(record->currentTier);
   std::uniform_int_distribution<size_t> draw(0, eligible.size() - 1);
   const Field field = eligible[draw(random)];
 
@@ -107,6 +116,16 @@ bool UpgradesData::Upgrade(ShieldType type, int& id) {
 bool UpgradesData::Upgrade(BonusType type, int& id) {
   return UpgradeStep<BonusType, BonusUpgradeField>(type, id, Settings() ? Settings()->Find(type) : nullptr,
                                                    GetUpgradeData(type, true));
+}
+
+bool UpgradesData::CanUpgrade(WeaponType type) {
+  return !EligibleFields<WeaponUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true)).empty();
+}
+bool UpgradesData::CanUpgrade(ShieldType type) {
+  return !EligibleFields<ShieldUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true)).empty();
+}
+bool UpgradesData::CanUpgrade(BonusType type) {
+  return !EligibleFields<BonusUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true)).empty();
 }
 
 int UpgradesData::UpgradeK(WeaponType, WeaponUpgradeField field, const WeaponUpgradeTier& tierData) {

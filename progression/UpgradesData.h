@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/EncipheredRecord.h"
 #include "foundation/RecordLoading.h"
@@ -57,6 +58,11 @@ class UpgradesData : public EncipheredRecord<UpgradesData, UpgradesDataFields> {
   bool Upgrade(WeaponType type, int& id);
   bool Upgrade(ShieldType type, int& id);
   bool Upgrade(BonusType type, int& id);
+  /// Whether a purchase step of the item would raise some stat now: the upgrades screen asks before
+  /// it takes the price.
+  bool CanUpgrade(WeaponType type);
+  bool CanUpgrade(ShieldType type);
+  bool CanUpgrade(BonusType type);
 
   /// How many purchase steps of the tier a stat gets: the tier's levels shared among its stats, the
   /// largest totals first; at least 1. `wType` is not used.
@@ -126,6 +132,8 @@ class UpgradesData : public EncipheredRecord<UpgradesData, UpgradesDataFields> {
   void AfterLoad(const LoadResult& result) override;
 
  private:
+  template <class Field, class Record, class Setting>
+  static std::vector<Field> EligibleFields(const Setting* item, const Record* record);
   template <class Kind, class Field, class Record, class Setting>
   bool UpgradeStep(Kind type, int& id, const Setting* item, Record* record);
   void CompleteLists(UpgradesList& list);

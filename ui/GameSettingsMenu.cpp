@@ -62,11 +62,16 @@ bool GameSettingsMenu::InBattle() const {
 }
 
 void GameSettingsMenu::Awake() {
+  ProgressionLinks::sideButtons = this;
   if (settingsClose) settingsClose->onClick.SetListener([this] { CloseSettings(); });
   if (closeNoInternet) closeNoInternet->onClick.SetListener([this] { CloseNoInternet(); });
   if (questButton) questButton->onClick.SetListener([this] { OpenQuests(); });
   if (achButton) achButton->onClick.SetListener([this] { OpenAchievements(); });
   if (statsButton) statsButton->onClick.SetListener([this] { OpenLocalStats(); });
+}
+
+void GameSettingsMenu::OnDestroy() {
+  if (ProgressionLinks::sideButtons == this) ProgressionLinks::sideButtons = nullptr;
 }
 
 void GameSettingsMenu::Start() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "progression/ProgressionLinks.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/AnimatedLayout.h"
@@ -15,7 +16,7 @@ namespace Brawler {
 
 class Menu;
 
-class GameSettingsMenu : public engine::Component {
+class GameSettingsMenu : public engine::Component, public ISideButtons {
  public:
   engine::Ref<engine::AnimatedLayout> blocker;
   /// The side buttons: settings, three further side buttons, the hero store's back button.
@@ -72,14 +73,15 @@ class GameSettingsMenu : public engine::Component {
   }
 
   void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
   void OnApplicationFocus(bool focus) override;
 
   void SetButtonProps();
   float GetWidthOffset() const;
-  void HideButtons();
-  void ShowButtons();
+  void HideButtons() override;
+  void ShowButtons() override;
   void OpenBanner(engine::AnimatedLayout* panel);
   void CloseBanner(engine::AnimatedLayout* panel, bool disableBanner);
 

@@ -145,5 +145,50 @@ r = json.load(open(sys.argv[1]))
 assert r["scenes"][:3] == ["Start", "Menu", "Load"] and len(r["scenes"]) >= 4, r["scenes"]
 assert r["match"]["sessionType"] == "PVEOneVSOne", r["match"]
 PY
+# The upgrades button, the first weapon on the strip, then its coin price: the new player's 500
+# coins pay the pistol's first level (150) once, and the panel shows the next level's price.
+cat >"$WORK/upgrade.json" <<'JSON'
+[ {"t": 4.0, "type": "down", "finger": 1, "x": 136, "y": 93},
+  {"t": 4.1, "type": "up", "finger": 1, "x": 136, "y": 93},
+  {"t": 5.0, "type": "down", "finger": 1, "x": 135, "y": 263},
+  {"t": 5.1, "type": "up", "finger": 1, "x": 135, "y": 263},
+  {"t": 6.0, "type": "down", "finger": 1, "x": 935, "y": 66},
+  {"t": 6.1, "type": "up", "finger": 1, "x": 935, "y": 66} ]
+JSON
+player "$WORK/upgrade"
+"$BRAWLER" --headless --data-dir "$WORK/upgrade" --frames 480 --input-script "$WORK/upgrade.json" \
+  --report "$WORK/upgrade.report" 2>>"$WORK/err.txt"
+check "upgrades, pistol, coins: one level bought for 150 coins and the next costs 250" python3 - "$WORK/upgrade.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+u = r["screen"]["upgrades"]
+assert u["open"] is True and u["panelOpen"] is True and u["item"] == "Pistol", u
+assert u["level"] == "1/3" and u["coinPrice"] == "250" and u["soulsPrice"] == "10", u
+assert u["lastRaised"] >= 0, u
+assert r["match"]["coins"] == 350, r["match"]
+PY
+
+# No energy: the store's start button opens the energy panel instead of a fight, and its coin offer
+# sells 3 energy for 150 coins.
+cat >"$WORK/energy.json" <<'JSON'
+[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
+  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310},
+  {"t": 5.0, "type": "down", "finger": 1, "x": 640, "y": 84},
+  {"t": 5.1, "type": "up", "finger": 1, "x": 640, "y": 84},
+  {"t": 6.0, "type": "down", "finger": 1, "x": 394, "y": 334},
+  {"t": 6.1, "type": "up", "finger": 1, "x": 394, "y": 334} ]
+JSON
+"$PROFILE_TOOL" "$WORK/energy" tutorialsFinished=2 customMenu=5 gdpr=true energy=0 >/dev/null
+"$BRAWLER" --headless --net offline --data-dir "$WORK/energy" --frames 480 --input-script "$WORK/energy.json" \
+  --report "$WORK/energy.report" 2>>"$WORK/err.txt"
+check "no energy: start opens the energy panel, which sells 3 energy for 150 coins" python3 - "$WORK/energy.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scenes"] == ["Start", "Menu"], r["scenes"]
+e = r["screen"]["energyPanel"]
+assert e["open"] is True and e["energy"] == 3, e
+assert e["offers"]["left"]["interactable"] is True, e
+assert r["match"]["coins"] == 350, r["match"]
+PY
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"

@@ -1,4 +1,4 @@
-#include "ui/InputFilter.h"
+#include "foundation/InputFilter.h"
 
 #include "platform/input/Input.h"
 
