@@ -11,6 +11,8 @@
 #include "foundation/PersistentObject.h"
 #include "foundation/SaveSystemInstaller.h"
 #include "foundation/SettingsInstaller.h"
+#include "foundation/BackgroundPlacer.h"
+#include "foundation/LayerChanger.h"
 #include "platform/di/ComponentTypes.h"
 #include "platform/di/SceneContext.h"
 
@@ -32,6 +34,12 @@ void RegisterFoundationComponents() {
   engine::RegisterComponent<ApplicationInstaller>("ApplicationInstaller");
   engine::RegisterComponent<ApplicationFocusManager>("ApplicationFocusManager");
   engine::RegisterComponent<SaveSystemInstaller>("SaveSystemInstaller");
+  engine::RegisterComponent<BackgroundPlacer>("BackgroundPlacer");
+  engine::RegisterComponent<LayerChanger>("LayerChanger");
+  engine::RegisterComponent<ParentDestroyer>("ParentDestroyer");
+  engine::RegisterComponent<PlayAchievementSound>("PlayAchievementSound");
+  engine::RegisterComponent<TransitionAsset>("TransitionAsset");
+  engine::RegisterComponent<ButtonTimer>("ButtonTimer");
   engine::ScriptableObjectInstaller::Register<SettingsInstaller>(SettingsInstaller::AssetName);
 }
 

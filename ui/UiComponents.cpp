@@ -11,6 +11,7 @@
 #include "ui/ScrollPositionController.h"
 #include "ui/ScrollView.h"
 #include "ui/SettingButton.h"
+#include "ui/UIInstaller.h"
 
 namespace Brawler {
 
@@ -25,6 +26,7 @@ void RegisterUiComponents() {
   engine::RegisterComponent<ScrollView>("ScrollView");
   engine::RegisterComponent<ScrollViewCell>("ScrollViewCell");
   engine::RegisterComponent<HeroStore>("HeroStore");
+  engine::RegisterComponent<UIInstaller>("UIInstaller");
   MenuReport::Register();
 }
 

@@ -36,7 +36,15 @@ class Material {
     auto it = colors_.find(property);
     return it == colors_.end() ? fallback : it->second;
   }
-  bool HasProperty(const std::string& property) const { return floats_.count(property) || colors_.count(property); }
+  /// Named texture properties (asset paths of images), for effects that read a second picture.
+  void SetTexture(const std::string& property, std::string assetPath) { textures_[property] = std::move(assetPath); }
+  std::string GetTexture(const std::string& property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? std::string() : it->second;
+  }
+  bool HasProperty(const std::string& property) const {
+    return floats_.count(property) || colors_.count(property) || textures_.count(property);
+  }
 
   template <class V>
   void Fields(V& v) {
@@ -46,6 +54,7 @@ class Material {
     v("mainTextureScale", scale_);
     v("floats", floats_);
     v("colors", colors_);
+    v("textures", textures_);
   }
 
  private:
@@ -55,6 +64,7 @@ class Material {
   Vector2 scale_{1.0f, 1.0f};
   std::map<std::string, float> floats_;
   std::map<std::string, Color> colors_;
+  std::map<std::string, std::string> textures_;
 };
 
 }  // namespace engine

@@ -14,6 +14,10 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteAnimation.h"
+#include "platform/render/SpriteCycle.h"
+#include "platform/render/StarsMaterialAnimator.h"
+#include "platform/render/CharacterAnimationHandler.h"
 #include "platform/render/SpringBone.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -35,6 +39,14 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<EffectLayer>("EffectLayer");
   ComponentRegistry::Register<EffectVolume>("EffectVolume");
   ComponentRegistry::Register<SpringBone>("SpringBone");
+  ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation");
+  ComponentRegistry::Register<LifeTime>("LifeTime");
+  ComponentRegistry::Register<StarsMaterialAnimator>("StarsMaterialAnimator");
+  ComponentRegistry::Register<LightsRotation>("LightsRotation");
+  ComponentRegistry::Register<SpriteCycle>("SpriteCycle");
+  ComponentRegistry::Register<SpriteCycleParallax>("SpriteCycleParallax");
+  ComponentRegistry::Register<CharacterAnimationHandler>("CharacterAnimationHandler");
+  ComponentRegistry::Register<AnimatorJump>("AnimatorJump");
 }
 
 }  // namespace engine

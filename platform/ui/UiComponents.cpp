@@ -2,7 +2,9 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/AnimatedLayout.h"
+#include "platform/ui/AnimationText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ContentSetter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -16,9 +18,14 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/SetGlowShaderTexture.h"
+#include "platform/ui/ShineRotate.h"
+#include "platform/ui/SlideAnimation.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UIElementsReseter.h"
+#include "platform/ui/UIScaler.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -42,6 +49,17 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<EventSystem>("EventSystem");
   ComponentRegistry::Register<EventTrigger>("EventTrigger");
   ComponentRegistry::Register<AnimatedLayout>("AnimatedLayout");
+  ComponentRegistry::Register<UIScaler>("UIScaler");
+  ComponentRegistry::Register<ScreenFormatUI>("ScreenFormatUI");
+  ComponentRegistry::Register<UpgradesScale>("UpgradesScale");
+  ComponentRegistry::Register<UIElementsReseter>("UIElementsReseter");
+  ComponentRegistry::Register<ContentSetter>("ContentSetter");
+  ComponentRegistry::Register<ComponentShifter>("ComponentShifter");
+  ComponentRegistry::Register<CharacterPosition>("CharacterPosition");
+  ComponentRegistry::Register<MenuAnimations::SlideAnimation>("SlideAnimation");
+  ComponentRegistry::Register<AnimationText>("AnimationText");
+  ComponentRegistry::Register<ShineRotate>("ShineRotate");
+  ComponentRegistry::Register<SetGlowShaderTexture>("SetGlowShaderTexture");
 }
 
 }  // namespace engine
