@@ -190,5 +190,36 @@ assert e["open"] is True and e["energy"] == 3, e
 assert e["offers"]["left"]["interactable"] is True, e
 assert r["match"]["coins"] == 350, r["match"]
 PY
+# The bought hero's free fight to its end and back: nobody acts, so the bot wins both rounds; the
+# results screen's single claim pays the match's coins (tapped a few times, in case the screen comes
+# a little later), the interstitial after the battle ends by itself, and "Home" leads to "Menu".
+python3 - "$WORK/buy.json" "$WORK/home.json" <<'PY'
+import json, sys
+events = json.load(open(sys.argv[1]))
+def tap(t, x, y):
+    events.extend([{"t": t, "type": "down", "finger": 1, "x": x, "y": y},
+                   {"t": t + 0.1, "type": "up", "finger": 1, "x": x, "y": y}])
+for t in (57.0, 58.0, 59.0):
+    tap(t, 773, 173)   # the single claim
+for t in (67.0, 69.0, 71.0):
+    tap(t, 347, 74)    # home
+json.dump(events, open(sys.argv[2], "w"))
+PY
+player "$WORK/home"
+"$BRAWLER" --headless --data-dir "$WORK/home" --frames 5000 --input-script "$WORK/home.json" \
+  --report "$WORK/home.report" 2>>"$WORK/err.txt"
+check "the bought hero fights, the claim pays the match's coins and home leads back to the menu with them" python3 - "$WORK/home.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+scenes = r["scenes"]
+assert scenes[:3] == ["Start", "Menu", "Load"] and scenes[-1] == "Menu" and len(scenes) >= 6, scenes
+m = r["match"]
+assert m["sessionType"] == "PVEOneVSOne", m
+player = [f for f in m["ledger"] if f["local"]]
+assert player and player[0]["hero"] == "SailorMoon", m["ledger"]
+assert m["coins"] > 0, m          # 500 - 500 for the hero, plus what the claim paid
+assert m["energy"] == 4, m        # the lost match's energy
+assert r["screen"]["menu"]["panel"] == "main", r["screen"]["menu"]
+PY
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"
