@@ -39,6 +39,8 @@ struct BotDifficulties {
 struct StoryLevel {
   std::string LevelName;
   std::vector<HeroType> enemyTypesOnThisLevel;
+  /// The level's card picture, also its enemies' picture on the versus screen (asset path).
+  std::string levelSprite;
   int SoulsReward = 0;
   BotDifficulties botDifficulties;
 
@@ -46,6 +48,7 @@ struct StoryLevel {
   void Fields(V& v) {
     v("LevelName", LevelName);
     v("enemyTypesOnThisLevel", enemyTypesOnThisLevel);
+    v("levelSprite", levelSprite);
     v("SoulsReward", SoulsReward);
     v("botDifficulties", botDifficulties);
   }

@@ -10,7 +10,6 @@
 #include "match/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkClient.h"
-#include "platform/ui/Text.h"
 
 namespace Brawler::Matches {
 
@@ -21,13 +20,23 @@ bool IsPremium() {
 }
 }  // namespace
 
-void AvatarData::SetAvatar(const std::string& hero) {
-  if (avatar) avatar->setText(hero);
+void AvatarData::SetAvatar(const std::string& sprite, int animHash,
+                           const std::shared_ptr<engine::AnimatorController>& controller) {
+  if (anim && controller) anim->setRuntimeAnimatorController(controller);
+  if (avatar) {
+    avatar->setSpritePath(sprite);
+    avatar->setEnabled(!sprite.empty());
+  }
+  if (anim) anim->SetTrigger(animHash);
   if (effect) effect->SetActive(true);
 }
 
 void AvatarData::Clear() {
-  if (avatar) avatar->setText("");
+  if (avatar) {
+    avatar->setSpritePath("");
+    avatar->setEnabled(false);
+  }
+  shown.clear();
 }
 
 void AvatarManager::Awake() {
@@ -35,6 +44,10 @@ void AvatarManager::Awake() {
   for (size_t i = 0; i < slotAvatars.size(); ++i) {
     AvatarData slot;
     slot.avatar = slotAvatars[i];
+    if (slot.avatar) {
+      slot.anim = slot.avatar->GetComponent<engine::Animator>();
+      slot.avatar->setEnabled(false);  // no picture until a hero is known
+    }
     if (i < slotPremium.size()) slot.premium = slotPremium[i];
     if (i < slotEffects.size()) slot.effect = slotEffects[i];
     if (i == 0) player = slot;
@@ -44,6 +57,26 @@ void AvatarManager::Awake() {
   for (AvatarData& slot : enemy)
     if (slot.effect) slot.effect->SetActive(false);
   if (TextSearch) TextSearch->SetActive(true);
+}
+
+std::shared_ptr<engine::AnimatorController> AvatarManager::Controller(const std::string& path) {
+  if (path.empty()) return nullptr;
+  for (const auto& [known, controller] : controllers_)
+    if (known == path) return controller;
+  std::shared_ptr<engine::AnimatorController> controller = engine::AnimatorController::Load(path);
+  controllers_.emplace_back(path, controller);
+  return controller;
+}
+
+std::string AvatarManager::SpriteOf(HeroType hero) const {
+  for (const Avatar& entry : all)
+    if (entry.type == hero) return entry.sprite;
+  return {};
+}
+
+void AvatarManager::Fill(AvatarData& slot, HeroType hero, const std::string& controller) {
+  slot.SetAvatar(SpriteOf(hero), TriggerHash, Controller(controller));
+  slot.shown = EnumName(hero);
 }
 
 HeroType AvatarManager::GetHeroType() const {
@@ -73,10 +106,11 @@ void AvatarManager::ShowAvatar(int id, const std::string& type) {
   const bool master = Online::IsMasterClient();
   AvatarData* own = master ? &player : (enemy.empty() ? nullptr : &enemy[0]);
   if (own && own->premium) own->premium->SetActive(premium);
+  const HeroType hero = EnumFromName<HeroType>(type).value_or(HeroType::Man);
   if (id == 1) {
-    player.SetAvatar(type);
+    Fill(player, hero, leftBig);
   } else if (!enemy.empty()) {
-    enemy[0].SetAvatar(type);
+    Fill(enemy[0], hero, rightBig);
     if (TextSearch) TextSearch->SetActive(false);
   }
 }
@@ -84,24 +118,27 @@ void AvatarManager::ShowAvatar(int id, const std::string& type) {
 void AvatarManager::SetLevelID() {
   const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (player.premium) player.premium->SetActive(IsPremium());
-  player.SetAvatar(EnumName(GetHeroType()));
   const GameSessionType session = MatchSettings::SessionType();
-  if (session == GameSessionType::PVEDeathmatch) {
+  const bool deathmatch = session == GameSessionType::PVEDeathmatch;
+  Fill(player, GetHeroType(), deathmatch ? leftSmall : leftBig);
+  if (deathmatch) {
     if (deathMatchLines) deathMatchLines->SetActive(true);
     for (size_t i = 0; i < enemy.size(); ++i)
-      if (profile && i < profile->deathmatchBots.size()) enemy[i].SetAvatar(EnumName(profile->deathmatchBots[i]));
+      if (profile && i < profile->deathmatchBots.size()) Fill(enemy[i], profile->deathmatchBots[i], rightSmall);
   } else if (!enemy.empty()) {
-    std::string opponent;
     if (session == GameSessionType::StoryMode1) {
+      // The story level's own picture stands for its enemies.
       const auto& story = MatchSettings::GameSettings().storyModeSettings.story;
       const SaveFile* save = SaveFile::Find();
       const size_t level = save ? save->storySaveSettings.lastPlayedStory.size() : 0;
-      opponent = level < story.size() ? story[level].LevelName : std::string();
+      if (level < story.size()) {
+        enemy[0].SetAvatar(story[level].levelSprite, TriggerHash, Controller(rightBig));
+        enemy[0].shown = story[level].LevelName;
+      }
     } else {
       const HeroType bot = profile ? profile->randomBot : HeroType::Man;
-      opponent = EnumName(bot == HeroType::None ? HeroType::Man : bot);
+      Fill(enemy[0], bot == HeroType::None ? HeroType::Man : bot, rightBig);
     }
-    enemy[0].SetAvatar(opponent);
   }
   if (TextSearch) TextSearch->SetActive(false);
 }
@@ -113,7 +150,7 @@ void AvatarManager::DisableAvatars() {
 
 std::string AvatarManager::Shown(bool left) const {
   const AvatarData* slot = left ? &player : (enemy.empty() ? nullptr : &enemy[0]);
-  return slot && slot->avatar ? slot->avatar->text() : std::string();
+  return slot ? slot->shown : std::string();
 }
 
 }  // namespace Brawler::Matches

@@ -1,26 +1,34 @@
 #pragma once
 // The versus screen of "Load": the player's hero on the left, the opponent (or a deathmatch's three
-// bots) on the right, and a search text until the opponent is known.
+// bots) on the right, and a search text until the opponent is known. Each slot shows the hero's
+// portrait, which its animator brings in ("Enable"), and its effect.
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/net/NetworkView.h"
 #include "foundation/HeroType.h"
 #include "foundation/IAvatarLevels.h"
-
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Text.h"
+#include "platform/core/Object.h"
+#include "platform/net/NetworkView.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
+#include "platform/ui/UiImage.h"
 
 namespace Brawler::Matches {
 
-/// One slot of the versus screen: the hero's name where its picture goes, and the premium badge.
+/// One slot of the versus screen.
 struct AvatarData {
-  engine::Ref<engine::Text> avatar;
-  engine::Ref<engine::GameObject> premium;
+  engine::Ref<engine::UiImage> avatar;
+  engine::Ref<engine::Animator> anim;
   engine::Ref<engine::GameObject> effect;
-  void SetAvatar(const std::string& hero);
+  engine::Ref<engine::GameObject> premium;
+  /// What the slot shows (a hero's name or a story level's), for the report and the tests.
+  std::string shown;
+
+  /// Sets the animator's controller and the picture, fires the trigger `animHash` and shows the effect.
+  void SetAvatar(const std::string& sprite, int animHash, const std::shared_ptr<engine::AnimatorController>& controller);
   void Clear();
 };
 
@@ -29,14 +37,30 @@ class AvatarManager : public engine::Component, public engine::NetworkRpcReceive
   /// The fixed id of the versus screen's networked view in "Load".
   static constexpr int kViewId = 6;
 
+  /// One hero's portrait.
+  struct Avatar {
+    HeroType type = HeroType::None;
+    std::string sprite;  // asset path
+    template <class V>
+    void Fields(V& v) {
+      v("type", type);
+      v("sprite", sprite);
+    }
+  };
+
   AvatarData player;
   std::vector<AvatarData> enemy;
   engine::Ref<engine::GameObject> deathMatchLines;
-  engine::Ref<engine::GameObject> TextSearch;
+  // The slots' animator controllers (asset paths): big and small, left and right.
+  std::string leftBig, leftSmall, rightBig, rightSmall;
+  std::vector<Avatar> all;
   HeroType PlayerChar = HeroType::Man;
+  engine::Ref<engine::GameObject> TextSearch;
+  int TriggerHash = engine::Animator::StringToHash("Enable");
 
-  // The slots as the scene gives them: element 0 is the left slot, the others the right ones.
-  std::vector<engine::Ref<engine::Text>> slotAvatars;
+  // The slots as the scene gives them, element 0 the left one and the others the right ones: the
+  // portrait images (each with its animator) and the premium badges and effects of the same slots.
+  std::vector<engine::Ref<engine::UiImage>> slotAvatars;
   std::vector<engine::Ref<engine::GameObject>> slotPremium;
   std::vector<engine::Ref<engine::GameObject>> slotEffects;
 
@@ -46,6 +70,11 @@ class AvatarManager : public engine::Component, public engine::NetworkRpcReceive
     v("slotPremium", slotPremium);
     v("slotEffects", slotEffects);
     v("deathMatchLines", deathMatchLines);
+    v("leftBig", leftBig);
+    v("leftSmall", leftSmall);
+    v("rightBig", rightBig);
+    v("rightSmall", rightSmall);
+    v("all", all);
     v("TextSearch", TextSearch);
   }
 
@@ -58,8 +87,15 @@ class AvatarManager : public engine::Component, public engine::NetworkRpcReceive
   void SetLevelID() override;
   void DisableAvatars();
   HeroType GetHeroType() const;
+  /// The portrait of a hero (empty when `all` has none).
+  std::string SpriteOf(HeroType hero) const;
   /// What a slot shows now (the report and the tests read it).
   std::string Shown(bool left) const;
+
+ private:
+  void Fill(AvatarData& slot, HeroType hero, const std::string& controller);
+  std::shared_ptr<engine::AnimatorController> Controller(const std::string& path);
+  std::vector<std::pair<std::string, std::shared_ptr<engine::AnimatorController>>> controllers_;
 };
 
 }  // namespace Brawler::Matches
