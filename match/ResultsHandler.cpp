@@ -100,6 +100,7 @@ void ResultsHandler::Start() {
 
 void ResultsHandler::DisableObjects() {
   if (!Online::InRoom() && mpStatusText) mpStatusText->setEnabled(false);
+  if (ppLayer) ppLayer->setEnabled(false);
   time = 0;
   for (engine::GameObject* go : {slidePanel.get(), gameOverCanvas.get()})
     if (go) go->SetActive(false);
@@ -159,7 +160,23 @@ void ResultsHandler::SetWaitingText() {
 }
 
 void ResultsHandler::UpdateDeathCamTarget(engine::Transform* target) {
-  if (!gameOver) deathCamTarget = target;
+  if (gameOver) return;
+  deathCamTarget = target;
+  if (!deathCam) return;
+  if (cam) deathCam->lens().orthographicSize = cam->orthographicSize();
+  deathCam->setFollow(target);
+}
+
+engine::Routine ResultsHandler::EnablePP() {
+  if (ppLayer) ppLayer->setEnabled(true);
+  if (!ppVolume) co_return;
+  float weight = 0;
+  ppVolume->setWeight(0);
+  while (weight < 1) {
+    weight += engine::Time::deltaTime() / std::max(ppEnableTime, 0.001f);
+    if (ppVolume) ppVolume->setWeight(weight);
+    co_await engine::NextFrame();
+  }
 }
 
 void ResultsHandler::SetCanvases(bool b) {
@@ -173,6 +190,7 @@ void ResultsHandler::FadeToLevel(const std::string& levelName) {
 
 engine::Routine ResultsHandler::ChangeTimeScale() {
   if (gameSettings) gameSettings->SetActive(false);
+  if (deathCam && !deathCam->enabled()) deathCam->setEnabled(true);
   float p = 0;
   do {
     p += engine::Time::deltaTime() / std::max(timeScaleTime, 0.001f);
@@ -357,7 +375,9 @@ void ResultsHandler::MatchEnd() {
   if (ServiceContext::inetChecker)
     if (InetChecker* inet = ServiceContext::inetChecker()) inet->check = true;
   StopAllCoroutines();
+  if (ppLayer) ppLayer->setEnabled(false);
   deathCamTarget = nullptr;
+  if (deathCam) deathCam->setFollow(nullptr);
   const bool tutorialLevel = hdm && hdm->tutorial;
   if (!tutorialLevel) {
     if (auto* energy = engine::FindObjectOfType<EnergyHandler>()) {

@@ -23,6 +23,9 @@
 #include "match/HealthDamageManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/EffectLayer.h"
+#include "platform/render/EffectVolume.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
@@ -67,6 +70,10 @@ class ResultsHandler : public engine::Component,
   engine::Ref<engine::Camera> cam;
   engine::Ref<FaderToLevel> fader;
   std::vector<engine::PrefabRef> suddenDeath;
+  /// The full-screen image effects: the camera's effect layer and the volume its ramp raises.
+  engine::Ref<engine::EffectLayer> ppLayer;
+  engine::Ref<engine::EffectVolume> ppVolume;
+  float ppEnableTime = 0.5f;
   float timeScaleTime = 1.0f;
   float endTimeScale = 0.2f;
   engine::Ref<Managers::HealthDamageManager> hdm;
@@ -74,6 +81,8 @@ class ResultsHandler : public engine::Component,
   engine::Ref<engine::GameObject> inputCanvas;
   engine::Ref<engine::GameObject> HUDCanvas;
   engine::Ref<engine::GameObject> slidePanel;
+  /// The virtual camera that follows the dying fighter during the slow motion.
+  engine::Ref<engine::VirtualCamera> deathCam;
   engine::Ref<engine::GameObject> gameOverCanvas;
   engine::Ref<engine::Text> resultText;
   engine::Ref<engine::Text> mpStatusText;
@@ -136,6 +145,9 @@ class ResultsHandler : public engine::Component,
     v("cam", cam);
     v("fader", fader);
     v("suddenDeath", suddenDeath);
+    v("ppLayer", ppLayer);
+    v("ppVolume", ppVolume);
+    v("ppEnableTime", ppEnableTime);
     v("timeScaleTime", timeScaleTime);
     v("endTimeScale", endTimeScale);
     v("hdm", hdm);
@@ -143,6 +155,7 @@ class ResultsHandler : public engine::Component,
     v("inputCanvas", inputCanvas);
     v("HUDCanvas", HUDCanvas);
     v("slidePanel", slidePanel);
+    v("deathCam", deathCam);
     v("gameOverCanvas", gameOverCanvas);
     v("resultText", resultText);
     v("mpStatusText", mpStatusText);
@@ -187,6 +200,9 @@ class ResultsHandler : public engine::Component,
   void OnSlideMiddle();
   void Next();
   void ExitGame();
+  /// Switches the image effects on and raises the volume's weight from 0 to 1 over `ppEnableTime`
+  /// (nothing in the match starts it).
+  engine::Routine EnablePP();
 
   // --- The results screen (ResultsScreen.cpp) ---
   static constexpr const char* DoubleRewardPlacement = "rv_battle_end_2x_reward";

@@ -17,6 +17,10 @@
 #include "match/StoryRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/EffectLayer.h"
+#include "platform/render/EffectVolume.h"
+#include "platform/render/VirtualCamera.h"
 #include "progression/LocalStatsMenu.h"
 #include "rewards/ICustomOffer.h"
 #include "rewards/IRouletteModManager.h"
@@ -131,6 +135,49 @@ TEST_F(MatchEndTest, EachKindOfMatchReportsItsEnd) {
     engine::Object::Destroy(results->gameObject());
     engine.Frame(1.0f / 60);
   }
+}
+
+TEST_F(MatchEndTest, TheDeathCameraFollowsTheDyingFighterUntilTheMatchEnds) {
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEOneVSOne);
+  auto* cameraObject = engine::GameObject::Create("Main Camera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->setOrthographicSize(3.3f);
+  auto* layer = cameraObject->AddComponent<engine::EffectLayer>();
+  auto* volume = engine::GameObject::Create("DeathEffect")->AddComponent<engine::EffectVolume>();
+  auto* deathCam = engine::GameObject::Create("DeathCam")->AddComponent<engine::VirtualCamera>();
+  deathCam->setEnabled(false);
+  auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+  results->cam = camera;
+  results->deathCam = deathCam;
+  results->ppLayer = layer;
+  results->ppVolume = volume;
+  engine.Frame(1.0f / 60);
+  EXPECT_FALSE(layer->enabled());  // the image effects are off while a round is played
+  // Their ramp: the layer on, the volume's weight from 0 to 1 over ppEnableTime.
+  results->StartCoroutine(results->EnablePP());
+  engine.Frame(1.0f / 60);
+  EXPECT_TRUE(layer->enabled());
+  EXPECT_GT(volume->weight(), 0.0f);
+  EXPECT_LT(volume->weight(), 0.1f);
+  engine.RunFrames(30, 1.0f / 60);  // 0.5 s of ramp
+  EXPECT_FLOAT_EQ(volume->weight(), 1.0f);
+
+
+  engine::Transform* dying = engine::GameObject::Create("Dying")->transform();
+  results->UpdateDeathCamTarget(dying);
+  results->YouLose(false);
+  engine.Frame(1.0f / 60);
+  EXPECT_TRUE(deathCam->enabled());
+  EXPECT_EQ(deathCam->follow(), dying);
+  EXPECT_FLOAT_EQ(deathCam->lens().orthographicSize, 3.3f);
+  // Once the round is decided another death does not take the camera.
+  results->UpdateDeathCamTarget(engine::GameObject::Create("Other")->transform());
+  EXPECT_EQ(deathCam->follow(), dying);
+
+  results->isLastRound = true;
+  results->OnSlideMiddle();
+  EXPECT_EQ(deathCam->follow(), nullptr);
+  EXPECT_FALSE(layer->enabled());
 }
 
 TEST_F(MatchEndTest, AnOnlineSessionEndsTheHeroRent) {
