@@ -190,12 +190,14 @@ void RoomServer::RunOnce(int waitMs) {
     lastServiceErrorAt_ = Now();
     log_.Error("socket error while serving");
   }
-  // What the round queued leaves with the next round's first pass over the peers, at most
-  // one round interval from now; a flush here would be a third pass per round.
-  if (unsent_ && options_.roundInterval <= 0.0) enet_host_flush(host_);
+  // What the round queued leaves now rather than with the next round's first pass over
+  // the peers: a pass costs little beside the datagrams it sends, and waiting for the next
+  // round would add up to a round interval to every relay.
+  if (unsent_) enet_host_flush(host_);
   unsent_ = false;
   KickTooSlow();
   Periodic();
+  SendStatsDue(Now());
   KickTooSlow();
 }
 
@@ -269,6 +271,11 @@ void RoomServer::OnConnect(ENetPeer* peer) {
   const auto [it, added] = clients_.try_emplace(id, *this, id, peer, AddressText(peer->address), Now(), options_);
   peer->data = &it->second;
   ApplyTimeout(peer, HelloMsg{}.timeoutMs);
+  // ENet drops a share of a peer's unreliable packets whenever a round trip comes back
+  // longer than the last, to ease a congested link. A stream update is small and the next
+  // one follows in 50 ms, so the server passes every one on (a peer that falls behind is
+  // bounded by the queue limit instead).
+  peer->packetThrottleDeceleration = 0;
   log_.Limited(ServerLog::Level::Info, "connections from " + HostText(peer->address), Who(it->second) + " connected");
 }
 
@@ -641,10 +648,6 @@ void RoomServer::Periodic() {
   for (auto& [id, client] : clients_) {
     if (client.queued >= options_.replaySlice && draining_.count(id) == 0) CheckBacklog(client, now);
   }
-  if (now >= nextStatsAt_) {
-    nextStatsAt_ = now + options_.statsInterval;
-    SendStats();
-  }
 }
 
 AppStatsMsg RoomServer::CurrentStats() const {
@@ -657,13 +660,28 @@ AppStatsMsg RoomServer::CurrentStats() const {
   return stats;
 }
 
-void RoomServer::SendStats() {
-  std::vector<ClientId> ready;
-  for (const auto& [id, client] : clients_) {
-    if (client.hello && !client.kicked) ready.push_back(id);
+void RoomServer::SendStatsDue(double now) {
+  if (now >= nextStatsAt_) {
+    nextStatsAt_ = now + options_.statsInterval;
+    statsCycleAt_ = now;
+    statsQueue_.clear();
+    statsSent_ = 0;
+    for (const auto& [id, client] : clients_) {
+      if (client.hello && !client.kicked) statsQueue_.push_back(id);
+    }
+    Bytes stats = MessageCodec::Encode(CurrentStats());
+    statsBytes_ = stats.empty() ? nullptr : std::make_shared<const Bytes>(std::move(stats));
   }
-  Bytes stats = MessageCodec::Encode(CurrentStats());
-  if (!ready.empty() && !stats.empty()) Send(ready, std::make_shared<const Bytes>(std::move(stats)));
+  if (!statsBytes_ || statsSent_ >= statsQueue_.size()) return;
+  // Spread over the first half of the interval, so the last ones leave well before the
+  // next figures.
+  const double spread = options_.statsInterval / 2;
+  const double share = spread > 0.0 ? (now - statsCycleAt_) / spread : 1.0;
+  const std::size_t due = std::min(
+      statsQueue_.size(), 1 + static_cast<std::size_t>(share * static_cast<double>(statsQueue_.size())));
+  if (due <= statsSent_) return;
+  Send(std::span<const ClientId>(statsQueue_).subspan(statsSent_, due - statsSent_), statsBytes_);
+  statsSent_ = due;
 }
 
 }  // namespace Brawler::Server

@@ -139,7 +139,10 @@ class RoomServer final : public RoomOutbox {
   void MarkTooSlow(Client& client, const std::string& why);
   void KickTooSlow();
   void Periodic();
-  void SendStats();
+  // The app statistics reach every ready client once per interval, spread over its first
+  // half: all at once they would be thousands of datagrams in one round, and every room's
+  // relay would wait behind them.
+  void SendStatsDue(double now);
   engine::AppStatsMsg CurrentStats() const;
   double Now() const;
   Client* ClientOf(ENetPeer* peer);
@@ -163,6 +166,10 @@ class RoomServer final : public RoomOutbox {
   std::uint32_t nextRoomId_ = 1;
   double startedAt_ = 0.0;
   double nextStatsAt_ = 0.0;
+  double statsCycleAt_ = 0.0;
+  std::vector<ClientId> statsQueue_;  // this interval's recipients of statsBytes_
+  std::size_t statsSent_ = 0;
+  SharedBytes statsBytes_;
   double lastServiceErrorAt_ = -1.0;
   double lastRoundAt_ = 0.0;
   double nextSweepAt_ = 0.0;

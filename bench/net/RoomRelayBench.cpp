@@ -4,14 +4,16 @@
 //
 // The server runs as a child process pinned to one CPU; the simulated clients run on worker
 // threads kept off that CPU, each worker one ENet host with many connections. The clients
-// encode their update once and stamp each send in place, and read only the stamp of what
-// they receive, so they stay far from saturating their cores. For each step the rooms are
+// encode their update once and stamp each send in place, read only the stamp of what they
+// receive, and poll their sockets rather than wait on them (see Worker::Run), so they stay
+// far from saturating their cores; the busiest client thread's CPU share is printed. For each step the rooms are
 // formed first (a creator, then its joiner) and the clock starts once every client streams.
 // The steps rise until the server saturates (a full core, or under 95% delivered), the
 // steps run out, or the time budget is spent; a step holds with the relay p99 under 2 ms
 // and 99% delivered. Traffic stays on 127.0.0.1.
 //
-// BENCH_SERVER_CPU=N picks the server's CPU (default: the quietest one); BENCH_NO_PIN=1 lets
+// BENCH_SERVER_CPU=N picks the server's CPU (default: the quietest one); BENCH_CLIENT_CPUS=LIST
+// (for example 11-13 or 11,12,13) the clients' CPUs (default: all the others); BENCH_NO_PIN=1 lets
 // the scheduler place everything; BENCH_SERVER_PATH=FILE measures another server build
 // (with BENCH_SERVER_PLAIN=1, one that knows no caps per address and socket); BENCH_ROOMS=N
 // measures N rooms only; BENCH_SERVER_LOG=FILE keeps the server's log.
@@ -115,6 +117,41 @@ int QuietestCpu(int cpus) {
   return best;
 }
 
+// CPUs from a list such as "11-13" or "4,6,8-9"; empty when the text is not one.
+std::vector<int> ParseCpuList(const char* text, int cpus) {
+  std::vector<int> out;
+  const std::string list = text;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t end = std::min(list.find(',', at), list.size());
+    const std::string item = list.substr(at, end - at);
+    int first = -1, last = -1;
+    char tail = 0;
+    const int range = std::sscanf(item.c_str(), "%d-%d%c", &first, &last, &tail);
+    if (range == 1 && std::sscanf(item.c_str(), "%d%c", &first, &tail) == 1) last = first;
+    else if (range != 2) return {};
+    if (first < 0 || last < first || last >= cpus) return {};
+    for (int cpu = first; cpu <= last; ++cpu) out.push_back(cpu);
+    at = end + 1;
+  }
+  return out;
+}
+
+// CPU seconds (user and system) from a /proc stat file of a process or thread.
+double ProcCpuSeconds(const char* path) {
+  FILE* f = std::fopen(path, "r");
+  if (!f) return 0;
+  char buffer[1024] = {};
+  const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  buffer[n] = '\0';
+  const char* p = std::strrchr(buffer, ')');
+  if (!p) return 0;
+  unsigned long utime = 0, stime = 0;
+  std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // ---- the server ------------------------------------------------------------------------
 
 struct Server {
@@ -161,17 +198,7 @@ struct Server {
   double CpuSeconds() const {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-    FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
-    char buffer[1024] = {};
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
-    std::fclose(f);
-    buffer[n] = '\0';
-    const char* p = std::strrchr(buffer, ')');
-    if (!p) return 0;
-    unsigned long utime = 0, stime = 0;
-    std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return ProcCpuSeconds(path);
   }
   void Stop() {
     if (pid <= 0) return;
@@ -184,8 +211,11 @@ struct Server {
 
 // ---- the clients -----------------------------------------------------------------------
 
+
 constexpr double UpdatePeriod = 1.0 / 20.0;
 constexpr int BodyPoints = 10;  // a fighter's streamed bodies, besides its aim
+// How long an idle client thread sleeps between polls; it adds at most this to a relay.
+constexpr std::chrono::microseconds PollInterval{250};
 
 struct SimClient {
   enum class Phase { Idle, Connecting, Joining, Waiting, Streaming } phase = Phase::Idle;
@@ -209,6 +239,7 @@ class Worker {
 
   void Run() {
     SetAffinity(cpus_);
+    tid = static_cast<int>(gettid());
     host_ = enet_host_create(nullptr, clients_.capacity() + 16, NetProtocol::ChannelCount, 0, 0);
     if (!host_) return;
     // Hundreds of connections share this socket; room for a few milliseconds of traffic.
@@ -237,13 +268,17 @@ class Worker {
           c->nextSend = std::max(c->nextSend + UpdatePeriod, now - UpdatePeriod);
         }
       }
-      enet_host_flush(host_);
+      // The clients poll and never wait on their socket: a thread waiting there is woken by
+      // every datagram the server sends it, and on loopback the server's send pays for that
+      // wake-up, which a remote client's machine would pay.
       ENetEvent event;
-      int r = enet_host_service(host_, &event, 1);
+      int r = enet_host_service(host_, &event, 0);
+      const bool idle = r <= 0;
       while (r > 0) {
         Handle(event, phase, random);
         r = enet_host_check_events(host_, &event);
       }
+      if (idle) std::this_thread::sleep_for(PollInterval);
     }
     for (auto& c : clients_) {
       if (c->peer) enet_peer_disconnect_now(c->peer, 0);
@@ -259,6 +294,14 @@ class Worker {
            std::to_string(n[2]) + ", waiting " + std::to_string(n[3]) + ", streaming " + std::to_string(n[4]);
   }
 
+  // CPU seconds this worker's thread has used so far.
+  double CpuSeconds() const {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", tid.load());
+    return ProcCpuSeconds(path);
+  }
+
+  std::atomic<int> tid{0};
   std::atomic<int> targetRooms{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> measuring{false};
@@ -412,6 +455,7 @@ struct StepResult {
   std::size_t received = 0;
   double p50 = 0, p99 = 0, max = 0;  // milliseconds
   double serverCpu = 0;              // share of one core
+  double clientCpu = 0;              // the busiest client thread's share of one core
   bool Held() const {
     return received > 0 && p99 < TargetP99Ms && static_cast<double>(received) >= 0.99 * static_cast<double>(sent);
   }
@@ -440,7 +484,14 @@ int main() {
   if (const char* chosen = std::getenv("BENCH_SERVER_CPU")) serverCpu = std::clamp(std::atoi(chosen), 0, cpus - 1);
   else if (pin) serverCpu = QuietestCpu(cpus);
   std::vector<int> clientCpus;
-  for (int cpu = 0; pin && cpu < cpus; ++cpu) {
+  if (const char* chosen = std::getenv("BENCH_CLIENT_CPUS"); chosen && pin) {
+    clientCpus = ParseCpuList(chosen, cpus);
+    if (clientCpus.empty()) {
+      std::fprintf(stderr, "bench_net_rooms: BENCH_CLIENT_CPUS=\"%s\" is not a list of CPUs below %d\n", chosen, cpus);
+      return 2;
+    }
+  }
+  for (int cpu = 0; pin && clientCpus.empty() && cpu < cpus; ++cpu) {
     if (cpu != serverCpu) clientCpus.push_back(cpu);
   }
   const std::string loadBefore = LoadAverage();
@@ -457,14 +508,18 @@ int main() {
   for (auto& w : workers) threads.emplace_back([&w] { w->Run(); });
 
   std::printf("room relay benchmark: brawler-server on 127.0.0.1:%u", static_cast<unsigned>(server.port));
-  if (pin) std::printf(" pinned to CPU %d, %d client threads on the other %d CPUs\n", serverCpu, workerCount, cpus - 1);
+  if (pin) {
+    std::string list;
+    for (int cpu : clientCpus) list += (list.empty() ? "" : ",") + std::to_string(cpu);
+    std::printf(" pinned to CPU %d, %d client threads on CPUs %s\n", serverCpu, workerCount, list.c_str());
+  }
   else std::printf(", %d client threads, nothing pinned\n", workerCount);
   std::printf("2 clients per room, each streaming one fighter (aim + %d bodies) at 20 updates/s\n", BodyPoints);
   std::printf("load average before: %s (the machine may be shared; figures vary with it)\n", loadBefore.c_str());
   std::printf("targets: %d rooms at relay p99 < %.0f ms with the server under %.0f%% of one core; largest count held %d\n\n",
               TargetRooms, TargetP99Ms, 100 * TargetServerCpu, TargetLargest);
-  std::printf("%7s %9s %10s %9s %15s %9s %18s\n", "rooms", "relayed/s", "delivered", "p50 ms", "p99 ms (< 2)", "max ms",
-              "server CPU (< 60%)");
+  std::printf("%7s %9s %10s %9s %15s %9s %18s %11s\n", "rooms", "relayed/s", "delivered", "p50 ms", "p99 ms (< 2)",
+              "max ms", "server CPU (< 60%)", "client CPU");
   std::fflush(stdout);
 
   int held = 0;
@@ -502,6 +557,8 @@ int main() {
       w->sent = 0;
     }
     const double cpuBefore = server.CpuSeconds();
+    std::vector<double> workerCpuBefore;
+    for (auto& w : workers) workerCpuBefore.push_back(w->CpuSeconds());
     const double t0 = Seconds();
     for (auto& w : workers) w->measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(measureSeconds));
@@ -510,6 +567,9 @@ int main() {
     StepResult result;
     result.rooms = rooms;
     result.serverCpu = (server.CpuSeconds() - cpuBefore) / elapsed;
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+      result.clientCpu = std::max(result.clientCpu, (workers[i]->CpuSeconds() - workerCpuBefore[i]) / elapsed);
+    }
     std::vector<std::int32_t> all;
     for (auto& w : workers) {
       std::lock_guard lock(w->latencyLock);
@@ -520,9 +580,10 @@ int main() {
     result.p50 = Percentile(all, 0.50);
     result.p99 = Percentile(all, 0.99);
     result.max = all.empty() ? 0 : *std::max_element(all.begin(), all.end()) / 1000.0;
-    std::printf("%7d %9.0f %9.2f%% %9.3f %15.3f %9.3f %17.0f%%", rooms, static_cast<double>(result.received) / elapsed,
+    std::printf("%7d %9.0f %9.2f%% %9.3f %15.3f %9.3f %17.0f%% %10.0f%%", rooms,
+                static_cast<double>(result.received) / elapsed,
                 result.sent ? 100.0 * static_cast<double>(result.received) / static_cast<double>(result.sent) : 0.0,
-                result.p50, result.p99, result.max, 100.0 * result.serverCpu);
+                result.p50, result.p99, result.max, 100.0 * result.serverCpu, 100.0 * result.clientCpu);
     if (formed < assigned) std::printf("  (%d rooms formed)", formed);
     std::printf("\n");
     std::fflush(stdout);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTestSupport.h"
@@ -155,6 +159,47 @@ TEST(RoomServiceTest, LobbySequenceCompletesOverALossyDelayingNetwork) {
   RunLobbySequence(server, a, b, log, 20.0);
   EXPECT_GT(shimA.Dropped() + shimB.Dropped(), 0u);
   EXPECT_GT(shimA.Delayed() + shimB.Delayed(), 0u);
+}
+
+// Every client gets the app statistics once per interval with the figures of the time,
+// and the server spreads the sending over the interval instead of sending to all at once.
+TEST(RoomServiceTest, EveryClientGetsTheAppStatisticsEachIntervalSpreadOverIt) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Running());
+  constexpr int Count = 24;
+  std::vector<std::unique_ptr<RawPeer>> peers;
+  for (int i = 0; i < Count; ++i) {
+    peers.push_back(std::make_unique<RawPeer>(server.Port()));
+    ASSERT_TRUE(peers.back()->Connected());
+    peers.back()->Send(HelloMsg{"1.0"});
+  }
+  peers[0]->Send(CreateRoomMsg{2, true, true});
+  // Past the first interval (2 s of the server's clock) and well into the second.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::vector<double> periodicAt(Count, -1.0);
+  while (Clock::now() - start < std::chrono::milliseconds(4300)) {
+    for (int i = 0; i < Count; ++i) {
+      peers[i]->Pump([] { return true; }, 0.0);
+      // The first one answers the hello.
+      if (periodicAt[i] < 0 && peers[i]->CountOf<AppStatsMsg>() >= 2) {
+        periodicAt[i] = std::chrono::duration<double>(Clock::now() - start).count();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (int i = 0; i < Count; ++i) {
+    SCOPED_TRACE("client " + std::to_string(i));
+    EXPECT_GE(periodicAt[i], 0.0);
+    EXPECT_LE(peers[i]->CountOf<AppStatsMsg>(), 3);
+    const AppStatsMsg* last = peers[i]->Last<AppStatsMsg>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->rooms, 1u);
+    EXPECT_EQ(last->playersInRooms, 1u);
+    EXPECT_EQ(last->playersNotInRooms, static_cast<std::uint32_t>(Count - 1));
+  }
+  const auto [first, last] = std::minmax_element(periodicAt.begin(), periodicAt.end());
+  EXPECT_GT(*last - *first, 0.25) << "the statistics went to every client in one burst";
 }
 
 TEST(RoomServiceTest, OnlyEqualGameVersionsAreMatched) {
