@@ -82,7 +82,7 @@ bullet('FlareRocket', 0.06, '#FF7A3A', {'type':'ExplosionCon','effectsList':'Fla
        {'type':'BulletDestroy','disableType':0,'lifeTime':3}, extra=blast(0.9))
 bullet('Grenade', 0.08, '#556B2F', {'type':'ExplosionCon','effectsList':'Grenade','grenadeBodyTime':True,'timeToExplosion':1.5,
        'explosionCol':'Blast','explosionTime':0.1}, None, gravity=1.0, mass=0.1, extra=blast(1.4), bounce=0.5)
-bullet('SawBlade', 0.12, '#C8C8C8', {'type':'NonBulletCon','effectsList':'SawBlade','damageCooldown':0.3,'startDamageDelay':0.15,
+bullet('SawBlade', 0.12, '#C8C8C8', {'type':'NonBulletCon','effectsList':'SawBlade','damageCooldown':0.3,'startDamageDelay':0.04,
        'nonBulletImpactForce':3}, {'type':'BulletDestroy','disableType':2,'lifeTime':3}, gravity=0.3, mass=0.08, bounce=0.8)
 # The laser beam: a line with an edge trigger
 w(f'{A}/prefabs/LaserBeam.json', {'name':'LaserBeam','layer':12,'components':[

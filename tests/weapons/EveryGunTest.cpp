@@ -10,6 +10,8 @@ class EveryGunTest : public GunTest, public ::testing::WithParamInterface<const 
 
 TEST_P(EveryGunTest, ThePlayerHitsTheDummyWithIt) {
   const std::string kind = GetParam();
+  for (const char* lying : {"Pistol", "MachineGun"})  // the arena's own guns stay out of reach
+    if (engine::GameObject* go = engine::GameObject::Find(lying)) go->SetActive(false);
   Weapons::GunController* gun = GiveGun(kind);
   ASSERT_NE(gun, nullptr);
   ASSERT_TRUE(holder->hasGun);
