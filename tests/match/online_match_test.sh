@@ -28,7 +28,7 @@ check() {  # check DESCRIPTION CONDITION...
 
 cp -r "$ASSETS" "$WORK/assets"
 python3 - "$WORK/assets" <<'PY'
-import json, sys, os
+import glob, json, sys, os
 root = sys.argv[1]
 p = os.path.join(root, "Settings", "LevelSettings.json")
 s = json.load(open(p))
@@ -40,6 +40,14 @@ p = os.path.join(root, "prefabs", "SuddenDeathStrikes.json")
 h = json.load(open(p))
 h["components"][0].update({"interval": 0.25, "damage": 25})
 json.dump(h, open(p, "w"), indent=1)
+# The quick strikes are the only sudden death here (the bomb rain takes its time).
+for p in glob.glob(os.path.join(root, "scenes", "*.json")):
+    scene = json.load(open(p))
+    for o in scene["objects"]:
+        for c in o.get("components", []):
+            if c.get("type") == "ResultsHandler" and "BombRain" in c.get("suddenDeath", []):
+                c["suddenDeath"].remove("BombRain")
+    json.dump(scene, open(p, "w"), indent=1)
 PY
 export BRAWLER_ASSETS_DIR="$WORK/assets"
 
