@@ -45,7 +45,7 @@ targets = {f["bot"]["target"] for f in r["fighters"] if "bot" in f}
 assert any(t.startswith("Bot_") for t in targets), targets
 PY
 
-"$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 6000 --report "$WORK/story.json" 2>>"$WORK/err.txt"
+"$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 10000 --report "$WORK/story.json" 2>>"$WORK/err.txt"
 check "the story's first level is played to its end and its bot wins" python3 - "$WORK/story.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))

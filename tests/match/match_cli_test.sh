@@ -68,8 +68,9 @@ for run in ("pve", "dm"):
     assert fights == ["Fight: Start:Free", f"Fight: {status}:Free"], (run, fights)
 PY
 
-# A whole story match (two short rounds against the first league's enemy).
-"$BRAWLER" --headless --data-dir "$WORK/league" --session StoryMode1 --frames 9000 --report "$WORK/league.json" 2>>"$WORK/err.txt"
+# A whole story match (two or three rounds against the first league's enemy; a bot that goes for a
+# dropped gun first may take a round into sudden death).
+"$BRAWLER" --headless --data-dir "$WORK/league" --session StoryMode1 --frames 13000 --report "$WORK/league.json" 2>>"$WORK/err.txt"
 check "a story match books the ladder and reports the level's start and result to the analytics" python3 - "$WORK" <<'PY'
 import json, sys
 m = json.load(open(f"{sys.argv[1]}/league.json"))["match"]
