@@ -1,72 +1,105 @@
 #include "ui/HeroStore.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "foundation/HeroStoreData.h"
-#include "foundation/LocalizationLoader.h"
+#include "foundation/AudioManager.h"
+#include "foundation/EnumNames.h"
+#include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
-#include "foundation/Settings.h"
-#include "match/MatchSettings.h"
-#include "services/AdsModel.h"
+#include "platform/ui/RectTransform.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
+#include "ui/Menu.h"
 
 namespace Brawler {
 
-namespace {
-// The purchase routes report to the analytics front end and show their videos through the ads.
-void ConnectPurchaseLinks() {
-  using A = AnalyticsController;
-  HeroPurchaseLinks& links = HeroPurchaseLinks::Get();
-  if (!links.logPurchaseCharacter)
-    links.logPurchaseCharacter = [](const std::string& hero) {
-      if (A* a = AnalyticsModuleManager::Analytics()) a->LogPurchaseCharacter(hero);
-    };
-  if (!links.logBuyCharacter)
-    links.logBuyCharacter = [](bool souls, int amount, const std::string& hero) {
-      if (A* a = AnalyticsModuleManager::Analytics())
-        a->LogBuyCharacter(souls ? A::Currency::Souls : A::Currency::Coins, amount, hero);
-    };
-  if (!links.logGetCharacter)
-    links.logGetCharacter = [](const std::string& source, const std::string& hero) {
-      A* a = AnalyticsModuleManager::Analytics();
-      if (!a) return;
-      const A::CharacterSource s = source == "Souls" ? A::CharacterSource::Souls
-                                   : source == "AD"  ? A::CharacterSource::AD
-                                                     : A::CharacterSource::Coins;
-      a->LogGetCharacter(s, hero);
-    };
-  if (!links.showVideoForReward)
-    links.showVideoForReward = [](const std::string& placement, std::function<void()> reward) {
-      AdsModel* ads = AdsModel::Instance();
-      if (!ads) return;
-      ads->ShowVideoForReward(std::move(reward), placement == "rv_character_monsterslayer"
-                                                     ? RewardedPlacement::rv_character_monsterslayer
-                                                     : RewardedPlacement::rv_character_epicwoman);
-    };
+void HeroStore::Construct(Settings* settingsIn, StoreSettings* storeSettingsIn, IScrollIndexEvent* indexEvent,
+                          IScrollCreatedEvent* createdEvent, ISwitcher* switcherIn,
+                          IButtonPositionController* positionIn, IButtonOnClickSetuper* clickIn,
+                          IButtonViewSetuper* priceViewIn, IOnHeroScrollSelectedEventInvoker* selectedIn,
+                          HeroUnlocker* /*made so that it listens*/, Matches::ISessionLoader* loader,
+                          ILogoHandler* logoIn, IHeroUnlockEvent* unlockIn) {
+  settings = settingsIn;
+  storeSettings = storeSettingsIn;
+  scrollIndexEvent = indexEvent;
+  scrollCreatedEvent = createdEvent;
+  switcher = switcherIn;
+  positionController = positionIn;
+  clickSetuper = clickIn;
+  priceView = priceViewIn;
+  selectedInvoker = selectedIn;
+  sessionLoader = loader;
+  logoHandler = logoIn;
+  unlockEvent = unlockIn;
 }
-}  // namespace
 
 void HeroStore::Awake() {
-  ConnectPurchaseLinks();
-  Settings* settings = const_cast<Settings*>(&Matches::MatchSettings::GameSettings());
-  unlocker_.Construct(settings, this, this);
-  unlocker_.Initialize();
-  for (BuyHeroBase* route : std::initializer_list<BuyHeroBase*>{&coins_, &souls_, &ads_}) route->Construct(settings, this);
-  if (scroll) scroll->Construct(this);
-  if (buyButton) buyButton->onClick.SetListener([this] { Buy(); });
+  Subscribe();
+  // The menu puts the game's plate back when it closes the store.
+  if (Menu* menu = Menu::Find(); menu && !menu->logoBackHandler)
+    menu->logoBackHandler = dynamic_cast<ILogoBackHandler*>(logoHandler);
+}
+
+void HeroStore::Subscribe() {
+  if (subscribed || (!scrollIndexEvent && !scrollCreatedEvent && !unlockEvent)) return;
+  if (scrollIndexEvent) indexSubscription = scrollIndexEvent->OnIndexChangeEvent().Add([this](int i) { OnIndexChanged(i); });
+  if (scrollCreatedEvent)
+    listSubscription = scrollCreatedEvent->OnScrollCreatedEvent().Add([this](const std::vector<HeroType>& h) { SetList(h); });
+  if (unlockEvent)
+    unlockSubscription = unlockEvent->OnUnlockHeroEvent().Add([this](HeroType) {
+      PlayButtonSetup();
+      if (view) view->UpdateContents();  // the card shows itself owned
+    });
+  subscribed = true;
+}
+
+void HeroStore::Unsubscribe() {
+  if (!subscribed) return;
+  if (scrollIndexEvent) scrollIndexEvent->OnIndexChangeEvent().Remove(indexSubscription);
+  if (scrollCreatedEvent) scrollCreatedEvent->OnScrollCreatedEvent().Remove(listSubscription);
+  if (unlockEvent) unlockEvent->OnUnlockHeroEvent().Remove(unlockSubscription);
+  subscribed = false;
+}
+
+void HeroStore::Start() {
+  if (SaveFile* save = SaveFile::Instance()) save->Load();
 }
 
 void HeroStore::OnEnable() {
-  centredIndex = -1;
-  InvokeIndex(scroll ? static_cast<int>(std::nearbyint(scroll->currentScrollPosition)) : 0);
+  // The panel shows the card in the centre when it opens (a repeat of the last card changes nothing).
+  if (scroll) OnIndexChanged(static_cast<int>(std::nearbyint(scroll->currentScrollPosition)));
 }
 
-void HeroStore::OnDestroy() { unlocker_.Dispose(); }
+void HeroStore::OnDestroy() { Unsubscribe(); }
+
+void HeroStore::Dispose() {
+  Unsubscribe();
+  scrollIndexEvent = nullptr;
+  scrollCreatedEvent = nullptr;
+  unlockEvent = nullptr;
+  switcher = nullptr;
+  positionController = nullptr;
+  clickSetuper = nullptr;
+  priceView = nullptr;
+  selectedInvoker = nullptr;
+  sessionLoader = nullptr;
+  logoHandler = nullptr;
+  storeSettings = nullptr;
+}
+
+void HeroStore::SetList(const std::vector<HeroType>& heroes) { heroTypes = heroes; }
+
+const HeroCard* HeroStore::CardOf(HeroType hero) const {
+  if (!settings) return nullptr;
+  for (const HeroCard& card : settings->heroStoreData.heroes)
+    if (card.hero == hero) return &card;
+  return nullptr;
+}
 
 const HeroCard* HeroStore::Centred() const {
-  if (!view || centredIndex < 0 || centredIndex >= static_cast<int>(view->cellData.size())) return nullptr;
-  return &view->cellData[static_cast<size_t>(centredIndex)];
+  if (prevIndex < 0 || prevIndex >= static_cast<int>(heroTypes.size())) return nullptr;
+  return CardOf(heroTypes[static_cast<size_t>(prevIndex)]);
 }
 
 bool HeroStore::CentredUnlocked() const {
@@ -75,54 +108,69 @@ bool HeroStore::CentredUnlocked() const {
   return card && save && save->heroSaveSettings.IsUnlocked(card->hero);
 }
 
-void HeroStore::InvokeIndex(int index) {
-  if (index == centredIndex) return;  // repeats of the same card change nothing
-  centredIndex = index;
-  const HeroCard* card = Centred();
+void HeroStore::OnIndexChanged(int index) {
+  if (heroTypes.empty()) return;
+  if (index < 0 || index >= static_cast<int>(heroTypes.size())) index = 0;
+  if (index == prevIndex) return;
+  prevIndex = index;
+  if (AudioManager* audio = AudioManager::instance) audio->Scrolling();
+  const HeroCard* card = CardOf(heroTypes[static_cast<size_t>(index)]);
+  if (!card) return;
   SaveFile* save = SaveFile::Instance();
-  if (card && save && CentredUnlocked() && save->heroSaveSettings.selectedHero != card->hero) {
-    save->heroSaveSettings.selectedHero = card->hero;
-    save->Save();
-  }
-  Refresh();
-}
-
-void HeroStore::Refresh() {
-  const HeroCard* card = Centred();
-  const bool unlocked = CentredUnlocked();
-  if (playButton) playButton->gameObject()->SetActive(card == nullptr || unlocked);
-  if (buyButton) buyButton->gameObject()->SetActive(card && !unlocked);
-  if (buyText && card && !unlocked) {
-    std::string price;
-    if (card->_priceCoins() > 0) price = std::to_string(card->_priceCoins()) + " " + LocalizationLoader::GetString(LocalizationString::Coins);
-    else if (card->_priceSouls() > 0) price = std::to_string(card->_priceSouls()) + " " + LocalizationLoader::GetString(LocalizationString::Souls);
-    else if (card->priceAds > 0) {
-      const SaveFile* save = SaveFile::Instance();
-      int watched = 0;
-      if (save && save->heroSaveSettings.keysAdsWathced.count(card->hero))
-        watched = save->heroSaveSettings.keysAdsWathced.at(card->hero);
-      price = std::to_string(watched) + "/" + std::to_string(card->priceAds);
+  const bool unlocked = save && save->heroSaveSettings.IsUnlocked(card->hero);
+  if (switcher) switcher->SwitchButtonsInStore(card->buyingType, unlocked);
+  if (logoHandler) logoHandler->SetName(*card);
+  if (unlocked) {
+    if (auto* onUnlock = dynamic_cast<IButtonViewOnUnlock*>(priceView)) onUnlock->SetupButtonViewOnUnlock(card->buyingType);
+    if (save->heroSaveSettings.selectedHero != card->hero) {
+      save->heroSaveSettings.selectedHero = card->hero;
+      save->Save();
     }
-    buyText->setText(price);
+    PlayButtonSetup();
+  } else {
+    if (positionController) positionController->ChangePosition(card->buyingType);
+    if (clickSetuper) clickSetuper->Setup(card->buyingType, card->hero);
   }
-  if (view) view->UpdateContents();
+  if (priceView) priceView->SetupButtonView(*card);
+  if (selectedInvoker) selectedInvoker->OnHeroScrollSelectedInvoke(card->hero);
 }
 
-void HeroStore::Buy() {
-  const HeroCard* card = Centred();
-  if (!card || CentredUnlocked()) return;
-  const HeroType hero = card->hero;
-  switch (card->buyingType) {
-    case HeroBuyingType::Coins: coins_.BuyHero(hero); break;
-    case HeroBuyingType::Souls: souls_.BuyHero(hero); break;
-    case HeroBuyingType::Ads: ads_.BuyHero(hero); break;
-    case HeroBuyingType::CoinsAndSouls:
-      if (card->_priceCoins() > 0) coins_.BuyHero(hero);
-      else souls_.BuyHero(hero);
-      break;
-    default: break;
+void HeroStore::PlayButtonSetup() {
+  if (!storeSettings) return;
+  engine::Button* play = storeSettings->play.get();
+  engine::Button* choose = storeSettings->Choose.get();
+  auto place = [](engine::Button* b, engine::Vector2 position) {
+    if (auto* rt = b ? dynamic_cast<engine::RectTransform*>(b->gameObject()->transform()) : nullptr)
+      rt->setAnchoredPosition(position);
+  };
+  Matches::ISessionLoader* loader = sessionLoader;
+  const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  using Analytics = AnalyticsController;
+  if (profile && profile->customMenu == 2) {
+    // The guided menu's store step: the start button starts the tutorial session.
+    if (play) play->gameObject()->SetActive(true);
+    if (choose) choose->gameObject()->SetActive(false);
+    if (play) play->onClick.SetListener([loader] {
+      if (loader) loader->LoadSession(GameSessionType::Tutorial);
+    });
+    place(play, {0, -220});
+    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialSteps(Analytics::TutorialSteps::Press_Start);
+    return;
   }
-  Refresh();
+  const SaveFile* save = SaveFile::Instance();
+  const GameSessionType type = save ? save->sessionSettings.sessionType : GameSessionType::PVEOneVSOne;
+  const bool story = type == GameSessionType::StoryMode1;
+  if (play) play->gameObject()->SetActive(!story);
+  if (choose) choose->gameObject()->SetActive(story);
+  engine::Button* shown = story ? choose : play;
+  if (shown) {
+    shown->onClick.SetListener([loader, type] {
+      if (loader) loader->LoadSession(type);
+    });
+    place(shown, {0, -325});
+  }
+  if (Analytics* a = AnalyticsModuleManager::Analytics())
+    if (save) a->LogChooseCharacter(EnumName(save->heroSaveSettings.selectedHero));
 }
 
 }  // namespace Brawler

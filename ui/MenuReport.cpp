@@ -50,7 +50,7 @@ nlohmann::ordered_json MenuReport::Describe() {
   buttons["storeBack"] = state(menu->StoreBack.get());
   buttons["play"] = state(menu->playButton.get());
   if (const HeroStore* store = engine::FindObjectOfType<HeroStore>(true)) {
-    buttons["buy"] = state(store->buyButton.get());
+    buttons["buy"] = state(store->buyButton());
     out["centredUnlocked"] = store->CentredUnlocked();
   }
   out["buttons"] = buttons;

@@ -4,7 +4,9 @@
 #include "ui/GameSettings.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/GetSessionEnum.h"
+#include "ui/CellMaker.h"
 #include "ui/HeroStore.h"
+#include "ui/HeroStoreInstaller.h"
 #include "ui/InputSelectButton.h"
 #include "ui/Menu.h"
 #include "ui/MenuReport.h"
@@ -26,6 +28,8 @@ void RegisterUiComponents() {
   engine::RegisterComponent<ScrollView>("ScrollView");
   engine::RegisterComponent<ScrollViewCell>("ScrollViewCell");
   engine::RegisterComponent<HeroStore>("HeroStore");
+  engine::RegisterComponent<HeroStoreInstaller>("HeroStoreInstaller");
+  engine::RegisterComponent<CellMaker>("CellMaker");
   engine::RegisterComponent<UIInstaller>("UIInstaller");
   MenuReport::Register();
 }
