@@ -15,6 +15,7 @@
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
 #include "foundation/StaticSettings.h"
+#include "foundation/TimeManager.h"
 #include "match/BotSkins.h"
 #include "match/HealthDamageManager.h"
 #include "match/MatchReport.h"
@@ -38,8 +39,10 @@
 #include "progression/EnergyHandler.h"
 #include "progression/LocalStatsData.h"
 #include "progression/LocalStatsMenu.h"
+#include "progression/ProgressionLinks.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/ICustomOffer.h"
+#include "rewards/IPackTransition.h"
 #include "rewards/IRouletteModManager.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsModuleManager.h"
@@ -90,6 +93,11 @@ void ResultsHandler::OnDisable() {
 }
 
 void ResultsHandler::Start() {
+  if (!Packs.empty()) {
+    const engine::Transform* at = gameOverCanvas ? gameOverCanvas->transform() : transform();
+    if (engine::GameObject* overlay = Packs.Instantiate(at->position(), at->rotation()))
+      transition = overlay->GetComponentInChildren<Offers::IPackTransition>(true);
+  }
   DisableObjects();
   if (!Online::InRoom()) {
     const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
@@ -501,6 +509,7 @@ void ResultsHandler::SetStats() {
       profile->winCountForStarterPack += 1;
       profile->SaveToDefaultPath();
     }
+    if (profile) OfferMasterPack(*profile);
   }
   if (fromPvp) {
     CountAchievement(StatName::multiPlay, false);
@@ -514,11 +523,28 @@ void ResultsHandler::SetStats() {
   }
 }
 
+void ResultsHandler::OfferMasterPack(PlayerGlobalSettings& profile) {
+  // Once, after a won match three days or more after the first play, while the pack was neither
+  // offered nor bought.
+  if (!profile.firstPlayDateSaved || profile.isMasterShowed || profile.isMasterPurchased) return;
+  const Server::Time::TimeManager clock;
+  if (!clock.IsLoginIn()) return;
+  clock.ServerTime([this](engine::DateTime now) {
+    PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+    if (!p || p->ShowMasterBannerFirstTimeOnGO || !transition) return;
+    if (!(p->firstPlay.AddDays(3) < now)) return;
+    transition->ShowMasterBanner(true);
+    p->ShowMasterBannerFirstTimeOnGO = true;
+    p->SaveToDefaultPath();
+  });
+}
+
 void ResultsHandler::Next() {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (!profile) return;
   if (profile->Energy() < 1) {
-    engine::Log::Info("ResultsHandler: no energy for the next battle");
+    if (IEnergyPanel* panel = ProgressionLinks::energyPanel) panel->OpenEnergy();
+    else engine::Log::Info("ResultsHandler: no energy for the next battle");
     return;
   }
   if (AudioManager* audio = Audio()) audio->PlayOneShotUiMixer(audio->audioFiles->fightButton);

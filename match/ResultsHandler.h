@@ -31,6 +31,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
+namespace Brawler {
+class PlayerGlobalSettings;
+}
+namespace Brawler::Offers {
+class IPackTransition;
+}
+
 namespace Brawler::Matches {
 
 class MultiplayerManager;
@@ -84,6 +91,8 @@ class ResultsHandler : public engine::Component,
   /// The virtual camera that follows the dying fighter during the slow motion.
   engine::Ref<engine::VirtualCamera> deathCam;
   engine::Ref<engine::GameObject> gameOverCanvas;
+  /// The pack-offer overlay's template, created over the results screen at the scene's start.
+  engine::PrefabRef Packs;
   engine::Ref<engine::Text> resultText;
   engine::Ref<engine::Text> mpStatusText;
   engine::Ref<engine::Text> timerText;
@@ -118,6 +127,8 @@ class ResultsHandler : public engine::Component,
   static inline std::function<bool()> canShowAd;
 
   // --- State ---
+  /// The created pack-offer overlay, or null.
+  Offers::IPackTransition* transition = nullptr;
   int currentPoints = 0;
   std::vector<int> readyRestart;
   bool gameOver = false;
@@ -157,6 +168,7 @@ class ResultsHandler : public engine::Component,
     v("slidePanel", slidePanel);
     v("deathCam", deathCam);
     v("gameOverCanvas", gameOverCanvas);
+    v("Packs", Packs);
     v("resultText", resultText);
     v("mpStatusText", mpStatusText);
     v("timerText", timerText);
@@ -254,6 +266,7 @@ class ResultsHandler : public engine::Component,
   void SetAds();
   void SetStats();
   void MatchEnd();
+  void OfferMasterPack(PlayerGlobalSettings& profile);
   void AskRematch();
   engine::Routine ChangeTimeScale();
   engine::Routine SuddenDeathEffects();

@@ -22,7 +22,10 @@
 #include "platform/render/EffectVolume.h"
 #include "platform/render/VirtualCamera.h"
 #include "progression/LocalStatsMenu.h"
+#include "foundation/TimeManager.h"
+#include "progression/ProgressionLinks.h"
 #include "rewards/ICustomOffer.h"
+#include "rewards/IPackTransition.h"
 #include "rewards/IRouletteModManager.h"
 #include "services/AnalyticsModuleManager.h"
 
@@ -178,6 +181,61 @@ TEST_F(MatchEndTest, TheDeathCameraFollowsTheDyingFighterUntilTheMatchEnds) {
   results->OnSlideMiddle();
   EXPECT_EQ(deathCam->follow(), nullptr);
   EXPECT_FALSE(layer->enabled());
+}
+
+struct PackOverlay : Brawler::Offers::IPackTransition {
+  int shown = 0;
+  void ShowMasterBanner(bool saveTime) override { shown += saveTime ? 1 : 0; }
+};
+
+struct EnergyPanel : IEnergyPanel {
+  int opened = 0;
+  void SetAllButtons() override {}
+  void OpenEnergy() override { ++opened; }
+  bool IsOpen() const override { return opened > 0; }
+};
+
+TEST_F(MatchEndTest, AWonMatchOffersTheMasterPackOnceThreeDaysAfterTheFirstPlay) {
+  Server::Time::TimeManager::hasInet = [] { return true; };
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEOneVSOne);
+  profile->firstPlayDateSaved = true;
+  struct Case {
+    double daysAgo;
+    bool lose;
+    int shown;
+    bool offered;  // the profile's mark that it was offered
+  };
+  // Too early, a loss, the first win past three days, and a later win (offered once only).
+  for (const Case c : {Case{2, false, 0, false}, Case{4, true, 0, false}, Case{4, false, 1, true},
+                       Case{5, false, 0, true}}) {
+    SCOPED_TRACE(c.daysAgo);
+    profile->firstPlay = engine::DateTime::UtcNow().AddDays(-c.daysAgo);
+    PackOverlay overlay;
+    auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+    engine.Frame(1.0f / 60);
+    results->transition = &overlay;
+    results->lose = c.lose;
+    results->isLastRound = true;
+    results->OnSlideMiddle();
+    EXPECT_EQ(overlay.shown, c.shown);
+    EXPECT_EQ(profile->ShowMasterBannerFirstTimeOnGO, c.offered);
+    engine::Object::Destroy(results->gameObject());
+    engine.Frame(1.0f / 60);
+  }
+  Server::Time::TimeManager::hasInet = nullptr;
+}
+
+TEST_F(MatchEndTest, NextWithoutEnergyOpensTheEnergyPanel) {
+  EnergyPanel panel;
+  ProgressionLinks::energyPanel = &panel;
+  profile->SetEnergy(0);
+  auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+  engine.Frame(1.0f / 60);
+  profile->matchPoints = 40;
+  results->Next();
+  EXPECT_EQ(panel.opened, 1);
+  EXPECT_EQ(profile->matchPoints, 40);  // nothing else happens
+  ProgressionLinks::energyPanel = nullptr;
 }
 
 TEST_F(MatchEndTest, AnOnlineSessionEndsTheHeroRent) {
