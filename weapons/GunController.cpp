@@ -409,6 +409,9 @@ void GunController::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!OnLayer(layers.bodyLayerMask, otherLayer) || gp || !canBeTaken) return;
   Events::OnRaisedGun(this);
   if (aim) aim->active = true;
+  // A touched gun is being taken (online the take is still on its way): its glow going out must not
+  // switch it off as a fading gun's does.
+  StopFadeOut();
   if (engine::ParticleSystem* effect = notTakenEffect.get()) {
     effect->main().simulationSpeed = 1.5f;
     effect->Stop();

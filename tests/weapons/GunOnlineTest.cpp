@@ -1,0 +1,68 @@
+// A gun online, two devices in one room of the real room server on loopback: the other player's
+// fighter takes a gun the master dropped and fires at the master's fighter. Only the master decides
+// the hits: each is booked once on both devices, with the same damage, and both see the same health.
+#include "platform/net/NetworkView.h"
+#include "tests/fighters/TouchScript.h"
+#include "tests/fighters/online/OnlineFightFixture.h"
+#include "tests/weapons/online/GunDevice.h"
+#include "weapons/GunController.h"
+#include "weapons/ImpactEffectsList.h"
+
+namespace Brawler::Testing {
+namespace {
+
+class GunOnlineTest : public OnlineFightFixture {
+ protected:
+  std::string PeerPath() const override { return BRAWLER_GUN_NET_PEER_PATH; }
+
+  void SetUp() override {
+    OnlineFightFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ArmForGuns(a);
+    ASSERT_EQ(Ask("arm", "armed"), "armed") << Lines();
+  }
+};
+
+TEST_F(GunOnlineTest, TheOtherPlayersShotsAreDecidedByTheMasterAndBookedOnceOnBothDevices) {
+  // The master drops a pistol onto the other player's fighter, which takes it on its own device.
+  const engine::Vector2 at = a.Fighter(theirs)->ChestRB()->position() + engine::Vector2{0, 0.6f};
+  const int gunView = a.Client().InstantiateRoomObject("Gun_Pistol", {at.x, at.y}, 0);
+  ASSERT_GT(gunView, 0);
+  ASSERT_TRUE(RunUntil([&] { return Ask("gun " + std::to_string(theirs), "gun") == "gun Pistol"; })) << Lines();
+  ASSERT_TRUE(RunUntil([&] { return HeldGun(a, theirs) == "Pistol"; })) << "taken on both devices";
+  auto* gun = a.net->FindView(gunView)->GetComponent<Weapons::GunController>();
+  ASSERT_NE(gun, nullptr);
+  const float damage = Weapons::ImpactEffectsList::Get("Bullet")->damage + gun->upgrades.damage;
+
+  // Their fighter fires toward ours for two seconds of its time.
+  const float startedAt = Number(PeerReport(theirs), "time");
+  ASSERT_EQ(Ask("play " + TouchScript().Hold(0.2, 2.2, 3, kAimStick, kAimStick - engine::Vector2{kPush, 0}).Text(),
+                "playing"),
+            "playing");
+  OnlineLedger* ledger = a.Ledger();
+  ASSERT_TRUE(RunUntil([&] { return !ledger->bookings.empty(); }, 20.0))
+      << "a shot landed; fired " << gun->shotsFired << "\n" << Lines();
+  // Their script ends in their time and the last bullets have landed or flown off.
+  ASSERT_TRUE(RunUntil([&] { return Number(PeerReport(theirs), "time") > startedAt + 3.5f; }, 20.0)) << Lines();
+  RunFrames(60);
+  const auto hits = static_cast<int>(ledger->bookings.size());
+  ASSERT_TRUE(RunUntil([&] {
+    const Report r = PeerReport(ours);
+    return Number(r, "bookings") == hits && Number(r, "hits") == hits;
+  })) << Lines();
+  for (const OnlineLedger::Booking& b : ledger->bookings) {
+    EXPECT_EQ(b.dealerView, theirs);
+    EXPECT_EQ(b.takerView, ours);
+    EXPECT_FLOAT_EQ(b.damage, damage);
+  }
+  EXPECT_EQ(a.Hits(ours), hits) << "the master applied each hit once";
+  EXPECT_FLOAT_EQ(a.Fighter(ours)->health, 100 - damage * static_cast<float>(hits));
+  const Report onPeer = PeerReport(ours);
+  EXPECT_EQ(Number(onPeer, "bookings"), hits) << "booked once there too";
+  EXPECT_EQ(Number(onPeer, "hits"), hits);
+  EXPECT_FLOAT_EQ(Number(onPeer, "health"), 100 - damage * static_cast<float>(hits));
+  EXPECT_FLOAT_EQ(a.Fighter(theirs)->health, 100) << "the shooter took nothing";
+}
+
+}  // namespace
+}  // namespace Brawler::Testing

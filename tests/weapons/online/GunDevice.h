@@ -1,0 +1,15 @@
+#pragma once
+// An online test device that can hold guns: the weapons' components, the game's layer set-up and
+// collision table (bullets pass their own side's bodies, each other and the guns), and a pool with
+// the bullets and their impact effect. Both the test process and the gun peer arm themselves so.
+#include <string>
+
+#include "tests/fighters/online/OnlineDevice.h"
+
+namespace Brawler::Testing {
+
+void ArmForGuns(OnlineDevice& device);
+/// The kind of gun the fighter with this view holds here ("none" without one).
+std::string HeldGun(OnlineDevice& device, int fighterView);
+
+}  // namespace Brawler::Testing
