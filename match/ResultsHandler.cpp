@@ -40,6 +40,7 @@
 #include "progression/LocalStatsData.h"
 #include "progression/LocalStatsMenu.h"
 #include "progression/ProgressionLinks.h"
+#include "progression/UpgradesMenu.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/ICustomOffer.h"
 #include "rewards/IPackTransition.h"
@@ -99,6 +100,14 @@ void ResultsHandler::Start() {
       transition = overlay->GetComponentInChildren<Offers::IPackTransition>(true);
   }
   DisableObjects();
+  // The upgrade control opens the scene's upgrades screen, when the scene has one.
+  if (!openUpgrades)
+    if (Upgrades::UpgradesMenu* upgrades = Upgrades::UpgradesMenu::Find()) {
+      engine::Ref<Upgrades::UpgradesMenu> ref(upgrades);
+      openUpgrades = [ref] {
+        if (Upgrades::UpgradesMenu* u = ref.get()) u->OpenUpgrades();
+      };
+    }
   if (!Online::InRoom()) {
     const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
     const bool botWonARound = profile && !profile->matchData.empty() && profile->matchData.count(2) != 0;

@@ -62,7 +62,9 @@ void BuyCoinsEnergy::Start() {
   coins = engine::FindObjectOfType<CoinsHandler>();
   souls = engine::FindObjectOfType<SoulsHandler>();
   energy = engine::FindObjectOfType<EnergyHandler>();
-  if (energy) energy->energyMenu = this;
+  // A scene without an energy counter (a battle) still sells energy through the bought-energy rule.
+  if (!energy) energy = gameObject()->AddComponent<EnergyHandler>();
+  energy->energyMenu = this;
   if (energyPanel) {
     energyPanel->transform()->setLocalScale({0, 0});
     energyPanel->gameObject()->SetActive(false);

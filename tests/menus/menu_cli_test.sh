@@ -221,5 +221,29 @@ assert m["coins"] > 0, m          # 500 - 500 for the hero, plus what the claim 
 assert m["energy"] == 4, m        # the lost match's energy
 assert r["screen"]["menu"]["panel"] == "main", r["screen"]["menu"]
 PY
+# The same fight, then the results screen's upgrade control: the battle's upgrades screen opens over
+# the results and shows the first weapon tapped on its strip.
+python3 - "$WORK/buy.json" "$WORK/battleupgrade.json" <<'PY'
+import json, sys
+events = json.load(open(sys.argv[1]))
+def tap(t, x, y):
+    events.extend([{"t": t, "type": "down", "finger": 1, "x": x, "y": y},
+                   {"t": t + 0.1, "type": "up", "finger": 1, "x": x, "y": y}])
+for t in (57.0, 58.0, 59.0):
+    tap(t, 773, 173)   # the single claim
+tap(67.0, 640, 74)     # upgrade
+tap(69.0, 135, 263)    # the pistol
+json.dump(events, open(sys.argv[2], "w"))
+PY
+player "$WORK/battleupgrade"
+"$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --frames 4300 --input-script "$WORK/battleupgrade.json" \
+  --report "$WORK/battleupgrade.report" 2>>"$WORK/err.txt"
+check "after the fight the results screen's upgrade control opens the upgrades screen" python3 - "$WORK/battleupgrade.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scenes"][-1] not in ("Menu", "Load", "MultiReset"), r["scenes"]
+u = r["screen"]["upgrades"]
+assert u["open"] is True and u["item"] == "Pistol" and u["coinPrice"] == "150", u
+PY
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"
