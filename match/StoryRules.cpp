@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "foundation/EnumNames.h"
+#include "foundation/HeroSaveSettings.h"
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/StoryModSettings.h"
+#include "progression/SoulsHandler.h"
 #include "services/AnalyticsModuleManager.h"
 
 namespace Brawler::Matches {
@@ -108,6 +113,35 @@ bool StoryRules::Collect(StorySave& save, int level) {
   if (!CanCollect(save, level)) return false;
   PadLists(save, level + 1);
   save.rewardRecieved[static_cast<size_t>(level)] = true;
+  return true;
+}
+
+bool StoryRules::CollectReward(StorySave& save, HeroSaveSettings& heroes, const std::vector<StoryLevel>& story,
+                               int level, RewardKind kind, SoulsHandler* souls) {
+  if (level < 0 || level >= static_cast<int>(story.size()) || !Collect(save, level)) return false;
+  if (kind == RewardKind::WeaponBadge) return true;
+  AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
+  if (const int amount = story[static_cast<size_t>(level)].SoulsReward; amount > 0) {
+    if (souls) {
+      souls->AddSoulsAnimation(amount, true);
+    } else if (PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance()) {
+      // A screen without a counter still pays what it marked as collected.
+      profile->SetSouls(profile->Souls() + amount);
+      profile->SaveToDefaultPath();
+    }
+    if (analytics) {
+      analytics->LogCurrencyFromLeague(AnalyticsController::Currency::Souls, amount, level);
+      analytics->LogCurrencyFromAd(AnalyticsController::Currency::Souls, amount,
+                                   AnalyticsController::AdvertisementPlacementID::video);
+    }
+  }
+  if (kind != RewardKind::Final) return true;
+  if (analytics) analytics->StoryFinished();
+  auto& unlocked = heroes.unlockedHeroes;
+  if (std::find(unlocked.begin(), unlocked.end(), kFinalHero) == unlocked.end()) unlocked.push_back(kFinalHero);
+  heroes.selectedHero = kFinalHero;
+  save.storyFinished = true;
+  if (analytics) analytics->LogGetCharacter(AnalyticsController::CharacterSource::League, EnumName(kFinalHero));
   return true;
 }
 

@@ -4,8 +4,16 @@
 // of no return), the fall, the checkpoint that moves the point of no return, and collecting a level's
 // reward. Levels are numbered from 0 in the ladder's order.
 #include <string>
+#include <vector>
 
+#include "foundation/HeroType.h"
 #include "foundation/StorySave.h"
+
+namespace Brawler {
+struct HeroSaveSettings;
+struct StoryLevel;
+class SoulsHandler;
+}  // namespace Brawler
 
 namespace Brawler::Matches {
 
@@ -37,6 +45,17 @@ class StoryRules {
   static bool CanCollect(const StorySave& save, int level);
   /// Marks the reward collected; false when it can not be.
   static bool Collect(StorySave& save, int level);
+
+  /// What a level's card gives.
+  enum class RewardKind { Souls, WeaponBadge, Final };
+  /// The final reward's hero.
+  static constexpr HeroType kFinalHero = HeroType::JackSparrow;
+  /// Collects a level's reward, once: its souls through the screen's counter (`souls`; into the
+  /// profile when the screen has none) with their analytics; a weapon badge only marks it; the final
+  /// reward pays its souls, then unlocks and selects the final hero and marks the story finished.
+  /// False when the reward can not be collected. The caller saves the main save.
+  static bool CollectReward(StorySave& save, HeroSaveSettings& heroes, const std::vector<StoryLevel>& story, int level,
+                            RewardKind kind, SoulsHandler* souls);
 };
 
 }  // namespace Brawler::Matches

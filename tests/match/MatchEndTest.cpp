@@ -4,12 +4,17 @@
 // session ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "foundation/HeroSaveSettings.h"
+#include "foundation/StoryModSettings.h"
 
 #include "FoundationTest.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Settings.h"
 #include "foundation/StaticSettings.h"
 #include "match/MatchSettings.h"
 #include "match/ResultsHandler.h"
@@ -262,6 +267,33 @@ TEST_F(MatchEndTest, TheStoryLadderReportsAFallAndACheckpoint) {
   const std::vector<std::string> expected = {"Fight: Loose:League:12", "Story_Checkpoint_button_pressed:League 13",
                                              "Ad:rv_League_Checkpoint"};
   EXPECT_EQ(sent, expected);
+}
+
+TEST_F(MatchEndTest, ALadderRewardPaysItsSoulsOnceAndTheFinalOneGivesTheHero) {
+  std::vector<StoryLevel> story(3);
+  story[0].SoulsReward = 10;
+  story[1].SoulsReward = 25;
+  story[2].SoulsReward = 40;
+  StorySave save;
+  for (int i = 0; i < 3; ++i) save.lastPlayedStory.emplace_back("League " + std::to_string(i + 1), true);
+  HeroSaveSettings heroes;
+  profile->SetSouls(0);
+  const size_t before = analytics->SentEvents().size();
+  using Kind = Matches::StoryRules::RewardKind;
+  EXPECT_TRUE(Matches::StoryRules::CollectReward(save, heroes, story, 0, Kind::Souls, nullptr));
+  EXPECT_FALSE(Matches::StoryRules::CollectReward(save, heroes, story, 0, Kind::Souls, nullptr));  // once
+  EXPECT_TRUE(Matches::StoryRules::CollectReward(save, heroes, story, 1, Kind::WeaponBadge, nullptr));
+  EXPECT_EQ(profile->Souls(), 10);  // a badge pays nothing
+  EXPECT_FALSE(save.storyFinished);
+  EXPECT_TRUE(Matches::StoryRules::CollectReward(save, heroes, story, 2, Kind::Final, nullptr));
+  EXPECT_EQ(profile->Souls(), 50);
+  EXPECT_TRUE(save.storyFinished);
+  EXPECT_EQ(heroes.selectedHero, HeroType::JackSparrow);
+  EXPECT_EQ(std::count(heroes.unlockedHeroes.begin(), heroes.unlockedHeroes.end(), HeroType::JackSparrow), 1);
+  const std::vector<std::string> sent(analytics->SentEvents().begin() + static_cast<long>(before),
+                                      analytics->SentEvents().end());
+  EXPECT_EQ(sent, std::vector<std::string>{"Character:Get:JackSparrow:League"});
+  EXPECT_FALSE(Matches::StoryRules::CollectReward(save, heroes, story, 5, Kind::Souls, nullptr));  // no such level
 }
 
 }  // namespace
