@@ -1,11 +1,14 @@
 // A gun online, two devices in one room of the real room server on loopback: the other player's
 // fighter takes a gun the master dropped and fires at the master's fighter. Only the master decides
 // the hits: each is booked once on both devices, with the same damage, and both see the same health.
+#include "match/RemoteCalls.h"
+#include "platform/core/Log.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/TouchScript.h"
 #include "tests/fighters/online/OnlineFightFixture.h"
 #include "tests/weapons/online/GunDevice.h"
 #include "weapons/GunController.h"
+#include "weapons/GunSpawner.h"
 #include "weapons/ImpactEffectsList.h"
 
 namespace Brawler::Testing {
@@ -62,6 +65,30 @@ TEST_F(GunOnlineTest, TheOtherPlayersShotsAreDecidedByTheMasterAndBookedOnceOnBo
   EXPECT_EQ(Number(onPeer, "hits"), hits);
   EXPECT_FLOAT_EQ(Number(onPeer, "health"), 100 - damage * static_cast<float>(hits));
   EXPECT_FLOAT_EQ(a.Fighter(theirs)->health, 100) << "the shooter took nothing";
+}
+
+TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayersDrawIsRefused) {
+  engine::LogCapture log;
+  ASSERT_EQ(Ask("select 1", "selected"), "selected 1");
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("refused SelectGun"); })) << log.text();
+  EXPECT_TRUE(PeerLogged("refused SelectGun")) << "refused on the sender too\n" << Lines();
+  RunFrames(30);
+  EXPECT_EQ(ActiveGuns(), 0);
+  EXPECT_EQ(Ask("guns", "guns"), "guns 0");
+
+  // The master's draw: one room gun, switched on at the spawner on both devices, and takeable.
+  engine::NetworkView* view = a.net->FindView(kSpawnerView);
+  ASSERT_NE(view, nullptr);
+  auto* spawner = view->GetComponent<Weapons::GunSpawner>();
+  ASSERT_TRUE(Matches::RemoteCalls::Send(view, "SelectGun", 1));
+  ASSERT_TRUE(RunUntil([&] { return ActiveGuns() == 1 && Ask("guns", "guns") == "guns 1"; })) << Lines();
+  EXPECT_EQ(spawner->dropped, 1);
+  ASSERT_TRUE(spawner->lastDropped);
+  EXPECT_NEAR(spawner->lastDropped->transform()->position().x, kSpawnerAt.x, 0.5f);
+  auto* gun = spawner->lastDropped->GetComponent<Weapons::GunController>();
+  ASSERT_NE(gun, nullptr);
+  EXPECT_TRUE(gun->canBeTaken);
+  EXPECT_GT(gun->GunViewId(), 0) << "a room object both devices know";
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include "foundation/LevelSettings.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/WeaponType.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/net/NetworkView.h"
+#include "weapons/GunController.h"
+#include "weapons/GunSpawner.h"
 #include "weapons/WeaponsRegistration.h"
 
 namespace Brawler::Testing {
@@ -35,7 +39,19 @@ void ArmForGuns(OnlineDevice& device) {
   impact.pooledAmount = 4;
   impact.isEffect = true;
   pool->itemsToPool.push_back(impact);
+  ObjectPoolItem guns;
+  guns.pooledObject.name = "Gun_Pistol";
+  guns.pooledAmount = 0;
+  guns.hasNetworkView = true;
+  pool->itemsToPool.push_back(guns);
   go->SetActive(true);
+  // A pistol spawner on a scene view, dropping only when told (no match flag here).
+  engine::GameObject* spawner = engine::GameObject::Create("Guns");
+  spawner->SetActive(false);
+  spawner->transform()->setPosition(kSpawnerAt);
+  spawner->AddComponent<engine::NetworkView>()->viewId = kSpawnerView;
+  spawner->AddComponent<Weapons::GunSpawner>()->items = {Weapons::DropItem{{"Gun_Pistol"}, 1}};
+  spawner->SetActive(true);
 }
 
 std::string HeldGun(OnlineDevice& device, int fighterView) {
@@ -44,5 +60,7 @@ std::string HeldGun(OnlineDevice& device, int fighterView) {
   if (!holder || !holder->hasGun || !holder->gunCon) return "none";
   return EnumName(holder->gunCon->Kind());
 }
+
+int ActiveGuns() { return static_cast<int>(engine::FindObjectsOfType<Weapons::GunController>().size()); }
 
 }  // namespace Brawler::Testing
