@@ -2,41 +2,126 @@
 
 #include <cmath>
 
+#include "foundation/EnumNames.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/CellMaker.h"
 
 namespace Brawler {
 
+namespace {
+bool IsUnlocked(HeroType hero) {
+  const SaveFile* save = SaveFile::Instance();
+  return save && save->heroSaveSettings.IsUnlocked(hero);
+}
+
+std::string PriceText(const HeroCard& card) {
+  if (card._priceCoins() > 0)
+    return std::to_string(card._priceCoins()) + " " + LocalizationLoader::GetString(LocalizationString::Coins);
+  if (card._priceSouls() > 0)
+    return std::to_string(card._priceSouls()) + " " + LocalizationLoader::GetString(LocalizationString::Souls);
+  return "?";
+}
+}  // namespace
+
+std::string ScrollViewCell::FigureTemplate(const HeroCard& card) {
+  const std::string bot = "Bot_" + EnumName(card.hero);
+  if (engine::Prefabs::Exists(bot)) return bot;
+  return card.storePrefab.empty() ? std::string("Fighter") : card.storePrefab;
+}
+
+void ScrollViewCell::SetContext(const HeroCardContext& context) {
+  context_ = context;
+  alive_ = std::make_shared<int>(0);  // silences the handler given to an earlier event
+  if (!context_.unlockEvent) return;
+  std::weak_ptr<int> alive = alive_;
+  context_.unlockEvent->OnUnlockHeroEvent().Add([this, alive](HeroType h) {
+    if (!alive.expired()) HeroUnlockEvent_OnUnlockHeroEvent(h);
+  });
+}
+
+void ScrollViewCell::SetupSprite(const HeroCard& card, bool isUnlocked) {
+  if (img) {
+    const std::string& sprite = isUnlocked ? card.OpenCardSprite : card.CloseCardSprite;
+    if (!sprite.empty()) img->setSpritePath(sprite);
+    img->setColor(isUnlocked ? openColor : closedColor);
+  }
+  if (Crown) {
+    const bool epic = card.rareType == HeroRareType::epic;
+    Crown->gameObject()->SetActive(epic);
+    if (epic) Crown->setSpritePath(isUnlocked ? openCrown : closedCrown);
+  }
+  if (figure) {
+    figure->SetFigure(FigureTemplate(card));
+    figure->setColor(isUnlocked ? engine::Color::white() : kLockedFigure);
+  }
+  if (lockText) lockText->setText(isUnlocked ? std::string() : PriceText(card));
+}
+
 void ScrollViewCell::UpdateContent(const HeroCard& data) {
   person = data;
-  const SaveFile* save = SaveFile::Instance();
-  const bool unlocked = save && save->heroSaveSettings.IsUnlocked(data.hero);
+  const bool unlocked = IsUnlocked(data.hero);
   if (nameText) nameText->setText(LocalizationLoader::GetString(data.locName));
-  if (lockText) {
-    std::string price;
-    if (!unlocked) {
-      if (data._priceCoins() > 0) price = std::to_string(data._priceCoins()) + " " + LocalizationLoader::GetString(LocalizationString::Coins);
-      else if (data._priceSouls() > 0) price = std::to_string(data._priceSouls()) + " " + LocalizationLoader::GetString(LocalizationString::Souls);
-      else price = "?";
-    }
-    lockText->setText(price);
+  SetupSprite(data, unlocked);
+  if (EpicGlow) {
+    const bool glow = unlocked && data.rareType == HeroRareType::epic;
+    EpicGlow->gameObject()->SetActive(glow);
+    if (glow) EpicGlow->Play();
   }
-  if (img) img->setColor(unlocked ? engine::Color{0.25f, 0.45f, 0.75f, 1} : engine::Color{0.3f, 0.3f, 0.35f, 1});
 }
 
 void ScrollViewCell::UpdatePosition(float position) {
   lastPosition = position;
-  auto* rt = dynamic_cast<engine::RectTransform*>(transform());
-  if (!rt) return;
-  rt->setAnchorMin({position, 0.5f});
-  rt->setAnchorMax({position, 0.5f});
-  rt->setAnchoredPosition({0, 0});
-  const float scale = 1.0f - std::min(0.4f, std::fabs(position - 0.5f));
-  rt->setLocalScale({scale, scale});
+  if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) {
+    rt->setAnchorMin({position, 0.5f});
+    rt->setAnchorMax({position, 0.5f});
+    rt->setAnchoredPosition({0, 0});
+  }
+  if (animator && animator->gameObject()->activeInHierarchy()) {
+    animator->Play(scrollStateHash, 0, position);
+    animator->setSpeed(0);
+  }
+}
+
+void ScrollViewCell::OnEnable() { UpdatePosition(lastPosition); }
+
+void ScrollViewCell::HeroUnlockEvent_OnUnlockHeroEvent(HeroType hero) {
+  if (hero != person.hero) return;
+  const bool epic = person.rareType == HeroRareType::epic;
+  PlayEffect(epic);
+  SetupSprite(person, true);
+}
+
+void ScrollViewCell::PlayEffect(bool isSpecial) {
+  if (isSpecial) {
+    for (engine::ParticleSystem* p : {EpicEffect.get(), EpicGlow.get()})
+      if (p) {
+        p->gameObject()->SetActive(true);
+        p->Play();
+      }
+  } else {
+    if (effect) effect->SetActive(true);
+    for (engine::ParticleSystem* p : {EpicEffect.get(), EpicGlow.get()})
+      if (p) p->gameObject()->SetActive(false);
+  }
+  StartCoroutine(HideEffect(isSpecial));
+}
+
+engine::Routine ScrollViewCell::HideEffect(bool isSpecial) {
+  if (isSpecial) {
+    co_await engine::Seconds(EpicGlow ? EpicGlow->main().duration : 1.0f);
+    if (EpicEffect) {
+      EpicEffect->Stop();
+      EpicEffect->gameObject()->SetActive(false);
+    }
+  } else {
+    co_await engine::Seconds(1.0f);
+    if (effect) effect->SetActive(false);
+  }
 }
 
 void ScrollView::Awake() {
@@ -45,6 +130,15 @@ void ScrollView::Awake() {
   const size_t n = settings.heroStoreData.heroes.size();
   if (n > 0) cellInterval = 1.0f / static_cast<float>(n) + 0.33333334f;
   UpdateData(settings.heroStoreData.heroes);
+}
+
+void ScrollView::Start() {
+  if (CellMaker* maker = engine::FindObjectOfType<CellMaker>(true); maker && maker->UnlockEvent())
+    SetContext({maker->UnlockEvent()});
+}
+
+void ScrollView::OnCellCreated(Cell* cell) {
+  if (auto* card = dynamic_cast<ScrollViewCell*>(cell)) SCells.emplace_back(card);
 }
 
 void ScrollView::OnEnable() {
@@ -70,57 +164,6 @@ int ScrollView::IndexOf(HeroType hero) const {
   for (size_t i = 0; i < cellData.size(); ++i)
     if (cellData[i].hero == hero) return static_cast<int>(i);
   return -1;
-}
-
-int ScrollView::GetLoopIndex(int index, int length) {
-  if (length <= 0) return 0;
-  if (index < 0) return (length - 1) + (index + 1) % length;
-  if (index > length - 1) return index % length;
-  return index;
-}
-
-ScrollViewCell* ScrollView::CreateCell() {
-  engine::GameObject* copy = cellBase.Instantiate(transform());
-  if (!copy) return nullptr;
-  copy->SetActive(true);
-  ScrollViewCell* cell = copy->GetComponent<ScrollViewCell>();
-  if (!cell) return nullptr;
-  cell->SetVisible(false);
-  cells.emplace_back(cell);
-  return cell;
-}
-
-void ScrollView::UpdateCellForIndex(ScrollViewCell* cell, int dataIndex) {
-  const int count = static_cast<int>(cellData.size());
-  if (loop) dataIndex = GetLoopIndex(dataIndex, count);
-  else if (dataIndex < 0 || dataIndex > count - 1) {
-    cell->SetVisible(false);
-    return;
-  }
-  cell->DataIndex = dataIndex;
-  cell->UpdateContent(cellData[static_cast<size_t>(dataIndex)]);
-  cell->SetVisible(true);
-}
-
-void ScrollView::UpdatePosition(float position) {
-  currentPosition = position;
-  if (cellInterval <= 0) return;
-  const float p = position - cellOffset / cellInterval;
-  const int firstIndex = static_cast<int>(std::ceil(p));
-  const float firstPos = (std::ceil(p) - p) * cellInterval;
-  int slots = 0;
-  for (float s = firstPos; s <= 1.0f; s += cellInterval) ++slots;
-  while (static_cast<int>(cells.size()) < slots)
-    if (!CreateCell()) return;
-  const int pool = static_cast<int>(cells.size());
-  for (int k = 0; k < slots; ++k) {
-    ScrollViewCell* cell = cells[static_cast<size_t>(GetLoopIndex(firstIndex + k, pool))].get();
-    if (!cell) continue;
-    cell->UpdatePosition(firstPos + k * cellInterval);
-    UpdateCellForIndex(cell, firstIndex + k);
-  }
-  for (int k = slots; k < pool; ++k)
-    if (ScrollViewCell* cell = cells[static_cast<size_t>(GetLoopIndex(firstIndex + k, pool))].get()) cell->SetVisible(false);
 }
 
 }  // namespace Brawler

@@ -287,6 +287,8 @@ static GameObject* Wake(GameObject* root) {
   return root;
 }
 
+GameObject* Prefabs::BuildUnwoken(const std::string& name) { return BuildTemplate(name, nullptr); }
+
 GameObject* Prefabs::Instantiate(const std::string& name, Transform* parent) {
   return Wake(BuildTemplate(name, parent));
 }

@@ -216,6 +216,10 @@ class Prefabs {
   /// Makes the template at a world position and rotation (under `parent` when given) and wakes it.
   static GameObject* Instantiate(const std::string& name, Vector2 position, float rotation = 0.0f,
                                  Transform* parent = nullptr);
+  /// Makes the template without waking it: no component of it has run, nothing of it is in the
+  /// physics world or drawn. For reading a template's make-up; the caller switches it off and
+  /// destroys it (Object::Destroy) when done. Null, with a log line, as for Instantiate.
+  static GameObject* BuildUnwoken(const std::string& name);
   /// Forgets parsed template files (tests that write templates call it).
   static void ClearCache();
   /// The folder of template files (default: <assets>/prefabs).

@@ -67,28 +67,6 @@ void SpriteRenderer::Draw(Renderer& r) {
   Color c = color_ * materialColor();
   Rect local = localBounds();
   switch (shape_) {
-    case SpriteShape::Rectangle:
-      r.FillRect(local, c);
-      break;
-    case SpriteShape::RoundedRectangle:
-      r.FillRoundedRect(local, cornerRadius_, c);
-      break;
-    case SpriteShape::Circle:
-      // An ellipse when the size is not square: a unit circle scaled by the half sizes.
-      r.SetSpace(world * model * Matrix2D::TRS({}, 0, {size_.x / 2, size_.y / 2}), yUp);
-      r.FillCircle({0, 0}, 1.0f, c);
-      break;
-    case SpriteShape::Capsule: {
-      bool wide = size_.x >= size_.y;
-      float radius = (wide ? size_.y : size_.x) / 2;
-      float half = std::max(0.0f, (wide ? size_.x : size_.y) / 2 - radius);
-      Vector2 axis = wide ? Vector2(half, 0) : Vector2(0, half);
-      r.FillCapsule(-axis, axis, radius, c);
-      break;
-    }
-    case SpriteShape::Polygon:
-      r.FillPolygon(points_, c);
-      break;
     case SpriteShape::Image: {
       auto s = sprite();
       if (!s) break;
@@ -111,8 +89,46 @@ void SpriteRenderer::Draw(Renderer& r) {
       r.DrawImageQuad(s->image(), q, uv, c);
       break;
     }
+    default:
+      DrawShape(r, shape_, size_, c, cornerRadius_, points_);
+      break;
   }
   r.SetSpace(world, yUp);
+}
+
+void SpriteRenderer::DrawShape(Renderer& r, SpriteShape shape, Vector2 size, Color c, float cornerRadius,
+                               const std::vector<Vector2>& points) {
+  const Rect local{-size.x / 2, -size.y / 2, size.x, size.y};
+  switch (shape) {
+    case SpriteShape::Rectangle:
+      r.FillRect(local, c);
+      break;
+    case SpriteShape::RoundedRectangle:
+      r.FillRoundedRect(local, cornerRadius, c);
+      break;
+    case SpriteShape::Circle: {
+      // An ellipse when the size is not square: a unit circle scaled by the half sizes.
+      const Matrix2D space = r.space();
+      const bool yUp = r.spaceYUp();
+      r.SetSpace(space * Matrix2D::TRS({}, 0, {size.x / 2, size.y / 2}), yUp);
+      r.FillCircle({0, 0}, 1.0f, c);
+      r.SetSpace(space, yUp);
+      break;
+    }
+    case SpriteShape::Capsule: {
+      bool wide = size.x >= size.y;
+      float radius = (wide ? size.y : size.x) / 2;
+      float half = std::max(0.0f, (wide ? size.x : size.y) / 2 - radius);
+      Vector2 axis = wide ? Vector2(half, 0) : Vector2(0, half);
+      r.FillCapsule(-axis, axis, radius, c);
+      break;
+    }
+    case SpriteShape::Polygon:
+      r.FillPolygon(points, c);
+      break;
+    case SpriteShape::Image:
+      break;
+  }
 }
 
 bool SpriteRenderer::SetAnimatedFloat(std::string_view property, float value) {

@@ -68,6 +68,9 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   Rect bounds();
 
   void Draw(Renderer& r) override;
+  /// Draws a procedural shape (not Image) of `size` centred on the origin of the renderer's space.
+  static void DrawShape(Renderer& r, SpriteShape shape, Vector2 size, Color color, float cornerRadius,
+                        const std::vector<Vector2>& points);
 
   bool SetAnimatedFloat(std::string_view property, float value) override;
   std::optional<float> GetAnimatedFloat(std::string_view property) const override;

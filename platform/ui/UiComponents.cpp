@@ -23,6 +23,7 @@
 #include "platform/ui/SlideAnimation.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiFigure.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UIElementsReseter.h"
 #include "platform/ui/UIScaler.h"
@@ -37,6 +38,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
   ComponentRegistry::Register<RectMask2D>("RectMask2D");
   ComponentRegistry::Register<UiImage>("UiImage");
+  ComponentRegistry::Register<UiFigure>("UiFigure");
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Toggle>("Toggle");

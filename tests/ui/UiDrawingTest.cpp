@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderModule.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiFigure.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -303,6 +306,59 @@ TEST(UiUndrawnFrameTest, CanvasesAreLaidOutOnFramesThatAreNotDrawn) {
     EXPECT_NEAR(item->worldRect().x, 30.0f, 0.01f);
     EXPECT_EQ(render->framesDrawn(), 0);
   }
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A template of a tall red body (order 1) with a green head on top (order 2), a hidden blue part and
+// a part that only exists when the template runs (none of it may run).
+void BuildFigure(GameObject& root) {
+  root.AddComponent<SpriteRenderer>(SpriteShape::Rectangle, Vector2{1, 2}, kRed)->setSortingOrder(1);
+  GameObject* head = GameObject::Create("Head", root.transform());
+  head->transform()->setLocalPosition({0, 1.5f});
+  head->AddComponent<SpriteRenderer>(SpriteShape::Circle, Vector2{1, 1}, kGreen)->setSortingOrder(2);
+  GameObject* hidden = GameObject::Create("Hidden", root.transform());
+  hidden->SetActive(false);
+  hidden->AddComponent<SpriteRenderer>(SpriteShape::Rectangle, Vector2{5, 5}, kBlue);
+}
+
+TEST_F(UiDrawingTest, AFigureDrawsItsTemplatesShapesFittedIntoItsRectangleWithoutRunningTheTemplate) {
+  Prefabs::RegisterBuilder("FigureTest", BuildFigure);
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = RectTransform::Create("Figure", canvas->transform());
+  rt->setSizeDelta({100, 200});  // centred: x 110..210, y 20..220
+  auto* figure = rt->gameObject()->AddComponent<UiFigure>();
+  figure->padding = 0;
+  figure->SetFigure("FigureTest");
+  ASSERT_EQ(figure->shapes().size(), 2u);  // the hidden part is left out
+  EXPECT_EQ(figure->shapes()[0].color, kRed);
+  EXPECT_EQ(figure->shapes()[1].color, kGreen);
+  const Rect box = figure->bounds();  // body -1..1, head up to 2
+  EXPECT_NEAR(box.x, -0.5f, 1e-4f);
+  EXPECT_NEAR(box.y, -1, 1e-4f);
+  EXPECT_NEAR(box.width, 1, 1e-4f);
+  EXPECT_NEAR(box.height, 3, 1e-4f);
+  Draw();
+  EXPECT_EQ(GameObject::Find("FigureTest"), nullptr);  // the read template is gone
+  // 3 units tall in 200 pixels: the body fills the lower two thirds, the head the upper third.
+  EXPECT_TRUE(At(160, 60, kRed));
+  EXPECT_TRUE(At(160, 190, kGreen));
+  // The body is 1 unit = 200 / 3 pixels wide around x 160; the head reaches the top at y 220.
+  EXPECT_TRUE(At(130, 60, kRed));
+  EXPECT_TRUE(At(122, 60, {0, 0, 0, 1}));
+  EXPECT_TRUE(At(190, 60, kRed));
+  EXPECT_TRUE(At(198, 60, {0, 0, 0, 1}));
+  EXPECT_TRUE(At(160, 216, kGreen));
+  EXPECT_TRUE(At(160, 224, {0, 0, 0, 1}));
+  // A dark colour draws a silhouette.
+  figure->setColor({0.1f, 0.1f, 0.1f, 1});
+  Draw();
+  EXPECT_TRUE(At(160, 60, {0.1f, 0, 0, 1}, 4));
+  Prefabs::UnregisterBuilder("FigureTest");
 }
 
 }  // namespace
