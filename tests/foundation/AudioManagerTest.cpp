@@ -137,7 +137,7 @@ TEST_F(AudioManagerTest, TheAssetMapsKindsAndPrefixes) {
   const AudioFiles& files = *manager->audioFiles;
   ASSERT_NE(files.GetAudioByEnum(WeaponType::Pistol), nullptr);
   EXPECT_EQ(files.GetAudioByEnum(WeaponType::Pistol)->shootAudio, audio->GetClip("shot"));
-  EXPECT_EQ(files.GetAudioByEnum(WeaponType::DragonGun), nullptr);
+  EXPECT_EQ(files.GetAudioByEnum(WeaponType::None), nullptr);  // a kind without a row
   EXPECT_EQ(files.GetBgTheme("Tutorial 1"), Theme("fight_theme"));
   EXPECT_EQ(files.GetBgTheme("Start"), nullptr);
 }

@@ -1,7 +1,10 @@
 // Projectiles in the practice arena: a blast hurts each fighter in its circle once (its shooter only
 // when it hurts every body), a blade's flight lives its life plus the gun's delta, and a beam's
 // segments and points.
+#include <set>
+
 #include "fighters/Health.h"
+#include "foundation/AudioFiles.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/BulletDestroy.h"
@@ -88,6 +91,24 @@ TEST_F(ProjectileTest, ABeamHasMaxOfOneAndItsLengthOverTheSegmentRoundedHalfToEv
     EXPECT_FLOAT_EQ(points[static_cast<size_t>(i)].x, 2.0f * static_cast<float>(i));
     EXPECT_FLOAT_EQ(points[static_cast<size_t>(i)].y, 0.0f);
   }
+}
+
+TEST_F(ProjectileTest, EveryGunKindHasItsOwnShotAndImpactSounds) {
+  auto files = AudioFiles::LoadAsset();
+  ASSERT_TRUE(files);
+  std::set<engine::AudioClip*> shots;
+  for (int k = 0; k < static_cast<int>(WeaponType::None); ++k) {
+    const GunAudioFiles* row = files->GetAudioByEnum(static_cast<WeaponType>(k));
+    ASSERT_NE(row, nullptr) << k;
+    ASSERT_TRUE(row->shootAudio) << k;
+    EXPECT_GT(row->shootAudio->length(), 0.0f) << k;
+    EXPECT_TRUE(row->wallImpactAudio && row->bodyImpactAudio) << k;
+    shots.insert(row->shootAudio.get());
+  }
+  EXPECT_EQ(shots.size(), static_cast<size_t>(WeaponType::None)) << "each kind sounds its own";
+  EXPECT_TRUE(files->laserOverload);
+  ASSERT_NE(files->GetTrapAudioByEnum(TrapsType::Bomb), nullptr);
+  EXPECT_TRUE(files->GetTrapAudioByEnum(TrapsType::Bomb)->damageClip);
 }
 
 }  // namespace
