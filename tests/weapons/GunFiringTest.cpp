@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fighters/FoundationServices.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/CollisionEffectsController.h"
@@ -151,6 +152,36 @@ TEST_F(GunFiringTest, AZeroAimKeepsTheGunsDirectionAndNoNanReachesTheBullet) {
     ++seen;
   }
   EXPECT_EQ(seen, 2);
+}
+
+TEST_F(GunFiringTest, TheSpinUpSoundRisesWithinFullVolumeAndAGunWithoutSpinUpIsLoudAtOnce) {
+  struct Case {
+    const char* kind;
+    int steps;
+  } cases[] = {{"MachineGun", 40}, {"Pistol", 1}};
+  for (const Case& c : cases) {
+    GunController* gun = GiveGun(c.kind);
+    ASSERT_NE(gun, nullptr);
+    auto* s = gun->gameObject()->AddComponent<engine::AudioSource>();
+    s->setVolume(0);
+    gun->source = s;
+    const float spin = gun->Asset()->shootDelayTime;
+    float last = 0;
+    for (int i = 0; i < c.steps; ++i) {
+      Hold({1, 0}, 1);
+      EXPECT_GE(s->volume(), 0.0f) << c.kind;
+      EXPECT_LE(s->volume(), 1.0f) << c.kind;
+      if (spin > 0 && (i + 1) * kStep <= spin) {
+        EXPECT_GE(s->volume(), last) << c.kind << " rises while it spins up";
+        last = s->volume();
+      }
+    }
+    if (spin > 0) EXPECT_NEAR(last, 1.0f, 0.05f) << "full volume when spun up";
+    else EXPECT_FLOAT_EQ(s->volume(), 1.0f) << "no spin-up: full volume at once";
+    Hold({0, 0}, 80);
+    EXPECT_FLOAT_EQ(s->volume(), 0.0f) << c.kind << ": released, it fades to silence";
+    holder->DropGun();
+  }
 }
 
 TEST_F(GunFiringTest, TheFlashTurnsByItsRotationType) {
