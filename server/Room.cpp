@@ -34,13 +34,21 @@ Room::Room(std::uint32_t id, std::string gameVersion, const CreateRoomMsg& optio
 Room::~Room() { SetCacheBytes(0); }
 
 bool Room::HasSpace() const {
-  return members_.size() < maxPlayers_ && nextActor_ <= NetProtocol::MaxActorNumber;
+  return memberCount_ < maxPlayers_ && memberCount_ < members_.size() && nextActor_ <= NetProtocol::MaxActorNumber;
+}
+
+const Room::Member* Room::MemberOf(ClientId client) const {
+  for (const Member& member : Members()) {
+    if (member.client == client) return &member;
+  }
+  return nullptr;
 }
 
 std::int32_t Room::Join(ClientId client) {
+  if (memberCount_ == members_.size() || MemberOf(client) != nullptr) return 0;
+  // Actor numbers only grow, so appending keeps the members in their order.
   const std::int32_t actor = nextActor_++;
-  members_[actor] = client;
-  actorOf_[client] = actor;
+  members_[memberCount_++] = Member{actor, client};
   if (master_ == 0) master_ = actor;
 
   JoinedRoomMsg joined;
@@ -50,7 +58,7 @@ std::int32_t Room::Join(ClientId client) {
   joined.maxPlayers = maxPlayers_;
   joined.isOpen = flags_.isOpen;
   joined.isVisible = flags_.isVisible;
-  for (const auto& member : members_) joined.actors.push_back(member.first);
+  for (const Member& member : Members()) joined.actors.push_back(member.actor);
   joined.levelName = level_;
   SendTo(actor, Encode(joined));
   if (!cache_.empty()) {
@@ -62,17 +70,18 @@ std::int32_t Room::Join(ClientId client) {
   SendToAll(Encode(PlayerEnteredMsg{actor}), actor);
 
   log_.Limited(ServerLog::Level::Info, "joins of client " + std::to_string(client),
-               Name() + ": actor " + std::to_string(actor) + " joined (" + std::to_string(members_.size()) + "/" +
+               Name() + ": actor " + std::to_string(actor) + " joined (" + std::to_string(memberCount_) + "/" +
                    std::to_string(maxPlayers_) + ")");
   return actor;
 }
 
 void Room::Leave(ClientId client, bool told) {
-  const auto found = actorOf_.find(client);
-  if (found == actorOf_.end()) return;
-  const std::int32_t actor = found->second;
-  actorOf_.erase(found);
-  members_.erase(actor);
+  const Member* found = MemberOf(client);
+  if (found == nullptr) return;
+  const std::int32_t actor = found->actor;
+  const auto at = members_.begin() + (found - members_.data());
+  std::move(at + 1, members_.begin() + static_cast<std::ptrdiff_t>(memberCount_), at);
+  --memberCount_;
   if (told) outbox_.Send(std::span(&client, 1), Encode(LeftRoomMsg{}));
 
   // The leaver's own objects go (the members destroy their copies on PlayerLeft); room
@@ -87,10 +96,10 @@ void Room::Leave(ClientId client, bool told) {
   });
 
   const std::int32_t oldMaster = master_;
-  if (master_ == actor) master_ = members_.empty() ? 0 : members_.begin()->first;
-  if (!members_.empty()) SendToAll(Encode(PlayerLeftMsg{actor, master_}));
+  if (master_ == actor) master_ = Empty() ? 0 : members_[0].actor;
+  if (!Empty()) SendToAll(Encode(PlayerLeftMsg{actor, master_}));
 
-  std::string line = Name() + ": actor " + std::to_string(actor) + " left (" + std::to_string(members_.size()) +
+  std::string line = Name() + ": actor " + std::to_string(actor) + " left (" + std::to_string(memberCount_) +
                      "/" + std::to_string(maxPlayers_) + ")";
   if (master_ != oldMaster && master_ != 0) line += ", actor " + std::to_string(master_) + " is master";
   log_.Limited(ServerLog::Level::Info, "leaves of client " + std::to_string(client), line);
@@ -105,9 +114,9 @@ SharedBytes Room::Relay(const R& relay) const {
 }
 
 RoomVerdict Room::Handle(ClientId client, const NetMessage& message, std::span<const std::uint8_t> raw) {
-  const auto found = actorOf_.find(client);
-  if (found == actorOf_.end()) return RoomVerdict::Refuse(OperationError::NotInRoom, "not a member");
-  const std::int32_t actor = found->second;
+  const Member* member = MemberOf(client);
+  if (member == nullptr) return RoomVerdict::Refuse(OperationError::NotInRoom, "not a member");
+  const std::int32_t actor = member->actor;
   raw_ = raw;
   struct Forget {
     std::span<const std::uint8_t>& raw;
@@ -264,9 +273,9 @@ RoomVerdict Room::OnStream(std::int32_t actor, const StreamMsg& m) {
 }
 
 RoomVerdict Room::HandleStream(ClientId client, const std::uint8_t* data, std::span<const StreamEntrySpan> entries) {
-  const auto found = actorOf_.find(client);
-  if (found == actorOf_.end()) return RoomVerdict::Refuse(OperationError::NotInRoom, "not a member");
-  const std::int32_t actor = found->second;
+  const Member* member = MemberOf(client);
+  if (member == nullptr) return RoomVerdict::Refuse(OperationError::NotInRoom, "not a member");
+  const std::int32_t actor = member->actor;
   // As OnStream: only the controller's entries go on, and nothing is decoded.
   kept_.clear();
   for (const StreamEntrySpan& entry : entries) {
@@ -335,15 +344,16 @@ void Room::RemoveObject(std::int32_t objectId) {
 }
 
 void Room::SendTo(std::int32_t actor, const SharedBytes& bytes) {
-  const auto found = members_.find(actor);
-  if (found == members_.end() || !bytes) return;
-  outbox_.Send(std::span(&found->second, 1), bytes);
+  if (!bytes) return;
+  for (const Member& member : Members()) {
+    if (member.actor == actor) return outbox_.Send(std::span(&member.client, 1), bytes);
+  }
 }
 
 std::span<const ClientId> Room::Recipients(std::int32_t except) {
   std::size_t n = 0;
-  for (const auto& [actor, client] : members_) {
-    if (actor != except && n < std::size(recipients_)) recipients_[n++] = client;
+  for (const Member& member : Members()) {
+    if (member.actor != except && n < std::size(recipients_)) recipients_[n++] = member.client;
   }
   return std::span<const ClientId>(recipients_, n);
 }

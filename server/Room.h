@@ -3,6 +3,7 @@
 // networked objects, and the cache replayed to late joiners. Every message is checked
 // against the sender's rights here; the server only passes on members' messages.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -82,8 +83,8 @@ class Room {
 
   std::uint32_t Id() const { return id_; }
   const std::string& GameVersion() const { return gameVersion_; }
-  std::size_t MemberCount() const { return members_.size(); }
-  bool Empty() const { return members_.empty(); }
+  std::size_t MemberCount() const { return memberCount_; }
+  bool Empty() const { return memberCount_ == 0; }
   std::int32_t MasterActor() const { return master_; }
   bool IsOpen() const { return flags_.isOpen; }
   bool IsVisible() const { return flags_.isVisible; }
@@ -115,6 +116,10 @@ class Room {
     std::int32_t id;  // object id of a creation or scene destroy, view id of a call
     SharedBytes bytes;  // the relayed message as sent to the members
   };
+  struct Member {
+    std::int32_t actor;
+    ClientId client;
+  };
   struct NetObject {
     std::int32_t owner;    // 0: a room object, controlled by the master
     std::int32_t creator;
@@ -136,6 +141,8 @@ class Room {
   template <class Pred> void RemoveFromCache(Pred pred);
   void RemoveObject(std::int32_t objectId);
   std::int32_t ControllerOf(std::int32_t viewId) const;  // 0 when no one may stream it
+  std::span<const Member> Members() const { return {members_.data(), memberCount_}; }
+  const Member* MemberOf(ClientId client) const;  // null when not a member
   // The relay of the message being handled: its own bytes stamped, or encoded anew.
   template <class R> SharedBytes Relay(const R& relay) const;
   // The members but one, without allocating (a room holds at most MaxPlayersPerRoom).
@@ -154,12 +161,15 @@ class Room {
   RoomLimits limits_;
   CacheBudget* budget_;
 
-  std::map<std::int32_t, ClientId> members_;  // by actor number, so the lowest is first
+  // By actor number, so the lowest is first. A room holds a handful of members, and a
+  // search of this array inside the room is quicker than a map's scattered nodes on the
+  // path of every relayed message.
+  std::array<Member, engine::NetProtocol::MaxPlayersPerRoom> members_{};
+  std::size_t memberCount_ = 0;
   std::span<const std::uint8_t> raw_;          // the bytes of the message being handled
   ClientId recipients_[engine::NetProtocol::MaxPlayersPerRoom] = {};
   std::vector<engine::StreamEntrySpan> kept_;  // scratch of HandleStream
   Bytes streamRelay_;
-  std::unordered_map<ClientId, std::int32_t> actorOf_;
   std::int32_t nextActor_ = 1;
   std::int32_t master_ = 0;
   std::string level_;
