@@ -68,6 +68,12 @@ void GameSettingsMenu::Awake() {
   if (questButton) questButton->onClick.SetListener([this] { OpenQuests(); });
   if (achButton) achButton->onClick.SetListener([this] { OpenAchievements(); });
   if (statsButton) statsButton->onClick.SetListener([this] { OpenLocalStats(); });
+  if (openButton)
+    openButton->onClick.SetListener([this] {
+      if (SettingsOpen()) return;
+      if (InBattle()) OpenSettingsFromGame();
+      else OpenSettings();
+    });
 }
 
 void GameSettingsMenu::OnDestroy() {
@@ -227,6 +233,8 @@ void GameSettingsMenu::CloseSettings() {
     if (results && results->gameOver) ads->ShowBannerAndHideOthers(BannerPlace::AfterBattle, false);
     else ads->ShowBannerAndHideOthers(BannerPlace::MainMenu, true);
   }
+  // A battle paused by the settings goes on when they close.
+  if (!InMenu() && engine::Time::timeScale() == 0) engine::Time::SetTimeScale(1);
   engine::AnimatedLayout* s = settingsBanner.get();
   s->CancelAnimations();
   if (settings) settings->EnableInputAnim(false);

@@ -36,6 +36,7 @@ class GameSettingsMenu : public engine::Component, public ISideButtons {
   engine::Ref<engine::AnimatedLayout> localStatsPanel;
   engine::Ref<GameSettings> settings;
   engine::Ref<engine::Button> settingsClose;  // the settings panel's own close button
+  engine::Ref<engine::Button> openButton;     // a battle's pause button (the menu's is the menu's own)
 
   float startButX = 0;
   float startSettingsY = 0;
@@ -70,6 +71,7 @@ class GameSettingsMenu : public engine::Component, public ISideButtons {
     v("localStatsPanel", localStatsPanel);
     v("settings", settings);
     v("settingsClose", settingsClose);
+    v("openButton", openButton);
   }
 
   void Awake() override;

@@ -245,5 +245,23 @@ assert r["scenes"][-1] not in ("Menu", "Load", "MultiReset"), r["scenes"]
 u = r["screen"]["upgrades"]
 assert u["open"] is True and u["item"] == "Pistol" and u["coinPrice"] == "150", u
 PY
+# In a battle: the pause button opens the settings over the arena, and its "Main menu" button leaves
+# the battle for the menu at the price of one energy.
+cat >"$WORK/flee.json" <<'JSON'
+[ {"t": 6.0, "type": "down", "finger": 1, "x": 750, "y": 676},
+  {"t": 6.1, "type": "up", "finger": 1, "x": 750, "y": 676},
+  {"t": 7.0, "type": "down", "finger": 1, "x": 886, "y": 124},
+  {"t": 7.1, "type": "up", "finger": 1, "x": 886, "y": 124} ]
+JSON
+player "$WORK/flee"
+"$BRAWLER" --headless --net offline --data-dir "$WORK/flee" --session PVEOneVSOne --frames 900 \
+  --input-script "$WORK/flee.json" --report "$WORK/flee.report" 2>>"$WORK/err.txt"
+check "a battle's pause button, then leaving: back in the menu with one energy less" python3 - "$WORK/flee.report" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scenes"][0] == "Start" and r["scenes"][-1] == "Menu" and len(r["scenes"]) >= 4, r["scenes"]
+assert r["match"]["energy"] == 4, r["match"]
+assert r["screen"]["menu"]["panel"] == "main", r["screen"]["menu"]
+PY
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"
