@@ -127,6 +127,7 @@ w(f'{A}/prefabs/Bomb.json', {'name':'Bomb','components':[
  'children':[
    {'name':'Fuse','position':[0.1,0.2],'components':[{'type':'SpriteRenderer','shape':1,'size':[0.05,0.12],'color':'#FF9A3A','sortingOrder':6}]},
    {'name':'Blast','components':[{'type':'CircleCollider2D','isTrigger':True,'radius':1.6,'enabled':False}]}]})
-w(f'{A}/prefabs/BombRain.json', {'name':'BombRain','position':[0,9],'components':[
+# The hazard is switched on at the level's origin: the area is placed by spawnStart, above the floor.
+w(f'{A}/prefabs/BombRain.json', {'name':'BombRain','components':[
    {'type':'NetworkView','viewId':50},
-   {'type':'EndBombsSpawner','delay':1.0,'spawnSize':[14,0],'spawnStart':[0,0],'bombPrefab':'Bomb','spawnDelay':0.7,'maxXForce':1.5}]})
+   {'type':'EndBombsSpawner','delay':1.0,'spawnSize':[14,0],'spawnStart':[0,9],'bombPrefab':'Bomb','spawnDelay':0.7,'maxXForce':1.5}]})
