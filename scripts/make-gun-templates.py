@@ -128,6 +128,8 @@ w(f'{A}/prefabs/Bomb.json', {'name':'Bomb','components':[
    {'name':'Fuse','position':[0.1,0.2],'components':[{'type':'SpriteRenderer','shape':1,'size':[0.05,0.12],'color':'#FF9A3A','sortingOrder':6}]},
    {'name':'Blast','components':[{'type':'CircleCollider2D','isTrigger':True,'radius':1.6,'enabled':False}]}]})
 # The hazard is switched on at the level's origin: the area is placed by spawnStart, above the floor.
-w(f'{A}/prefabs/BombRain.json', {'name':'BombRain','components':[
-   {'type':'NetworkView','viewId':50},
-   {'type':'EndBombsSpawner','delay':1.0,'spawnSize':[14,0],'spawnStart':[0,9],'bombPrefab':'Bomb','spawnDelay':0.7,'maxXForce':1.5}]})
+# One rain for the arenas (16 wide between their walls), a wider and denser one for the deathmatch pit.
+for name, width, every in (('BombRain', 16, 0.7), ('BombRainWide', 28, 0.4)):
+    w(f'{A}/prefabs/{name}.json', {'name':name,'components':[
+       {'type':'NetworkView','viewId':50},
+       {'type':'EndBombsSpawner','delay':1.0,'spawnSize':[width,0],'spawnStart':[0,9],'bombPrefab':'Bomb','spawnDelay':every,'maxXForce':1.5}]})

@@ -53,11 +53,12 @@ for path in sorted(glob.glob(os.path.join(S, '*.json'))):
         placed = [spawner('Guns', 40, [-1.8, 6], 1.6, every=12), spawner('GunsRight', 43, [1.8, 6], 1.6, every=12)]
     at = next(i for i, o in enumerate(objects) if o['name'] == 'Match')
     objects[at:at] = [pool()] + placed
+    rain = 'BombRainWide' if name == 'Deathmatch Pit' else 'BombRain'
     for o in objects:
         for c in o.get('components', []):
             if c.get('type') == 'ResultsHandler':
-                hazards = c.setdefault('suddenDeath', [])
-                if 'BombRain' not in hazards: hazards.append('BombRain')
+                hazards = [h for h in c.setdefault('suddenDeath', []) if h not in ('BombRain', 'BombRainWide')]
+                c['suddenDeath'] = hazards + [rain]
     scene['objects'] = objects
     with open(path, 'w') as f:
         json.dump(scene, f, indent=1, ensure_ascii=False); f.write('\n')

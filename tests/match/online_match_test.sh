@@ -45,8 +45,8 @@ for p in glob.glob(os.path.join(root, "scenes", "*.json")):
     scene = json.load(open(p))
     for o in scene["objects"]:
         for c in o.get("components", []):
-            if c.get("type") == "ResultsHandler" and "BombRain" in c.get("suddenDeath", []):
-                c["suddenDeath"].remove("BombRain")
+            if c.get("type") == "ResultsHandler":
+                c["suddenDeath"] = [h for h in c.get("suddenDeath", []) if not h.startswith("BombRain")]
     json.dump(scene, open(p, "w"), indent=1)
 PY
 export BRAWLER_ASSETS_DIR="$WORK/assets"

@@ -34,7 +34,7 @@ for path in scenes:
             assert os.path.exists(os.path.join(assets, 'prefabs', g + '.json')), g
     assert any(s['isDeathmatch'] == os.path.basename(path).startswith('Deathmatch') for s in spawners), path
     hazards = [h for c in comps if c['type'] == 'ResultsHandler' for h in c['suddenDeath']]
-    assert 'BombRain' in hazards, (path, hazards)
+    assert any(h.startswith('BombRain') for h in hazards), (path, hazards)
 PY
 
 "$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>"$WORK/err.txt"
