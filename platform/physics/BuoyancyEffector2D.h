@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/core/Component.h"
+#include "platform/physics/WorldRecords.h"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ class BuoyancyEffector2D : public Component {
   float angularDrag() const { return angularDrag_; }
   void setAngularDrag(float value) { Set(angularDrag_, value); }
 
+  /// Whether every value is usable (data may hold anything).
+  bool Usable() const;
+  /// The physics world went away before this effector.
+  void WorldGone(physics::WorldKey) { world_ = nullptr; }
+
   template <class V>
   void Fields(V& v) {
     v("surfaceLevel", surfaceLevel_);
@@ -39,12 +45,9 @@ class BuoyancyEffector2D : public Component {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
   static void Set(float& field, float value) {
     if (std::isfinite(value) && std::abs(value) < 1.0e9f) field = value;
   }
-  /// Whether every value is usable (data may hold anything).
-  bool Usable() const;
   float surfaceLevel_ = 0.0f;
   float density_ = 2.0f;
   float linearDrag_ = 1.0f;

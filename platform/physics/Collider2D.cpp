@@ -14,9 +14,7 @@ namespace engine {
 using physics::ToB2;
 using physics::ToVector;
 
-Collider2D::~Collider2D() {
-  if (world_ && registered_) world_->RemoveCollider(*this);
-}
+Collider2D::~Collider2D() { LeaveWorld(); }
 
 void Collider2D::OnEnable() {
   world_ = PhysicsWorld::Find();
@@ -24,11 +22,20 @@ void Collider2D::OnEnable() {
     Log::Error(TypeName() + " on '" + gameObject()->name() + "': no PhysicsWorld module in this engine; it has no shapes");
     return;
   }
-  world_->AddCollider(*this);
+  if (!record_) record_ = world_->AddCollider(*this);
 }
 
-void Collider2D::OnDisable() {
-  if (world_) world_->RemoveCollider(*this);
+void Collider2D::OnDisable() { LeaveWorld(); }
+
+void Collider2D::LeaveWorld() {
+  if (!world_ || !record_) return;
+  // Forgotten first: the exits the world sends on the way may bring the collider back.
+  record_ = nullptr;
+  world_->RemoveCollider(*this);
+}
+
+void Collider2D::FlushIfDirty() const {
+  if (record_ && record_->dirty) world_->Flush();
 }
 
 void Collider2D::OnDestroy() {
@@ -36,13 +43,13 @@ void Collider2D::OnDestroy() {
 }
 
 void Collider2D::ShapeChanged() {
-  if (world_ && registered_) world_->ColliderChanged(*this);
+  if (record_) world_->ColliderChanged(*record_);
 }
 
 void Collider2D::setIsTrigger(bool value) {
   if (value == isTrigger_) return;
   isTrigger_ = value;
-  if (world_ && registered_) world_->ColliderReset(*this);
+  if (record_) world_->ColliderReset(*record_);
 }
 
 void Collider2D::setOffset(Vector2 value) {
@@ -65,24 +72,24 @@ void Collider2D::setSharedMaterial(const PhysicsMaterial2D& material) {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-  if (world_ && registered_ && dirty_) world_->Flush();
-  return rigidbody_;
+  FlushIfDirty();
+  return record_ && record_->owner ? record_->owner->component : nullptr;
 }
 
 int Collider2D::shapeCount() const {
-  if (world_ && registered_ && dirty_) world_->Flush();
-  return static_cast<int>(fixtures_.size());
+  FlushIfDirty();
+  return record_ ? static_cast<int>(record_->fixtures.size()) : 0;
 }
 
 Bounds Collider2D::bounds() const {
-  if (world_ && registered_ && dirty_) world_->Flush();
-  if (fixtures_.empty() || !body_) return {transform()->position(), {}};
+  FlushIfDirty();
+  if (!record_ || record_->fixtures.empty() || !record_->body) return {transform()->position(), {}};
   b2AABB all;
   bool first = true;
-  for (const b2Fixture* f : fixtures_) {
+  for (const b2Fixture* f : record_->fixtures) {
     b2AABB box;
     const b2Shape* shape = f->GetShape();
-    shape->ComputeAABB(&box, body_->GetTransform(), 0);
+    shape->ComputeAABB(&box, record_->body->GetTransform(), 0);
     if (shape->GetType() != b2Shape::e_circle) {
       // Box2D pads polygons and edges with a thin skin; the collider's extent is without it.
       const b2Vec2 skin(shape->m_radius, shape->m_radius);
@@ -97,9 +104,9 @@ Bounds Collider2D::bounds() const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
-  if (world_ && registered_ && dirty_) world_->Flush();
-  if (!physics::IsUsable(point)) return false;
-  for (const b2Fixture* f : fixtures_)
+  FlushIfDirty();
+  if (!record_ || !physics::IsUsable(point)) return false;
+  for (const b2Fixture* f : record_->fixtures)
     if (f->TestPoint(ToB2(point))) return true;
   return false;
 }

@@ -16,9 +16,7 @@
 #include "platform/core/MathJson.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/PhysicsMaterial2D.h"
-
-class b2Body;
-class b2Fixture;
+#include "platform/physics/WorldRecords.h"
 
 namespace engine {
 
@@ -60,6 +58,15 @@ class Collider2D : public Component {
   /// Number of physics shapes built (degenerate pieces, such as a box of zero size, are left out).
   int shapeCount() const;
 
+  /// Emits the shapes in the collider's own local space (offset included).
+  virtual void BuildShapes(physics::ShapeBuilder& out) const = 0;
+
+  /// The physics world went away before this collider: it has no shapes any more.
+  void WorldGone(physics::WorldKey) {
+    world_ = nullptr;
+    record_ = nullptr;
+  }
+
   template <class V>
   void Fields(V& v) {
     v("isTrigger", isTrigger_);
@@ -74,14 +81,14 @@ class Collider2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  /// Emits the shapes in the collider's own local space (offset included).
-  virtual void BuildShapes(physics::ShapeBuilder& out) const = 0;
   /// Derived setters call this after changing the geometry.
   void ShapeChanged();
 
  private:
-  friend class PhysicsWorld;
-  friend class ContactTable;
+  /// Builds what waits to be built before the world's state is read.
+  void FlushIfDirty() const;
+  /// Takes the collider out of the world.
+  void LeaveWorld();
 
   bool isTrigger_ = false;
   bool usedByEffector_ = false;
@@ -89,19 +96,8 @@ class Collider2D : public Component {
   float density_ = 1.0f;
   PhysicsMaterial2D material_;
 
-  // Run-time state kept by the world.
   PhysicsWorld* world_ = nullptr;
-  bool registered_ = false;
-  bool dirty_ = false;                 // shapes wait to be (re)built
-  Rigidbody2D* rigidbody_ = nullptr;   // owner of `body_`, null for a static collider
-  b2Body* body_ = nullptr;             // the body the fixtures are on
-  b2Body* staticBody_ = nullptr;       // own body of a static collider
-  std::vector<b2Fixture*> fixtures_;
-  int layer_ = 0;                      // layer the contact filter last saw
-  unsigned long syncVersion_ = 0;      // transform version relative to the body's
-  const Transform* syncParent_ = nullptr;
-  Vector2 builtScale_{1.0f, 1.0f};
-  bool warnedShapes_ = false;
+  physics::ColliderRecord* record_ = nullptr;  // the world's record while the collider is in it
 };
 
 }  // namespace engine

@@ -10,8 +10,16 @@
 namespace engine {
 namespace {
 
-Collider2D* ColliderOf(const b2Fixture* f) {
-  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+using physics::ColliderRecord;
+
+ColliderRecord* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<ColliderRecord*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+Rigidbody2D* BodyOf(const ColliderRecord* c) { return c->owner ? c->owner->component : nullptr; }
+
+Vector2 VelocityOf(const ColliderRecord* c) {
+  return c->body ? physics::ToVector(c->body->GetLinearVelocity()) : Vector2{};
 }
 
 const char* CallbackName(bool trigger, int phase) {
@@ -29,8 +37,8 @@ uint64_t ContactTable::PairKey(const Collider2D* a, const Collider2D* b) {
 }
 
 void ContactTable::Begin(b2Contact* contact) {
-  Collider2D* ca = ColliderOf(contact->GetFixtureA());
-  Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  ColliderRecord* ca = ColliderOf(contact->GetFixtureA());
+  ColliderRecord* cb = ColliderOf(contact->GetFixtureB());
   if (!ca || !cb || ca == cb) return;
   const uint64_t key = PairKey(ca, cb);
   auto it = index_.find(key);
@@ -38,7 +46,7 @@ void ContactTable::Begin(b2Contact* contact) {
   if (it == index_.end()) {
     i = static_cast<uint32_t>(pairs_.size());
     Pair& fresh = pairs_.emplace_back();
-    const bool aFirst = ca->GetInstanceID() < cb->GetInstanceID();
+    const bool aFirst = ca->component->GetInstanceID() < cb->component->GetInstanceID();
     fresh.a = aFirst ? ca : cb;
     fresh.b = aFirst ? cb : ca;
     fresh.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
@@ -67,8 +75,8 @@ void ContactTable::Begin(b2Contact* contact) {
 }
 
 void ContactTable::End(b2Contact* contact) {
-  Collider2D* ca = ColliderOf(contact->GetFixtureA());
-  Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  const ColliderRecord* ca = ColliderOf(contact->GetFixtureA());
+  const ColliderRecord* cb = ColliderOf(contact->GetFixtureB());
   if (!ca || !cb || ca == cb) return;
   auto it = index_.find(PairKey(ca, cb));
   if (it == index_.end()) return;
@@ -117,28 +125,28 @@ void ContactTable::Send(Engine& engine, size_t pairIndex, bool toA, Phase phase)
   if (phase == Phase::Enter) entered = true;
   else if (!entered) return;
   if (phase == Phase::Exit) entered = false;
-  Collider2D* receiver = toA ? p.a : p.b;
-  Collider2D* other = toA ? p.b : p.a;
+  const ColliderRecord* receiver = toA ? p.a : p.b;
+  const ColliderRecord* other = toA ? p.b : p.a;
   const Collision2D* collision = nullptr;
   if (!p.trigger) {
     BuildCollision(p, toA, phase, scratch_);
     collision = &scratch_;
   }
-  Deliver(engine, receiver, receiver->rigidbody_, p.trigger, phase, other, collision);
+  Deliver(engine, receiver->component, BodyOf(receiver), p.trigger, phase, other->component, collision);
 }
 
 void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collision2D& out) const {
-  Collider2D* receiver = toA ? p.a : p.b;
-  Collider2D* other = toA ? p.b : p.a;
-  out.collider = other;
-  out.otherCollider = receiver;
-  out.rigidbody = other->rigidbody_;
-  out.otherRigidbody = receiver->rigidbody_;
-  out.gameObject = other->gameObject();
-  out.transform = other->transform();
+  const ColliderRecord* receiver = toA ? p.a : p.b;
+  const ColliderRecord* other = toA ? p.b : p.a;
+  out.collider = other->component;
+  out.otherCollider = receiver->component;
+  out.rigidbody = BodyOf(other);
+  out.otherRigidbody = BodyOf(receiver);
+  out.gameObject = other->component->gameObject();
+  out.transform = other->component->transform();
   out.contacts.clear();
-  const b2Body* rb = receiver->body_;
-  const b2Body* ob = other->body_;
+  const b2Body* rb = receiver->body;
+  const b2Body* ob = other->body;
   // The snapshot is stored from a to b; seen from b everything turns around.
   const float fromA = toA ? 1.0f : -1.0f;
   const bool entering = phase == Phase::Enter;
@@ -164,8 +172,8 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
       else if (rb && ob)
         cp.relativeVelocity = physics::ToVector(ob->GetLinearVelocityFromWorldPoint(wm.points[k]) -
                                                 rb->GetLinearVelocityFromWorldPoint(wm.points[k]));
-      cp.collider = other;
-      cp.otherCollider = receiver;
+      cp.collider = other->component;
+      cp.otherCollider = receiver->component;
       cp.rigidbody = out.rigidbody;
       cp.otherRigidbody = out.otherRigidbody;
       out.contacts.push_back(cp);
@@ -178,8 +186,8 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
       cp.point = physics::ToVector(p.beginPoints[k]);
       cp.normal = physics::ToVector(p.beginNormal) * -fromA;  // from the other side toward the receiver
       cp.relativeVelocity = physics::ToVector(p.beginPointVelocities[k]) * fromA;
-      cp.collider = other;
-      cp.otherCollider = receiver;
+      cp.collider = other->component;
+      cp.otherCollider = receiver->component;
       cp.rigidbody = out.rigidbody;
       cp.otherRigidbody = out.otherRigidbody;
       out.contacts.push_back(cp);
@@ -218,20 +226,22 @@ void ContactTable::Deliver(Engine& engine, Collider2D* receiver, Rigidbody2D* re
   if (bodyObject && bodyObjectRef && bodyRef && receiverRef) sendTo(bodyObject);
 }
 
-void ContactTable::RemoveCollider(const Collider2D* collider, bool notifyOwnSide, std::vector<ExitNote>& exits) {
+void ContactTable::RemoveCollider(const ColliderRecord* collider, bool notifyOwnSide, std::vector<ExitNote>& exits) {
   for (Pair& p : pairs_) {
     if (p.dead || (p.a != collider && p.b != collider)) continue;
     const bool isA = p.a == collider;
-    Collider2D* self = isA ? p.a : p.b;
-    Collider2D* other = isA ? p.b : p.a;
+    const ColliderRecord* self = isA ? p.a : p.b;
+    const ColliderRecord* other = isA ? p.b : p.a;
     const bool otherEntered = isA ? p.enteredB : p.enteredA;
     const bool selfEntered = isA ? p.enteredA : p.enteredB;
-    Vector2 selfVelocity = self->body_ ? physics::ToVector(self->body_->GetLinearVelocity()) : Vector2{};
-    Vector2 otherVelocity = other->body_ ? physics::ToVector(other->body_->GetLinearVelocity()) : Vector2{};
+    const Vector2 selfVelocity = VelocityOf(self);
+    const Vector2 otherVelocity = VelocityOf(other);
     if (otherEntered)
-      exits.push_back({other, self, other->rigidbody_, self->rigidbody_, p.trigger, selfVelocity - otherVelocity});
+      exits.push_back({other->component, self->component, BodyOf(other), BodyOf(self), p.trigger,
+                       selfVelocity - otherVelocity});
     if (selfEntered && notifyOwnSide)
-      exits.push_back({self, other, self->rigidbody_, other->rigidbody_, p.trigger, otherVelocity - selfVelocity});
+      exits.push_back({self->component, other->component, BodyOf(self), BodyOf(other), p.trigger,
+                       otherVelocity - selfVelocity});
     p.dead = true;
     p.contacts.clear();
     index_.erase(PairKey(p.a, p.b));
@@ -282,7 +292,7 @@ void ContactTable::Clear() {
   index_.clear();
 }
 
-void ContactTable::ForEachTouchingTrigger(const std::function<void(Collider2D*, Collider2D*)>& fn) const {
+void ContactTable::ForEachTouchingTrigger(const std::function<void(ColliderRecord*, ColliderRecord*)>& fn) const {
   for (const Pair& p : pairs_)
     if (!p.dead && p.trigger && p.touching > 0) fn(p.a, p.b);
 }

@@ -20,6 +20,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/WorldRecords.h"
 
 namespace engine {
 
@@ -47,24 +48,27 @@ class ContactTable {
   void Dispatch(Engine& engine);
   /// Takes every pair of `collider` out of the table; exits are owed to the sides that had entered
   /// (to the collider's own side only when `notifyOwnSide`).
-  void RemoveCollider(const Collider2D* collider, bool notifyOwnSide, std::vector<ExitNote>& exits);
+  void RemoveCollider(const physics::ColliderRecord* collider, bool notifyOwnSide, std::vector<ExitNote>& exits);
   static void DeliverExits(Engine& engine, const std::vector<ExitNote>& exits);
   /// Drops every pair without callbacks.
   void Clear();
 
   /// Calls `fn(triggerSide, otherSide)` for each touching trigger pair.
-  void ForEachTouchingTrigger(const std::function<void(Collider2D*, Collider2D*)>& fn) const;
+  void ForEachTouchingTrigger(const std::function<void(physics::ColliderRecord*, physics::ColliderRecord*)>& fn) const;
   /// Calls `fn(point, normal)` for every touching contact point (normal from fixture A to B).
   void ForEachContactPoint(const std::function<void(Vector2, Vector2)>& fn) const;
   size_t pairCount() const { return index_.size(); }
   bool dispatching() const { return dispatching_ > 0; }
   /// The key of a collider pair (order does not matter).
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
+  static uint64_t PairKey(const physics::ColliderRecord* a, const physics::ColliderRecord* b) {
+    return PairKey(a->component, b->component);
+  }
 
  private:
   struct Pair {
-    Collider2D* a = nullptr;  // the collider with the lower id
-    Collider2D* b = nullptr;
+    physics::ColliderRecord* a = nullptr;  // the collider with the lower id
+    physics::ColliderRecord* b = nullptr;
     bool trigger = false;
     bool dead = false;
     bool began = false;     // a fixture contact began since the last dispatch

@@ -12,9 +12,7 @@
 
 namespace engine {
 
-Joint2D::~Joint2D() {
-  if (world_ && registered_) world_->RemoveJoint(*this);
-}
+Joint2D::~Joint2D() { LeaveWorld(); }
 
 void Joint2D::OnEnable() {
   world_ = PhysicsWorld::Find();
@@ -27,11 +25,15 @@ void Joint2D::OnEnable() {
   if (std::isnan(breakForce_)) breakForce_ = std::numeric_limits<float>::infinity();
   if (!std::isnan(breakTorque_) && breakTorque_ < 0.0f) breakTorque_ = 0.0f;
   if (std::isnan(breakTorque_)) breakTorque_ = std::numeric_limits<float>::infinity();
-  world_->AddJoint(*this);
+  if (!record_) record_ = world_->AddJoint(*this);
 }
 
-void Joint2D::OnDisable() {
-  if (world_) world_->RemoveJoint(*this);
+void Joint2D::OnDisable() { LeaveWorld(); }
+
+void Joint2D::LeaveWorld() {
+  if (!world_ || !record_) return;
+  record_ = nullptr;
+  world_->RemoveJoint(*this);
 }
 
 void Joint2D::OnDestroy() {}
@@ -42,9 +44,8 @@ void Joint2D::setConnectedBody(Rigidbody2D* body) {
   if (body == connectedBody_.get() && connectedSet_ == (body != nullptr)) return;
   connectedBody_ = body;
   connectedSet_ = body != nullptr;
-  warnedSelf_ = false;
   ForgetConfiguredValues();
-  Rebuild();
+  if (record_) world_->ConnectedBodyChanged(*record_);
 }
 
 void Joint2D::setEnableCollision(bool value) {
@@ -63,16 +64,20 @@ void Joint2D::setBreakTorque(float value) {
   breakTorque_ = std::max(value, 0.0f);
 }
 
-float Joint2D::lastStepLength() const { return world_ ? world_->lastStep_ : 0.02f; }
+float Joint2D::lastStepLength() const { return world_ ? world_->lastStepLength() : 0.02f; }
 
 Vector2 Joint2D::reactionForce() const {
-  return joint_ ? physics::ToVector(joint_->GetReactionForce(1.0f / lastStepLength())) : Vector2{};
+  const b2Joint* joint = native();
+  return joint ? physics::ToVector(joint->GetReactionForce(1.0f / lastStepLength())) : Vector2{};
 }
 
-float Joint2D::reactionTorque() const { return joint_ ? joint_->GetReactionTorque(1.0f / lastStepLength()) : 0.0f; }
+float Joint2D::reactionTorque() const {
+  const b2Joint* joint = native();
+  return joint ? joint->GetReactionTorque(1.0f / lastStepLength()) : 0.0f;
+}
 
 void Joint2D::Rebuild() {
-  if (world_ && registered_) world_->RequestJointRebuild(*this);
+  if (record_) world_->RequestJointRebuild(*record_);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/MathJson.h"
+#include "platform/physics/WorldRecords.h"
 
 class b2Body;
 class b2Joint;
@@ -42,7 +43,9 @@ class Joint2D : public Component {
   Vector2 reactionForce() const;
   float reactionTorque() const;
   /// Whether the native joint exists right now (enabled, both bodies there).
-  bool isActive() const { return joint_ != nullptr; }
+  bool isActive() const { return native() != nullptr; }
+  /// A body was connected and has gone since: the joint waits, inactive, until it is given another.
+  bool connectedBodyLost() const { return connectedSet_ && !connectedBody_; }
 
   template <class V>
   void Fields(V& v) {
@@ -52,7 +55,6 @@ class Joint2D : public Component {
     v("breakTorque", breakTorque_);
   }
 
- protected:
   /// What a joint is built from: the two bodies (B is the world's anchor body when none is
   /// connected) and their transforms.
   struct Frame {
@@ -62,6 +64,16 @@ class Joint2D : public Component {
     Transform* ownTransform = nullptr;
     Transform* connectedTransform = nullptr;  // null when tied to the world
   };
+
+  // The world calls these.
+  b2Joint* Build(const Frame& frame, physics::WorldKey) { return CreateNative(frame); }
+  void PrepareStep(physics::WorldKey) { BeforeStep(); }
+  void WorldGone(physics::WorldKey) {
+    world_ = nullptr;
+    record_ = nullptr;
+  }
+
+ protected:
 
   void OnEnable() override;
   void OnDisable() override;
@@ -75,26 +87,22 @@ class Joint2D : public Component {
   void Rebuild();
   /// Forgets values worked out from the bodies' poses (anchors, reference angle, distance).
   virtual void ForgetConfiguredValues() {}
-  b2Joint* native() const { return joint_; }
+  b2Joint* native() const { return record_ ? record_->joint : nullptr; }
   /// Length of the last physics step (for forces from impulses).
   float lastStepLength() const;
 
  private:
-  friend class PhysicsWorld;
+  /// Takes the joint out of the world.
+  void LeaveWorld();
 
   Ref<Rigidbody2D> connectedBody_;
   bool enableCollision_ = false;
   float breakForce_ = std::numeric_limits<float>::infinity();
   float breakTorque_ = std::numeric_limits<float>::infinity();
+  bool connectedSet_ = false;  // a body was connected (it may have gone since)
 
   PhysicsWorld* world_ = nullptr;
-  b2Joint* joint_ = nullptr;
-  Rigidbody2D* ownBody_ = nullptr;        // bodies the native joint was built between
-  Rigidbody2D* connectedNative_ = nullptr;
-  bool registered_ = false;
-  bool pending_ = false;
-  bool connectedSet_ = false;             // a body was connected (it may have gone since)
-  bool warnedSelf_ = false;
+  physics::JointRecord* record_ = nullptr;  // the world's record while the joint is in it
 };
 
 }  // namespace engine

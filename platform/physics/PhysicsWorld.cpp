@@ -37,21 +37,21 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter, b2Destructi
   void BeginContact(b2Contact* contact) override { world.contacts_.Begin(contact); }
   void EndContact(b2Contact* contact) override { world.contacts_.End(contact); }
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-    const Collider2D* a = ColliderOf(fa);
-    const Collider2D* b = ColliderOf(fb);
+    const ColliderRecord* a = ColliderOf(fa);
+    const ColliderRecord* b = ColliderOf(fb);
     if (!a || !b) return true;
-    if ((world.collides_[static_cast<size_t>(a->layer_)] & (1u << b->layer_)) == 0) return false;
-    return world.ignoredPairs_.empty() || world.ignoredPairs_.count(ContactTable::PairKey(a, b)) == 0;
+    if ((world.collides_[static_cast<size_t>(a->layer)] & (1u << b->layer)) == 0) return false;
+    return world.ignoredPairs_.empty() || world.ignoredPairs_.count(ContactTable::PairKey(a->component, b->component)) == 0;
   }
   void SayGoodbye(b2Joint* joint) override {
     // Joints are destroyed before their bodies; this only guards against a missed case.
-    for (Joint2D* j : world.joints_)
-      if (j->joint_ == joint) {
-        j->joint_ = nullptr;
-        j->ownBody_ = j->connectedNative_ = nullptr;
+    for (JointRecord* j : world.joints_)
+      if (j->joint == joint) {
+        j->joint = nullptr;
+        j->ownBody = j->connectedBody = nullptr;
       }
-    for (Rigidbody2D* rb : world.bodies_)
-      if (rb->constraintJoint_ == joint) rb->constraintJoint_ = nullptr;
+    for (BodyRecord* r : world.bodies_)
+      if (r->constraintJoint == joint) r->constraintJoint = nullptr;
   }
   void SayGoodbye(b2Fixture*) override {}
   PhysicsWorld& world;
@@ -74,26 +74,12 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  // Components that outlive the world (they should not) must not reach into it.
-  for (Rigidbody2D* rb : bodies_) {
-    rb->body_ = nullptr;
-    rb->constraintJoint_ = nullptr;
-    rb->attached_.clear();
-    rb->world_ = nullptr;
-  }
-  for (Collider2D* c : colliders_) {
-    c->fixtures_.clear();
-    c->body_ = c->staticBody_ = nullptr;
-    c->rigidbody_ = nullptr;
-    c->registered_ = false;
-    c->world_ = nullptr;
-  }
-  for (Joint2D* j : joints_) {
-    j->joint_ = nullptr;
-    j->registered_ = false;
-    j->world_ = nullptr;
-  }
-  for (BuoyancyEffector2D* e : effectors_) e->world_ = nullptr;
+  // Components that outlive the world (the engine frees objects after its modules) must not reach
+  // into it.
+  for (BodyRecord* r : bodies_) r->component->WorldGone(physics::WorldKey{});
+  for (ColliderRecord* c : colliders_) c->component->WorldGone(physics::WorldKey{});
+  for (JointRecord* j : joints_) j->component->WorldGone(physics::WorldKey{});
+  for (BuoyancyEffector2D* e : effectors_) e->WorldGone(physics::WorldKey{});
   contacts_.Clear();
   world_->SetContactListener(nullptr);
   world_->SetDestructionListener(nullptr);
@@ -136,7 +122,7 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& s) {
     collides_[static_cast<size_t>(pair[0])] &= ~(1u << pair[1]);
     collides_[static_cast<size_t>(pair[1])] &= ~(1u << pair[0]);
   }
-  for (Collider2D* c : colliders_) Refilter(*c);
+  for (ColliderRecord* c : colliders_) Refilter(*c);
 }
 
 bool PhysicsWorld::LoadSettings(const std::string& assetPath) {
@@ -209,8 +195,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   };
   set(layer1, layer2);
   set(layer2, layer1);
-  for (Collider2D* c : colliders_)
-    if (c->layer_ == layer1 || c->layer_ == layer2) Refilter(*c);
+  for (ColliderRecord* c : colliders_)
+    if (c->layer == layer1 || c->layer == layer2) Refilter(*c);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
@@ -223,8 +209,12 @@ void PhysicsWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
   const uint64_t key = ContactTable::PairKey(a, b);
   if (ignore) ignoredPairs_.insert(key);
   else ignoredPairs_.erase(key);
-  Refilter(*a);
-  Refilter(*b);
+  auto refilter = [this](const Collider2D* c) {
+    auto it = colliderRecords_.find(c);
+    if (it != colliderRecords_.end()) Refilter(it->second);
+  };
+  refilter(a);
+  refilter(b);
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const {
@@ -241,8 +231,8 @@ void PhysicsWorld::ForgetIgnores(const Collider2D& c) {
   }
 }
 
-void PhysicsWorld::Refilter(Collider2D& c) {
-  for (b2Fixture* f : c.fixtures_) f->Refilter();
+void PhysicsWorld::Refilter(ColliderRecord& c) {
+  for (b2Fixture* f : c.fixtures) f->Refilter();
 }
 
 
@@ -259,8 +249,8 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   lastStep_ = dt;
   SyncFromTransforms();
   Flush();
-  for (Joint2D* j : joints_)
-    if (j->joint_) j->BeforeStep();
+  for (JointRecord* j : joints_)
+    if (j->joint) j->component->PrepareStep(physics::WorldKey{});
   ApplyEffectors();
   ApplyMoves(dt);
   stepping_ = true;
@@ -273,40 +263,40 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 }
 
 void PhysicsWorld::ApplyMoves(float dt) {
-  for (Rigidbody2D* rb : bodies_) {
-    if (!rb->moveQueued_ && !rb->rotateQueued_) continue;
-    b2Body* b = rb->body_;
+  for (BodyRecord* r : bodies_) {
+    if (!r->moveQueued && !r->rotateQueued) continue;
+    b2Body* b = r->body;
     if (b->GetType() == b2_staticBody) {
-      Teleport(*rb, rb->moveQueued_ ? rb->moveTarget_ : rb->position(),
-               rb->rotateQueued_ ? rb->rotateTarget_ : rb->rotation());
-      rb->moveQueued_ = rb->rotateQueued_ = false;
+      Teleport(*r, r->moveQueued ? r->moveTarget : ToVector(b->GetPosition()),
+               r->rotateQueued ? r->rotateTarget : b->GetAngle() * Mathf::Rad2Deg);
+      r->moveQueued = r->rotateQueued = false;
       continue;
     }
-    rb->savedVelocity_ = ToVector(b->GetLinearVelocity());
-    rb->savedAngularVelocity_ = b->GetAngularVelocity();
-    if (rb->moveQueued_) b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->moveTarget_) - b->GetPosition()));
-    if (rb->rotateQueued_) b->SetAngularVelocity((rb->rotateTarget_ * Mathf::Deg2Rad - b->GetAngle()) / dt);
+    r->savedVelocity = ToVector(b->GetLinearVelocity());
+    r->savedAngularVelocity = b->GetAngularVelocity();
+    if (r->moveQueued) b->SetLinearVelocity((1.0f / dt) * (ToB2(r->moveTarget) - b->GetPosition()));
+    if (r->rotateQueued) b->SetAngularVelocity((r->rotateTarget * Mathf::Deg2Rad - b->GetAngle()) / dt);
     b->SetAwake(true);
   }
 }
 
 void PhysicsWorld::FinishMoves() {
-  for (Rigidbody2D* rb : bodies_) {
-    if (rb->moveQueued_) rb->body_->SetLinearVelocity(ToB2(rb->savedVelocity_));
-    if (rb->rotateQueued_) rb->body_->SetAngularVelocity(rb->savedAngularVelocity_);
-    rb->moveQueued_ = rb->rotateQueued_ = false;
+  for (BodyRecord* r : bodies_) {
+    if (r->moveQueued) r->body->SetLinearVelocity(ToB2(r->savedVelocity));
+    if (r->rotateQueued) r->body->SetAngularVelocity(r->savedAngularVelocity);
+    r->moveQueued = r->rotateQueued = false;
   }
 }
 
 void PhysicsWorld::WriteBack() {
   written_.clear();
-  for (Rigidbody2D* rb : bodies_) {  // parents before children
-    const b2Body* b = rb->body_;
+  for (BodyRecord* r : bodies_) {  // parents before children
+    const b2Body* b = r->body;
     if (!b->IsEnabled()) continue;
-    Transform* t = rb->transform();
+    Transform* t = r->component->transform();
     const bool moved = b->GetType() != b2_staticBody && b->IsAwake();
     // A resting body is written only when a body above it moved it along: it keeps its own pose.
-    if (!moved && t->version() == rb->syncVersion_) continue;
+    if (!moved && t->version() == r->syncVersion) continue;
     const Vector2 p = ToVector(b->GetPosition());
     const float degrees = b->GetAngle() * Mathf::Rad2Deg;
     if (!t->parent()) {
@@ -316,10 +306,10 @@ void PhysicsWorld::WriteBack() {
       t->setPosition(p);
       t->setRotation(degrees);
     }
-    written_.push_back(rb);
+    written_.push_back(r);
   }
   // Versions are taken after all writes, so that a parent's write does not read as a hand move.
-  for (Rigidbody2D* rb : written_) rb->syncVersion_ = rb->transform()->version();
+  for (BodyRecord* r : written_) r->syncVersion = r->component->transform()->version();
 }
 
 void PhysicsWorld::DeliverExits(std::vector<ContactTable::ExitNote>& exits) {

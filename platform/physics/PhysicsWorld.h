@@ -22,11 +22,14 @@
 // The world is written in parts by concern: PhysicsWorld.cpp (Box2D's callbacks, settings, layers and
 // ignored pairs, the step), PhysicsWorldBodies.cpp (bodies, mass, following transforms),
 // PhysicsWorldColliders.cpp (fixtures), PhysicsWorldJoints.cpp (joints and effectors),
-// PhysicsWorldQueries.cpp (rays and overlaps) and PhysicsWorldDebugShapes.cpp.
+// PhysicsWorldQueries.cpp (rays and overlaps) and PhysicsWorldDebugShapes.cpp. What the world keeps
+// for each component (its native body, fixtures or joint and the bookkeeping of the step) is a record
+// of the world's own (WorldRecords.h): components read their record and ask the world for changes.
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +38,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsDebugShapes.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/WorldRecords.h"
 
 class b2Body;
 class b2Fixture;
@@ -107,6 +111,8 @@ class PhysicsWorld : public EngineModule {
   /// The Box2D world (for tests and benchmarks that look inside).
   b2World& native() { return *world_; }
   size_t contactPairCount() const { return contacts_.pairCount(); }
+  /// Length of the last physics step (for forces from impulses).
+  float lastStepLength() const { return lastStep_; }
 
   // --- EngineModule ---
   void OnFrameStart() override;
@@ -120,42 +126,50 @@ class PhysicsWorld : public EngineModule {
   friend class BuoyancyEffector2D;
   struct Callbacks;
 
-  // Bodies.
-  void AddBody(Rigidbody2D& rb);
+  // Bodies. The world keeps a record per body (WorldRecords.h); the body holds a pointer to it.
+  using BodyRecord = physics::BodyRecord;
+  using ColliderRecord = physics::ColliderRecord;
+  using JointRecord = physics::JointRecord;
+  BodyRecord* AddBody(Rigidbody2D& rb);
   void RemoveBody(Rigidbody2D& rb);
-  void UpdateMass(Rigidbody2D& rb);
-  void RebuildConstraint(Rigidbody2D& rb);
-  void SetBodyType(Rigidbody2D& rb);
-  void SetSimulated(Rigidbody2D& rb);
-  void Teleport(Rigidbody2D& rb, Vector2 position, float degrees);
-  void SyncBodyFromTransform(Rigidbody2D& rb);
+  /// The record of a body in the world, or null.
+  BodyRecord* RecordOf(const Rigidbody2D* rb);
+  void UpdateMass(BodyRecord& r);
+  void RebuildConstraint(BodyRecord& r);
+  void SetBodyType(BodyRecord& r);
+  void SetSimulated(BodyRecord& r);
+  void Teleport(BodyRecord& r, Vector2 position, float degrees);
+  void QueueMove(BodyRecord& r, Vector2 target);
+  void QueueRotation(BodyRecord& r, float degrees);
+  void SyncBodyFromTransform(BodyRecord& r);
   void SyncFromTransforms();
   void SortBodies();
-  void MarkMassDirty(Rigidbody2D& rb);
+  void MarkMassDirty(BodyRecord& r);
 
   // Colliders.
-  void AddCollider(Collider2D& c);
+  ColliderRecord* AddCollider(Collider2D& c);
   void RemoveCollider(Collider2D& c);
-  void MarkDirty(Collider2D& c);
+  void MarkDirty(ColliderRecord& c);
   /// A change of geometry or material: rebuilt before the next step, contacts kept when they go on.
-  void ColliderChanged(Collider2D& c);
+  void ColliderChanged(ColliderRecord& c);
   /// A change that ends its contacts now (isTrigger switched).
-  void ColliderReset(Collider2D& c);
-  void AttachCollider(Collider2D& c);
-  void DestroyFixtures(Collider2D& c);
-  void TakeContacts(Collider2D& c, std::vector<ContactTable::ExitNote>& exits);
-  Rigidbody2D* FindOwner(const Collider2D& c) const;
-  void Refilter(Collider2D& c);
-  void MoveStatic(Collider2D& c);
+  void ColliderReset(ColliderRecord& c);
+  void AttachCollider(ColliderRecord& c);
+  void DestroyFixtures(ColliderRecord& c);
+  void TakeContacts(ColliderRecord& c, std::vector<ContactTable::ExitNote>& exits);
+  BodyRecord* FindOwner(const Collider2D& c);
+  void Refilter(ColliderRecord& c);
+  void MoveStatic(ColliderRecord& c);
   void ForgetIgnores(const Collider2D& c);
 
   // Joints.
-  void AddJoint(Joint2D& j);
+  JointRecord* AddJoint(Joint2D& j);
   void RemoveJoint(Joint2D& j);
-  void RequestJointRebuild(Joint2D& j);
-  void DestroyNativeJoint(Joint2D& j);
-  void TryCreateJoint(Joint2D& j);
-  void RebuildJointsOf(Rigidbody2D& rb);
+  void RequestJointRebuild(JointRecord& j);
+  void ConnectedBodyChanged(JointRecord& j);
+  void DestroyNativeJoint(JointRecord& j);
+  void TryCreateJoint(JointRecord& j);
+  void RebuildJointsOf(const Rigidbody2D& rb);
 
   // Effectors.
   void AddEffector(BuoyancyEffector2D& e);
@@ -169,7 +183,7 @@ class PhysicsWorld : public EngineModule {
   void BreakJoints(float dt);
   void DeliverExits(std::vector<ContactTable::ExitNote>& exits);
   bool ExitsAllowed() const { return !unloading_; }
-  bool Accepts(const Collider2D* c, const b2Fixture* f, int layerMask) const;
+  bool Accepts(const ColliderRecord* c, const b2Fixture* f, int layerMask) const;
   /// Calls `sink(context, collider)` once for each accepted collider overlapping the shape (or
   /// containing `point` when `shape` is null) until it returns false.
   using OverlapSink = bool (*)(void* context, Collider2D* collider);
@@ -188,14 +202,18 @@ class PhysicsWorld : public EngineModule {
   std::array<std::string, 32> layerNames_;
   std::unordered_set<uint64_t> ignoredPairs_;  // collider instance id pairs
 
-  std::vector<Rigidbody2D*> bodies_;  // parents before children
-  std::vector<Rigidbody2D*> written_;  // scratch of WriteBack
+  // The records (their addresses stay put while they live) and the lists the step walks in order.
+  std::unordered_map<const Rigidbody2D*, BodyRecord> bodyRecords_;
+  std::unordered_map<const Collider2D*, ColliderRecord> colliderRecords_;
+  std::unordered_map<const Joint2D*, JointRecord> jointRecords_;
+  std::vector<BodyRecord*> bodies_;  // parents before children
+  std::vector<BodyRecord*> written_;  // scratch of WriteBack
   bool bodiesUnsorted_ = false;
-  std::vector<Collider2D*> colliders_;
-  std::vector<Collider2D*> dirty_;
-  std::vector<Rigidbody2D*> massDirty_;
-  std::vector<Joint2D*> joints_;
-  std::vector<Joint2D*> pendingJoints_;
+  std::vector<ColliderRecord*> colliders_;
+  std::vector<ColliderRecord*> dirty_;
+  std::vector<BodyRecord*> massDirty_;
+  std::vector<JointRecord*> joints_;
+  std::vector<JointRecord*> pendingJoints_;
   std::vector<BuoyancyEffector2D*> effectors_;
   ContactTable contacts_;
   float lastStep_ = 0.02f;

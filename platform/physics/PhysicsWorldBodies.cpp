@@ -31,10 +31,11 @@ using physics::ToVector;
 // ----------------------------------------------------------------------------------------------
 // Bodies.
 
-void PhysicsWorld::AddBody(Rigidbody2D& rb) {
-  if (rb.body_) return;
-  rb.world_ = this;
-  rb.CheckFields();
+physics::BodyRecord* PhysicsWorld::AddBody(Rigidbody2D& rb) {
+  auto [it, fresh] = bodyRecords_.try_emplace(&rb);
+  BodyRecord& r = it->second;
+  if (!fresh) return &r;
+  r.component = &rb;
   Transform* t = rb.transform();
   Vector2 p = t->position();
   float degrees = t->rotation();
@@ -44,84 +45,88 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     degrees = 0.0f;
   }
   b2BodyDef def;
-  def.type = ToB2(rb.bodyType_);
+  def.type = ToB2(rb.bodyType());
   def.position = ToB2(p);
   def.angle = degrees * Mathf::Deg2Rad;
-  def.linearVelocity = ToB2(rb.velocity_);
-  def.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
-  def.linearDamping = rb.drag_;
-  def.angularDamping = rb.angularDrag_;
-  def.gravityScale = rb.gravityScale_;
+  def.linearVelocity = ToB2(rb.velocity());
+  def.angularVelocity = rb.angularVelocity() * Mathf::Deg2Rad;
+  def.linearDamping = rb.drag();
+  def.angularDamping = rb.angularDrag();
+  def.gravityScale = rb.gravityScale();
   def.fixedRotation = rb.freezeRotation();
-  def.bullet = rb.continuous_;
-  def.enabled = rb.simulated_;
+  def.bullet = rb.continuous();
+  def.enabled = rb.simulated();
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-  rb.body_ = world_->CreateBody(&def);
-  rb.syncVersion_ = t->version();
-  rb.syncParent_ = t->parent();
-  rb.builtScale_ = t->lossyScale();
-  rb.depth_ = Depth(t);
-  bodies_.push_back(&rb);
+  r.body = world_->CreateBody(&def);
+  r.syncVersion = t->version();
+  r.syncParent = t->parent();
+  r.builtScale = t->lossyScale();
+  r.depth = Depth(t);
+  bodies_.push_back(&r);
   bodiesUnsorted_ = true;
   // Colliders below the body now belong to it.
-  for (Collider2D* c : colliders_)
-    if (c->transform()->IsChildOf(t)) MarkDirty(*c);
-  MarkMassDirty(rb);
+  for (ColliderRecord* c : colliders_)
+    if (c->component->transform()->IsChildOf(t)) MarkDirty(*c);
+  MarkMassDirty(r);
   // Joints that waited for this body.
-  for (Joint2D* j : joints_)
-    if (!j->joint_ && (j->gameObject() == rb.gameObject() || j->connectedBody_.get() == &rb)) RequestJointRebuild(*j);
+  for (JointRecord* j : joints_)
+    if (!j->joint && (j->component->gameObject() == rb.gameObject() || j->component->connectedBody() == &rb))
+      RequestJointRebuild(*j);
+  return &r;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
-  if (!rb.body_) return;
+  auto it = bodyRecords_.find(&rb);
+  if (it == bodyRecords_.end()) return;
+  BodyRecord& r = it->second;
   std::vector<ContactTable::ExitNote> exits;
-  const std::vector<Collider2D*> attached = rb.attached_;
-  for (Collider2D* c : attached) {
+  const std::vector<ColliderRecord*> attached = r.attached;
+  for (ColliderRecord* c : attached) {
     TakeContacts(*c, exits);
     DestroyFixtures(*c);
-    if (c->registered_) MarkDirty(*c);  // it finds its new home before the next step
+    MarkDirty(*c);  // it finds its new home before the next step
   }
-  for (Joint2D* j : joints_)
-    if (j->ownBody_ == &rb || j->connectedNative_ == &rb) DestroyNativeJoint(*j);
-  if (rb.constraintJoint_) {
-    world_->DestroyJoint(rb.constraintJoint_);
-    rb.constraintJoint_ = nullptr;
-  }
-  rb.velocity_ = ToVector(rb.body_->GetLinearVelocity());
-  rb.angularVelocity_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
-  world_->DestroyBody(rb.body_);
-  rb.body_ = nullptr;
-  rb.attached_.clear();
-  rb.moveQueued_ = rb.rotateQueued_ = false;
-  Erase(bodies_, &rb);
-  Erase(massDirty_, &rb);
+  for (JointRecord* j : joints_)
+    if (j->ownBody == &rb || j->connectedBody == &rb) DestroyNativeJoint(*j);
+  if (r.constraintJoint) world_->DestroyJoint(r.constraintJoint);
+  world_->DestroyBody(r.body);
+  Erase(bodies_, &r);
+  Erase(massDirty_, &r);
+  bodyRecords_.erase(it);
   DeliverExits(exits);
 }
 
-void PhysicsWorld::MarkMassDirty(Rigidbody2D& rb) {
-  if (std::find(massDirty_.begin(), massDirty_.end(), &rb) == massDirty_.end()) massDirty_.push_back(&rb);
+physics::BodyRecord* PhysicsWorld::RecordOf(const Rigidbody2D* rb) {
+  if (!rb) return nullptr;
+  auto it = bodyRecords_.find(rb);
+  return it == bodyRecords_.end() ? nullptr : &it->second;
 }
 
-void PhysicsWorld::UpdateMass(Rigidbody2D& rb) {
-  b2Body* b = rb.body_;
-  if (!b) return;
+void PhysicsWorld::MarkMassDirty(BodyRecord& r) {
+  if (std::find(massDirty_.begin(), massDirty_.end(), &r) == massDirty_.end()) massDirty_.push_back(&r);
+}
+
+void PhysicsWorld::UpdateMass(BodyRecord& r) {
+  const Rigidbody2D& rb = *r.component;
+  b2Body* b = r.body;
   const bool fixedRotation = rb.freezeRotation();
   if (b->IsFixedRotation() != fixedRotation) b->SetFixedRotation(fixedRotation);
   if (b->GetType() == b2_dynamicBody) {
     b->ResetMassData();
     b2MassData fromShapes;
     b->GetMassData(&fromShapes);
-    const bool hasMass = b->GetFixtureList() != nullptr && std::any_of(rb.attached_.begin(), rb.attached_.end(), [](const Collider2D* c) {
-                           return !c->isTrigger_ && c->density_ > 0.0f && !c->fixtures_.empty();
+    const bool hasMass = b->GetFixtureList() != nullptr && std::any_of(r.attached.begin(), r.attached.end(), [](const ColliderRecord* c) {
+                           return !c->component->isTrigger() && c->component->density() > 0.0f && !c->fixtures.empty();
                          });
     const float shapeMass = hasMass ? fromShapes.mass : 0.0f;
-    const float mass = rb.useAutoMass_ ? (shapeMass > 0.0f ? shapeMass : 1.0f) : rb.mass_;
+    const float mass = rb.useAutoMass() ? (shapeMass > 0.0f ? shapeMass : 1.0f) : rb.mass();
     // Inertia about the shapes' centroid, scaled to the mass; a body without shapes gets a small one.
     float centroidInertia = hasMass ? (fromShapes.I - fromShapes.mass * b2Dot(fromShapes.center, fromShapes.center)) *
                                           (mass / fromShapes.mass)
                                     : 0.0f;
     centroidInertia = std::max(centroidInertia, mass * 1.0e-3f);
-    const b2Vec2 center = rb.customCenter_ ? ToB2(*rb.customCenter_) : (hasMass ? fromShapes.center : b2Vec2_zero);
+    const std::optional<Vector2>& custom = rb.customCenterOfMass();
+    const b2Vec2 center = custom ? ToB2(*custom) : (hasMass ? fromShapes.center : b2Vec2_zero);
     b2MassData data;
     data.mass = mass;
     data.center = center;
@@ -130,131 +135,142 @@ void PhysicsWorld::UpdateMass(Rigidbody2D& rb) {
     while (data.I - mass * b2Dot(center, center) <= 0.0f) data.I += centroidInertia;
     b->SetMassData(&data);
   }
-  RebuildConstraint(rb);
+  RebuildConstraint(r);
 }
 
-void PhysicsWorld::RebuildConstraint(Rigidbody2D& rb) {
-  if (rb.constraintJoint_) {
-    world_->DestroyJoint(rb.constraintJoint_);
-    rb.constraintJoint_ = nullptr;
+void PhysicsWorld::RebuildConstraint(BodyRecord& r) {
+  if (r.constraintJoint) {
+    world_->DestroyJoint(r.constraintJoint);
+    r.constraintJoint = nullptr;
   }
-  if (!rb.body_ || rb.body_->GetType() != b2_dynamicBody) return;
-  const bool fx = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionX);
-  const bool fy = HasFlag(rb.constraints_, RigidbodyConstraints2D::FreezePositionY);
+  if (r.body->GetType() != b2_dynamicBody) return;
+  const RigidbodyConstraints2D constraints = r.component->constraints();
+  const bool fx = HasFlag(constraints, RigidbodyConstraints2D::FreezePositionX);
+  const bool fy = HasFlag(constraints, RigidbodyConstraints2D::FreezePositionY);
   if (!fx && !fy) return;
-  const b2Vec2 center = rb.body_->GetWorldCenter();
+  const b2Vec2 center = r.body->GetWorldCenter();
   if (fx && fy) {
     b2RevoluteJointDef def;  // pinned at its centre, free to turn unless its rotation is frozen too
-    def.Initialize(anchor_, rb.body_, center);
-    rb.constraintJoint_ = world_->CreateJoint(&def);
+    def.Initialize(anchor_, r.body, center);
+    r.constraintJoint = world_->CreateJoint(&def);
   } else {
     b2WheelJointDef def;  // on a line through its centre, free to turn
-    def.Initialize(anchor_, rb.body_, center, fx ? b2Vec2(0.0f, 1.0f) : b2Vec2(1.0f, 0.0f));
+    def.Initialize(anchor_, r.body, center, fx ? b2Vec2(0.0f, 1.0f) : b2Vec2(1.0f, 0.0f));
     def.stiffness = 0.0f;
     def.damping = 0.0f;
-    rb.constraintJoint_ = world_->CreateJoint(&def);
+    r.constraintJoint = world_->CreateJoint(&def);
   }
 }
 
-void PhysicsWorld::SetBodyType(Rigidbody2D& rb) {
-  if (!rb.body_) return;
-  rb.body_->SetType(ToB2(rb.bodyType_));
-  UpdateMass(rb);
+void PhysicsWorld::SetBodyType(BodyRecord& r) {
+  r.body->SetType(ToB2(r.component->bodyType()));
+  UpdateMass(r);
 }
 
-void PhysicsWorld::SetSimulated(Rigidbody2D& rb) {
-  if (!rb.body_ || rb.body_->IsEnabled() == rb.simulated_) return;
-  if (rb.simulated_) {
-    rb.body_->SetEnabled(true);
+void PhysicsWorld::SetSimulated(BodyRecord& r) {
+  const bool simulated = r.component->simulated();
+  if (r.body->IsEnabled() == simulated) return;
+  if (simulated) {
+    r.body->SetEnabled(true);
     return;
   }
   std::vector<ContactTable::ExitNote> exits;
-  for (Collider2D* c : rb.attached_) TakeContacts(*c, exits);
-  rb.body_->SetEnabled(false);
+  for (ColliderRecord* c : r.attached) TakeContacts(*c, exits);
+  r.body->SetEnabled(false);
   DeliverExits(exits);
 }
 
-void PhysicsWorld::Teleport(Rigidbody2D& rb, Vector2 position, float degrees) {
-  Transform* t = rb.transform();
+void PhysicsWorld::Teleport(BodyRecord& r, Vector2 position, float degrees) {
+  Transform* t = r.component->transform();
   t->setPosition(position);
   t->setRotation(degrees);
-  if (!rb.body_) return;
-  rb.body_->SetTransform(ToB2(position), degrees * Mathf::Deg2Rad);
-  rb.body_->SetAwake(true);
-  rb.syncVersion_ = t->version();
-  rb.syncParent_ = t->parent();
-  if (rb.constraintJoint_) RebuildConstraint(rb);
+  r.body->SetTransform(ToB2(position), degrees * Mathf::Deg2Rad);
+  r.body->SetAwake(true);
+  r.syncVersion = t->version();
+  r.syncParent = t->parent();
+  if (r.constraintJoint) RebuildConstraint(r);
 }
 
-void PhysicsWorld::SyncBodyFromTransform(Rigidbody2D& rb) {
-  Transform* t = rb.transform();
-  rb.syncVersion_ = t->version();
-  rb.syncParent_ = t->parent();
+void PhysicsWorld::QueueMove(BodyRecord& r, Vector2 target) {
+  r.moveQueued = true;
+  r.moveTarget = target;
+}
+
+void PhysicsWorld::QueueRotation(BodyRecord& r, float degrees) {
+  r.rotateQueued = true;
+  r.rotateTarget = degrees;
+}
+
+void PhysicsWorld::SyncBodyFromTransform(BodyRecord& r) {
+  Transform* t = r.component->transform();
+  r.syncVersion = t->version();
+  r.syncParent = t->parent();
   const int depth = Depth(t);
-  if (depth != rb.depth_) {
-    rb.depth_ = depth;
+  if (depth != r.depth) {
+    r.depth = depth;
     bodiesUnsorted_ = true;
   }
   const Vector2 p = t->position();
   const float degrees = t->rotation();
   if (!IsUsable(p) || !std::isfinite(degrees)) {
-    if (!rb.warnedBadPose_) Log::Warning(Describe(rb) + ": the object was moved to a position that is not finite; the body stays");
-    rb.warnedBadPose_ = true;
+    if (!r.warnedBadPose)
+      Log::Warning(Describe(*r.component) + ": the object was moved to a position that is not finite; the body stays");
+    r.warnedBadPose = true;
     return;
   }
   const Vector2 scale = t->lossyScale();
-  if (scale != rb.builtScale_) {
-    rb.builtScale_ = scale;
-    for (Collider2D* c : rb.attached_) MarkDirty(*c);
-    RebuildJointsOf(rb);
+  if (scale != r.builtScale) {
+    r.builtScale = scale;
+    for (ColliderRecord* c : r.attached) MarkDirty(*c);
+    RebuildJointsOf(*r.component);
   }
-  b2Body* b = rb.body_;
+  b2Body* b = r.body;
   const float radians = degrees * Mathf::Deg2Rad;
   if (b2DistanceSquared(b->GetPosition(), ToB2(p)) > 1e-12f || std::abs(b->GetAngle() - radians) > 1e-6f) {
     b->SetTransform(ToB2(p), radians);
     b->SetAwake(true);
-    if (rb.constraintJoint_) RebuildConstraint(rb);
+    if (r.constraintJoint) RebuildConstraint(r);
   }
 }
 
 void PhysicsWorld::SyncFromTransforms() {
-  for (Rigidbody2D* rb : bodies_) {
-    const Transform* t = rb->transform();
-    if (t->version() != rb->syncVersion_ || t->parent() != rb->syncParent_) SyncBodyFromTransform(*rb);
+  for (BodyRecord* r : bodies_) {
+    const Transform* t = r->component->transform();
+    if (t->version() != r->syncVersion || t->parent() != r->syncParent) SyncBodyFromTransform(*r);
   }
-  for (Collider2D* c : colliders_) {
-    if (c->dirty_) continue;
-    const int layer = c->gameObject()->layer();
-    if (layer != c->layer_) {
-      c->layer_ = layer;
+  for (ColliderRecord* c : colliders_) {
+    if (c->dirty) continue;
+    const int layer = c->component->gameObject()->layer();
+    if (layer != c->layer) {
+      c->layer = layer;
       Refilter(*c);
     }
-    const Transform* t = c->transform();
-    if (c->rigidbody_) {
-      const Transform* bodyTransform = c->rigidbody_->transform();
-      if (t != bodyTransform && t->version() - bodyTransform->version() != c->syncVersion_) MarkDirty(*c);
-    } else if (t->version() != c->syncVersion_ || t->parent() != c->syncParent_) {
+    const Transform* t = c->component->transform();
+    if (c->owner) {
+      const Transform* bodyTransform = c->owner->component->transform();
+      if (t != bodyTransform && t->version() - bodyTransform->version() != c->syncVersion) MarkDirty(*c);
+    } else if (t->version() != c->syncVersion || t->parent() != c->syncParent) {
       MoveStatic(*c);
     }
   }
 }
 
-void PhysicsWorld::MoveStatic(Collider2D& c) {
-  Transform* t = c.transform();
-  c.syncVersion_ = t->version();
-  if (!c.staticBody_ || t->parent() != c.syncParent_ || t->lossyScale() != c.builtScale_ || FindOwner(c)) {
+void PhysicsWorld::MoveStatic(ColliderRecord& c) {
+  Transform* t = c.component->transform();
+  c.syncVersion = t->version();
+  if (!c.staticBody || t->parent() != c.syncParent || t->lossyScale() != c.builtScale || FindOwner(*c.component)) {
     MarkDirty(c);
     return;
   }
   const Vector2 p = t->position();
   const float degrees = t->rotation();
   if (!IsUsable(p) || !std::isfinite(degrees)) return;
-  c.staticBody_->SetTransform(ToB2(p), degrees * Mathf::Deg2Rad);
+  c.staticBody->SetTransform(ToB2(p), degrees * Mathf::Deg2Rad);
 }
 
 void PhysicsWorld::SortBodies() {
   std::stable_sort(bodies_.begin(), bodies_.end(),
-                   [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
+                   [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
   bodiesUnsorted_ = false;
 }
 

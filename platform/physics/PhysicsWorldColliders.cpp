@@ -31,36 +31,38 @@ using physics::ToVector;
 // ----------------------------------------------------------------------------------------------
 // Colliders.
 
-void PhysicsWorld::AddCollider(Collider2D& c) {
-  if (c.registered_) return;
-  c.world_ = this;
-  c.registered_ = true;
-  colliders_.push_back(&c);
-  MarkDirty(c);
+physics::ColliderRecord* PhysicsWorld::AddCollider(Collider2D& c) {
+  auto [it, fresh] = colliderRecords_.try_emplace(&c);
+  ColliderRecord& r = it->second;
+  if (!fresh) return &r;
+  r.component = &c;
+  colliders_.push_back(&r);
+  MarkDirty(r);
+  return &r;
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
-  if (!c.registered_) return;
+  auto it = colliderRecords_.find(&c);
+  if (it == colliderRecords_.end()) return;
+  ColliderRecord& r = it->second;
   std::vector<ContactTable::ExitNote> exits;
-  TakeContacts(c, exits);
-  DestroyFixtures(c);
-  c.registered_ = false;
-  c.dirty_ = false;
-  Erase(colliders_, &c);
-  Erase(dirty_, &c);
+  TakeContacts(r, exits);
+  DestroyFixtures(r);
+  Erase(colliders_, &r);
+  Erase(dirty_, &r);
+  colliderRecords_.erase(it);
   DeliverExits(exits);
 }
 
-void PhysicsWorld::MarkDirty(Collider2D& c) {
-  if (c.dirty_ || !c.registered_) return;
-  c.dirty_ = true;
+void PhysicsWorld::MarkDirty(ColliderRecord& c) {
+  if (c.dirty) return;
+  c.dirty = true;
   dirty_.push_back(&c);
 }
 
-void PhysicsWorld::ColliderChanged(Collider2D& c) { MarkDirty(c); }
+void PhysicsWorld::ColliderChanged(ColliderRecord& c) { MarkDirty(c); }
 
-void PhysicsWorld::ColliderReset(Collider2D& c) {
-  if (!c.registered_) return;
+void PhysicsWorld::ColliderReset(ColliderRecord& c) {
   std::vector<ContactTable::ExitNote> exits;
   TakeContacts(c, exits);
   DestroyFixtures(c);
@@ -68,93 +70,96 @@ void PhysicsWorld::ColliderReset(Collider2D& c) {
   DeliverExits(exits);
 }
 
-void PhysicsWorld::TakeContacts(Collider2D& c, std::vector<ContactTable::ExitNote>& exits) {
-  const GameObject* go = c.gameObject();
+void PhysicsWorld::TakeContacts(ColliderRecord& c, std::vector<ContactTable::ExitNote>& exits) {
+  const GameObject* go = c.component->gameObject();
   const bool notifyOwnSide = go->activeInHierarchy() && !go->IsDestroyRequested();
   const size_t before = exits.size();
   contacts_.RemoveCollider(&c, notifyOwnSide, exits);
   if (!ExitsAllowed()) exits.resize(before);
 }
 
-Rigidbody2D* PhysicsWorld::FindOwner(const Collider2D& c) const {
+physics::BodyRecord* PhysicsWorld::FindOwner(const Collider2D& c) {
   for (const Transform* t = c.transform(); t; t = t->parent()) {
     for (const auto& comp : t->gameObject()->components()) {
       auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
-      if (rb && rb->body_ && rb->isActiveAndEnabled() && !rb->IsDestroyRequested()) return rb;
+      if (!rb || !rb->isActiveAndEnabled() || rb->IsDestroyRequested()) continue;
+      if (BodyRecord* r = RecordOf(rb)) return r;
     }
   }
   return nullptr;
 }
 
-void PhysicsWorld::DestroyFixtures(Collider2D& c) {
-  if (c.body_)
-    for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
-  c.fixtures_.clear();
-  if (c.staticBody_) world_->DestroyBody(c.staticBody_);
-  c.staticBody_ = nullptr;
-  if (c.rigidbody_) {
-    Erase(c.rigidbody_->attached_, &c);
-    MarkMassDirty(*c.rigidbody_);
+void PhysicsWorld::DestroyFixtures(ColliderRecord& c) {
+  if (c.body)
+    for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
+  c.fixtures.clear();
+  if (c.staticBody) world_->DestroyBody(c.staticBody);
+  c.staticBody = nullptr;
+  if (c.owner) {
+    Erase(c.owner->attached, &c);
+    MarkMassDirty(*c.owner);
   }
-  c.rigidbody_ = nullptr;
-  c.body_ = nullptr;
+  c.owner = nullptr;
+  c.body = nullptr;
 }
 
-void PhysicsWorld::AttachCollider(Collider2D& c) {
+void PhysicsWorld::AttachCollider(ColliderRecord& c) {
   DestroyFixtures(c);
-  Transform* t = c.transform();
-  c.syncParent_ = t->parent();
-  c.builtScale_ = t->lossyScale();
-  c.layer_ = c.gameObject()->layer();
-  Rigidbody2D* owner = FindOwner(c);
+  Collider2D& collider = *c.component;
+  Transform* t = collider.transform();
+  c.syncParent = t->parent();
+  c.builtScale = t->lossyScale();
+  c.layer = collider.gameObject()->layer();
+  BodyRecord* owner = FindOwner(collider);
+  const Transform* ownerTransform = owner ? owner->component->transform() : nullptr;
   if (owner) {
-    c.syncVersion_ = owner->transform() == t ? 0 : t->version() - owner->transform()->version();
+    c.syncVersion = ownerTransform == t ? 0 : t->version() - ownerTransform->version();
   } else {
-    c.syncVersion_ = t->version();
+    c.syncVersion = t->version();
   }
-  const Transform* frameTransform = owner ? owner->transform() : t;
+  const Transform* frameTransform = owner ? ownerTransform : t;
   const Vector2 origin = frameTransform->position();
   const float degrees = frameTransform->rotation();
   if (!IsUsable(origin) || !std::isfinite(degrees)) {
-    if (!c.warnedShapes_) Log::Warning(Describe(c) + ": its object's position is not finite; it has no shapes");
-    c.warnedShapes_ = true;
+    if (!c.warnedShapes) Log::Warning(Describe(collider) + ": its object's position is not finite; it has no shapes");
+    c.warnedShapes = true;
     return;
   }
   b2Body* body = nullptr;
   if (owner) {
-    body = owner->body_;
+    body = owner->body;
   } else {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = ToB2(origin);
     def.angle = degrees * Mathf::Deg2Rad;
-    body = c.staticBody_ = world_->CreateBody(&def);
+    body = c.staticBody = world_->CreateBody(&def);
   }
   physics::ShapeBuilder shapes(Matrix2D::TRS(origin, degrees, Vector2::one()).Inverse() * t->localToWorldMatrix());
-  c.BuildShapes(shapes);
-  if (shapes.skipped > 0 && !c.warnedShapes_) {
-    Log::Warning(Describe(c) + ": " + std::to_string(shapes.skipped) +
+  collider.BuildShapes(shapes);
+  if (shapes.skipped > 0 && !c.warnedShapes) {
+    Log::Warning(Describe(collider) + ": " + std::to_string(shapes.skipped) +
                  " piece(s) too small or degenerate to simulate were left out");
-    c.warnedShapes_ = true;
+    c.warnedShapes = true;
   }
   auto nonNegative = [](float v, float fallback) { return std::isfinite(v) && v >= 0.0f ? v : fallback; };
   b2FixtureDef def;
-  def.density = c.isTrigger_ ? 0.0f : nonNegative(c.density_, 1.0f);
-  def.friction = nonNegative(c.material_.friction, 0.4f);
-  def.restitution = nonNegative(c.material_.bounciness, 0.0f);
-  def.isSensor = c.isTrigger_;
+  def.density = collider.isTrigger() ? 0.0f : nonNegative(collider.density(), 1.0f);
+  def.friction = nonNegative(collider.friction(), 0.4f);
+  def.restitution = nonNegative(collider.bounciness(), 0.0f);
+  def.isSensor = collider.isTrigger();
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   auto add = [&](const b2Shape& shape) {
     def.shape = &shape;
-    c.fixtures_.push_back(body->CreateFixture(&def));
+    c.fixtures.push_back(body->CreateFixture(&def));
   };
   for (const auto& s : shapes.polygons) add(s);
   for (const auto& s : shapes.circles) add(s);
   for (const auto& s : shapes.edges) add(s);
-  c.body_ = body;
-  c.rigidbody_ = owner;
+  c.body = body;
+  c.owner = owner;
   if (owner) {
-    owner->attached_.push_back(&c);
+    owner->attached.push_back(&c);
     MarkMassDirty(*owner);
   }
 }
@@ -166,29 +171,29 @@ void PhysicsWorld::Flush() {
   // rebuild does not end contacts in the middle of their delivery.
   const bool keepBuilt = contacts_.dispatching();
   while (!dirty_.empty()) {
-    std::vector<Collider2D*> batch;
+    std::vector<ColliderRecord*> batch;
     batch.swap(dirty_);
-    for (Collider2D* c : batch) {
-      if (!c->registered_ || !c->dirty_) continue;
-      if (keepBuilt && !c->fixtures_.empty()) {
+    for (ColliderRecord* c : batch) {
+      if (!c->dirty) continue;
+      if (keepBuilt && !c->fixtures.empty()) {
         dirty_.push_back(c);
         continue;
       }
-      c->dirty_ = false;
+      c->dirty = false;
       AttachCollider(*c);
     }
     if (keepBuilt) break;
   }
   if (!massDirty_.empty()) {
-    std::vector<Rigidbody2D*> batch;
+    std::vector<BodyRecord*> batch;
     batch.swap(massDirty_);
-    for (Rigidbody2D* rb : batch) UpdateMass(*rb);
+    for (BodyRecord* r : batch) UpdateMass(*r);
   }
   if (!pendingJoints_.empty()) {
-    std::vector<Joint2D*> batch;
+    std::vector<JointRecord*> batch;
     batch.swap(pendingJoints_);
-    for (Joint2D* j : batch) {
-      j->pending_ = false;
+    for (JointRecord* j : batch) {
+      j->pending = false;
       TryCreateJoint(*j);
     }
   }

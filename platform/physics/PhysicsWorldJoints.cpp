@@ -31,77 +31,92 @@ using physics::ToVector;
 // ----------------------------------------------------------------------------------------------
 // Joints.
 
-void PhysicsWorld::AddJoint(Joint2D& j) {
-  if (j.registered_) return;
-  j.world_ = this;
-  j.registered_ = true;
-  joints_.push_back(&j);
-  RequestJointRebuild(j);
+physics::JointRecord* PhysicsWorld::AddJoint(Joint2D& j) {
+  auto [it, fresh] = jointRecords_.try_emplace(&j);
+  JointRecord& r = it->second;
+  if (!fresh) return &r;
+  r.component = &j;
+  joints_.push_back(&r);
+  RequestJointRebuild(r);
+  return &r;
 }
 
 void PhysicsWorld::RemoveJoint(Joint2D& j) {
-  if (!j.registered_) return;
-  DestroyNativeJoint(j);
-  j.registered_ = false;
-  j.pending_ = false;
-  Erase(joints_, &j);
-  Erase(pendingJoints_, &j);
+  auto it = jointRecords_.find(&j);
+  if (it == jointRecords_.end()) return;
+  JointRecord& r = it->second;
+  DestroyNativeJoint(r);
+  Erase(joints_, &r);
+  Erase(pendingJoints_, &r);
+  jointRecords_.erase(it);
 }
 
-void PhysicsWorld::DestroyNativeJoint(Joint2D& j) {
-  if (j.joint_) world_->DestroyJoint(j.joint_);
-  j.joint_ = nullptr;
-  j.ownBody_ = j.connectedNative_ = nullptr;
+void PhysicsWorld::DestroyNativeJoint(JointRecord& j) {
+  if (j.joint) world_->DestroyJoint(j.joint);
+  j.joint = nullptr;
+  j.ownBody = j.connectedBody = nullptr;
 }
 
-void PhysicsWorld::RequestJointRebuild(Joint2D& j) {
+void PhysicsWorld::RequestJointRebuild(JointRecord& j) {
   DestroyNativeJoint(j);
-  if (!j.registered_ || j.pending_) return;
-  j.pending_ = true;
+  if (j.pending) return;
+  j.pending = true;
   pendingJoints_.push_back(&j);
 }
 
-void PhysicsWorld::RebuildJointsOf(Rigidbody2D& rb) {
-  for (Joint2D* j : joints_)
-    if (j->ownBody_ == &rb || j->connectedNative_ == &rb) RequestJointRebuild(*j);
+void PhysicsWorld::ConnectedBodyChanged(JointRecord& j) {
+  j.warnedSelf = false;
+  RequestJointRebuild(j);
 }
 
-void PhysicsWorld::TryCreateJoint(Joint2D& j) {
-  if (!j.registered_ || j.joint_) return;
+void PhysicsWorld::RebuildJointsOf(const Rigidbody2D& rb) {
+  for (JointRecord* j : joints_)
+    if (j->ownBody == &rb || j->connectedBody == &rb) RequestJointRebuild(*j);
+}
+
+void PhysicsWorld::TryCreateJoint(JointRecord& j) {
+  if (j.joint) return;
+  Joint2D& joint = *j.component;
   Rigidbody2D* own = nullptr;
-  for (Rigidbody2D* rb : j.GetComponents<Rigidbody2D>())
-    if (rb->body_) own = rb;
+  BodyRecord* ownRecord = nullptr;
+  for (Rigidbody2D* rb : joint.GetComponents<Rigidbody2D>())
+    if (BodyRecord* r = RecordOf(rb)) {
+      own = rb;
+      ownRecord = r;
+    }
   if (!own) return;  // waits for its body
-  Rigidbody2D* connected = j.connectedBody_.get();
-  if (j.connectedSet_ && !connected) return;   // its connected body has gone: inactive
-  if (connected && !connected->body_) return;  // waits for the connected body
+  Rigidbody2D* connected = joint.connectedBody();
+  if (joint.connectedBodyLost()) return;  // its connected body has gone: inactive
+  BodyRecord* connectedRecord = RecordOf(connected);
+  if (connected && !connectedRecord) return;  // waits for the connected body
   if (connected == own) {
-    if (!j.warnedSelf_) Log::Warning(Describe(j) + ": connected to its own body; the joint does nothing");
-    j.warnedSelf_ = true;
+    if (!j.warnedSelf) Log::Warning(Describe(joint) + ": connected to its own body; the joint does nothing");
+    j.warnedSelf = true;
     return;
   }
   Joint2D::Frame frame;
   frame.world = world_.get();
-  frame.bodyA = own->body_;
-  frame.bodyB = connected ? connected->body_ : anchor_;
+  frame.bodyA = ownRecord->body;
+  frame.bodyB = connectedRecord ? connectedRecord->body : anchor_;
   frame.ownTransform = own->transform();
   frame.connectedTransform = connected ? connected->transform() : nullptr;
-  b2Joint* native = j.CreateNative(frame);
+  b2Joint* native = joint.Build(frame, physics::WorldKey{});
   if (!native) return;
-  native->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
-  j.joint_ = native;
-  j.ownBody_ = own;
-  j.connectedNative_ = connected;
+  native->GetUserData().pointer = reinterpret_cast<uintptr_t>(&joint);
+  j.joint = native;
+  j.ownBody = own;
+  j.connectedBody = connected;
 }
 
 void PhysicsWorld::BreakJoints(float dt) {
   std::vector<Joint2D*> broken;
   const float inverse = 1.0f / dt;
-  for (Joint2D* j : joints_) {
-    if (!j->joint_ || (std::isinf(j->breakForce_) && std::isinf(j->breakTorque_))) continue;
-    const float force = j->joint_->GetReactionForce(inverse).Length();
-    const float torque = std::abs(j->joint_->GetReactionTorque(inverse));
-    if (force > j->breakForce_ || torque > j->breakTorque_) broken.push_back(j);
+  for (JointRecord* j : joints_) {
+    const float breakForce = j->component->breakForce(), breakTorque = j->component->breakTorque();
+    if (!j->joint || (std::isinf(breakForce) && std::isinf(breakTorque))) continue;
+    const float force = j->joint->GetReactionForce(inverse).Length();
+    const float torque = std::abs(j->joint->GetReactionTorque(inverse));
+    if (force > breakForce || torque > breakTorque) broken.push_back(j->component);
   }
   for (Joint2D* j : broken) j->setEnabled(false);
 }
@@ -110,7 +125,6 @@ void PhysicsWorld::BreakJoints(float dt) {
 // Effectors.
 
 void PhysicsWorld::AddEffector(BuoyancyEffector2D& e) {
-  e.world_ = this;
   if (std::find(effectors_.begin(), effectors_.end(), &e) == effectors_.end()) effectors_.push_back(&e);
 }
 
@@ -121,17 +135,17 @@ void PhysicsWorld::ApplyEffectors() {
   const b2Vec2 g = world_->GetGravity();
   const float gravityLength = g.Length();
   const b2Vec2 up = gravityLength > 1e-6f ? -(1.0f / gravityLength) * g : b2Vec2(0.0f, 1.0f);
-  auto apply = [&](Collider2D* fluid, Collider2D* other) {
-    if (!fluid->usedByEffector_ || other->isTrigger_) return;
+  auto apply = [&](ColliderRecord* fluid, ColliderRecord* other) {
+    if (!fluid->component->usedByEffector() || other->component->isTrigger()) return;
     BuoyancyEffector2D* effector = nullptr;
     for (BuoyancyEffector2D* e : effectors_)
-      if (e->gameObject() == fluid->gameObject() && e->Usable()) effector = e;
-    Rigidbody2D* rb = other->rigidbody_;
-    if (!effector || !rb || !rb->body_ || rb->body_->GetType() != b2_dynamicBody) return;
-    b2Body* body = rb->body_;
-    const float surface = effector->transform()->TransformPoint({0.0f, effector->surfaceLevel_}).y;
+      if (e->gameObject() == fluid->component->gameObject() && e->Usable()) effector = e;
+    BodyRecord* owner = other->owner;
+    if (!effector || !owner || owner->body->GetType() != b2_dynamicBody) return;
+    b2Body* body = owner->body;
+    const float surface = effector->transform()->TransformPoint({0.0f, effector->surfaceLevel()}).y;
     float totalArea = 0.0f, wetArea = 0.0f;
-    for (b2Fixture* f : other->fixtures_) {
+    for (b2Fixture* f : other->fixtures) {
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
       b2MassData unit;
@@ -144,14 +158,14 @@ void PhysicsWorld::ApplyEffectors() {
       const float area = unit.mass * depth / height;
       wetArea += area;
       const b2Vec2 at(0.5f * (box.lowerBound.x + box.upperBound.x), box.lowerBound.y + 0.5f * depth);
-      body->ApplyForce((effector->density_ * area * gravityLength) * up, at, true);
+      body->ApplyForce((effector->density() * area * gravityLength) * up, at, true);
     }
     if (wetArea <= 0.0f || totalArea <= 0.0f) return;
     const float fraction = wetArea / totalArea;
-    body->ApplyForceToCenter(-(effector->linearDrag_ * fraction * body->GetMass()) * body->GetLinearVelocity(), true);
-    body->ApplyTorque(-effector->angularDrag_ * fraction * body->GetInertia() * body->GetAngularVelocity(), true);
+    body->ApplyForceToCenter(-(effector->linearDrag() * fraction * body->GetMass()) * body->GetLinearVelocity(), true);
+    body->ApplyTorque(-effector->angularDrag() * fraction * body->GetInertia() * body->GetAngularVelocity(), true);
   };
-  contacts_.ForEachTouchingTrigger([&](Collider2D* a, Collider2D* b) {
+  contacts_.ForEachTouchingTrigger([&](ColliderRecord* a, ColliderRecord* b) {
     apply(a, b);
     apply(b, a);
   });

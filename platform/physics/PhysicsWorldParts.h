@@ -10,18 +10,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
-
-namespace engine {
-class Collider2D;
-}
+#include "platform/physics/WorldRecords.h"
 
 namespace engine::physics {
 
 inline constexpr float kMaxRayLength = 1.0e6f;
 
-/// The collider a Box2D fixture was made for.
-inline Collider2D* ColliderOf(const b2Fixture* f) {
-  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+/// The record of the collider a Box2D fixture was made for.
+inline ColliderRecord* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<ColliderRecord*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
 /// How many parents a transform has.

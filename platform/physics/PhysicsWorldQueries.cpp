@@ -31,10 +31,10 @@ using physics::ToVector;
 // ----------------------------------------------------------------------------------------------
 // Queries.
 
-bool PhysicsWorld::Accepts(const Collider2D* c, const b2Fixture* f, int layerMask) const {
-  if (!c || !c->registered_) return false;
+bool PhysicsWorld::Accepts(const ColliderRecord* c, const b2Fixture* f, int layerMask) const {
+  if (!c) return false;
   if (f->IsSensor() && !queriesHitTriggers_) return false;
-  return LayerMask::Contains(layerMask, c->gameObject()->layer());
+  return LayerMask::Contains(layerMask, c->component->gameObject()->layer());
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask,
@@ -54,11 +54,12 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
     float reach;
     std::vector<RaycastHit2D>* hits;
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-      Collider2D* c = ColliderOf(f);
-      if (!world->Accepts(c, f, mask)) return -1.0f;  // not there for this ray
+      const ColliderRecord* record = ColliderOf(f);
+      if (!world->Accepts(record, f, mask)) return -1.0f;  // not there for this ray
+      Collider2D* c = record->component;
       RaycastHit2D hit;
       hit.collider = c;
-      hit.rigidbody = c->rigidbody_;
+      hit.rigidbody = record->owner ? record->owner->component : nullptr;
       hit.transform = c->transform();
       hit.point = ToVector(point);
       hit.normal = ToVector(normal);
@@ -114,8 +115,9 @@ void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transfo
     void* context;
     Collider2D* last = nullptr;
     bool ReportFixture(b2Fixture* f) override {
-      Collider2D* c = ColliderOf(f);
-      if (c == last || !world->Accepts(c, f, mask)) return true;
+      const ColliderRecord* record = ColliderOf(f);
+      Collider2D* c = record ? record->component : nullptr;
+      if (c == last || !world->Accepts(record, f, mask)) return true;
       const bool overlaps = shape ? b2TestOverlap(shape, 0, f->GetShape(), 0, *transform, f->GetBody()->GetTransform())
                                   : f->TestPoint(point);
       if (!overlaps) return true;

@@ -41,9 +41,7 @@ bool Check(const Component& c, Vector2 value, const char* what) {
 
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() {
-  if (world_ && body_) world_->RemoveBody(*this);
-}
+Rigidbody2D::~Rigidbody2D() { LeaveWorld(); }
 
 void Rigidbody2D::OnEnable() {
   world_ = PhysicsWorld::Find();
@@ -51,11 +49,20 @@ void Rigidbody2D::OnEnable() {
     Log::Error(Where(*this) + ": no PhysicsWorld module in this engine; the body is not simulated");
     return;
   }
-  world_->AddBody(*this);
+  if (record_) return;
+  CheckFields();
+  record_ = world_->AddBody(*this);
 }
 
-void Rigidbody2D::OnDisable() {
-  if (world_ && body_) world_->RemoveBody(*this);
+void Rigidbody2D::OnDisable() { LeaveWorld(); }
+
+void Rigidbody2D::LeaveWorld() {
+  if (!world_ || !record_) return;
+  velocity_ = velocity();
+  angularVelocity_ = angularVelocity();
+  // Forgotten first: the exits the world sends on the way may bring the body back.
+  record_ = nullptr;
+  world_->RemoveBody(*this);
 }
 
 void Rigidbody2D::CheckFields() {
@@ -86,7 +93,7 @@ void Rigidbody2D::CheckFields() {
 void Rigidbody2D::setBodyType(RigidbodyType2D type) {
   if (static_cast<int>(type) < 0 || static_cast<int>(type) > 2 || type == bodyType_) return;
   bodyType_ = type;
-  if (body_) world_->SetBodyType(*this);
+  if (record_) world_->SetBodyType(*record_);
 }
 
 void Rigidbody2D::setIsKinematic(bool kinematic) {
@@ -95,50 +102,52 @@ void Rigidbody2D::setIsKinematic(bool kinematic) {
 
 void Rigidbody2D::setSimulated(bool value) {
   simulated_ = value;
-  if (body_) world_->SetSimulated(*this);
+  if (record_) world_->SetSimulated(*record_);
 }
 
 // --- Mass ---
 
 float Rigidbody2D::mass() const {
-  if (useAutoMass_ && body_ && body_->GetType() == b2_dynamicBody) return body_->GetMass();
+  const b2Body* b = nativeBody();
+  if (useAutoMass_ && b && b->GetType() == b2_dynamicBody) return b->GetMass();
   return mass_;
 }
 
 void Rigidbody2D::setMass(float value) {
   if (!Check(*this, value, "mass")) return;
   mass_ = std::clamp(value, kMinMass, kMaxMass);
-  if (body_ && !useAutoMass_) world_->UpdateMass(*this);
+  if (record_ && !useAutoMass_) world_->UpdateMass(*record_);
 }
 
 void Rigidbody2D::setUseAutoMass(bool value) {
   useAutoMass_ = value;
-  if (body_) world_->UpdateMass(*this);
+  if (record_) world_->UpdateMass(*record_);
 }
 
 Vector2 Rigidbody2D::centerOfMass() const {
-  if (body_) return ToVector(body_->GetLocalCenter());
+  if (nativeBody()) return ToVector(nativeBody()->GetLocalCenter());
   return customCenter_.value_or(Vector2{});
 }
 
 void Rigidbody2D::setCenterOfMass(Vector2 localPoint) {
   if (!Check(*this, localPoint, "centre of mass")) return;
   customCenter_ = localPoint;
-  if (body_) world_->UpdateMass(*this);
+  if (record_) world_->UpdateMass(*record_);
 }
 
 void Rigidbody2D::ResetCenterOfMass() {
   customCenter_.reset();
-  if (body_) world_->UpdateMass(*this);
+  if (record_) world_->UpdateMass(*record_);
 }
 
 Vector2 Rigidbody2D::worldCenterOfMass() const {
-  return body_ ? ToVector(body_->GetWorldCenter()) : transform()->TransformPoint(centerOfMass());
+  return nativeBody() ? ToVector(nativeBody()->GetWorldCenter()) : transform()->TransformPoint(centerOfMass());
 }
 
 float Rigidbody2D::inertia() const {
-  if (!body_) return 0.0f;
-  return body_->GetInertia() - body_->GetMass() * b2Dot(body_->GetLocalCenter(), body_->GetLocalCenter());
+  const b2Body* b = nativeBody();
+  if (!b) return 0.0f;
+  return b->GetInertia() - b->GetMass() * b2Dot(b->GetLocalCenter(), b->GetLocalCenter());
 }
 
 // --- Damping and gravity ---
@@ -146,28 +155,28 @@ float Rigidbody2D::inertia() const {
 void Rigidbody2D::setDrag(float value) {
   if (!Check(*this, value, "drag")) return;
   drag_ = std::max(value, 0.0f);
-  if (body_) body_->SetLinearDamping(drag_);
+  if (nativeBody()) nativeBody()->SetLinearDamping(drag_);
 }
 
 void Rigidbody2D::setAngularDrag(float value) {
   if (!Check(*this, value, "angular drag")) return;
   angularDrag_ = std::max(value, 0.0f);
-  if (body_) body_->SetAngularDamping(angularDrag_);
+  if (nativeBody()) nativeBody()->SetAngularDamping(angularDrag_);
 }
 
 void Rigidbody2D::setGravityScale(float value) {
   if (!Check(*this, value, "gravity scale")) return;
   if (value == gravityScale_) return;
   gravityScale_ = value;
-  if (body_) {
-    body_->SetGravityScale(value);
-    body_->SetAwake(true);
+  if (b2Body* b = nativeBody()) {
+    b->SetGravityScale(value);
+    b->SetAwake(true);
   }
 }
 
 void Rigidbody2D::setConstraints(RigidbodyConstraints2D value) {
   constraints_ = static_cast<RigidbodyConstraints2D>(static_cast<int>(value) & 7);
-  if (body_) world_->UpdateMass(*this);
+  if (record_) world_->UpdateMass(*record_);
 }
 
 void Rigidbody2D::setFreezeRotation(bool value) {
@@ -177,94 +186,93 @@ void Rigidbody2D::setFreezeRotation(bool value) {
 
 // --- Motion ---
 
-Vector2 Rigidbody2D::velocity() const { return body_ ? ToVector(body_->GetLinearVelocity()) : velocity_; }
+Vector2 Rigidbody2D::velocity() const { return nativeBody() ? ToVector(nativeBody()->GetLinearVelocity()) : velocity_; }
 
 void Rigidbody2D::setVelocity(Vector2 value) {
   if (!Check(*this, value, "velocity")) return;
   velocity_ = value;
-  if (body_) body_->SetLinearVelocity(ToB2(value));
+  if (nativeBody()) nativeBody()->SetLinearVelocity(ToB2(value));
 }
 
 float Rigidbody2D::angularVelocity() const {
-  return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
+  return nativeBody() ? nativeBody()->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
   if (!Check(*this, degreesPerSecond, "angular velocity")) return;
   angularVelocity_ = degreesPerSecond;
-  if (body_) body_->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+  if (nativeBody()) nativeBody()->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
-Vector2 Rigidbody2D::position() const { return body_ ? ToVector(body_->GetPosition()) : transform()->position(); }
+Vector2 Rigidbody2D::position() const { return nativeBody() ? ToVector(nativeBody()->GetPosition()) : transform()->position(); }
 
 void Rigidbody2D::setPosition(Vector2 value) {
   if (!Check(*this, value, "position")) return;
-  if (body_) world_->Teleport(*this, value, rotation());
+  if (record_) world_->Teleport(*record_, value, rotation());
   else transform()->setPosition(value);
 }
 
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform()->rotation(); }
+float Rigidbody2D::rotation() const { return nativeBody() ? nativeBody()->GetAngle() * Mathf::Rad2Deg : transform()->rotation(); }
 
 void Rigidbody2D::setRotation(float degrees) {
   if (!Check(*this, degrees, "rotation")) return;
-  if (body_) world_->Teleport(*this, position(), degrees);
+  if (record_) world_->Teleport(*record_, position(), degrees);
   else transform()->setRotation(degrees);
 }
 
 Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
-  if (!body_ || !IsUsable(worldPoint)) return {};
-  return ToVector(body_->GetLinearVelocityFromWorldPoint(ToB2(worldPoint)));
+  if (!nativeBody() || !IsUsable(worldPoint)) return {};
+  return ToVector(nativeBody()->GetLinearVelocityFromWorldPoint(ToB2(worldPoint)));
 }
 
 // --- Forces ---
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-  if (!Check(*this, force, "force") || !body_) return;
-  if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(ToB2(force), true);
-  else body_->ApplyForceToCenter(ToB2(force), true);
+  if (!Check(*this, force, "force") || !nativeBody()) return;
+  if (mode == ForceMode2D::Impulse) nativeBody()->ApplyLinearImpulseToCenter(ToB2(force), true);
+  else nativeBody()->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPosition, ForceMode2D mode) {
-  if (!Check(*this, force, "force") || !Check(*this, worldPosition, "force position") || !body_) return;
-  if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
-  else body_->ApplyForce(ToB2(force), ToB2(worldPosition), true);
+  if (!Check(*this, force, "force") || !Check(*this, worldPosition, "force position") || !nativeBody()) return;
+  if (mode == ForceMode2D::Impulse) nativeBody()->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
+  else nativeBody()->ApplyForce(ToB2(force), ToB2(worldPosition), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  if (!Check(*this, torque, "torque") || !body_) return;
-  if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(torque, true);
-  else body_->ApplyTorque(torque, true);
+  if (!Check(*this, torque, "torque") || !nativeBody()) return;
+  if (mode == ForceMode2D::Impulse) nativeBody()->ApplyAngularImpulse(torque, true);
+  else nativeBody()->ApplyTorque(torque, true);
 }
 
 void Rigidbody2D::MovePosition(Vector2 target) {
   if (!Check(*this, target, "move position")) return;
-  moveQueued_ = true;
-  moveTarget_ = target;
+  if (record_) world_->QueueMove(*record_, target);
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
   if (!Check(*this, degrees, "move rotation")) return;
-  rotateQueued_ = true;
-  rotateTarget_ = degrees;
+  if (record_) world_->QueueRotation(*record_, degrees);
 }
 
 // --- Sleep ---
 
-bool Rigidbody2D::IsSleeping() const { return body_ && !body_->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const { return nativeBody() && !nativeBody()->IsAwake(); }
 
 void Rigidbody2D::Sleep() {
-  if (body_) body_->SetAwake(false);
+  if (nativeBody()) nativeBody()->SetAwake(false);
 }
 
 void Rigidbody2D::WakeUp() {
-  if (body_) body_->SetAwake(true);
+  if (nativeBody()) nativeBody()->SetAwake(true);
 }
 
 int Rigidbody2D::GetAttachedColliders(std::vector<Collider2D*>& results) const {
-  if (world_ && body_) world_->Flush();
+  if (record_) world_->Flush();
   results.clear();
-  for (Collider2D* c : attached_)
-    if (c->isActiveAndEnabled()) results.push_back(c);
+  if (!record_) return 0;
+  for (const physics::ColliderRecord* c : record_->attached)
+    if (c->component->isActiveAndEnabled()) results.push_back(c->component);
   return static_cast<int>(results.size());
 }
 

@@ -12,9 +12,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/MathJson.h"
+#include "platform/physics/WorldRecords.h"
 
 class b2Body;
-class b2Joint;
 
 namespace engine {
 
@@ -75,6 +75,8 @@ class Rigidbody2D : public Component {
   /// excluded). By default it comes from the colliders; setting it keeps it there.
   Vector2 centerOfMass() const;
   void setCenterOfMass(Vector2 localPoint);
+  /// The centre of mass given with setCenterOfMass, if one was.
+  const std::optional<Vector2>& customCenterOfMass() const { return customCenter_; }
   /// Forgets a set centre of mass: it comes from the colliders again.
   void ResetCenterOfMass();
   Vector2 worldCenterOfMass() const;
@@ -147,14 +149,22 @@ class Rigidbody2D : public Component {
   bool continuous() const { return continuous_; }
   void setContinuous(bool value) { continuous_ = value; }
 
+  /// The physics world went away before this body: it is no longer simulated.
+  void WorldGone(physics::WorldKey) {
+    world_ = nullptr;
+    record_ = nullptr;
+  }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
   /// Brings designer values read from data into range (with a log line when one was not).
   void CheckFields();
+  b2Body* nativeBody() const { return record_ ? record_->body : nullptr; }
+  /// Takes the body out of the world, keeping its velocity for when it comes back.
+  void LeaveWorld();
 
   // Designer values.
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
@@ -168,26 +178,12 @@ class Rigidbody2D : public Component {
   RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
   std::optional<Vector2> customCenter_;
 
-  // Values set before the body exists.
+  // Values set while the body is not in the world.
   Vector2 velocity_;
   float angularVelocity_ = 0.0f;
 
-  // Run-time state kept by the world.
   PhysicsWorld* world_ = nullptr;
-  b2Body* body_ = nullptr;
-  b2Joint* constraintJoint_ = nullptr;     // holds frozen position axes
-  std::vector<Collider2D*> attached_;      // colliders whose shapes are on this body
-  unsigned long syncVersion_ = 0;          // transform version the body last agreed with
-  const Transform* syncParent_ = nullptr;
-  Vector2 builtScale_{1.0f, 1.0f};         // transform scale the shapes were built with
-  int depth_ = 0;                          // depth in the hierarchy: parents are written first
-  bool moveQueued_ = false;
-  Vector2 moveTarget_;
-  bool rotateQueued_ = false;
-  float rotateTarget_ = 0.0f;
-  Vector2 savedVelocity_;
-  float savedAngularVelocity_ = 0.0f;
-  bool warnedBadPose_ = false;
+  physics::BodyRecord* record_ = nullptr;  // the world's record while the body is in it
 };
 
 }  // namespace engine

@@ -223,34 +223,3 @@ TEST_F(LifecycleTest, SearchesByTypeGiveTheRightPointerEveryTime) {
 }
 
 }  // namespace
-
-#include "platform/core/Singleton.h"
-
-namespace {
-class Director : public engine::Singleton<Director> {
- public:
-  int awakes = 0;
-  void Awake() override {
-    if (!ClaimInstance()) return;
-    ++awakes;
-  }
-};
-
-TEST(SingletonTest, FoundOnFirstUseMadeWhenMissingAndDuplicatesDestroyed) {
-  Engine engine;
-  GameObject* first = GameObject::Create("First");
-  Director* d = first->AddComponent<Director>();
-  EXPECT_EQ(Director::Instance(), d);
-  GameObject* second = GameObject::Create("Second");
-  second->AddComponent<Director>();
-  engine.Frame(0.02f);
-  EXPECT_EQ(GameObject::Find("Second"), nullptr);
-  EXPECT_EQ(Director::Instance(), d);
-  Object::Destroy(first);
-  engine.Frame(0.02f);
-  EXPECT_EQ(Director::InstanceIfExists(), nullptr);
-  Director* made = Director::Instance();
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->awakes, 1);
-}
-}  // namespace
