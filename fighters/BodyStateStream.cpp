@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "fighters/FoundationServices.h"
 #include "fighters/NetworkAuthority.h"
 #include "platform/core/GameObject.h"
 
@@ -33,7 +34,9 @@ void BodyStateStream::Follow() {
   }
   if (engine::Rigidbody2D* body = body_.get()) {
     typeBefore_ = body->bodyType();
+    passThroughBefore_ = body->passThroughLayers();
     body->setBodyType(engine::RigidbodyType2D::Kinematic);
+    body->setPassThroughLayers(static_cast<int>(FoundationServices::Settings().layerMask.bodyLayerMask));
   }
 }
 
@@ -45,6 +48,7 @@ void BodyStateStream::OnDisable() {
     const engine::Vector2 velocity = body->velocity();
     const float spin = body->angularVelocity();
     body->setBodyType(typeBefore_);
+    body->setPassThroughLayers(passThroughBefore_);
     body->setVelocity(velocity);
     body->setAngularVelocity(spin);
   }

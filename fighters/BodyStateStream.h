@@ -3,8 +3,11 @@
 // The owner's device writes it; on the other device the body follows what arrives: it turns
 // kinematic and takes each received state, moving on with the received speed until the next one.
 // The joints on its object rest meanwhile (joints between bodies that are all moved by hand have
-// nothing to do, and the physics engine does not solve them). Switched off (offline, or once the
-// fighter is dead) the body and its joints are its own again.
+// nothing to do, and the physics engine does not solve them). While it follows, its touches with
+// the fighters' bodies here are reported (a punch between them lands) but push nothing: each device
+// moves only its own fighter, and a copy that arrives late, snapped into the fighter standing here,
+// must not shove it away, which its owner's device never did. Switched off (offline, or once the
+// fighter is dead) the body and its joints are its own again, and solid.
 #include <cstddef>
 #include <vector>
 
@@ -43,6 +46,7 @@ class BodyStateStream : public engine::Component {
   std::vector<engine::Ref<engine::Joint2D>> restingJoints_;
   bool following_ = false;
   engine::RigidbodyType2D typeBefore_ = engine::RigidbodyType2D::Dynamic;
+  int passThroughBefore_ = 0;
 };
 
 }  // namespace Brawler

@@ -36,6 +36,15 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter, b2Destructi
   explicit Callbacks(PhysicsWorld& w) : world(w) {}
   void BeginContact(b2Contact* contact) override { world.contacts_.Begin(contact); }
   void EndContact(b2Contact* contact) override { world.contacts_.End(contact); }
+  void PreSolve(b2Contact* contact, const b2Manifold*) override {
+    const ColliderRecord* a = ColliderOf(contact->GetFixtureA());
+    const ColliderRecord* b = ColliderOf(contact->GetFixtureB());
+    if (a && b && (PassesThrough(*a, *b) || PassesThrough(*b, *a))) contact->SetEnabled(false);
+  }
+  /// Whether `self`'s body lets `other`'s layer through (see Rigidbody2D::passThroughLayers).
+  static bool PassesThrough(const ColliderRecord& self, const ColliderRecord& other) {
+    return self.owner && (self.owner->component->passThroughLayers() & (1 << other.layer)) != 0;
+  }
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     const ColliderRecord* a = ColliderOf(fa);
     const ColliderRecord* b = ColliderOf(fb);

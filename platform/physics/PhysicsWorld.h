@@ -9,7 +9,8 @@
 // become one step's velocity; Box2D steps with the settings' iterations; bodies are written back to
 // their transforms (parents first, so children follow); overstrained joints break; and the contact
 // callbacks collected during the step are delivered. Callbacks may therefore create, destroy, move
-// and switch anything.
+// and switch anything. Contacts a body lets through (Rigidbody2D::passThroughLayers) are reported
+// but left out of the solve.
 //
 // Going away while touching: when a collider is disabled or destroyed, its object is switched off or
 // destroyed, its Rigidbody2D is disabled or destroyed, or its body stops being simulated, every

@@ -148,6 +148,11 @@ class Rigidbody2D : public Component {
   /// not pass through thin parts in one step. Read when the body is made.
   bool continuous() const { return continuous_; }
   void setContinuous(bool value) { continuous_ = value; }
+  /// Layers whose colliders this body's colliders touch without pushing: those contacts are reported
+  /// (enter, stay and exit, with their points) but not solved, so they move neither side. A mask of
+  /// layers; 0 (the default) solves every contact.
+  int passThroughLayers() const { return passThroughLayers_; }
+  void setPassThroughLayers(int layerMask) { passThroughLayers_ = layerMask; }
 
   /// The physics world went away before this body: it is no longer simulated.
   void WorldGone(physics::WorldKey) {
@@ -177,6 +182,7 @@ class Rigidbody2D : public Component {
   float gravityScale_ = 1.0f;
   RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
   std::optional<Vector2> customCenter_;
+  int passThroughLayers_ = 0;
 
   // Values set while the body is not in the world.
   Vector2 velocity_;

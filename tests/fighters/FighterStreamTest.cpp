@@ -3,6 +3,7 @@
 // fighter stops streaming; states that do not fit the fighter are dropped with a log line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collision2D.h"
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -53,6 +56,9 @@ class FighterStreamTest : public ::testing::Test {
   /// Switches the body streams on, as the fighter's wake does online.
   static void StreamOnline(Person::Player& fighter) {
     for (const auto& s : fighter.bodyStreams) s->setEnabled(true);
+  }
+  static void PutOnLayer(Person::Player& fighter, int layer) {
+    for (engine::Transform* t : fighter.GetComponentsInChildren<engine::Transform>(true)) t->gameObject()->setLayer(layer);
   }
   static int EnabledJoints(Person::Player& fighter) {
     int n = 0;
@@ -145,6 +151,68 @@ TEST_F(FighterStreamTest, StatesThatDoNotFitAreDroppedWithALogLine) {
     }
     engine::Object::DestroyImmediate(fighter->gameObject());
   }
+}
+
+/// Counts the touches of another fighter's bodies on the object it sits on.
+class TouchProbe : public engine::Component {
+ public:
+  void OnCollisionEnter2D(const engine::Collision2D& col) override {
+    if (col.gameObject && col.gameObject->layer() == kEnemyBody) ++touches;
+  }
+  int touches = 0;
+};
+
+// The two devices run out of step: the other device's fighter arrives here late and in bursts,
+// each state snapping it into the fighter that stands here and moving it on into it. The copy
+// must not shove that fighter (each device moves only its own fighter), and their touches are
+// still reported, so that a punch between them lands. When the copy stops following (its fighter
+// died) its remains are solid again.
+TEST_F(FighterStreamTest, ACopyFedLateStatesTouchesTheFighterHereWithoutShovingIt) {
+  engine::GameObject* ground = engine::GameObject::Create("Ground");
+  ground->setLayer(kGround);
+  ground->transform()->setPosition({0, -0.5f});
+  ground->AddComponent<engine::BoxCollider2D>()->setSize({40, 1});
+  Person::Player* local = MakeFighter();
+  Person::Player* copy = MakeFighter();
+  ASSERT_NE(local, nullptr);
+  ASSERT_NE(copy, nullptr);
+  // As online: the room's first player on the body layer, the other on the enemy's.
+  PutOnLayer(*local, kBody);
+  PutOnLayer(*copy, kEnemyBody);
+  StreamOnline(*copy);
+  NetValues away = Written(*copy);
+  for (auto& v : away)
+    if (auto* at = std::get_if<NetVector2>(&v)) at->x += 4;
+  Receive(*copy, away);
+  engine.RunFrames(75, 0.02f);  // the fighter here stands
+  auto* probe = local->ChestRB()->gameObject()->AddComponent<TouchProbe>();
+  const float start = local->ChestRB()->position().x;
+
+  /// The other device's late state: where it last saw this fighter, a little to its right, walking
+  /// into it.
+  auto lateState = [&](float offset) {
+    NetValues state = Written(*local);
+    for (size_t i = 0; i + 1 < state.size(); i += BodyStateStream::kValueCount) {
+      std::get<NetVector2>(state[i]).x += offset;
+      state[i + 2] = NetVector2{-1.5f, 0};
+    }
+    return state;
+  };
+  float furthest = 0;
+  for (int burst = 0; burst < 12; ++burst) {
+    Receive(*copy, lateState(0.25f));
+    for (int frame = 0; frame < 5; ++frame) {
+      engine.Frame(0.02f);
+      furthest = std::max(furthest, std::abs(local->ChestRB()->position().x - start));
+    }
+  }
+  EXPECT_LT(furthest, 0.15f) << "the copy shoved the fighter here";
+  EXPECT_GT(probe->touches, 0) << "their touches are reported";
+
+  // The copy's fighter dies: its remains are this device's own and solid to the fighter here.
+  copy->Death({}, {}, 0);
+  for (engine::Rigidbody2D* body : copy->BodyRB()) EXPECT_FALSE(body->isKinematic());
+  for (engine::Rigidbody2D* body : copy->BodyRB()) EXPECT_EQ(body->passThroughLayers(), 0);
 }
 
 }  // namespace

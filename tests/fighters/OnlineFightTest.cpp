@@ -39,8 +39,8 @@ class OnlineFightTest : public OnlineFightFixture {
 #define SKIP_WHEN_SANITIZED() (void)0
 #endif
 
-/// The fighters start within a punch of each other. (Walking into the other fighter pushes it
-/// away: each device moves the other's fighter only as it is streamed, so neither gives way.)
+/// The fighters start within a punch of each other. (They touch without pushing each other: each
+/// device moves only its own fighter, and the other's only as it is streamed.)
 class CloseFightTest : public OnlineFightTest {
  protected:
   CloseFightTest() { gap = 0.8f; }
