@@ -67,7 +67,7 @@ TEST_F(GunOnlineTest, TheOtherPlayersShotsAreDecidedByTheMasterAndBookedOnceOnBo
   EXPECT_FLOAT_EQ(a.Fighter(theirs)->health, 100) << "the shooter took nothing";
 }
 
-TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayersDrawIsRefused) {
+TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayersDrawOrSwitchOnIsRefused) {
   engine::LogCapture log;
   ASSERT_EQ(Ask("select 1", "selected"), "selected 1");
   ASSERT_TRUE(RunUntil([&] { return log.Contains("refused SelectGun"); })) << log.text();
@@ -89,6 +89,18 @@ TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayer
   ASSERT_NE(gun, nullptr);
   EXPECT_TRUE(gun->canBeTaken);
   EXPECT_GT(gun->GunViewId(), 0) << "a room object both devices know";
+
+  // Switching a gun on is the master's too; and the master's call naming no gun is ignored everywhere.
+  spawner->lastDropped->SetActive(false);
+  ASSERT_TRUE(RunUntil([&] { return ActiveGuns() == 0; }));
+  ASSERT_EQ(Ask("activate " + std::to_string(gun->GunViewId()), "activated"), "activated 1");
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("refused SetGunActiveNetwork"); })) << log.text();
+  ASSERT_TRUE(Matches::RemoteCalls::Send(view, "SetGunActiveNetwork", theirs));
+  ASSERT_TRUE(RunUntil([&] { return PeerLogged("no pooled gun with view id " + std::to_string(theirs)); })) << Lines();
+  EXPECT_TRUE(log.Contains("no pooled gun with view id " + std::to_string(theirs)));
+  RunFrames(30);
+  EXPECT_EQ(ActiveGuns(), 0);
+  EXPECT_EQ(spawner->dropped, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 //   arm              -> "armed"                    this device can hold and fire guns
 //   gun <view id>    -> "gun <kind|none>"          the gun that fighter holds here
 //   select <draw>    -> "selected <0|1>"           sends "SelectGun" on the spawner, as a cheat would
+//   activate <id>    -> "activated <0|1>"          sends "SetGunActiveNetwork" on the spawner, as a cheat would
 //   guns             -> "guns <n>"                 how many guns are switched on here
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/online/PeerMain.h"
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
                      in >> draw;
                      engine::NetworkView* view = device.net->FindView(kSpawnerView);
                      return std::string("selected ") + (view && view->RPC("SelectGun", engine::RpcTarget::All, draw) ? "1" : "0");
+                   }
+                   if (command == "activate") {
+                     int id = 0;
+                     in >> id;
+                     engine::NetworkView* view = device.net->FindView(kSpawnerView);
+                     return std::string("activated ") +
+                            (view && view->RPC("SetGunActiveNetwork", engine::RpcTarget::All, id) ? "1" : "0");
                    }
                    if (command == "guns") return "guns " + std::to_string(ActiveGuns());
                    if (command == "gun") {
