@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fighters/IResultsHandler.h"
+#include "foundation/BaseViewPresenter.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Event.h"
@@ -63,9 +64,8 @@ class IMatchOffers {
   virtual void ShowRentAndRate() = 0;
 };
 
-class ResultsHandler : public engine::Component,
+class ResultsHandler : public BaseViewPresenter,
                        public HealthSystem::IResultsHandler,
-                       public engine::NetworkCallbackTarget,
                        public engine::NetworkRpcReceiver {
  public:
   /// The fixed id of the referee's networked view in every level scene.
@@ -153,6 +153,7 @@ class ResultsHandler : public engine::Component,
 
   template <class V>
   void Fields(V& v) {
+    PresenterFields(v);
     v("cam", cam);
     v("fader", fader);
     v("suddenDeath", suddenDeath);

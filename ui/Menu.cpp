@@ -1,5 +1,8 @@
 #include "ui/Menu.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "foundation/AudioManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
@@ -9,10 +12,12 @@
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
+#include "ui/GameSettingsMenu.h"
 #include "ui/InputFilter.h"
 #include "ui/ScrollView.h"
 #include "progression/CheckForCharacter.h"
 #include "match/MatchSettings.h"
+#include "platform/core/Time.h"
 #include "foundation/Settings.h"
 
 namespace Brawler {
@@ -220,14 +225,104 @@ void Menu::Play() {
   loader->LoadSession(type);
 }
 
-void Menu::EveryDayBonus() {}
+void Menu::SlideSideButtons(bool in) {
+  GameSettingsMenu* side = GameSettingsMenu::Find();
+  if (!side) return;
+  if (in) side->ShowButtons();
+  else side->HideButtons();
+}
+
+void Menu::EveryDayBonus() {
+  PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  const int customMenu = p ? p->customMenu : 5;
+  const bool online = Server::Time::TimeManager::hasInet && Server::Time::TimeManager::hasInet();
+  if (customMenu > 4 && !online) {
+    if (GameSettingsMenu* side = GameSettingsMenu::Find()) side->OpenNoInternet();
+    return;
+  }
+  StartCoroutine(WaitDayly());
+  // The settings button and the three side buttons go together (the store is never open here: the
+  // bonus button sits on the menu's main panel).
+  SlideSideButtons(false);
+  everydayBonusBanner.ActivateBanner();
+  if (transitions)
+    if (IDailyRewardPanel* panel = transitions->rewardComponent()) panel->TurnClaim();
+  StartCoroutine(DeactivateBonusButton());
+  if (customMenu == 0 && guidedMenu) {
+    guidedMenu->Turn(false);
+    guidedMenu->TurnClaim(true, true);
+  }
+  if (customMenu > 4)
+    if (Analytics* a = AnalyticsModuleManager::Analytics())
+      a->LogLobbyPress(Analytics::Lobby_Button::Surprise, false, Analytics::SurpriseType::Daily);
+}
+
 void Menu::EveryBonusBack() {
   PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
   if (p && p->customMenu <= 0) return;
   isDaylyBannerActive = false;
+  StartCoroutine(ActivateBonusButton());
+  StartCoroutine(BackSound());
+  everydayBonusBackButton.PressButtonAnimation();
+  everydayBonusBanner.DeactivateBanner();
 }
+
+engine::Routine Menu::WaitDayly() {
+  co_await engine::Seconds(2.0f);
+  isDaylyBannerActive = true;
+}
+
+engine::Routine Menu::DeactivateBonusButton() {
+  co_await engine::Seconds(2.0f);
+  if (bonusButton) bonusButton->SetActive(false);
+}
+
+engine::Routine Menu::BackSound() {
+  co_await engine::NextFrame();
+  co_await engine::NextFrame();
+  if (AudioManager* audio = AudioManager::instance) audio->BackButton();
+}
+
+engine::Routine Menu::ActivateBonusButton() {
+  co_await engine::Seconds(1.0f);
+  if (!IsStoreActive()) SlideSideButtons(true);
+  const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  if (timeManager.IsLoginIn() && p && p->customMenu > 4)
+    timeManager.ServerTime([this](engine::DateTime time) { ServerCallback(time); });
+}
+
+void Menu::ServerCallback(engine::DateTime time) {
+  if (!transitions) return;
+  const auto ticks = static_cast<std::uint64_t>(time.Ticks());
+  IGiftCorner* corner = transitions;
+  if (corner->isDailyReady(ticks, [corner, ticks] { corner->ResetTimerAsset(ticks); })) {
+    ActivateBonusButtonOnReady();
+    corner->EndCheckingForRoulette();
+  }
+}
+
 void Menu::ActivateBonusButtonOnReady() {
   if (bonusButton) bonusButton->SetActive(true);
+  IDailyRewardPanel* panel = transitions ? transitions->rewardComponent() : nullptr;
+  if (!panel) return;
+  if (engine::GameObject* ads = panel->adsButton()) ads->SetActive(false);
+  if (engine::GameObject* claim = panel->button()) claim->SetActive(false);
+  const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  const bool doubleClaim = !panel->NextGiftIsHero() && p && p->customMenu > 4;
+  if (engine::GameObject* twice = panel->doubleButton()) twice->SetActive(doubleClaim);
+}
+
+void Menu::ShowStoryArrows() { StartCoroutine(StoryArrows()); }
+
+engine::Routine Menu::StoryArrows() {
+  if (img) img->setEnabled(true);
+  co_await engine::Seconds(2.5f);
+  const float start = engine::Time::time();
+  for (float elapsed = 0; elapsed < 25.0f; elapsed = engine::Time::time() - start) {
+    if (storyAnimator && static_cast<long>(std::lround(elapsed)) % 3 == 0) storyAnimator->SetTrigger(storyAnimation);
+    co_await engine::NextFrame();
+  }
+  if (img) img->setEnabled(false);
 }
 
 void Menu::HideNoadsButton() {

@@ -14,7 +14,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiImage.h"
+#include "ui/DailyBonusLinks.h"
 #include "ui/GetSessionEnum.h"
 #include "ui/MenuAnimations.h"
 
@@ -55,11 +58,19 @@ class Menu : public engine::Component, public IBannerStorySetupButton {
   engine::Ref<engine::Button> playButton;  // the store's start button
   ButtonAnimationHandler buttonBot, buttonFriend, buttonCooP;
   StoreAnimationHandler storeHandler;
+  BannerAnimationHandler everydayBonusBanner;
+  ButtonAnimationHandler everydayBonusBackButton;
+  // The story button's hint: a picture switched on while the button's animator is nudged.
+  engine::Ref<engine::UiImage> img;
+  engine::Ref<engine::Animator> storyAnimator;
+  int storyAnimation = engine::Animator::StringToHash("Tutorial");
 
   // --- Injected or filled in by the scene's other screens ---
   Matches::ISessionLoader* sessionLoader = nullptr;  // the hero store's session starter
   ILogoBackHandler* logoBackHandler = nullptr;
   IBannerHandler* storyBannerHandler = nullptr;
+  IGiftCorner* transitions = nullptr;  // the gift corner (and through it the daily gift panel)
+  IGuidedDailyGift* guidedMenu = nullptr;
   /// Opens the settings panel (the side-panel controller fills it in).
   std::function<void()> openSettings;
   /// Positions the carousel on a card index (the hero carousel fills it in).
@@ -90,6 +101,15 @@ class Menu : public engine::Component, public IBannerStorySetupButton {
     v("holder", storeHandler.holder);
     v("storeHolder", storeHandler.storeHolder);
     v("storeButtons", storeHandler.buttons);
+    v("bannerButtons", everydayBonusBanner.buttons);
+    v("bannerObjects", everydayBonusBanner.gameObjects);
+    v("bannerAnimator", everydayBonusBanner.animator);
+    v("bannerSlide", everydayBonusBanner.SlideAnimation);
+    v("useBannerAnimation", everydayBonusBanner.useBannerAnimation);
+    v("useBoth", everydayBonusBanner.useBoth);
+    v("everydayBonusBackButton", everydayBonusBackButton.animator);
+    v("img", img);
+    v("storyAnimator", storyAnimator);
   }
 
   void Awake() override;
@@ -111,7 +131,8 @@ class Menu : public engine::Component, public IBannerStorySetupButton {
   bool IsStoryBannerOpen() const { return storyBannerHandler && storyBannerHandler->IsBannerOpen(); }
   void ScrollPosition();
   void CharStore(int index);
-  void ShowStoryArrows() {}
+  /// The story button's hint: after 2.5 s, 25 s of nudges every third second.
+  void ShowStoryArrows();
   void ActivateBonusButtonOnReady();
   void SetupStoryBannerBackButton() override;
   void HideNoadsButton();
@@ -128,6 +149,13 @@ class Menu : public engine::Component, public IBannerStorySetupButton {
   void SetStoreBackHandler(void (Menu::*handler)());
   void SlideStoreBack(bool in);
   void CheckForButtons();
+  void SlideSideButtons(bool in);
+  void ServerCallback(engine::DateTime time);
+  engine::Routine WaitDayly();
+  engine::Routine DeactivateBonusButton();
+  engine::Routine ActivateBonusButton();
+  engine::Routine BackSound();
+  engine::Routine StoryArrows();
   Matches::SessionManager ownSessions_;
 };
 

@@ -1,10 +1,11 @@
 #pragma once
-// The small animation holders of the main menu: the hero store panel sliding over the menu's content
-// and the press animation of a mode button.
+// The small animation holders of the main menu: the hero store panel sliding over the menu's content,
+// the daily-bonus banner and the press animation of a mode button.
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 
 namespace Brawler {
@@ -20,6 +21,30 @@ class StoreAnimationHandler {
   void ActivateStore();
   void DeactivateStore();
 
+};
+
+/// The daily-bonus banner: it grows in over the menu (whose objects shrink away and buttons go inert)
+/// and plays its animator's "Activate", or replays its slide; closing mirrors it with "Deactivate".
+class BannerAnimationHandler {
+ public:
+  static constexpr float kScaleWait = 1.0f;
+  std::vector<engine::Ref<engine::Button>> buttons;          // inert while the banner shows
+  std::vector<engine::Ref<engine::GameObject>> gameObjects;  // shrunk while the banner shows
+  engine::Ref<engine::GameObject> charactersHolder;
+  bool useBannerAnimation = true;
+  bool useBoth = false;
+  engine::Ref<engine::GameObject> SlideAnimation;  // its slide-in replays when the banner changes
+  engine::Ref<engine::Animator> animator;
+  bool isBannerActive = false;
+  int Activate = engine::Animator::StringToHash("Activate");
+  int Deactivate = engine::Animator::StringToHash("Deactivate");
+
+  void ActivateBanner();
+  void DeactivateBanner();
+  bool isActive() const { return isBannerActive; }
+
+ private:
+  void Animate(int trigger);
 };
 
 /// A press animation: a short squash of the button's object.

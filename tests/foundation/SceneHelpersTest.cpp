@@ -60,3 +60,32 @@ TEST_F(SceneHelpersTest, TheMenuLayerIsPickedOnlyInTheSceneNamedExactlyMenu) {
 
 }  // namespace
 }  // namespace Brawler
+
+#include "foundation/BaseViewPresenter.h"
+#include "platform/os/Links.h"
+
+namespace Brawler {
+namespace {
+
+TEST_F(SceneHelpersTest, ThePresenterOpensTheStorePagesAndThePolicyPageFromItsSettings) {
+  engine::Links::SetHeadless(true);
+  engine::Links::ClearOpened();
+  auto* presenter = engine::GameObject::Create("Results")->AddComponent<BaseViewPresenter>();
+  presenter->storeHost = "https://store.example";
+  presenter->developerId = "Studio";
+  presenter->packageIdentifier = "com.studio.game";
+  presenter->policySite = "https://studio.example";
+  presenter->PressMoreGames();
+  presenter->RateThisGame();
+  presenter->PressInfo();
+  EXPECT_EQ(engine::Links::Opened(), (std::vector<std::string>{"https://store.example/store/apps/developer?id=Studio",
+                                                               "https://store.example/store/apps/details?id=com.studio.game",
+                                                               "https://studio.example/policies/"}));
+  EXPECT_FALSE(presenter->IsAnchorExists());
+  presenter->DropAnchor();
+  presenter->DropAnchor();
+  EXPECT_TRUE(presenter->IsAnchorExists());
+}
+
+}  // namespace
+}  // namespace Brawler

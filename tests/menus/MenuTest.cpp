@@ -129,5 +129,105 @@ TEST_F(MenuTest, VisitsCountAndFirstPlayDateIsSavedWhenSet) {
   EXPECT_EQ(profile->firstPlay, first);
 }
 
+struct FakeDailyPanel : IDailyRewardPanel {
+  engine::GameObject* ads = engine::GameObject::Create("Ads");
+  engine::GameObject* claim = engine::GameObject::Create("Claim");
+  engine::GameObject* twice = engine::GameObject::Create("Double");
+  bool heroNext = false;
+  int claimsShown = 0;
+  void TurnClaim() override { ++claimsShown; }
+  engine::GameObject* adsButton() override { return ads; }
+  engine::GameObject* button() override { return claim; }
+  engine::GameObject* doubleButton() override { return twice; }
+  bool NextGiftIsHero() const override { return heroNext; }
+};
+
+struct FakeGiftCorner : IGiftCorner {
+  FakeDailyPanel panel;
+  bool due = true;
+  std::uint64_t reset = 0;
+  int endChecks = 0;
+  bool isDailyReady(std::uint64_t, std::function<void()> callback) override {
+    if (due) callback();
+    return due;
+  }
+  void ResetTimerAsset(std::uint64_t ticks) override { reset = ticks; }
+  void EndCheckingForRoulette() override { ++endChecks; }
+  IDailyRewardPanel* rewardComponent() override { return &panel; }
+};
+
+class DailyBannerTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    Server::Time::TimeManager::hasInet = [this] { return online; };
+    bonus = engine::GameObject::Create("Bonus");
+    menu->bonusButton = bonus;
+    menu->transitions = &corner;
+  }
+  void TearDown() override { Server::Time::TimeManager::hasInet = nullptr; }
+  void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds * 60), frame); }
+  bool online = true;
+  engine::GameObject* bonus = nullptr;
+  FakeGiftCorner corner;
+};
+
+TEST_F(DailyBannerTest, TheBannerOpensTheClaimAndTheBackKeyClosesItOnlyTwoSecondsLater) {
+  menu->EveryDayBonus();
+  EXPECT_TRUE(menu->everydayBonusBanner.isActive());
+  EXPECT_EQ(corner.panel.claimsShown, 1);
+  PressBack();  // too early: the banner stays
+  EXPECT_TRUE(menu->everydayBonusBanner.isActive());
+  Run(2.1f);
+  EXPECT_TRUE(menu->isDaylyBannerActive);
+  EXPECT_FALSE(bonus->activeSelf());  // the bonus button goes 2 s after the banner opened
+  PressBack();
+  EXPECT_FALSE(menu->everydayBonusBanner.isActive());
+  EXPECT_FALSE(menu->isDaylyBannerActive);
+  EXPECT_EQ(menu->everydayBonusBackButton.presses, 1);
+}
+
+TEST_F(DailyBannerTest, OfflineAfterTheGuideTheBannerStaysShutAndAtGuidedStepZeroItsBackDoesNothing) {
+  online = false;
+  menu->EveryDayBonus();
+  EXPECT_FALSE(menu->everydayBonusBanner.isActive());
+  online = true;
+  profile->customMenu = 0;
+  menu->EveryDayBonus();
+  ASSERT_TRUE(menu->everydayBonusBanner.isActive());
+  menu->EveryBonusBack();
+  EXPECT_TRUE(menu->everydayBonusBanner.isActive());
+}
+
+TEST_F(DailyBannerTest, AReadyGiftShowsTheBonusButtonAndTheDoubleClaimOnlyForANonHeroAfterTheGuide) {
+  struct Case {
+    bool heroNext;
+    int customMenu;
+    bool doubleShown;
+  };
+  for (const Case& c : {Case{false, 5, true}, Case{true, 5, false}, Case{false, 3, false}}) {
+    bonus->SetActive(false);
+    corner.panel.heroNext = c.heroNext;
+    profile->customMenu = c.customMenu;
+    menu->ActivateBonusButtonOnReady();
+    EXPECT_TRUE(bonus->activeSelf());
+    EXPECT_FALSE(corner.panel.ads->activeSelf());
+    EXPECT_FALSE(corner.panel.claim->activeSelf());
+    EXPECT_EQ(corner.panel.twice->activeSelf(), c.doubleShown) << c.heroNext << " " << c.customMenu;
+  }
+}
+
+TEST_F(MenuTest, TheStoryHintShowsItsPictureFromTheStartForTwentySevenAndAHalfSeconds) {
+  auto* go = engine::GameObject::Create("Hint");
+  menu->img = go->AddComponent<engine::UiImage>();
+  menu->img->setEnabled(false);
+  menu->ShowStoryArrows();
+  EXPECT_TRUE(menu->img->enabled());
+  engine.RunFrames(60 * 27, frame);
+  EXPECT_TRUE(menu->img->enabled());
+  engine.RunFrames(60, frame);
+  EXPECT_FALSE(menu->img->enabled());
+}
+
 }  // namespace
 }  // namespace Brawler
