@@ -43,7 +43,8 @@ for i,k in enumerate(KINDS):
        {'type':'SpriteRenderer','shape':2,'size':[L,H],'color':col,'sortingOrder':3},
        {'type':'GunController','asset':k,'shootPoint':'Muzzle','shellPosition':'ShellPort','flash':'Muzzle/Flash',
         'notTakenEffect':'Glow','rotateFlash':True,'rotationType':0}
-     ],
+     ] + ([{'type':'AudioSource','clip':'spin_up','loop':True,'playOnAwake':False,'volume':0,'output':'Effects'}]
+          if asset['shootDelayTime'] > 0 else []),
      'children': [
        {'name':'Grip','position':[-L*0.25,-H*0.9],'components':[{'type':'SpriteRenderer','shape':2,'size':[H*0.7,H*1.2],'color':col,'sortingOrder':3}]},
        {'name':'Barrel','position':[L*0.5,H*0.1],'components':[{'type':'SpriteRenderer','shape':1,'size':[L*0.25,H*0.45],'color':'#1E1E22','sortingOrder':4}]},

@@ -162,10 +162,19 @@ TEST_F(GunFiringTest, TheSpinUpSoundRisesWithinFullVolumeAndAGunWithoutSpinUpIsL
   for (const Case& c : cases) {
     GunController* gun = GiveGun(c.kind);
     ASSERT_NE(gun, nullptr);
-    auto* s = gun->gameObject()->AddComponent<engine::AudioSource>();
-    s->setVolume(0);
-    gun->source = s;
     const float spin = gun->Asset()->shootDelayTime;
+    // A gun that spins up brings its own looping sound; for one without, the test adds a source.
+    auto* s = gun->source.get();
+    if (spin > 0) {
+      ASSERT_NE(s, nullptr) << c.kind << "'s template has no spin-up sound";
+      ASSERT_NE(s->clip(), nullptr);
+      EXPECT_TRUE(s->loop());
+    } else {
+      EXPECT_EQ(s, nullptr) << c.kind;
+      s = gun->gameObject()->AddComponent<engine::AudioSource>();
+      s->setVolume(0);
+      gun->source = s;
+    }
     float last = 0;
     for (int i = 0; i < c.steps; ++i) {
       Hold({1, 0}, 1);
@@ -173,10 +182,14 @@ TEST_F(GunFiringTest, TheSpinUpSoundRisesWithinFullVolumeAndAGunWithoutSpinUpIsL
       EXPECT_LE(s->volume(), 1.0f) << c.kind;
       if (spin > 0 && (i + 1) * kStep <= spin) {
         EXPECT_GE(s->volume(), last) << c.kind << " rises while it spins up";
+        EXPECT_TRUE(s->isPlaying()) << c.kind << " is heard while it spins up";
         last = s->volume();
       }
     }
-    if (spin > 0) EXPECT_NEAR(last, 1.0f, 0.05f) << "full volume when spun up";
+    if (spin > 0) {
+      EXPECT_NEAR(last, 1.0f, 0.05f) << "full volume when spun up";
+      EXPECT_FALSE(s->isPlaying()) << "spun up: the loop gives way to the shots";
+    }
     else EXPECT_FLOAT_EQ(s->volume(), 1.0f) << "no spin-up: full volume at once";
     Hold({0, 0}, 80);
     EXPECT_FLOAT_EQ(s->volume(), 0.0f) << c.kind << ": released, it fades to silence";
