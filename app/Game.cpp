@@ -23,6 +23,7 @@
 #include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
+#include "screens/ScreensComponents.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/ServicesModule.h"
 #include "platform/ui/UiComponents.h"
@@ -109,6 +110,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   RegisterRewardsComponents();
   RegisterServicesComponents();
   RegisterUiComponents();
+  RegisterScreensComponents();
   RegisterStartupComponents();
   if (!options.session.empty())
     if (auto type = CommandLineSession::Parse(options.session, nullptr)) CommandLineSession::Arrange(*type);

@@ -43,6 +43,8 @@ struct StoryLevel {
   std::string levelSprite;
   int SoulsReward = 0;
   BotDifficulties botDifficulties;
+  // Pictures (sprite asset paths): the reward and the weapon badge.
+  std::string receivedReward, notReceivedReward, openedWeaponsSprite, closedWeaponsSprite;
 
   template <class V>
   void Fields(V& v) {
@@ -51,6 +53,10 @@ struct StoryLevel {
     v("levelSprite", levelSprite);
     v("SoulsReward", SoulsReward);
     v("botDifficulties", botDifficulties);
+    v("receivedReward", receivedReward);
+    v("notReceivedReward", notReceivedReward);
+    v("openedWeaponsSprite", openedWeaponsSprite);
+    v("closedWeaponsSprite", closedWeaponsSprite);
   }
 };
 
@@ -58,11 +64,21 @@ struct StoryLevel {
 struct StoryModSettings {
   std::vector<StoryLevel> story;
   float changeLeagueX = 0;
+  // Pictures (sprite asset paths): the lines under reached and unreached cards, the league logos,
+  // the final card's hero after and before the final reward.
+  std::string selectedLineSprite, unSelectedLineSprite, League1, League2, jackSpriteForFinalOpen,
+      jackSpriteForFinalClosed;
 
   template <class V>
   void Fields(V& v) {
     v("story", story);
     v("changeLeagueX", changeLeagueX);
+    v("selectedLineSprite", selectedLineSprite);
+    v("unSelectedLineSprite", unSelectedLineSprite);
+    v("League1", League1);
+    v("League2", League2);
+    v("jackSpriteForFinalOpen", jackSpriteForFinalOpen);
+    v("jackSpriteForFinalClosed", jackSpriteForFinalClosed);
   }
 };
 

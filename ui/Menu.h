@@ -136,6 +136,8 @@ class Menu : public engine::Component, public IBannerStorySetupButton {
   void ActivateBonusButtonOnReady();
   void SetupStoryBannerBackButton() override;
   void HideNoadsButton();
+  /// The menu's own session starter (the story ladder hands it its banner).
+  Matches::SessionManager& Sessions() { return ownSessions_; }
 
   /// The card index ScrollPosition picks for a profile: the guide hero at guided step 2, every third
   /// visit a locked hero the balance can pay for, else the selected hero (0 with no card found).

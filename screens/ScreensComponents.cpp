@@ -1,0 +1,63 @@
+#include "screens/ScreensComponents.h"
+
+#include <cmath>
+
+#include "foundation/ScreenReport.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/di/ComponentTypes.h"
+#include "screens/StoryBanner.h"
+
+namespace Brawler {
+
+namespace {
+// The story ladder as the player sees it: open or not, the card the hero stands under (or walks to),
+// the lines under the cards, the pop-up on top, the logo and the start button.
+nlohmann::ordered_json DescribeLadder() {
+  auto* installer = engine::FindObjectOfType<Story::StoryInstaller>(true);
+  if (!installer) return nullptr;
+  Story::StoryBanner& banner = installer->Banner();
+  const Story::StoryBannerSettings& s = installer->bannerSettings;
+  nlohmann::ordered_json out;
+  out["open"] = banner.IsOpen;
+  const auto* hero = s.CurrentCharacter ? dynamic_cast<const engine::RectTransform*>(s.CurrentCharacter->transform()) : nullptr;
+  int nearest = -1;
+  float best = 1e9f;
+  nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+  for (int i = 0; i < static_cast<int>(s.cards.size()); ++i) {
+    const Story::LevelCard* card = s.cards[static_cast<size_t>(i)].get();
+    lines.push_back(card && card->selectLine ? card->selectLine->spritePath() : "");
+    if (!hero) continue;
+    const float d = (banner.HeroPositionUnder(i) - hero->anchoredPosition()).magnitude();
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  out["heroCard"] = nearest;
+  out["heroAtCard"] = best < 0.5f;
+  out["heroMoving"] = banner.Moving();
+  out["lines"] = lines;
+  const auto& r = s.rewardBannerSettings;
+  std::string popup;
+  if (r.soulsReward.holder && r.soulsReward.holder->activeSelf()) popup = "souls";
+  if (r.weaponReward.holder && r.weaponReward.holder->activeSelf()) popup = "weapon";
+  if (r.finalBossReward.holder && r.finalBossReward.holder->activeSelf()) popup = "final";
+  if (r.adBannerForPoint.holder && r.adBannerForPoint.holder->activeSelf()) popup = "checkpoint";
+  out["popup"] = popup;
+  out["logo"] = s.LeagueLogo ? s.LeagueLogo->spritePath() : "";
+  out["startInteractable"] = s.startButton && s.startButton->interactable();
+  out["done"] = s.DoneAnimation && s.DoneAnimation->activeSelf();
+  return out;
+}
+}  // namespace
+
+void RegisterScreensComponents() {
+  ScreenReport::AddPart("storyLadder", [] { return DescribeLadder(); });
+  engine::RegisterComponent<Story::StoryInstaller>("StoryInstaller");
+  engine::RegisterComponent<Story::LevelCard>("LevelCard");
+  engine::RegisterComponent<Story::StoryRewardBannerState>("StoryRewardBannerState");
+  engine::RegisterComponent<Story::StoryLogoChanger>("StoryLogoChanger");
+}
+
+}  // namespace Brawler
