@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/di/DiContainer.h"
 #include "progression/SoulsHandler.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
@@ -496,9 +497,16 @@ namespace {
 /// The session starter the hero store's play button uses (the store's installer made it), or null.
 Matches::SessionManager* StoreSessions() {
   auto* store = engine::FindObjectOfType<HeroStore>(true);
-  return store ? dynamic_cast<Matches::SessionManager*>(store->sessionLoader) : nullptr;
+  return store ? dynamic_cast<Matches::SessionManager*>(store->SessionLoader()) : nullptr;
 }
 }  // namespace
+
+void StoryInstaller::InstallBindings(engine::DiContainer& container) {
+  if (!container.HasBinding<StoryBannerSettings>()) container.Bind<StoryBannerSettings>().FromInstance(&bannerSettings).AsSingle();
+  container.Bind<IBannerHandler, Matches::IOpenBanner, StoryBanner>().FromInstance(&banner_).AsSingle();
+  if (Menu* menu = engine::FindObjectOfType<Menu>(true); menu && !container.HasBinding<IBannerStorySetupButton>())
+    container.Bind<IBannerStorySetupButton, Menu>().FromInstance(menu).AsSingle();
+}
 
 void StoryInstaller::Awake() {
   Menu* menu = engine::FindObjectOfType<Menu>(true);

@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/di/MonoInstaller.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -235,9 +236,10 @@ class StoryLogoChanger : public engine::Component {
   StoryBannerSettings* settings_ = nullptr;
 };
 
-/// The menu scene's story ladder: holds the ladder's scene values, makes the banner and hands it to
-/// the menu and its session starter; the start button starts the story session.
-class StoryInstaller : public engine::Component {
+/// The menu scene's story ladder: holds the ladder's scene values and the banner, binds both (and the
+/// menu) for the scene's components, hands the banner to the menu and its session starters; the start
+/// button starts the story session.
+class StoryInstaller : public engine::MonoInstaller {
  public:
   StoryBannerSettings bannerSettings;
 
@@ -246,6 +248,7 @@ class StoryInstaller : public engine::Component {
     bannerSettings.Fields(v);
   }
 
+  void InstallBindings(engine::DiContainer& container) override;
   void Awake() override;
   void Start() override;
   void StoryStartCallback();

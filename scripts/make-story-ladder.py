@@ -181,6 +181,11 @@ def patch_menu(levels):
             at = next((i for i, c in enumerate(o["children"]) if c["name"] == "Blocker"), len(o["children"]))
             o["children"].insert(at, panel)
     scene["objects"] = [o for o in scene["objects"] if o["name"] != "Story"] + [installer(levels)]
+    # The scene's context installs the ladder's bindings too.
+    for o in scene["objects"]:
+        for c in o["components"]:
+            if c["type"] == "SceneContext" and "Story" not in c.setdefault("monoInstallers", []):
+                c["monoInstallers"].append("Story")
     with open(path, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)
         f.write("\n")

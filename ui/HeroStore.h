@@ -60,6 +60,8 @@ class HeroStore : public engine::Component, public engine::IDisposable {
   /// The store's purchase (coins) and start buttons, for the menu's report.
   engine::Button* buyButton() const { return storeSettings ? storeSettings->coins.get() : nullptr; }
   engine::Button* playButton() const { return storeSettings ? storeSettings->play.get() : nullptr; }
+  /// The session starter its start button calls (the story ladder hands it its banner).
+  Matches::ISessionLoader* SessionLoader() const { return sessionLoader; }
 
   std::vector<HeroType> heroTypes;
   int prevIndex = -1;
