@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/EnumNames.h"
 #include "foundation/HeroStoreData.h"
 #include "foundation/LevelManager.h"
 #include "foundation/SaveFile.h"
@@ -306,39 +305,20 @@ void StoryBanner::GetFinalReward(int i) {
   if (pop.collectBtn) pop.collectBtn->onClick.SetListener([this, reward, i] { GetSouls(reward, i, true); });
 }
 
-void StoryBanner::GetSouls(int amount, int i, bool isFinal) {
+void StoryBanner::GetSouls(int /*amount*/, int i, bool isFinal) {
   RewardBannerSettings& r = settings_->rewardBannerSettings;
-  StorySave& save = Save();
   engine::GameObject* holder = isFinal ? r.finalBossReward.holder.get() : r.soulsReward.holder.get();
-  // A second press, or a reward taken already, grants nothing.
-  if (!Matches::StoryRules::Collect(save, i)) {
-    ClosePopup(holder);
-    return;
-  }
-  isRewardBannerActive = false;
-  SetActive(r.BannerShadow.get(), false);
-  if (auto* souls = engine::FindObjectOfType<SoulsHandler>(true)) souls->AddSoulsAnimation(amount, true);
-  else engine::Log::Warning("StoryBanner: no souls counter in the scene; " + std::to_string(amount) + " souls unpaid");
-  if (Analytics* a = A()) {
-    a->LogCurrencyFromLeague(Analytics::Currency::Souls, amount, i);
-    a->LogCurrencyFromAd(Analytics::Currency::Souls, amount, Analytics::AdvertisementPlacementID::video);
-  }
-  FireBanner(false);
-  SetActive(holder, false);
+  using Kind = Matches::StoryRules::RewardKind;
+  // The level's own souls, once: a second press, or a reward taken already, grants nothing.
+  const bool collected = Matches::StoryRules::CollectReward(Save(), SaveFile::Instance()->heroSaveSettings, Ladder().story, i,
+                                                            isFinal ? Kind::Final : Kind::Souls,
+                                                            engine::FindObjectOfType<SoulsHandler>(true));
+  ClosePopup(holder);
+  if (!collected) return;
   if (LevelCard* card = Card(i)) SetSprite(card->rewardImage.get(), Ladder().story[static_cast<size_t>(i)].receivedReward);
   if (isFinal) {
-    if (Analytics* a = A()) a->StoryFinished();
     if (LevelCard* card = Card(i)) SetSprite(card->JackReward.get(), Ladder().jackSpriteForFinalOpen);
     if (settings_->startButton) settings_->startButton->setInteractable(false);
-    if (i == Levels() - 1 && Won(save, i)) {
-      HeroSaveSettings& heroes = SaveFile::Instance()->heroSaveSettings;
-      if (std::find(heroes.unlockedHeroes.begin(), heroes.unlockedHeroes.end(), HeroType::JackSparrow) ==
-          heroes.unlockedHeroes.end())
-        heroes.unlockedHeroes.push_back(HeroType::JackSparrow);
-      heroes.selectedHero = HeroType::JackSparrow;
-      save.storyFinished = true;
-      if (Analytics* a = A()) a->LogGetCharacter(Analytics::CharacterSource::League, EnumName(HeroType::JackSparrow));
-    }
   }
   // Saved at once, so that a quit now can not hand the same reward out again.
   SaveProgress();
@@ -353,8 +333,8 @@ void StoryBanner::GetWeaponReward(int i) {
 
 void StoryBanner::GetWeaponRewardCallback(int i) {
   RewardBannerSettings::WeaponReward& pop = settings_->rewardBannerSettings.weaponReward;
-  StorySave& save = Save();
-  const bool collected = Matches::StoryRules::Collect(save, i);
+  const bool collected = Matches::StoryRules::CollectReward(Save(), SaveFile::Instance()->heroSaveSettings, Ladder().story,
+                                                            i, Matches::StoryRules::RewardKind::WeaponBadge, nullptr);
   isRewardBannerActive = false;
   SetActive(settings_->rewardBannerSettings.BannerShadow.get(), false);
   if (collected)
