@@ -128,7 +128,7 @@ void EndCharacterDrawer::SetUIDeathmatch() {
     if (entry.target) standing.push_back(&entry);
   std::stable_sort(standing.begin(), standing.end(),
                    [](const auto* a, const auto* b) { return a->damage.kdPoints > b->damage.kdPoints; });
-  const DeathmatchManager* dm = engine::FindObjectOfType<DeathmatchManager>(true);
+  const DeathmatchManager* dm = &hdm->Deathmatch();
   const float y = charPanelParent ? charPanelParent->anchoredPosition().y : 0.0f;
   for (size_t p = 0; p < standing.size(); ++p) {
     Targets::Target* target = standing[p]->target.get();
