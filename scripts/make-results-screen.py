@@ -185,9 +185,9 @@ def anim():
 
 
 def char_panel():
-    """One character panel, 280 x 640 (a deathmatch's four at 0.8 of it fit the 1920-wide canvas side by
+    """One character panel, 230 x 640 (a deathmatch's four at 0.8 of it fit the 1920-wide canvas side by
     side): its look, header ribbon, platform and the deathmatch name and points."""
-    return obj("CharPanel", [rect([0, 0.5], [0, 0.5], [0, 0], [280, 640]),
+    return obj("CharPanel", [rect([0, 0.5], [0, 0.5], [0, 0], [230, 640]),
                              {"type": "UiImage", "color": "#FFFFFF"},
                              {"type": "CharPanelData", "UIBG": ["."], "headerText": "Header/Text",
                               "UIheader": "Header", "UIplatform": "Platform", "auraPos": "Aura",
@@ -195,9 +195,9 @@ def char_panel():
                               "dmName": "Name/Value",
                               "dmHeaders": ["sprites/Results/Place%d.png" % p for p in range(1, 5)]}], [
         obj("Aura", [rect([0.5, 0.5], [0.5, 0.5], [0, 20], [0, 0])]),
-        obj("Header", [rect([0.5, 1], [0.5, 1], [0, -10], [270, 90], [0.5, 1]), {"type": "UiImage", "color": "#FFFFFF"}], [
-            obj("Text", [rect([0.12, 0.12], [0.88, 0.92]), text("", 34)])]),
-        obj("Platform", [rect([0.5, 0], [0.5, 0], [0, 60], [240, 70]), {"type": "UiImage", "color": "#FFFFFF",
+        obj("Header", [rect([0.5, 1], [0.5, 1], [0, -10], [224, 84], [0.5, 1]), {"type": "UiImage", "color": "#FFFFFF"}], [
+            obj("Text", [rect([0.12, 0.12], [0.88, 0.92]), text("", 30)])]),
+        obj("Platform", [rect([0.5, 0], [0.5, 0], [0, 60], [200, 64]), {"type": "UiImage", "color": "#FFFFFF",
                                                                        "sprite": "sprites/Results/Platform.png"}]),
         obj("Name", [rect([0, 1], [1, 1], [0, -108], [-24, 84], [0.5, 1])], [
             obj("Value", [rect([0, 0], [1, 1]), text("", 30, wrap=True)])], active=False),
