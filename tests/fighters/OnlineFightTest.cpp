@@ -30,15 +30,6 @@ class OnlineFightTest : public OnlineFightFixture {
   std::string PeerPath() const override { return BRAWLER_FIGHTER_NET_PEER_PATH; }
 };
 
-// In the sanitizer build the two processes run several times slower and out of step, and the other
-// device's fighter is often shoved out of reach before the first punch lands, so the two tests whose
-// punch must land are left to the plain build there (they run in every plain build).
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_WHEN_SANITIZED() GTEST_SKIP() << "the punch timing needs the plain build"
-#else
-#define SKIP_WHEN_SANITIZED() (void)0
-#endif
-
 /// The fighters start within a punch of each other. (They touch without pushing each other: each
 /// device moves only its own fighter, and the other's only as it is streamed.)
 class CloseFightTest : public OnlineFightTest {
@@ -47,7 +38,6 @@ class CloseFightTest : public OnlineFightTest {
 };
 
 TEST_F(CloseFightTest, TheMastersPunchesAreBookedAndAppliedOncePerHitOnBothDevices) {
-  SKIP_WHEN_SANITIZED();
   const float damage = a.tuning.settings().punchDamage;
   // Our fighter punches toward theirs.
   std::string error;
@@ -112,7 +102,6 @@ TEST_F(CloseFightTest, TheOtherPlayersPunchesAreDecidedByTheMaster) {
 }
 
 TEST_F(CloseFightTest, AKillingPunchKillsOnBothDevicesAndTheRemainsAreEachDevicesOwn) {
-  SKIP_WHEN_SANITIZED();
   const float damage = a.tuning.settings().punchDamage;
   a.Fighter(theirs)->SetHealth(damage);
   ASSERT_EQ(Ask("health " + std::to_string(theirs) + " " + std::to_string(damage), "health"), "health 1");
