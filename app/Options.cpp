@@ -66,7 +66,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+      // "--data-dir --help" would otherwise make a folder called "--help".
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         error = "option " + a + " needs a value";
         return false;
       }

@@ -46,6 +46,8 @@ check "an earlier frame differs from it" bash -c "! cmp -s '$WORK/run-20.png' '$
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 --screenshot "$WORK/late.png" --screenshot-at 50 2>"$WORK/err.txt"
 check "a screenshot frame past the end of the run fails the run" test $? -eq 1
 check "and says which frame" grep -q 'frame 50' "$WORK/err.txt"
+(cd "$WORK" && "$BRAWLER" --headless --data-dir --help --frames 1 2>/dev/null)
+check "an option whose value is missing takes no next option as it" test $? -eq 2 -a ! -e "$WORK/--help"
 for bad in "--screenshot-at 0 --screenshot $WORK/x.png" "--screenshot-at x --screenshot $WORK/x.png" "--screenshot-at 5"; do
   # shellcheck disable=SC2086
   "$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 $bad 2>/dev/null
