@@ -107,6 +107,13 @@ burst('AcidSplash', '#8CFF5A', 12, [0.5,2.5], [0.06,0.12], [0.2,0.4])
 burst('Explosion', '#FF9A3A', 40, [2.0,6.0], [0.12,0.3], [0.25,0.5], radius=0.3)
 burst('SawSparks', '#FFFFFF', 10, [2.0,4.0], [0.03,0.06], [0.1,0.2])
 burst('Shell', '#D9A441', 1, [1.0,2.0], [0.05,0.06], [0.6,0.8], radius=0.01)
+# Shells fall, bounce off the ground and clink once.
+shell = json.load(open(f'{A}/prefabs/Shell.json'))
+shell['components'][0]['main'].update(gravityModifier=1, simulationSpace=1)
+shell['components'][0]['collision'] = {'enabled':True,'bounce':0.4,'lifetimeLoss':0}
+shell['components'] += [{'type':'AudioSource','playOnAwake':False,'output':'Effects'},
+                        {'type':'ShellCollisionAudio','soundToPlay':1}]
+w(f'{A}/prefabs/Shell.json', shell)
 
 imp = lambda **kw: dict(dict(damage=10, deathForce=20, wallImpact='BulletImpact', bodyImpact='BulletImpact', damagebleType=0, type=10), **kw)
 w(f'{A}/Weapons/Impacts/Bullet.json', imp(damage=12, type=3))

@@ -10,6 +10,7 @@
 #include "platform/di/ComponentTypes.h"
 #include "weapons/Bomb.h"
 #include "weapons/BulletDestroy.h"
+#include "weapons/BulletHole.h"
 #include "weapons/CollisionEffectsController.h"
 #include "weapons/EndBombsSpawner.h"
 #include "weapons/ExplosionCon.h"
@@ -17,6 +18,7 @@
 #include "weapons/GunSpawner.h"
 #include "weapons/LineDrawer.h"
 #include "weapons/NonBulletCon.h"
+#include "weapons/ShellCollisionAudio.h"
 #include "weapons/WeaponReport.h"
 
 namespace Brawler::Weapons {
@@ -31,6 +33,8 @@ void RegisterWeapons() {
   engine::RegisterComponent<GunSpawner>("GunSpawner");
   engine::RegisterComponent<EndBombsSpawner>("EndBombsSpawner");
   engine::RegisterComponent<Bomb>("Bomb");
+  engine::RegisterComponent<BulletHole>("BulletHole");
+  engine::RegisterComponent<ShellCollisionAudio>("ShellCollisionAudio");
 
   GunPosition::onGunTakenSound = [] {
     if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
