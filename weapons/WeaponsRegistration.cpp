@@ -16,6 +16,7 @@
 #include "weapons/ExplosionCon.h"
 #include "weapons/GunController.h"
 #include "weapons/GunSpawner.h"
+#include "weapons/GunsAnimationEvent.h"
 #include "weapons/LineDrawer.h"
 #include "weapons/NonBulletCon.h"
 #include "weapons/ShellCollisionAudio.h"
@@ -35,6 +36,7 @@ void RegisterWeapons() {
   engine::RegisterComponent<Bomb>("Bomb");
   engine::RegisterComponent<BulletHole>("BulletHole");
   engine::RegisterComponent<ShellCollisionAudio>("ShellCollisionAudio");
+  engine::RegisterComponent<GunsAnimationEvent>("GunsAnimationEvent");
 
   GunPosition::onGunTakenSound = [] {
     if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)

@@ -1,5 +1,6 @@
 // What shots leave behind in the practice arena: spent shells that clink on the ground a set number
-// of times each time they are thrown, and bullet holes that turn at random and fade after a while.
+// of times each time they are thrown, bullet holes that turn at random and fade after a while, and
+// the dragon gun's animated effects.
 #include <set>
 
 #include "foundation/AudioFiles.h"
@@ -9,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/BulletHole.h"
+#include "weapons/GunsAnimationEvent.h"
 #include "weapons/ShellCollisionAudio.h"
 
 namespace Brawler::Testing {
@@ -84,6 +86,26 @@ TEST_F(ShotTraceTest, ABulletHoleShowsOneOfItsSpritesTurnedAtRandomAndFadesAfter
     go->SetActive(false);
   }
   EXPECT_GT(turns.size(), 1u) << "each showing is turned anew";
+}
+
+TEST_F(ShotTraceTest, TheDragonGunsAnimationEventPlaysEveryOneOfItsEffects) {
+  engine::GameObject* go = engine::GameObject::Create("DragonGunAnimation");
+  go->SetActive(false);
+  auto* events = go->AddComponent<Weapons::GunsAnimationEvent>();
+  std::vector<engine::ParticleSystem*> systems;
+  for (const char* name : {"Fire", "Smoke"}) {
+    engine::GameObject* child = engine::GameObject::Create(name);
+    child->transform()->SetParent(go->transform());
+    auto* ps = child->AddComponent<engine::ParticleSystem>();
+    ps->main().playOnAwake = false;
+    systems.push_back(ps);
+    events->systemsForDragonGun.emplace_back(ps);
+  }
+  events->systemsForDragonGun.emplace_back();  // a lost reference is passed over
+  go->SetActive(true);
+  for (auto* ps : systems) EXPECT_FALSE(ps->isPlaying());
+  go->SendMessage("PlayEffectDragonGun");
+  for (auto* ps : systems) EXPECT_TRUE(ps->isPlaying());
 }
 
 }  // namespace
