@@ -12,6 +12,7 @@
 #include "foundation/PlayerGlobalSettings.h"
 #include "match/HealthDamageManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/os/Vibration.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -262,7 +263,8 @@ void GunController::Bullet(engine::Vector2 joystick, int seed) {
   if (AudioManager* audio = AudioManager::instance) audio->PlayOneShotShootMixer(shootAudio);
   if (impulse && HolderIsLocal()) {
     impulse->GenerateImpulse();
-    // The device's vibration has no counterpart on a desktop; the profile's switch is still honoured.
+    const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+    if (profile && profile->vibro) engine::Vibration::Vibrate(kShotVibrationMs);
   }
   GunRandom::InitState(static_cast<uint32_t>(seed));
   if (gameObject()->activeInHierarchy()) shootBullet_ = StartCoroutine(ShootBullet(joystick));

@@ -83,6 +83,8 @@ class GunController : public engine::Component,
   engine::Ref<engine::NetworkView> pView;
   engine::Ref<engine::AudioSource> source;
   engine::Ref<engine::ImpulseSource> impulse;
+  /// How long a shot of the local fighter shakes the device (with the profile's vibration on).
+  static constexpr long kShotVibrationMs = 30;
   float flashStartRot = 0;
   bool _hasFlash = false;
   Clip shootAudio;

@@ -5,6 +5,9 @@
 
 #include "fighters/FoundationServices.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/os/Vibration.h"
+#include "platform/render/ImpulseSource.h"
+#include "foundation/PlayerGlobalSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/CollisionEffectsController.h"
@@ -195,6 +198,35 @@ TEST_F(GunFiringTest, TheSpinUpSoundRisesWithinFullVolumeAndAGunWithoutSpinUpIsL
     EXPECT_FLOAT_EQ(s->volume(), 0.0f) << c.kind << ": released, it fades to silence";
     holder->DropGun();
   }
+}
+
+TEST_F(GunFiringTest, AShotOfThePlayersOwnGunShakesTheDeviceOnlyWithVibrationOn) {
+  PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+  if (!profile) profile = PlayerGlobalSettings::CreateInstance();
+  ASSERT_NE(profile, nullptr);
+  struct Case {
+    bool vibro;
+    GunPosition::CharacterType holderType;
+    int vibrations;
+  } cases[] = {{true, GunPosition::CharacterType::Player, 1},
+               {false, GunPosition::CharacterType::Player, 0},
+               {true, GunPosition::CharacterType::Bot, 0}};
+  for (const Case& c : cases) {
+    GunController* gun = GiveGun("Pistol");
+    ASSERT_NE(gun, nullptr);
+    gun->impulse = gun->gameObject()->AddComponent<engine::ImpulseSource>();
+    profile->vibro = c.vibro;
+    holder->type = c.holderType;
+    engine::Vibration::Reset();
+    gun->Fire({1, 0}, 7);
+    EXPECT_EQ(engine::Vibration::Count(), c.vibrations) << c.vibro << " " << static_cast<int>(c.holderType);
+    if (c.vibrations) {
+      EXPECT_EQ(engine::Vibration::LastDuration(), GunController::kShotVibrationMs);
+    }
+    holder->type = GunPosition::CharacterType::Bot;
+    holder->DropGun();
+  }
+  profile->vibro = true;
 }
 
 TEST_F(GunFiringTest, TheFlashTurnsByItsRotationType) {
