@@ -11,6 +11,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/FaderToLevel.h"
 #include "foundation/LevelManager.h"
+#include "foundation/LevelSettingInfo.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
@@ -18,6 +19,8 @@
 #include "foundation/TimeManager.h"
 #include "match/BotSkins.h"
 #include "match/HealthDamageManager.h"
+#include "match/IMatchSettingsMenu.h"
+#include "match/IStopsAtGameOver.h"
 #include "match/MatchReport.h"
 #include "match/MatchRules.h"
 #include "match/MatchSettings.h"
@@ -166,6 +169,30 @@ void ResultsHandler::YouLose(bool left) {
   WinCount(false);
 }
 
+void ResultsHandler::YouWinReal(bool left) {
+  if (left) SetOtherLeftState(false);
+}
+
+void ResultsHandler::YouLoseReal(bool left) {
+  lose = true;
+  if (left) SetOtherLeftState(true);
+}
+
+void ResultsHandler::LoadLevel(const std::string& levelName) {
+  engine::Time::SetTimeScale(1);
+  engine::Time::SetFixedDeltaTime(0.02f);
+  engine::SceneManager::LoadScene(levelName);
+}
+
+void ResultsHandler::LoadLevel(int buildIndex) {
+  const std::string levelName = engine::SceneLibrary::SceneAt(buildIndex);
+  if (levelName.empty()) {
+    engine::Log::Error("No scene at build index " + std::to_string(buildIndex));
+    return;
+  }
+  LoadLevel(levelName);
+}
+
 void ResultsHandler::SetOtherLeftState(bool youDisc) {
   if (!youDisc) SetStatus(mpStatusText.get(), PlayerLeftText);
   MatchReport::Status(youDisc ? "You left" : PlayerLeftText);
@@ -207,6 +234,7 @@ void ResultsHandler::FadeToLevel(const std::string& levelName) {
 
 engine::Routine ResultsHandler::ChangeTimeScale() {
   if (gameSettings) gameSettings->SetActive(false);
+  if (auto* settingsScript = engine::FindObjectOfType<IMatchSettingsMenu>()) settingsScript->ClosePanels();
   if (deathCam && !deathCam->enabled()) deathCam->setEnabled(true);
   float p = 0;
   do {
@@ -235,6 +263,9 @@ void ResultsHandler::ShowGameOver() {
   if (mm && mm->inputBlocker) mm->inputBlocker->SetActive(false);
   disableHud = true;
   for (Managers::InputManager* input : engine::FindObjectsOfType<Managers::InputManager>()) input->disableControls = true;
+  // The gun spawners and the way-point movers stop with the slide.
+  for (IStopsAtGameOver* stopping : engine::FindObjectsOfType<IStopsAtGameOver>())
+    if (auto* component = dynamic_cast<engine::Component*>(stopping)) component->setEnabled(false);
   // Without a slide in the scene the slide's events come at once.
   if (!slidePanel) {
     OnSlideStart();
@@ -451,6 +482,26 @@ void ResultsHandler::SetLoseEnergy() {
   profile->SaveToDefaultPath();
 }
 
+void ResultsHandler::MarkPlayed(AchievementStats* achievements, int buildIndex) {
+  CustomAchievementData* data = achievements ? achievements->customAchievementData() : nullptr;
+  if (!data) return;
+  auto addOnce = [](auto& list, auto value) {
+    if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+  };
+  if (buildIndex >= 0) addOnce(data->levelsPlayed, buildIndex);
+  if (const auto* info = engine::FindObjectOfType<LevelSettingInfo>()) addOnce(data->settingsPlayed, info->levelSetting);
+  else engine::Log::Error("No Level Setting info. Please add.");
+}
+
+bool ResultsHandler::PanelHoldsBackKey() const {
+  if (const Upgrades::UpgradesMenu* upgrades = Upgrades::UpgradesMenu::Find())
+    if (upgrades->IsOpen() || upgrades->ShopPanelOpen()) return true;
+  if (const auto* settingsScript = engine::FindObjectOfType<IMatchSettingsMenu>())
+    if (settingsScript->HoldsBackKey()) return true;
+  const auto* offer = engine::FindObjectOfType<Offers::ICustomOffer>();
+  return offer && offer->BannerShowing();
+}
+
 void ResultsHandler::SetStats() {
   const std::string scene = ActiveSceneName();
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
@@ -473,11 +524,14 @@ void ResultsHandler::SetStats() {
   }
   if (StartsWith(scene, "Tutorial")) return;
   DailyQuestData* quests = DailyQuestData::Instance();
+  const int buildIndex = engine::SceneLibrary::BuildIndex(scene);
   if (quests) {
     quests->AddStatistic(DailyStatName::gamesPlayed, 1);
+    quests->AddStatistic(DailyStatName::levelPlayed, std::to_string(buildIndex));
     if (hdm && hdm->GetCurrentPlayerHealth() >= 100) quests->AddStatistic(DailyStatName::flawless, 1);
   }
   CountAchievement(StatName::winStreak, false);
+  MarkPlayed(achievements, buildIndex);
   const bool fromPvp = profile && profile->isFromPvp;
   if (!fromPvp && achievements && achievements->GetStatistic(StatName::testXP) == 2)
     achievements->SetTutorialAchievement(3, false);

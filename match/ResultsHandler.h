@@ -34,6 +34,7 @@
 
 namespace Brawler {
 class PlayerGlobalSettings;
+class AchievementStats;
 }
 namespace Brawler::Offers {
 class IPackTransition;
@@ -216,6 +217,12 @@ class ResultsHandler : public BaseViewPresenter,
   /// Switches the image effects on and raises the volume's weight from 0 to 1 over `ppEnableTime`
   /// (nothing in the match starts it).
   engine::Routine EnablePP();
+  /// Round ends nothing in the match calls: a win only marks a departure; a loss sets `lose` too.
+  void YouWinReal(bool left);
+  void YouLoseReal(bool left);
+  /// Loads a scene at once, at normal time and physics step (nothing in the match calls them).
+  void LoadLevel(const std::string& levelName);
+  void LoadLevel(int buildIndex);
 
   // --- The results screen (ResultsScreen.cpp) ---
   static constexpr const char* DoubleRewardPlacement = "rv_battle_end_2x_reward";
@@ -274,6 +281,9 @@ class ResultsHandler : public BaseViewPresenter,
   void AddWinCountCall(int actorWin, bool win, const engine::RpcInfo& info);
   void SetSuddenDeathCall(int rnd, const engine::RpcInfo& info);
   void MarkLevelPlayed();
+  void MarkPlayed(AchievementStats* achievements, int buildIndex);
+  /// The upgrades screen (or its energy panel or shop), a settings panel or an offer's banner shows.
+  bool PanelHoldsBackKey() const;
   void PayCoins(int amount, bool doubled);
   engine::Routine WaitForShockwave();
   std::vector<engine::AnimatedLayout*> Elements(engine::GameObject* root) const;

@@ -286,6 +286,7 @@ void ResultsHandler::Share() {
 bool ResultsHandler::BackKeyLeadsHome() const {
   if (!afterChest || SceneName() == "Tutorial_3.2") return false;
   if (fader && fader->image && fader->image->activeInHierarchy()) return false;
+  if (PanelHoldsBackKey()) return false;
   return std::none_of(backKeyBlockers.begin(), backKeyBlockers.end(),
                       [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "foundation/EnumNames.h"
+#include "foundation/LevelSettings.h"
 
 namespace Brawler {
 
@@ -36,6 +38,13 @@ enum class StatName : int {
   playSetting
 };
 
+/// The achievements' own records: the level scenes (build indexes) and the arena settings finished,
+/// each once, in order of first play.
+struct CustomAchievementData {
+  std::vector<int> levelsPlayed;
+  std::vector<LevelSetting> settingsPlayed;
+};
+
 /// The store of the player's deeds behind the achievements. The achievements put their store here
 /// when they start (`instance`); until then deeds are not counted and every statistic reads 0.
 class AchievementStats {
@@ -57,6 +66,8 @@ class AchievementStats {
   virtual void UploadAllStats() {}
   /// Refreshes the achievements' status and stores it in the main save.
   virtual void SetUserAchievementData() {}
+  /// The achievements' own records, or null while the store keeps none.
+  virtual CustomAchievementData* customAchievementData() { return nullptr; }
 
   static inline AchievementStats* instance = nullptr;
 };

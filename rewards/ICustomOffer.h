@@ -14,6 +14,8 @@ class ICustomOffer {
   virtual void OnRentingEnd() = 0;
   /// A free bot fight ended: counts a game and the losses in a row (a win resets them).
   virtual void LoosesCounting(bool isLoose) = 0;
+  /// The one-more-chance, rate-the-game or hero-rent banner is showing (the back key is theirs).
+  virtual bool BannerShowing() const { return false; }
 };
 
 }  // namespace Brawler::Offers

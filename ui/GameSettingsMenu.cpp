@@ -320,6 +320,12 @@ void GameSettingsMenu::CloseNoInternet() {
   }
 }
 
+bool GameSettingsMenu::HoldsBackKey() const {
+  for (const engine::AnimatedLayout* panel : {blocker.get(), settingsBanner.get(), localStatsPanel.get()})
+    if (panel && panel->gameObject()->activeInHierarchy()) return true;
+  return false;
+}
+
 void GameSettingsMenu::ClosePanels() {
   if (SettingsOpen()) {
     if (settings && settings->infoBG && settings->infoBG->gameObject()->activeSelf()) {

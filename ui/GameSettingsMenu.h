@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "match/IMatchSettingsMenu.h"
 #include "progression/ProgressionLinks.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -16,7 +17,7 @@ namespace Brawler {
 
 class Menu;
 
-class GameSettingsMenu : public engine::Component, public ISideButtons {
+class GameSettingsMenu : public engine::Component, public ISideButtons, public Matches::IMatchSettingsMenu {
  public:
   engine::Ref<engine::AnimatedLayout> blocker;
   /// The side buttons: settings, three further side buttons, the hero store's back button.
@@ -98,7 +99,8 @@ class GameSettingsMenu : public engine::Component, public ISideButtons {
   void CloseLocalStats();
   void OpenNoInternet();
   void CloseNoInternet();
-  void ClosePanels();
+  void ClosePanels() override;
+  bool HoldsBackKey() const override;
   void SetButtons() {}
   void CheckRedButton() {}
   void CheckRedQuestButton() {}

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "match/IStopsAtGameOver.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
@@ -36,7 +37,9 @@ struct DropItem {
   }
 };
 
-class GunSpawner : public engine::Component, public engine::NetworkRpcReceiver {
+class GunSpawner : public engine::Component,
+                   public engine::NetworkRpcReceiver,
+                   public Matches::IStopsAtGameOver {
  public:
   enum class SpawnType : int { Point = 0, Bound = 1 };
   /// The drop interval's factor in a deathmatch against bots.

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentRegistry.h"
@@ -19,6 +24,8 @@ struct Library {
   std::unordered_map<std::string, SceneLibrary::Builder> builders;
   SceneLibrary::DataLoader loader;
   std::string folder;
+  std::string buildListFile;
+  std::optional<std::vector<std::string>> buildOrder;
 };
 Library& Lib() {
   static Library lib;
@@ -32,7 +39,54 @@ bool SafeSceneName(const std::string& name) {
   if (name == "." || name == "..") return false;
   return true;
 }
+
+std::vector<std::string> ReadBuildList(const std::string& path) {
+  std::vector<std::string> names;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Warning("Scene build list '" + path + "' could not be read: no scene has a build index");
+    return names;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    Log::Error("Scene build list '" + path + "': expected {\"scenes\": [...]}");
+    return names;
+  }
+  for (const auto& entry : doc["scenes"]) {
+    if (!entry.is_string() || !SafeSceneName(entry.get<std::string>())) {
+      Log::Error("Scene build list '" + path + "': an entry that is no scene name is left out");
+      continue;
+    }
+    names.push_back(entry.get<std::string>());
+  }
+  return names;
+}
 }  // namespace
+
+int Scene::buildIndex() const { return SceneLibrary::BuildIndex(name_); }
+
+void SceneLibrary::SetBuildOrder(std::vector<std::string> names) { Lib().buildOrder = std::move(names); }
+void SceneLibrary::SetBuildListFile(const std::string& path) {
+  Lib().buildListFile = path;
+  Lib().buildOrder.reset();
+}
+const std::vector<std::string>& SceneLibrary::BuildOrder() {
+  Library& lib = Lib();
+  if (!lib.buildOrder)
+    lib.buildOrder = ReadBuildList(lib.buildListFile.empty() ? Assets::Path("Settings/SceneList.json") : lib.buildListFile);
+  return *lib.buildOrder;
+}
+int SceneLibrary::BuildIndex(const std::string& name) {
+  const auto& order = BuildOrder();
+  const auto it = std::find(order.begin(), order.end(), name);
+  return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+std::string SceneLibrary::SceneAt(int buildIndex) {
+  const auto& order = BuildOrder();
+  return buildIndex >= 0 && buildIndex < static_cast<int>(order.size()) ? order[static_cast<size_t>(buildIndex)] : "";
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> out;

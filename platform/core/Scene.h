@@ -22,6 +22,8 @@ class Scene {
   const std::string& name() const { return name_; }
   int handle() const { return handle_; }
   bool isLoaded() const { return loaded_; }
+  /// The scene's place in the build list, or -1 when it is not listed.
+  int buildIndex() const;
   std::vector<GameObject*> GetRootGameObjects() const;
 
  private:
@@ -69,6 +71,17 @@ class SceneLibrary {
   static bool Exists(const std::string& name);
   /// Fills `scene`; false (with a log line) when there is no such scene or it could not be read.
   static bool Build(const std::string& name, Scene& scene);
+
+  /// The scenes in build order: a scene's build index is its place in this list. Until it is set,
+  /// the list is read once from the build list file (default <assets>/Settings/SceneList.json,
+  /// {"scenes": ["name", ...]}); a missing or bad file leaves it empty, with a log line.
+  static void SetBuildOrder(std::vector<std::string> names);
+  static void SetBuildListFile(const std::string& path);
+  static const std::vector<std::string>& BuildOrder();
+  /// The scene's build index, or -1 when the scene is not in the build list.
+  static int BuildIndex(const std::string& name);
+  /// The scene at a build index, or "" outside the list.
+  static std::string SceneAt(int buildIndex);
 };
 
 /// The engine's scene bookkeeping (one per Engine).

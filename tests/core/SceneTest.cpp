@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,3 +129,49 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheActiveScene) {
 }
 
 }  // namespace
+
+namespace {
+struct BuildListCase {
+  const char* text;
+  std::vector<std::string> order;
+};
+}  // namespace
+
+TEST(SceneBuildList, ABuildIndexIsTheScenesPlaceInTheListFile) {
+  const std::string path = ::testing::TempDir() + "scene-build-list.json";
+  const BuildListCase cases[] = {
+      {R"({"scenes": ["Menu", "Load", "Arena"]})", {"Menu", "Load", "Arena"}},
+      // Entries that are no plain scene name are left out; the others keep their order.
+      {R"({"scenes": ["Menu", 4, "../x", "Arena"]})", {"Menu", "Arena"}},
+      {R"({"scenes": "Menu"})", {}},
+      {"not json", {}},
+  };
+  for (const auto& c : cases) {
+    {
+      std::ofstream(path) << c.text;
+    }
+    SceneLibrary::SetBuildListFile(path);
+    EXPECT_EQ(SceneLibrary::BuildOrder(), c.order) << c.text;
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      EXPECT_EQ(SceneLibrary::BuildIndex(c.order[i]), static_cast<int>(i));
+      EXPECT_EQ(SceneLibrary::SceneAt(static_cast<int>(i)), c.order[i]);
+    }
+    EXPECT_EQ(SceneLibrary::BuildIndex("Elsewhere"), -1);
+    EXPECT_EQ(SceneLibrary::SceneAt(-1), "");
+    EXPECT_EQ(SceneLibrary::SceneAt(static_cast<int>(c.order.size())), "");
+  }
+  SceneLibrary::SetBuildListFile(path + ".missing");
+  EXPECT_TRUE(SceneLibrary::BuildOrder().empty());
+  SceneLibrary::SetBuildListFile("");
+}
+
+TEST(SceneBuildList, TheGamesScenesAreAllListedOnce) {
+  SceneLibrary::SetBuildListFile("");
+  const auto& order = SceneLibrary::BuildOrder();
+  ASSERT_FALSE(order.empty());
+  for (const auto& entry : std::filesystem::directory_iterator(SceneLibrary::SceneFolder())) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string name = entry.path().stem().string();
+    EXPECT_EQ(std::count(order.begin(), order.end(), name), 1) << name;
+  }
+}

@@ -16,11 +16,18 @@
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticSettings.h"
+#include "foundation/LevelSettingInfo.h"
+#include "match/IMatchSettingsMenu.h"
+#include "match/IStopsAtGameOver.h"
 #include "match/MatchSettings.h"
 #include "match/ResultsHandler.h"
 #include "match/SessionManager.h"
 #include "match/StoryRules.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "progression/AchievementStats.h"
+#include "rewards/DailyQuestData.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EffectLayer.h"
@@ -63,6 +70,25 @@ struct Offers : engine::Component, Brawler::Offers::ICustomOffer {
     rented = false;
   }
   void LoosesCounting(bool isLoose) override { counted.push_back(isLoose); }
+  bool banner = false;
+  bool BannerShowing() const override { return banner; }
+};
+
+struct SettingsMenu : engine::Component, Matches::IMatchSettingsMenu {
+  int closed = 0;
+  bool holds = false;
+  void ClosePanels() override { ++closed; }
+  bool HoldsBackKey() const override { return holds; }
+};
+
+struct Spawner : engine::Component, Matches::IStopsAtGameOver {};
+
+struct Deeds : AchievementStats {
+  CustomAchievementData data;
+  int GetStatistic(StatName) override { return 0; }
+  void IncrementLocalStat(StatName, int, bool) override {}
+  void ShowNewAchievements() override {}
+  CustomAchievementData* customAchievementData() override { return &data; }
 };
 
 class MatchEndTest : public FoundationTest {
@@ -294,6 +320,104 @@ TEST_F(MatchEndTest, ALadderRewardPaysItsSoulsOnceAndTheFinalOneGivesTheHero) {
                                       analytics->SentEvents().end());
   EXPECT_EQ(sent, std::vector<std::string>{"Character:Get:JackSparrow:League"});
   EXPECT_FALSE(Matches::StoryRules::CollectReward(save, heroes, story, 5, Kind::Souls, nullptr));  // no such level
+}
+
+TEST_F(MatchEndTest, AMatchEndRecordsTheLevelAndItsSettingOnce) {
+  const int league1 = engine::SceneLibrary::BuildIndex("League 1");
+  ASSERT_GE(league1, 0);
+  Deeds deeds;
+  AchievementStats::instance = &deeds;
+  profile->customMenu = 5;  // daily quests count after the guided menu
+  DailyQuestData* quests = DailyQuestData::Instance();
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEOneVSOne);
+  auto endMatch = [&] {
+    auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+    engine.Frame(1.0f / 60);
+    results->isLastRound = true;
+    results->OnSlideMiddle();
+    engine::Object::Destroy(results->gameObject());
+    engine.Frame(1.0f / 60);
+  };
+  {
+    engine::LogCapture log;
+    endMatch();  // no arena setting in the scene yet
+    EXPECT_TRUE(log.Contains("No Level Setting info. Please add."));
+  }
+  EXPECT_EQ(deeds.data.levelsPlayed, std::vector<int>{league1});
+  EXPECT_TRUE(deeds.data.settingsPlayed.empty());
+
+  engine::GameObject::Create("Level")->AddComponent<LevelSettingInfo>()->levelSetting = LevelSetting::fantasy;
+  endMatch();
+  endMatch();
+  EXPECT_EQ(deeds.data.levelsPlayed, std::vector<int>{league1});
+  EXPECT_EQ(deeds.data.settingsPlayed, std::vector<LevelSetting>{LevelSetting::fantasy});
+  for (const auto& field : quests->statisticList) {
+    if (field.statName == DailyStatName::levelPlayed) {
+      EXPECT_EQ(field.listValue, std::vector<std::string>{std::to_string(league1)});
+    }
+  }
+  AchievementStats::instance = nullptr;
+}
+
+TEST_F(MatchEndTest, TheSlowMotionClosesTheSidePanelsAndTheSlideStopsTheSpawners) {
+  auto* menu = engine::GameObject::Create("Settings")->AddComponent<SettingsMenu>();
+  auto* spawner = engine::GameObject::Create("Spawner")->AddComponent<Spawner>();
+  auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+  results->slidePanel = engine::GameObject::Create("Slide");  // the slide's events come from its animation
+  engine.Frame(1.0f / 60);
+  results->YouLose(false);
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(menu->closed, 1);
+  EXPECT_TRUE(spawner->enabled());
+  for (int i = 0; i < 600 && spawner->enabled(); ++i) engine.Frame(1.0f / 60);
+  EXPECT_FALSE(spawner->enabled());
+  EXPECT_TRUE(results->slidePanel->activeSelf());
+  engine::Time::SetTimeScale(1);
+  engine::Time::SetFixedDeltaTime(0.02f);
+}
+
+TEST_F(MatchEndTest, TheBackKeyLeadsHomeOnlyWhenNoPanelHoldsIt) {
+  auto* menu = engine::GameObject::Create("Settings")->AddComponent<SettingsMenu>();
+  auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+  engine.Frame(1.0f / 60);
+  results->afterChest = true;
+  struct Case {
+    const char* name;
+    bool settingsHolds, offerBanner, leadsHome;
+  };
+  for (const Case& c : {Case{"nothing open", false, false, true}, Case{"a settings panel", true, false, false},
+                        Case{"an offer banner", false, true, false}}) {
+    menu->holds = c.settingsHolds;
+    offers->banner = c.offerBanner;
+    EXPECT_EQ(results->BackKeyLeadsHome(), c.leadsHome) << c.name;
+  }
+}
+
+TEST_F(MatchEndTest, TheDirectRoundEndsAndLoads) {
+  engine::SceneLibrary::RegisterBuilder("Arena Docks", [](engine::Scene&) {});
+  auto* results = engine::GameObject::Create("Results")->AddComponent<ResultsHandler>();
+  engine.Frame(1.0f / 60);
+  results->YouWinReal(true);
+  EXPECT_FALSE(results->lose);
+  results->YouLoseReal(false);
+  EXPECT_TRUE(results->lose);
+  EXPECT_FALSE(results->gameOver);  // they decide no round
+
+  engine::Time::SetTimeScale(0.2f);
+  engine::Time::SetFixedDeltaTime(0.004f);
+  {
+    engine::LogCapture log;
+    results->LoadLevel(-3);
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(log.Contains("No scene at build index -3"));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "League 1");
+  }
+  results->LoadLevel(engine::SceneLibrary::BuildIndex("Arena Docks"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Arena Docks");
+  engine::SceneLibrary::UnregisterBuilder("Arena Docks");
 }
 
 }  // namespace
