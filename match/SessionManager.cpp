@@ -9,6 +9,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/StaticSettings.h"
 #include "match/BotSkins.h"
+#include "match/ICustomMenuManager.h"
 #include "match/MatchReport.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,7 @@ void SessionManager::LoadSession(GameSessionType type) {
       GameLog::Log("Tutorial session loading...");
       if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
         analytics->LogTutorialStep(AnalyticsController::TutorialStatus::Undefined, kTutorialSessionStep);
+      if (auto* guide = engine::FindObjectOfType<ICustomMenuManager>()) guide->Claim();
       if (auto* fader = engine::FindObjectOfType<FaderToLevel>()) fader->FadeToLevel("Tutorial_3.1");
       else engine::SceneManager::LoadScene("Tutorial_3.1");
       break;

@@ -17,6 +17,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StaticSettings.h"
 #include "foundation/LevelSettingInfo.h"
+#include "match/ICustomMenuManager.h"
 #include "match/IMatchSettingsMenu.h"
 #include "match/IStopsAtGameOver.h"
 #include "match/MatchSettings.h"
@@ -79,6 +80,11 @@ struct SettingsMenu : engine::Component, Matches::IMatchSettingsMenu {
   bool holds = false;
   void ClosePanels() override { ++closed; }
   bool HoldsBackKey() const override { return holds; }
+};
+
+struct Guide : engine::Component, Matches::ICustomMenuManager {
+  int claims = 0;
+  void Claim() override { ++claims; }
 };
 
 struct Spawner : engine::Component, Matches::IStopsAtGameOver {};
@@ -280,6 +286,21 @@ TEST_F(MatchEndTest, AnOnlineSessionEndsTheHeroRent) {
   EXPECT_EQ(offers->rentEnds, 1);
   sessions.LoadSession(GameSessionType::PVPOneVSOne);
   EXPECT_EQ(offers->rentEnds, 1);  // nothing rented any more
+}
+
+TEST_F(MatchEndTest, TheTutorialSessionAdvancesTheGuidedMenuOnce) {
+  engine::SceneLibrary::RegisterBuilder("Tutorial_3.1", [](engine::Scene&) {});
+  auto* guide = engine::GameObject::Create("Guide")->AddComponent<Guide>();
+  Matches::SessionManager sessions;
+  profile->SetEnergy(0);
+  sessions.LoadSession(GameSessionType::Tutorial);
+  EXPECT_EQ(guide->claims, 0);  // no energy: no session
+  profile->SetEnergy(5);
+  sessions.LoadSession(GameSessionType::Tutorial);
+  EXPECT_EQ(guide->claims, 1);
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Tutorial_3.1");
+  engine::SceneLibrary::UnregisterBuilder("Tutorial_3.1");
 }
 
 TEST_F(MatchEndTest, TheStoryLadderReportsAFallAndACheckpoint) {
