@@ -248,6 +248,8 @@ void Prefabs::SetFolder(const std::string& folder) {
 bool Prefabs::Exists(const std::string& name) {
   if (Store().builders.count(name)) return true;
   if (!PlainName(name)) return false;
+  // A template once read is built from what was read: no need to look at its file again.
+  if (Store().parsed.count(name)) return true;
   return static_cast<bool>(ReadWholeFile(TemplateFolder() + "/" + name + ".json"));
 }
 

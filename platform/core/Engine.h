@@ -185,11 +185,8 @@ class Engine {
   std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  /// Whether a component's own type is (or derives from) a searched type, by the two types'
-  /// type_info: a dynamic_cast that fails compares type names, far dearer than this look-up.
-  mutable std::map<std::pair<const std::type_info*, const std::type_info*>, bool> isA_;
   template <class T>
-  T* As(Component* c) const;
+  T* As(Component* c) const { return ComponentCast<T>(c); }
   std::vector<Component*> live_;       // receive updates; sorted by (order, sequence); null = removed
   std::vector<Component*> pendingLive_;
   std::vector<Component*> pendingStart_;
@@ -201,14 +198,6 @@ class Engine {
   std::unique_ptr<SceneManagerState> scenes_;
   Engine* previous_ = nullptr;
 };
-
-template <class T>
-T* Engine::As(Component* c) const {
-  const auto key = std::make_pair(&typeid(T), &typeid(*c));
-  auto it = isA_.find(key);
-  if (it == isA_.end()) it = isA_.emplace(key, dynamic_cast<T*>(c) != nullptr).first;
-  return it->second ? dynamic_cast<T*>(c) : nullptr;
-}
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {

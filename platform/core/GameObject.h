@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -131,7 +132,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -141,7 +142,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   return out;
 }

@@ -219,6 +219,11 @@ TEST_F(LifecycleTest, SearchesByTypeGiveTheRightPointerEveryTime) {
     EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
     EXPECT_EQ(FindObjectOfType<Tagged>(), tagged);
     EXPECT_EQ(FindObjectOfType<Early>(), nullptr);
+    // The same on one object's own components.
+    GameObject* go = tagged->gameObject();
+    EXPECT_EQ(go->GetComponent<Labelled>(), static_cast<Labelled*>(tagged));
+    EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(go->GetComponent<Early>(), nullptr);
   }
 }
 
