@@ -9,6 +9,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/MathJson.h"
+#include "foundation/EnumNames.h"
 #include "foundation/ShieldType.h"
 #include "foundation/UpgradeSettings.h"
 
@@ -299,5 +300,9 @@ struct LevelSettings {
 
 /// A level scene's arena setting.
 enum class LevelSetting : int { asia, space, city, fantasy };
+template <>
+struct EnumNames<LevelSetting> {
+  static constexpr std::array<const char*, 4> names = {"asia", "space", "city", "fantasy"};
+};
 
 }  // namespace Brawler
