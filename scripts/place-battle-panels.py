@@ -95,6 +95,8 @@ def place(path):
     for handler in results:
         blockers = [b for b in handler.get("backKeyBlockers", []) if b not in BLOCKERS]
         handler["backKeyBlockers"] = blockers + BLOCKERS
+        # The pause button goes when the round is decided, so it never stands over the results.
+        handler["gameSettings"] = SETTINGS + "/Pause"
     with open(path, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)
         f.write("\n")
