@@ -9,6 +9,7 @@
 #include "fighters/IDamageable.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics2D.h"
+#include "weapons/BlastQuery.h"
 #include "weapons/CollisionEffectsController.h"
 
 namespace Brawler::Weapons {
@@ -55,17 +56,7 @@ void Bomb::Explode() {
   lastBlastHits = 0;
   engine::CircleCollider2D* blast = explosionCol.get();
   if (blast) blast->setEnabled(true);
-  const engine::Vector2 at = blast ? blast->transform()->position() : transform()->position();
-  const engine::Vector2 scale = blast ? blast->transform()->lossyScale() : engine::Vector2{1, 1};
-  const float radius = (blast ? blast->radius() : 1.0f) * std::max(std::abs(scale.x), std::abs(scale.y));
-  resultsCol_.fill(nullptr);
-  const int found = engine::Physics2D::OverlapCircleNonAlloc(at, radius, resultsCol_, layerToExplode);
-  objToDamage_.clear();
-  for (int i = 0; i < found && i < kMaxColliders; ++i) {
-    engine::Collider2D* c = resultsCol_[static_cast<size_t>(i)];
-    HealthSystem::IDamageable* d = c ? OwnerOf(*c) : nullptr;
-    if (d && std::find(objToDamage_.begin(), objToDamage_.end(), d) == objToDamage_.end()) objToDamage_.push_back(d);
-  }
+  GatherBlastVictims(blast, *transform(), layerToExplode, resultsCol_, OwnerOf, objToDamage_);
   for (HealthSystem::IDamageable* d : objToDamage_) BombHit(*d);
   objToDamage_.clear();
 }

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "weapons/BlastQuery.h"
 #include "weapons/BulletDestroy.h"
 
 namespace Brawler::Weapons {
@@ -75,21 +76,12 @@ void ExplosionCon::Explosion() {
   lastBlastHits = 0;
   engine::CircleCollider2D* blast = explosionCol.get();
   if (blast) blast->setEnabled(true);
-  const engine::Vector2 at = blast ? blast->transform()->position() : transform()->position();
-  const engine::Vector2 scale = blast ? blast->transform()->lossyScale() : engine::Vector2{1, 1};
-  const float radius = (blast ? blast->radius() : 1.0f) * std::max(std::abs(scale.x), std::abs(scale.y));
-  objectsInExplosion_.fill(nullptr);
-  const int found = engine::Physics2D::OverlapCircleNonAlloc(at, radius, objectsInExplosion_, explosionMask);
+  GatherBlastVictims(blast, *transform(), explosionMask, objectsInExplosion_,
+                     [](engine::Collider2D& c) { return DamageableOf(c.gameObject()); }, objToDamage_);
   if (effects && effects->damagebleType == DamagebleType::Traps && effects->trapsType == TrapsType::Bomb)
     if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
       if (const TrapAudioFiles* row = audio->audioFiles->GetTrapAudioByEnum(TrapsType::Bomb))
         audio->PlayOneShotTrapEffectsMixer(row->damageClip);
-  objToDamage_.clear();
-  for (int i = 0; i < found && i < kMaxColliders; ++i) {
-    engine::Collider2D* c = objectsInExplosion_[static_cast<size_t>(i)];
-    HealthSystem::IDamageable* d = c ? DamageableOf(c->gameObject()) : nullptr;
-    if (d && std::find(objToDamage_.begin(), objToDamage_.end(), d) == objToDamage_.end()) objToDamage_.push_back(d);
-  }
   for (HealthSystem::IDamageable* d : objToDamage_) BlastHit(*d);
   objToDamage_.clear();
   if (rb) {
