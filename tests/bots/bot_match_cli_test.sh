@@ -6,11 +6,7 @@ set -u
 BRAWLER="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 "$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 6000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
 check "a single fight against a bot ends in the results and the bot wins it" python3 - "$WORK/pve.json" <<'PY'

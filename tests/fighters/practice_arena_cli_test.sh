@@ -5,11 +5,7 @@ set -u
 BRAWLER="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # 2 s standing, then the move stick (bottom left) held right for 3 s.
 cat >"$WORK/walk.json" <<'JSON'

@@ -6,11 +6,7 @@ set -u
 BRAWLER="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # Two or three rounds of about 70 s each, plus the lobby, the countdowns and the slides: 17000 frames of 1/60 s.
 "$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 17000 --report "$WORK/pve.json" 2>"$WORK/err.txt"

@@ -7,11 +7,7 @@ BRAWLER="$1"
 PROFILE_TOOL="$2"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 player() {  # player DATA_DIR: a profile past the tutorials and the guided menu
   "$PROFILE_TOOL" "$1" tutorialsFinished=2 customMenu=5 gdpr=true >/dev/null
 }

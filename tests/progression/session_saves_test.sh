@@ -8,11 +8,7 @@ SAVES_TOOL="$2"
 PROFILE_TOOL="$3"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # A returning player (tutorials done, guided menu over, consent given), so that no start wipes the folder.
 "$PROFILE_TOOL" "$WORK/data" tutorialsFinished=2 customMenu=5 gdpr=true

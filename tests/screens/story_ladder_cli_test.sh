@@ -7,11 +7,7 @@ BRAWLER="$1"
 PROFILE_TOOL="$2"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 # Screen points (origin bottom left, 1280x720): the story button, the store's start button, the
 # ladder's start button.
 cat >"$WORK/open.json" <<'JSON'

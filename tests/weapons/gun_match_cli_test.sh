@@ -8,11 +8,7 @@ BRAWLER="$1"
 ASSETS="$2"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 check "every arena drops guns its pool holds and may rain bombs" python3 - "$ASSETS" <<'PY'
 import json, sys, os, glob
