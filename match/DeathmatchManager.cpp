@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "fighters/FoundationServices.h"
 #include "fighters/Health.h"
@@ -9,6 +10,7 @@
 #include "fighters/Target.h"
 #include "match/CameraGroupSetup.h"
 #include "match/HealthDamageManager.h"
+#include "match/HealthUI.h"
 #include "match/IBotSpawner.h"
 #include "match/MatchRules.h"
 #include "match/MultiplayerManager.h"
@@ -18,6 +20,16 @@
 #include "platform/core/Transform.h"
 
 namespace Brawler::Matches {
+
+namespace {
+
+// A change of kill/death points is written into the fighter's head-up panel at once.
+void ShowKD(const Managers::HealthDamageManager::Entry& entry) {
+  HealthUI* panel = Managers::HealthDamageManager::Panel(entry);
+  if (panel && panel->kdPoints) panel->kdPoints->setText(std::to_string(entry.damage.kdPoints));
+}
+
+}  // namespace
 
 DeathmatchManager::DeathmatchManager(Managers::HealthDamageManager* hdm, MultiplayerManager* mm) : hdm(hdm), mm(mm) {}
 
@@ -84,9 +96,14 @@ engine::Routine DeathmatchManager::Respawn(engine::Ref<Targets::Target> target) 
 void DeathmatchManager::UpdateKD(Targets::Target* damageDealer, Targets::Target* damageTaker) {
   Managers::HealthDamageManager::Entry* taker = hdm->Find(damageTaker);
   if (!damageDealer && taker) damageDealer = taker->damage.lastPlayerHit.get();
-  if (Managers::HealthDamageManager::Entry* dealer = damageDealer ? hdm->Find(damageDealer) : nullptr)
+  if (Managers::HealthDamageManager::Entry* dealer = damageDealer ? hdm->Find(damageDealer) : nullptr) {
     dealer->damage.kdPoints += 2;
-  if (taker && damageTaker) taker->damage.kdPoints -= 1;
+    ShowKD(*dealer);
+  }
+  if (taker && damageTaker) {
+    taker->damage.kdPoints -= 1;
+    ShowKD(*taker);
+  }
 }
 
 int DeathmatchManager::GetPlayerStanding() const {

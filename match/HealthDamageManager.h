@@ -144,6 +144,8 @@ class HealthDamageManager : public engine::Component,
 
   Entry* Find(const Targets::Target* target);
   const Entry* Find(const Targets::Target* target) const;
+  /// The entry's head-up panel; none while it has no panel.
+  static Matches::HealthUI* Panel(const Entry& entry);
   /// The registered fighters, in the table's order (gone ones left out).
   std::vector<Targets::Target*> Targets() const;
   Matches::DeathmatchManager& Deathmatch() { return *deathmatch; }
@@ -159,7 +161,6 @@ class HealthDamageManager : public engine::Component,
   void KillStatistics(Targets::Target* dealer, Targets::Target* taker, bool trapKill);
   engine::Routine ClearLastHit(Targets::Target* taker);
   bool IsLocalPlayer(const Targets::Target* target) const;
-  static Matches::HealthUI* Panel(const Entry& entry);
 
   // Components of the same level scene, injected: they live exactly as long as this one.
   Matches::ResultsHandler* results = nullptr;

@@ -226,6 +226,11 @@ TEST_F(HealthDisplayTest, DeathmatchPanelsShowAScoreAndEveryFighterAHealthMark) 
   bot->GetHealth()->SetHealth(50);
   engine.RunFrames(240, kFrame);
   EXPECT_NEAR(dynamic_cast<Matches::HealthUIDeathmatch*>(PanelOf(bot))->fillAmount, 0.5f, 0.01f);
+
+  // A killing blow shows the new kill/death points on both panels at once.
+  ledger->UpdateDamageAmount(player, bot, 60);
+  EXPECT_EQ(PanelOf(player)->kdPoints->text(), "2");
+  EXPECT_EQ(PanelOf(bot)->kdPoints->text(), "-1");
 }
 
 TEST_F(HealthDisplayTest, AHealthMarkOfAFighterWithNoHealthHides) {
