@@ -1,5 +1,7 @@
 #include "match/HealthUISetter.h"
 
+#include <string>
+
 #include "fighters/Health.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
@@ -28,6 +30,14 @@ bool Deathmatch() { return MatchSettings::SessionType() == GameSessionType::PVED
 int OwnerActor(const Target* target) {
   const auto* view = target->GetComponent<engine::NetworkView>();
   return view ? view->OwnerActorNumber() : 0;
+}
+
+// The fighter's own portrait; a fighter whose template names none (the shared fighter template the
+// player's hero is dressed on) shows its hero's portrait from the hero sprites.
+std::string PortraitOf(const Target* target, const HealthSystem::Health* health) {
+  if (health && !health->UIImage.empty()) return health->UIImage;
+  if (target->heroType == HeroType::None) return {};
+  return "sprites/Heroes/" + EnumName(target->heroType) + ".png";
 }
 
 }  // namespace
@@ -75,7 +85,10 @@ void HealthUISetter::SetupNewEntry(Target* target) {
   HealthSystem::Health* health = target->GetHealth();
   if (panel) {
     entry->health.healthUI = panel->gameObject();
-    if (panel->healthIcon && health && !health->UIImage.empty()) panel->healthIcon->setSpritePath(health->UIImage);
+    if (panel->healthIcon) {
+      const std::string icon = PortraitOf(target, health);
+      if (!icon.empty()) panel->healthIcon->setSpritePath(icon);
+    }
     const float now = target->TargetHealth();
     panel->SetInitialFill(now);
     float shown = -1;

@@ -2,7 +2,10 @@
 """Writes the bot templates from the fighter template: assets/prefabs/Bot.json (the fighter's body
 with a bot's brain, senses and defaults, no input and no networked views) and one
 assets/prefabs/Bot_<Hero>.json per hero, which starts from Bot and gives it the hero's identity and
-colours, and the roster assets/Settings/BotRoster.json that names each hero's template. Run it again whenever assets/prefabs/Fighter.json changes."""
+colours, and the roster assets/Settings/BotRoster.json that names each hero's template. It also writes
+the player's template of each hero, assets/prefabs/<Hero>.json: the fighter in the hero's identity and
+the same colours (the object keeps the fighter's name). Run it again whenever assets/prefabs/Fighter.json
+changes."""
 import colorsys
 import json
 import os
@@ -63,16 +66,27 @@ def bot_template():
     ]
     return bot
 
-def hero_template(index, name):
+def hero_colour(index):
     hue = (index * 0.61803398875) % 1.0
     r, g, b = colorsys.hsv_to_rgb(hue, 0.55, 0.9)
-    colour = "#%02X%02X%02X" % (int(r * 255), int(g * 255), int(b * 255))
+    return "#%02X%02X%02X" % (int(r * 255), int(g * 255), int(b * 255))
+
+def hero_template(index, name):
     return {
         "name": "Bot_" + name,
         "prefab": "Bot",
         "components": [
             {"type": "Target", "targetType": "Bot", "heroType": name},
-            {"type": "SpriteRenderer", "color": colour},
+            {"type": "SpriteRenderer", "color": hero_colour(index)},
+        ],
+    }
+
+def player_hero_template(index, name):
+    return {
+        "prefab": "Fighter",
+        "components": [
+            {"type": "Target", "heroType": name},
+            {"type": "SpriteRenderer", "color": hero_colour(index)},
         ],
     }
 
@@ -88,6 +102,7 @@ def main():
         if name == "None":
             continue
         write("Bot_" + name, hero_template(index, name))
+        write(name, player_hero_template(index, name))
         roster.append({"botname": name, "heroType": index, "botPrefab": "Bot_" + name, "useThisBot": False})
     with open(os.path.join(ROOT, "assets", "Settings", "BotRoster.json"), "w") as f:
         json.dump({"allBots": roster}, f, indent=2)

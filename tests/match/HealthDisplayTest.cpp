@@ -209,6 +209,19 @@ TEST_F(HealthDisplayTest, AHitShakesTheNumberRedderAndBackToRest) {
   EXPECT_EQ(panel->hpS->rectTransform()->anchoredPosition(), rest);
 }
 
+TEST_F(HealthDisplayTest, APanelShowsTheFightersOwnPortraitOrElseItsHeros) {
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEOneVSOne);
+  ledger->playerCount = 2;
+  Target* player = Fighter("Player", TargetType::Player);
+  player->heroType = HeroType::Ninja;
+  ledger->OnSpawn(player);
+  Target* bot = Fighter("Bot", TargetType::Bot);
+  bot->GetHealth()->UIImage = "sprites/Heroes/Robot.png";
+  ledger->OnSpawn(bot);
+  EXPECT_EQ(PanelOf(player)->healthIcon->spritePath(), "sprites/Heroes/Ninja.png");
+  EXPECT_EQ(PanelOf(bot)->healthIcon->spritePath(), "sprites/Heroes/Robot.png");
+}
+
 TEST_F(HealthDisplayTest, DeathmatchPanelsShowAScoreAndEveryFighterAHealthMark) {
   Matches::MatchSettings::SetSessionType(GameSessionType::PVEDeathmatch);
   ledger->playerCount = 4;
