@@ -173,6 +173,22 @@ Node* Grid::NodeFromWorldPoint(engine::Vector2 worldPoint) {
   return &At(x, y);
 }
 
+Node* Grid::NearestWalkableNode(const Node& node, engine::Vector2 point) {
+  Node* best = nullptr;
+  float bestToNode = 0, bestToPoint = 0;
+  for (Node& candidate : nodes) {
+    if (!candidate.walkable) continue;
+    const float toNode = (candidate.worldPosition - node.worldPosition).sqrMagnitude();
+    const float toPoint = (candidate.worldPosition - point).sqrMagnitude();
+    if (!best || toNode < bestToNode || (toNode == bestToNode && toPoint < bestToPoint)) {
+      best = &candidate;
+      bestToNode = toNode;
+      bestToPoint = toPoint;
+    }
+  }
+  return best;
+}
+
 std::vector<Node*> Grid::GetNeighbours(const Node& node) {
   std::vector<Node*> neighbours;
   neighbours.reserve(8);

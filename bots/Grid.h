@@ -97,6 +97,10 @@ class Grid : public engine::Component {
   /// The node under a world point; points outside the covered area fall onto the edge nodes.
   /// None when the grid holds no nodes.
   Node* NodeFromWorldPoint(engine::Vector2 worldPoint);
+  /// The walkable node nearest to `node` (by the distance between centres, then to `point`; the
+  /// first in building order on a tie), for a point that lies inside an obstacle. None when no node
+  /// is walkable.
+  Node* NearestWalkableNode(const Node& node, engine::Vector2 point);
   /// The up to eight nodes around `node`, left column first, bottom to top.
   std::vector<Node*> GetNeighbours(const Node& node);
 

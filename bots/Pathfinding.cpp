@@ -27,6 +27,9 @@ bool Pathfinding::FindPath(engine::Vector2 start, engine::Vector2 end, std::vect
   if (!g || !g->IsBuilt()) return false;
   Node* startNode = g->NodeFromWorldPoint(start);
   Node* targetNode = g->NodeFromWorldPoint(end);
+  // A point inside an obstacle (a fighter leaning on a wall, a step beyond the arena's edge) is
+  // walked to as near as the grid allows.
+  if (targetNode && !targetNode->walkable) targetNode = g->NearestWalkableNode(*targetNode, end);
   if (!startNode || !targetNode) return false;
   startNode->parent = startNode;
 
@@ -77,8 +80,12 @@ bool Pathfinding::FindPath(engine::Vector2 start, engine::Vector2 end, std::vect
       }
     }
   }
-  if (success) waypoints = RetracePath(*startNode, *targetNode);
-  return success && !waypoints.empty();
+  if (!success) return false;
+  waypoints = RetracePath(*startNode, *targetNode);
+  // An end in the start's node or next to it: the end node itself is the one step to take, so a
+  // bot beside its target still walks into it (and punches) instead of standing still.
+  if (waypoints.empty()) waypoints.push_back(targetNode->worldPosition);
+  return true;
 }
 
 std::vector<engine::Vector2> Pathfinding::RetracePath(const Node& startNode, const Node& endNode) const {

@@ -1,6 +1,8 @@
 #pragma once
 // A* over the level's grid: eight neighbours, 10 per straight and 14 per diagonal step plus the
-// entered node's penalty; the path is simplified to the nodes where its direction changes.
+// entered node's penalty; the path is simplified to the nodes where its direction changes. An end
+// point in an unwalkable node is searched for at the nearest walkable node; an end reached in at most
+// one step is that end node alone.
 #include <cstdint>
 #include <functional>
 #include <vector>

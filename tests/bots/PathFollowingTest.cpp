@@ -52,7 +52,10 @@ TEST_F(PathFollowingTest, ANewPathReplacesTheOldOne) {
 TEST_F(PathFollowingTest, APathThatCanNotBeFoundRaisesTheFailureEvent) {
   int failures = 0;
   bot->onPathFindFailureEvent.Add([&] { ++failures; });
-  bot->FindPathToPoint(bot->transform()->position());  // the start node itself
+  // A wall of unwalkable nodes from the grid's bottom to its top between the bot and the point.
+  const ArtificialIntelligence::Path::Node* across = grid->NodeFromWorldPoint({-3, 1.2f});
+  for (int y = 0; y < grid->gridSizeY; ++y) grid->At(across->gridX, y).walkable = false;
+  bot->FindPathToPoint({0, 1.2f});
   engine.Frame(kStep);
   EXPECT_EQ(failures, 1);
   EXPECT_FALSE(bot->IsPathFollow());

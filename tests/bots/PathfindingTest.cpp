@@ -20,14 +20,16 @@ using ArtificialIntelligence::Path::PathRequest;
 using ArtificialIntelligence::Path::PathRequestManager;
 using V = engine::Vector2;
 
+/// The centre of node [x, y] of the test grid.
+V At(int x, int y) { return {x - 4.5f, y - 2.5f}; }
+
 class PathfindingTest : public GridTest {
  protected:
-  /// A 10 x 6 grid of 1 m nodes whose node [x, y] has its centre at (x - 4.5, y - 2.5).
+  /// A 10 x 6 grid of 1 m nodes whose node [x, y] has its centre at At(x, y).
   void SetUp() override {
     GridTest::SetUp();
     MakeGrid({10, 6}, 0.5f);
   }
-  static V At(int x, int y) { return {x - 4.5f, y - 2.5f}; }
   std::vector<V> Find(V from, V to, bool* ok = nullptr) {
     std::vector<V> path;
     const bool success = pathfinding->FindPath(from, to, path);
@@ -58,11 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RouteCase{{0, 0}, {5, 0}, {{4, 0}}},          // straight: one point before the end
                       RouteCase{{0, 0}, {3, 3}, {{2, 2}}},          // diagonal
                       RouteCase{{1, 1}, {7, 3}, {{2, 2}, {6, 3}}},   // diagonal first, then straight
-                      RouteCase{{2, 2}, {2, 2}, {}},                // end is start: no waypoint
-                      RouteCase{{2, 2}, {3, 3}, {}},                // adjacent: no waypoint
+                      RouteCase{{2, 2}, {2, 2}, {{2, 2}}},          // end is start: the end node alone
+                      RouteCase{{2, 2}, {3, 3}, {{3, 3}}},          // adjacent: the end node alone
                       RouteCase{{9, 5}, {0, 0}, {{5, 1}, {1, 0}}}));  // diagonals, then straight
 
-TEST_F(PathfindingTest, AWallIsWalkedAroundAndAnUnwalkableEndIsNeverReached) {
+TEST_F(PathfindingTest, AWallIsWalkedAround) {
   for (int y = 0; y < 5; ++y) grid->At(5, y).walkable = false;
   bool ok = false;
   const auto around = Find(At(2, 0), At(8, 0), &ok);
@@ -70,11 +72,52 @@ TEST_F(PathfindingTest, AWallIsWalkedAroundAndAnUnwalkableEndIsNeverReached) {
   bool overTheTop = false;
   for (V p : around) overTheTop |= p.y >= At(0, 4).y - 0.01f;
   EXPECT_TRUE(overTheTop);
+}
 
-  grid->At(8, 0).walkable = false;
-  Find(At(2, 0), At(8, 0), &ok);
+// A fighter leaning on a wall, or a point beyond the arena's edge, lies in a node the wall makes
+// unwalkable: the path leads to the nearest open node instead of failing after searching everything.
+struct BlockedEndCase {
+  const char* what;
+  std::vector<std::pair<int, int>> blocked;
+  V from, to;
+  std::vector<std::pair<int, int>> waypoints;
+};
+
+class BlockedEndTest : public PathfindingTest, public ::testing::WithParamInterface<BlockedEndCase> {};
+
+TEST_P(BlockedEndTest, TheNearestWalkableNodeIsWalkedTo) {
+  const BlockedEndCase& c = GetParam();
+  for (auto [x, y] : c.blocked) grid->At(x, y).walkable = false;
+  bool ok = false;
+  const auto path = Find(c.from, c.to, &ok);
+  std::vector<V> expected;
+  for (auto [x, y] : c.waypoints) expected.push_back(At(x, y));
+  EXPECT_TRUE(ok) << c.what;
+  EXPECT_EQ(path, expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, BlockedEndTest,
+    ::testing::Values(
+        // The wall column 0; the target leans on it in row 1, the bot stands two nodes off.
+        BlockedEndCase{"beside the wall", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, At(3, 1), At(0, 1), {{2, 1}}},
+        // The same target with the bot one node from the nearest open node: that node alone.
+        BlockedEndCase{"next to it", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, At(2, 1), At(0, 1), {{1, 1}}},
+        // A step ten metres beyond the left edge falls onto the wall's node in the bot's row.
+        BlockedEndCase{"beyond the edge", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, At(6, 2), At(6, 2) - V{10, 0}, {{2, 2}}},
+        // Of two open nodes as near as each other, the one nearer the point itself.
+        BlockedEndCase{"in a block", {{5, 2}, {5, 3}, {4, 2}, {6, 2}, {5, 1}}, At(8, 1), At(5, 2) + V{0.4f, -0.1f}, {{7, 1}}}));
+
+TEST_F(PathfindingTest, AnOpenNodeWalledOffFromTheStartIsNeverReached) {
+  for (int y = 0; y < 6; ++y) grid->At(5, y).walkable = false;
+  bool ok = true;
+  EXPECT_TRUE(Find(At(2, 0), At(8, 0), &ok).empty());
   EXPECT_FALSE(ok);
-  EXPECT_EQ(pathfinding->LastClosedCount(), 10 * 6 - 6) << "the whole reachable area is searched";
+  EXPECT_EQ(pathfinding->LastClosedCount(), 5 * 6) << "the whole reachable area is searched";
+  // Nothing walkable at all: no search.
+  for (Node& n : grid->nodes) n.walkable = false;
+  EXPECT_TRUE(Find(At(2, 0), At(8, 0), &ok).empty());
+  EXPECT_FALSE(ok);
 }
 
 TEST_F(PathfindingTest, PenaltiesBendThePathAwayFromCostlyNodes) {
@@ -131,7 +174,14 @@ TEST(NodeHeap, LowerFCostThenLowerHCostComesFirstAndTiesStayWhereTheyAre) {
   EXPECT_EQ(ties.At(0), &nodes[4]);
 }
 
-class RequestQueueTest : public PathfindingTest {};
+/// Column 7 walled off from top to bottom: node [9, 0] can not be reached from the left.
+class RequestQueueTest : public PathfindingTest {
+ protected:
+  void SetUp() override {
+    PathfindingTest::SetUp();
+    for (int y = 0; y < 6; ++y) grid->At(7, y).walkable = false;
+  }
+};
 
 TEST_F(RequestQueueTest, ResultsArriveOnTheNextFrameInRequestOrder) {
   std::vector<int> order;
@@ -140,7 +190,7 @@ TEST_F(RequestQueueTest, ResultsArriveOnTheNextFrameInRequestOrder) {
                                      order.push_back(1);
                                      successes.push_back(ok);
                                    }});
-  PathRequestManager::RequestPath({At(0, 0), At(1, 0), [&](const std::vector<V>&, bool ok) {
+  PathRequestManager::RequestPath({At(0, 0), At(9, 0), [&](const std::vector<V>&, bool ok) {
                                      order.push_back(2);
                                      successes.push_back(ok);
                                    }});
@@ -155,9 +205,9 @@ TEST_F(RequestQueueTest, ACallbackThatAsksAgainGetsItsAnswerOnTheFollowingFrame)
   int failures = 0, answers = 0;
   std::function<void(const std::vector<V>&, bool)> retry = [&](const std::vector<V>&, bool ok) {
     ++answers;
-    if (!ok && ++failures < 3) PathRequestManager::RequestPath({At(0, 0), At(0, 0), retry});
+    if (!ok && ++failures < 3) PathRequestManager::RequestPath({At(0, 0), At(9, 0), retry});
   };
-  PathRequestManager::RequestPath({At(0, 0), At(0, 0), retry});
+  PathRequestManager::RequestPath({At(0, 0), At(9, 0), retry});
   engine.Frame(0.02f);
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(manager->Pending(), 1u);
