@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -110,6 +111,10 @@ RoomServer::RoomServer(ServerOptions options, ServerLog& log) : options_(std::mo
 
 RoomServer::~RoomServer() {
   rooms_.clear();
+  if (datagrams_) {
+    datagrams_->Flush();
+    DatagramBatch::Detach(datagrams_.get());
+  }
   if (host_ != nullptr) enet_host_destroy(host_);
 }
 
@@ -132,6 +137,8 @@ bool RoomServer::Start(std::string* error) {
   // a slot; the margin lets OnConnect tell the last ones why.
   host_->duplicatePeers = std::min<std::size_t>(options_.maxPeersPerHost + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID);
   host_->intercept = &RoomServer::InterceptDatagram;
+  datagrams_ = std::make_unique<DatagramBatch>(host_->socket);
+  DatagramBatch::Attach(datagrams_.get());
   cacheBudget_.limit = options_.cacheBudgetBytes;
   startedAt_ = SteadySeconds();
   nextStatsAt_ = options_.statsInterval;
@@ -195,10 +202,28 @@ void RoomServer::RunOnce(int waitMs) {
   // round would add up to a round interval to every relay.
   if (unsent_) enet_host_flush(host_);
   unsent_ = false;
+  FlushDatagrams();
   KickTooSlow();
   Periodic();
   SendStatsDue(Now());
   KickTooSlow();
+  FlushDatagrams();
+}
+
+void RoomServer::FlushDatagrams() {
+  datagrams_->Flush();
+  const DatagramBatch::Counts& now = datagrams_->Totals();
+  if (now.failed != reported_.failed) {
+    log_.Limited(ServerLog::Level::Error, "socket send errors",
+                 "socket error while sending: " + std::string(std::strerror(now.lastError)) + " (" +
+                     std::to_string(now.failed - reported_.failed) + " datagrams lost)");
+  }
+  if (now.oversized != reported_.oversized || now.empty != reported_.empty) {
+    log_.Limited(ServerLog::Level::Info, "unusable datagrams",
+                 "dropped " + std::to_string(now.oversized - reported_.oversized) + " datagrams too large and " +
+                     std::to_string(now.empty - reported_.empty) + " empty ones");
+  }
+  reported_ = now;
 }
 
 void RoomServer::Shutdown() {
@@ -218,6 +243,7 @@ void RoomServer::Shutdown() {
     if (enet_host_service(host_, &event, 20) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
       enet_packet_destroy(event.packet);
     }
+    FlushDatagrams();
   }
   log_.Info("stopped with " + std::to_string(clients_.size()) + " connections and " +
             std::to_string(rooms_.size()) + " rooms");

@@ -14,6 +14,7 @@
 
 #include <enet/enet.h>
 
+#include "server/DatagramBatch.h"
 #include "server/Room.h"
 #include "server/ServerLog.h"
 #include "server/TokenBucket.h"
@@ -144,6 +145,8 @@ class RoomServer final : public RoomOutbox {
   // relay would wait behind them.
   void SendStatsDue(double now);
   engine::AppStatsMsg CurrentStats() const;
+  // Sends what the socket batch holds and logs what it lost or dropped since the last look.
+  void FlushDatagrams();
   double Now() const;
   Client* ClientOf(ENetPeer* peer);
   std::string Who(const Client& client) const;
@@ -151,6 +154,8 @@ class RoomServer final : public RoomOutbox {
   ServerOptions options_;
   ServerLog& log_;
   ENetHost* host_ = nullptr;
+  std::unique_ptr<DatagramBatch> datagrams_;  // the socket's batched sends and receives
+  DatagramBatch::Counts reported_;             // the batch's counts at the last look
   std::unordered_map<ClientId, Client> clients_;
   std::unordered_map<std::uint32_t, std::unique_ptr<Room>> rooms_;
   // Rooms open for join random, by game version, oldest (lowest id) first.

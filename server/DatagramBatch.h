@@ -1,0 +1,102 @@
+#pragma once
+// Batches one UDP socket's datagrams into one system call each way (sendmmsg, recvmmsg).
+//
+// Under load the server's time goes mostly to the kernel's cost per datagram, and one
+// sendmsg/recvmsg per datagram pays the system call's entry and exit every time. ENet
+// sends and receives through enet_socket_send / enet_socket_receive / enet_socket_wait,
+// and the server executable defines those three (EnetSocketHooks.cpp) so that, for the
+// socket attached here, they come to this class:
+//  - Send copies the datagram (ENet reuses its buffers at once) and returns its length,
+//    as a sendmsg that took it would; Flush sends everything queued with sendmmsg. The
+//    owner flushes after every ENet call that may send, and Wait flushes before it blocks.
+//  - Receive hands out one datagram per call from a ring that recvmmsg fills, with
+//    ENet's contract: the length, 0 when nothing is waiting, -1 on a socket error.
+//  - Wait reports "receive" at once while the ring holds datagrams, since polling the
+//    socket would not see them.
+// Datagrams the kernel will not take (a full send buffer) are lost, as they are with
+// ENet's own sendmsg; reliable ones are sent again by ENet. Datagrams larger than ENet's
+// biggest are dropped on receipt and counted, not reported as a socket error.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <enet/enet.h>
+#include <sys/socket.h>
+
+namespace Brawler::Server {
+
+class DatagramBatch {
+ public:
+  // The system calls, replaceable so tests can make them fail or stop short.
+  struct Calls {
+    std::function<int(int socket, mmsghdr* messages, unsigned count, int flags)> sendmmsg;
+    std::function<int(int socket, mmsghdr* messages, unsigned count, int flags)> recvmmsg;
+    static Calls System();
+  };
+  struct Counts {
+    std::uint64_t sent = 0;        // datagrams the kernel took
+    std::uint64_t wouldBlock = 0;  // lost to a full send buffer
+    std::uint64_t failed = 0;      // lost to another send error
+    int lastError = 0;             // errno of the latest failure
+    std::uint64_t oversized = 0;   // received datagrams too large for ENet, dropped
+    std::uint64_t empty = 0;       // received datagrams with nothing in them, dropped
+  };
+
+  static constexpr std::size_t DatagramBytes = ENET_PROTOCOL_MAXIMUM_MTU;
+
+  explicit DatagramBatch(int socket, std::size_t sendSlots = 128, std::size_t receiveSlots = 64,
+                         Calls calls = Calls::System());
+  DatagramBatch(const DatagramBatch&) = delete;
+  DatagramBatch& operator=(const DatagramBatch&) = delete;
+
+  int Socket() const { return socket_; }
+
+  // enet_socket_send: queues the datagram and returns its length (flushing first when the
+  // batch is full); -1 when the datagram is larger than any ENet sends, or has no address.
+  int Send(const ENetAddress* to, const ENetBuffer* buffers, std::size_t bufferCount);
+  // Sends what is queued. A datagram the kernel refuses is dropped and counted; the rest
+  // still go.
+  void Flush();
+  std::size_t Queued() const { return queued_; }
+
+  // enet_socket_receive.
+  int Receive(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount);
+  bool HasReceived() const { return next_ < received_; }
+
+  // enet_socket_wait: flushes, then answers from the ring or polls the socket.
+  int Wait(enet_uint32* condition, enet_uint32 timeoutMs);
+
+  const Counts& Totals() const { return counts_; }
+
+  // The batch ENet's socket calls go to for `socket` (the one attached), or null. One per
+  // process: the hooks are plain C functions and have nowhere else to find it.
+  static DatagramBatch* Attached(int socket);
+  static void Attach(DatagramBatch* batch);
+  static void Detach(DatagramBatch* batch);  // only if it is the one attached
+
+ private:
+  struct Slot {
+    sockaddr_storage address{};
+    std::size_t length = 0;
+    std::unique_ptr<std::uint8_t[]> bytes;
+  };
+  void PrepareSend(std::size_t index);
+
+  int socket_;
+  Calls calls_;
+  std::vector<Slot> sendSlots_;
+  std::vector<mmsghdr> sendHeaders_;
+  std::vector<iovec> sendVectors_;
+  std::size_t queued_ = 0;
+  std::vector<Slot> receiveSlots_;
+  std::vector<mmsghdr> receiveHeaders_;
+  std::vector<iovec> receiveVectors_;
+  std::size_t received_ = 0;  // datagrams in the ring
+  std::size_t next_ = 0;      // the next one to hand out
+  Counts counts_;
+};
+
+}  // namespace Brawler::Server
