@@ -22,6 +22,10 @@ G = {
  'DragonGun':      (True,  [0.64,0.16], '#8C2F3A', dict(fireRate=0.4, bulletSpeed=15, halfSpreadAngle=3, aimLength=3), 'Bullet'),
 }
 shell_kinds = {'Pistol','MachineGun','ShotGun','CrabGun','DragonGun'}
+# How hard a shot of the player's own gun shakes the camera (world units): a small kick, heavier guns
+# kick harder, the machine gun's rapid shots softly (they overlap). Over in about a fifth of a second.
+SHAKE = {'AcidGun':0.04,'FlareGun':0.07,'LaserGun':0.05,'Pistol':0.04,'SawGun':0.05,'GrenadeLauncher':0.08,
+         'CrabGun':0.04,'MachineGun':0.025,'ShotGun':0.09,'DragonGun':0.05}
 for i,k in enumerate(KINDS):
     two, size, col, f, bullet = G[k]
     asset = dict(halfSpreadAngle=0, aimLength=3, weaponType=i, shootType=0, shotsToCooldown=1, cooldownTime=0,
@@ -42,7 +46,9 @@ for i,k in enumerate(KINDS):
        joint,
        {'type':'SpriteRenderer','shape':2,'size':[L,H],'color':col,'sortingOrder':3},
        {'type':'GunController','asset':k,'shootPoint':'Muzzle','shellPosition':'ShellPort','flash':'Muzzle/Flash',
-        'notTakenEffect':'Glow','rotateFlash':True,'rotationType':0}
+        'notTakenEffect':'Glow','rotateFlash':True,'rotationType':0},
+       {'type':'ImpulseSource','defaultVelocity':[0,-SHAKE[k]],'frequency':20,'attackTime':0,'sustainTime':0.03,
+        'decayTime':0.15}
      ] + ([{'type':'AudioSource','clip':'spin_up','loop':True,'playOnAwake':False,'volume':0,'output':'Effects'}]
           if asset['shootDelayTime'] > 0 else []),
      'children': [

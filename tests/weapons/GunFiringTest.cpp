@@ -6,7 +6,10 @@
 #include "fighters/FoundationServices.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/os/Vibration.h"
+#include "platform/render/CameraBrain.h"
+#include "platform/render/ImpulseListener.h"
 #include "platform/render/ImpulseSource.h"
+#include "platform/render/VirtualCamera.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/weapons/GunFixture.h"
@@ -214,7 +217,7 @@ TEST_F(GunFiringTest, AShotOfThePlayersOwnGunShakesTheDeviceOnlyWithVibrationOn)
   for (const Case& c : cases) {
     GunController* gun = GiveGun("Pistol");
     ASSERT_NE(gun, nullptr);
-    gun->impulse = gun->gameObject()->AddComponent<engine::ImpulseSource>();
+    ASSERT_NE(gun->impulse, nullptr) << "the template carries its camera impulse";
     profile->vibro = c.vibro;
     holder->type = c.holderType;
     engine::Vibration::Reset();
@@ -227,6 +230,45 @@ TEST_F(GunFiringTest, AShotOfThePlayersOwnGunShakesTheDeviceOnlyWithVibrationOn)
     holder->DropGun();
   }
   profile->vibro = true;
+}
+
+TEST_F(GunFiringTest, AShotOfThePlayersOwnGunGivesTheCameraASmallShortShake) {
+  // An arena's camera rig: a brain on the camera, a virtual camera that listens for impulses.
+  engine::GameObject* cameraObject = engine::GameObject::Find("Main Camera");
+  ASSERT_NE(cameraObject, nullptr);
+  cameraObject->AddComponent<engine::CameraBrain>();
+  auto* vcam = engine::GameObject::Create("ShakeCam")->AddComponent<engine::VirtualCamera>();
+  vcam->transform()->setPosition(holder->transform()->position() + engine::Vector2{0, 1});
+  auto* listener = vcam->gameObject()->AddComponent<engine::ImpulseListener>();
+  struct Case {
+    const char* kind;
+    GunPosition::CharacterType holderType;
+    float least, most;  // the biggest offset of the camera, world units
+  } cases[] = {{"Pistol", GunPosition::CharacterType::Player, 0.015f, 0.08f},
+               {"ShotGun", GunPosition::CharacterType::Player, 0.035f, 0.15f},
+               {"MachineGun", GunPosition::CharacterType::Player, 0.008f, 0.05f},
+               {"Pistol", GunPosition::CharacterType::Bot, 0.0f, 0.0f}};  // a bot's shot shakes nothing
+  for (const Case& c : cases) {
+    GunController* gun = GiveGun(c.kind);
+    ASSERT_NE(gun, nullptr);
+    holder->type = c.holderType;
+    Run(0.5f);
+    ASSERT_EQ(listener->lastDisplacement(), engine::Vector2()) << c.kind << ": at rest before the shot";
+    gun->Fire({1, 0}, 7);
+    float biggest = 0, late = 0;
+    for (int frame = 0; frame < 30; ++frame) {  // half a second
+      engine.Frame(kFrame);
+      const float offset = listener->lastDisplacement().magnitude();
+      EXPECT_TRUE(std::isfinite(offset));
+      if (frame < 6) biggest = std::max(biggest, offset);
+      else if (frame >= 15) late = std::max(late, offset);
+    }
+    EXPECT_GE(biggest, c.least) << c.kind;
+    EXPECT_LE(biggest, c.most) << c.kind;
+    EXPECT_EQ(late, 0.0f) << c.kind << ": the shake is over within a quarter of a second";
+    holder->type = GunPosition::CharacterType::Bot;
+    holder->DropGun();
+  }
 }
 
 TEST_F(GunFiringTest, TheFlashTurnsByItsRotationType) {
