@@ -7,6 +7,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/BulletHole.h"
@@ -33,9 +34,15 @@ TEST_F(ShotTraceTest, AShellClinksOnTheGroundOnlyAsOftenAsItMayEachTimeItIsThrow
     bool sound;
     bool heard;
   } cases[] = {{true, true}, {false, false}};
+  // Thrown just above the floor, so that it lands well within its shortest life even when it is
+  // thrown upwards.
+  const engine::Vector2 chest = player->ChestRB()->position();
+  const engine::RaycastHit2D floor = engine::Physics2D::Raycast(
+      chest, {0, -1}, 10, static_cast<int>(LevelSettings::Active()->layerMask.walkableLayer));
+  ASSERT_TRUE(floor);
   for (const Case& c : cases) {
     profile->sound = c.sound;
-    engine::GameObject* go = engine::Prefabs::Instantiate("Shell", player->ChestRB()->position() + engine::Vector2{0, 1}, 0);
+    engine::GameObject* go = engine::Prefabs::Instantiate("Shell", {chest.x, floor.point.y + 0.2f}, 0);
     ASSERT_NE(go, nullptr);
     auto* clink = go->GetComponent<ShellCollisionAudio>();
     auto* source = go->GetComponent<engine::AudioSource>();
