@@ -95,11 +95,16 @@ bullet('SawBlade', 0.12, '#C8C8C8', {'type':'NonBulletCon','effectsList':'SawBla
 w(f'{A}/prefabs/LaserBeam.json', {'name':'LaserBeam','layer':12,'components':[
    {'type':'Rigidbody2D','bodyType':1},
    {'type':'EdgeCollider2D','isTrigger':True,'enabled':False},
-   {'type':'LineRenderer','startWidth':0.08,'endWidth':0.08,'widthMultiplier':1,'sortingOrder':6,
+   # The width lives in the multiplier (world units), which the beam switches between thin and thick.
+   {'type':'LineRenderer','startWidth':1,'endWidth':1,'widthMultiplier':0.08,'sortingOrder':6,
     'colorGradient':{'colorKeys':[{'color':'#7FE3FF','time':0},{'color':'#FFFFFF','time':1}]}},
    {'type':'CollisionEffectsController','effectsList':'LaserBeam','damageCooldown':0},
+   # Thin: a pale aiming thread. Thick: a wide soft blue glow under a white-hot core.
    {'type':'LineDrawer','thinWidth':0.02,'thinTime':0.05,'fadeTime':0.2,'rayLenght':12,'maxSegmentLenght':1,
-    'thinGrad':{'colorKeys':[{'color':'#FFFFFF','time':0}]}}]})
+    'thinGrad':{'colorKeys':[{'color':'#FFFFFF','time':0}]},
+    'thinLineMat':{'name':'LaserThin','color':'#D8F6FFB0'},
+    'thickMat':[{'name':'LaserGlow','color':'#3FB8FF70','floats':{'widthScale':2.8}},
+                {'name':'LaserCore','color':'#FFFFFF'}]}]})
 
 # Effects
 def burst(name, color, count, speed, size, life, radius=0.05):

@@ -72,11 +72,13 @@ engine::Routine LineDrawer::Beam() {
   if (line) {
     line->setColorGradient(thinGrad);
     line->setWidthMultiplier(thinWidth);
+    line->setSharedMaterials({thinLineMat});
   }
   co_await engine::Seconds(thinTime);
   if (line) {
     line->setColorGradient(startColor);
     line->setWidthMultiplier(startWidth);
+    line->setSharedMaterials(thickMat);
   }
   if (col) col->setEnabled(true);
   float t = 0;

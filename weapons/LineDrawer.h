@@ -3,6 +3,7 @@
 // it meets (or its reach), split into segments, shown thin, then thick with its edge collider on
 // (bodies it touches are pushed along it and hurt by the bullet's collision effects), then fading,
 // then switched off back to its pool.
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -25,6 +27,9 @@ class LineDrawer : public engine::Component {
   engine::Gradient thinGrad;
   float thinWidth = 0.02f;
   float thinTime = 0.05f;
+  /// The materials of the thick look (one drawing pass each) and of the thin one.
+  std::vector<std::shared_ptr<engine::Material>> thickMat;
+  std::shared_ptr<engine::Material> thinLineMat;
   float fadeTime = 0.2f;
   float rayLenght = 12;
   float maxSegmentLenght = 1;
@@ -44,6 +49,8 @@ class LineDrawer : public engine::Component {
     v("thinGrad", thinGrad);
     v("thinWidth", thinWidth);
     v("thinTime", thinTime);
+    v("thickMat", thickMat);
+    v("thinLineMat", thinLineMat);
     v("fadeTime", fadeTime);
     v("rayLenght", rayLenght);
     v("maxSegmentLenght", maxSegmentLenght);

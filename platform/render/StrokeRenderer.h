@@ -1,6 +1,12 @@
 #pragma once
 // The shared part of line and trail renderers: a width along the stroke (start and end widths,
 // or a curve, times a multiplier) and a colour gradient along it, both over 0..1.
+//
+// A stroke may have several materials: it is drawn once per material, in order (later passes over
+// earlier ones), each pass in the gradient times that material's colour and as wide as the stroke
+// times the material's "widthScale" number (1 when it has none), so that a wide faint pass under a
+// narrow bright one makes a glow.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,6 +32,15 @@ class StrokeRenderer : public Drawable {
   /// Shorthands that make the gradient run from one colour to the other.
   void setColors(Color start, Color end) { colorGradient_ = Gradient::Between(start, end); }
 
+  /// Every material the stroke is drawn with, one pass each: the drawable's material first (a null
+  /// one draws the plain stroke), then the further passes.
+  std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+  /// Replaces them all: the first becomes the drawable's material, each further one adds a pass.
+  /// An empty list leaves one plain pass.
+  void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  /// The material number that scales a pass's width.
+  static constexpr const char* kWidthScale = "widthScale";
+
   /// The width at a fraction 0..1 along the stroke.
   float WidthAt(float t) const;
   /// The colour at a fraction along the stroke, times the material colour.
@@ -39,6 +54,7 @@ class StrokeRenderer : public Drawable {
     v("widthCurve", widthCurve_);
     v("widthMultiplier", widthMultiplier_);
     v("colorGradient", colorGradient_);
+    v("extraMaterials", extraMaterials_);
   }
 
  protected:
@@ -50,8 +66,11 @@ class StrokeRenderer : public Drawable {
   AnimationCurve widthCurve_;
   float widthMultiplier_ = 1.0f;
   Gradient colorGradient_;
+  std::vector<std::shared_ptr<Material>> extraMaterials_;  // the passes after the drawable's material
 
  private:
+  void DrawPass(Renderer& r, std::span<const Vector2> points, std::span<const float> at, bool loop,
+                const Material* material);
   std::vector<float> widths_;   // scratch
   std::vector<Color> colors_;
 };

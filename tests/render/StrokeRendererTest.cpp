@@ -60,6 +60,30 @@ TEST_F(StrokeRendererTest, LocalSpacePointsFollowTheObject) {
   EXPECT_TRUE(WorldPixelIs({2, 2}, Color::black()));
 }
 
+TEST_F(StrokeRendererTest, EachMaterialDrawsAPassInItsColourAndWidth) {
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-4, 0}, {4, 0}});
+  line->setStartWidth(0.5f);  // 10 pixels
+  line->setEndWidth(0.5f);
+  auto glow = std::make_shared<Material>("Glow");
+  glow->setColor(Color::red());
+  glow->SetFloat(StrokeRenderer::kWidthScale, 3.0f);  // 30 pixels, under the core
+  auto core = std::make_shared<Material>("Core");
+  core->setColor(Color::green());
+  line->setSharedMaterials({glow, core});
+  ASSERT_EQ(line->sharedMaterials().size(), 2u);
+  EXPECT_EQ(line->sharedMaterial(), glow);
+  engine.Frame(0.02f);
+  EXPECT_NEAR(LitInColumn(Px(0)), 30, 2);
+  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::green()));
+  EXPECT_TRUE(WorldPixelIs({0, 0.5f}, Color::red()));
+  // Back to one plain pass.
+  line->setSharedMaterials({});
+  engine.Frame(0.02f);
+  EXPECT_NEAR(LitInColumn(Px(0)), 10, 1);
+  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::white()));
+}
+
 TEST_F(StrokeRendererTest, SetPositionOutOfRangeIsIgnored) {
   auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
   line->setPositionCount(2);

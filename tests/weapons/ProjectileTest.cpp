@@ -1,8 +1,12 @@
 // Projectiles in the practice arena: a blast hurts each fighter in its circle once (its shooter only
 // when it hurts every body), a blade's flight lives its life plus the gun's delta, and a beam's
 // segments and points.
+#include <cmath>
+#include <memory>
 #include <set>
+#include <vector>
 
+#include "fighters/FoundationServices.h"
 #include "fighters/Health.h"
 #include "foundation/AudioFiles.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -91,6 +95,29 @@ TEST_F(ProjectileTest, ABeamHasMaxOfOneAndItsLengthOverTheSegmentRoundedHalfToEv
     EXPECT_FLOAT_EQ(points[static_cast<size_t>(i)].x, 2.0f * static_cast<float>(i));
     EXPECT_FLOAT_EQ(points[static_cast<size_t>(i)].y, 0.0f);
   }
+}
+
+TEST_F(ProjectileTest, ABeamIsDrawnThinInItsThinMaterialThenThickInItsThickMaterialsThenFades) {
+  engine::GameObject* go = engine::Prefabs::Instantiate("LaserBeam", player->ChestRB()->position() + engine::Vector2{0, 3}, 0);
+  ASSERT_NE(go, nullptr);
+  auto* beam = go->GetComponent<LineDrawer>();
+  ASSERT_NE(beam, nullptr);
+  ASSERT_NE(beam->line, nullptr);
+  ASSERT_NE(beam->thinLineMat, nullptr) << "the template gives the thin look its material";
+  ASSERT_EQ(beam->thickMat.size(), 2u) << "a glow pass and a core pass";
+  engine::LineRenderer* line = beam->line.get();
+  beam->DrawLine(FoundationServices::Settings().layerMask.playerBulletLayer);
+  EXPECT_FLOAT_EQ(line->widthMultiplier(), beam->thinWidth);
+  EXPECT_EQ(line->sharedMaterials(), std::vector<std::shared_ptr<engine::Material>>{beam->thinLineMat});
+  EXPECT_FALSE(beam->col->enabled());
+  const int thinSteps = static_cast<int>(std::ceil(beam->thinTime / kStep)) + 1;
+  for (int i = 0; i < thinSteps; ++i) engine.Frame(kStep);
+  EXPECT_EQ(line->sharedMaterials(), beam->thickMat);
+  EXPECT_TRUE(beam->col->enabled());
+  EXPECT_GT(line->widthMultiplier(), beam->thinWidth);
+  EXPECT_LE(line->widthMultiplier(), beam->startWidth);
+  for (int i = 0; i < static_cast<int>(beam->fadeTime / kStep) + 3; ++i) engine.Frame(kStep);
+  EXPECT_FALSE(go->activeSelf()) << "faded out and back to its pool";
 }
 
 TEST_F(ProjectileTest, EveryGunKindHasItsOwnShotAndImpactSounds) {
