@@ -17,6 +17,7 @@
 #include "services/AnalyticsModuleManager.h"
 #include "ui/InputFilter.h"
 #include "ui/Menu.h"
+#include "ui/UIPooler.h"
 
 namespace Brawler {
 
@@ -54,6 +55,8 @@ engine::Vector2 Pos(engine::AnimatedLayout* e) {
 
 GameSettingsMenu* GameSettingsMenu::Find() { return engine::FindObjectOfType<GameSettingsMenu>(); }
 
+IUIPooler* GameSettingsMenu::Pool() const { return GetComponent<IUIPooler>(); }
+
 bool GameSettingsMenu::InMenu() const { return ActiveSceneName() == "Menu"; }
 bool GameSettingsMenu::InTutorial() const { return ActiveSceneName().rfind("Tutorial", 0) == 0; }
 bool GameSettingsMenu::InBattle() const {
@@ -83,6 +86,7 @@ void GameSettingsMenu::OnDestroy() {
 void GameSettingsMenu::Start() {
   menu = Menu::Find();
   if (menu) menu->openSettings = [this] { OpenSettings(); };
+  if (IUIPooler* pool = Pool()) pool->SetCounters(engine::FindObjectOfType<CoinsHandler>(), engine::FindObjectOfType<SoulsHandler>());
   SetButtonProps();
   CheckRedButton();
   CheckRedQuestButton();
@@ -266,12 +270,14 @@ void GameSettingsMenu::OpenAchievements() {
     return;
   }
   OpenBanner(achievementsBanner.get());
+  if (IUIPooler* pool = Pool()) pool->SetAchievements();
   if (InMenu()) LobbyPress(Analytics::Lobby_Button::Achivements, notificatorAchievments);
 }
 
 void GameSettingsMenu::CloseAchievements() {
   CloseBanner(achievementsBanner.get(), false);
   CheckRedButton();
+  if (IUIPooler* pool = Pool()) pool->CloseAchievements();
 }
 
 void GameSettingsMenu::OpenLocalStats() {

@@ -16,6 +16,7 @@
 namespace Brawler {
 
 class Menu;
+class IUIPooler;
 
 class GameSettingsMenu : public engine::Component, public ISideButtons, public Matches::IMatchSettingsMenu {
  public:
@@ -113,6 +114,8 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
   static GameSettingsMenu* Find();
 
  private:
+  /// The achievements list's row pool beside this controller, when there is one.
+  IUIPooler* Pool() const;
   bool InMenu() const;
   bool InTutorial() const;
   bool InBattle() const;

@@ -16,6 +16,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SpriteAnimation.h"
 #include "platform/render/SpriteCycle.h"
+#include "platform/render/SpriteShapeController.h"
+#include "platform/render/SpriteShapeTest.h"
 #include "platform/render/StarsMaterialAnimator.h"
 #include "platform/render/CharacterAnimationHandler.h"
 #include "platform/render/SpringBone.h"
@@ -47,6 +49,8 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<SpriteCycleParallax>("SpriteCycleParallax");
   ComponentRegistry::Register<CharacterAnimationHandler>("CharacterAnimationHandler");
   ComponentRegistry::Register<AnimatorJump>("AnimatorJump");
+  ComponentRegistry::Register<SpriteShapeController>("SpriteShapeController");
+  ComponentRegistry::Register<SpriteShapeTest>("SpriteShapeTest");
 }
 
 }  // namespace engine
