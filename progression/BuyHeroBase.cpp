@@ -12,12 +12,33 @@
 #include "progression/CoinsHandler.h"
 #include "progression/ProgressionLinks.h"
 #include "progression/SoulsHandler.h"
+#include "services/AdsModel.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsModuleManager.h"
 
 namespace Brawler {
 
-HeroPurchaseLinks& HeroPurchaseLinks::Get() {
-  static HeroPurchaseLinks links;
-  return links;
+namespace {
+using Analytics = AnalyticsController;
+
+void LogGetCharacter(Analytics::CharacterSource source, HeroType hero) {
+  if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogGetCharacter(source, EnumName(hero));
+}
+void LogBuyCharacter(Analytics::Currency currency, int price, HeroType hero) {
+  if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogBuyCharacter(currency, price, EnumName(hero));
+}
+void RouletteOnPurchase() {
+  if (ProgressionLinks::roulette) ProgressionLinks::roulette->OnPurchaseCharacter();
+}
+}  // namespace
+
+void AddSkinBoughtStat(HeroType hero) {
+  if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogPurchaseCharacter(EnumName(hero));
+  ProgressionLinks::AddDailyStatistic(ProgressionDailyStat::buyChar, 1);
+  if (AchievementStats* stats = AchievementStats::instance) {
+    stats->IncrementLocalStat(StatName::skinsBought, 1, true);
+    stats->ShowNewAchievements();
+  }
 }
 
 void BuyHeroBase::Construct(const Settings* settingsIn, IHeroUnlockEventInvoker* invoker) {
@@ -39,20 +60,10 @@ void BuyHeroBase::UnlockMethod(HeroType hero) {
   AddSkinBoughtStat(hero);
 }
 
-void BuyHeroBase::AddSkinBoughtStat(HeroType hero) {
-  HeroPurchaseLinks& links = HeroPurchaseLinks::Get();
-  if (links.logPurchaseCharacter) links.logPurchaseCharacter(EnumName(hero));
-  if (links.dailyBuyChar) links.dailyBuyChar();
-  if (AchievementStats* stats = AchievementStats::instance) {
-    stats->IncrementLocalStat(StatName::skinsBought, 1, true);
-    stats->ShowNewAchievements();
-  }
-}
-
 void BuyHeroCoins::BuyHero(HeroType hero) {
-  HeroPurchaseLinks& links = HeroPurchaseLinks::Get();
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
-  if (profile && profile->customMenu <= 4 && links.logTutorialStep) links.logTutorialStep(14);
+  if (profile && profile->customMenu <= 4)
+    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialStep(Analytics::TutorialStatus::Undefined, 14);
   const HeroCard* card = Card(hero);
   // A hero that is owned already, or has no card, costs nothing and changes nothing.
   if (!card || !profile || Owned(hero)) return;
@@ -62,21 +73,20 @@ void BuyHeroCoins::BuyHero(HeroType hero) {
     if (ProgressionLinks::miniBank) ProgressionLinks::miniBank->OpenBanner();
     return;
   }
-  if (links.rouletteOnPurchase) links.rouletteOnPurchase();
+  RouletteOnPurchase();
   CoinsHandler* coins = engine::FindObjectOfType<CoinsHandler>();
   if (coins) coins->AddCoinsAnimation(-price, true, true);
   else {
     profile->points -= price;
     profile->SaveToDefaultPath();
   }
-  if (links.logBuyCharacter) links.logBuyCharacter(false, price, EnumName(hero));
-  if (links.logGetCharacter) links.logGetCharacter("Coins", EnumName(hero));
+  LogBuyCharacter(Analytics::Currency::Coins, price, hero);
+  LogGetCharacter(Analytics::CharacterSource::Coins, hero);
   UnlockMethod(hero);
   if (coins) coins->SetCoinsText();
 }
 
 void BuyHeroSouls::BuyHero(HeroType hero) {
-  HeroPurchaseLinks& links = HeroPurchaseLinks::Get();
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   const HeroCard* card = Card(hero);
   if (!card || !profile || Owned(hero)) return;
@@ -86,15 +96,15 @@ void BuyHeroSouls::BuyHero(HeroType hero) {
     if (ProgressionLinks::miniBank) ProgressionLinks::miniBank->OpenBanner();
     return;
   }
-  if (links.rouletteOnPurchase) links.rouletteOnPurchase();
+  RouletteOnPurchase();
   SoulsHandler* souls = engine::FindObjectOfType<SoulsHandler>();
   if (souls) souls->AddSoulsAnimation(-price, true);
   else {
     profile->souls -= price;
     profile->SaveToDefaultPath();
   }
-  if (links.logBuyCharacter) links.logBuyCharacter(true, price, EnumName(hero));
-  if (links.logGetCharacter) links.logGetCharacter("Souls", EnumName(hero));
+  LogBuyCharacter(Analytics::Currency::Souls, price, hero);
+  LogGetCharacter(Analytics::CharacterSource::Souls, hero);
   UnlockMethod(hero);
   if (souls) souls->SetSoulsText();
 }
@@ -115,10 +125,9 @@ void BuyHeroAds::BuyHero(HeroType hero) {
     engine::Log::Warning("BuyHeroAds: " + EnumName(hero) + " has no video price; nothing to watch");
     return;
   }
-  HeroPurchaseLinks& links = HeroPurchaseLinks::Get();
-  if (!links.showVideoForReward) return;
-  const std::string placement = hero == HeroType::Witcher ? "rv_character_monsterslayer" : "rv_character_epicwoman";
-  links.showVideoForReward(placement, [this, hero] { SaveOneAds(hero); });
+  const RewardedPlacement placement =
+      hero == HeroType::Witcher ? RewardedPlacement::rv_character_monsterslayer : RewardedPlacement::rv_character_epicwoman;
+  AdsModel::Instance()->ShowVideoForReward([this, hero] { SaveOneAds(hero); }, placement);
 }
 
 void BuyHeroAds::SaveOneAds(HeroType hero) {
@@ -132,8 +141,11 @@ void BuyHeroAds::SaveOneAds(HeroType hero) {
   if (viewSetuper) viewSetuper->SetupButtonView(*card);
   if (card->priceAds > 0 && count == card->priceAds) {
     if (heroUnlockEventInvoker) heroUnlockEventInvoker->OnUnlockHeroInvoke(hero);
-    HeroPurchaseLinks& links = HeroPurchaseLinks::Get();
-    if (links.logGetCharacter) links.logGetCharacter("AD", EnumName(hero));
+    if (Analytics* a = AnalyticsModuleManager::Analytics()) {
+      if (hero == HeroType::WonderWoman) a->Log_rv_Character_EpicWoman();
+      else if (hero == HeroType::Witcher) a->Log_rv_Character_MonsterSlayer();
+    }
+    LogGetCharacter(Analytics::CharacterSource::AD, hero);
   }
 }
 

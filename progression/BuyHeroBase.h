@@ -2,9 +2,6 @@
 // The hero store's purchase routes: a locked hero is paid for with coins or souls, or earned with
 // rewarded videos; each ends in the store's unlock event (the hero unlocker then adds, selects and
 // saves it) and the purchase statistics.
-#include <functional>
-#include <string>
-
 #include "foundation/HeroType.h"
 #include "platform/core/Event.h"
 
@@ -20,18 +17,9 @@ class IHeroUnlockEventInvoker {
   virtual void OnUnlockHeroInvoke(HeroType hero) = 0;
 };
 
-/// Where the purchase statistics and the ads go; the layers above fill it in (each call may be absent).
-struct HeroPurchaseLinks {
-  std::function<void(const std::string& hero)> logPurchaseCharacter;
-  std::function<void(bool souls, int amount, const std::string& hero)> logBuyCharacter;
-  std::function<void(const std::string& source, const std::string& hero)> logGetCharacter;
-  std::function<void()> dailyBuyChar;
-  std::function<void(int step)> logTutorialStep;
-  std::function<void()> rouletteOnPurchase;
-  /// Shows a rewarded video on a placement; calls `reward` only for a video watched to its end.
-  std::function<void(const std::string& placement, std::function<void()> reward)> showVideoForReward;
-  static HeroPurchaseLinks& Get();
-};
+/// The bookkeeping of a hero obtained by a purchase or a share: the analytics, the daily statistic
+/// "buyChar" and the achievement statistic "skinsBought" (with the pop-up of new achievements).
+void AddSkinBoughtStat(HeroType hero);
 
 class IBuyHero {
  public:
@@ -54,9 +42,6 @@ class BuyHeroBase : public IBuyHero {
 
   const Settings* settings = nullptr;
   IHeroUnlockEventInvoker* heroUnlockEventInvoker = nullptr;
-
- private:
-  void AddSkinBoughtStat(HeroType hero);
 };
 
 class BuyHeroCoins : public BuyHeroBase {

@@ -5,7 +5,7 @@
 namespace Brawler {
 
 /// The daily-quest statistics that progression feeds.
-enum class ProgressionDailyStat { coinsGot, spendCoins, upgrade };
+enum class ProgressionDailyStat { coinsGot, spendCoins, upgrade, buyChar };
 
 /// The daily quests, as progression reports to them (`DailyQuestData.AddStatistic`).
 class IDailyQuestStatistics {
@@ -45,6 +45,13 @@ class IEnergyPanel {
   virtual bool IsOpen() const = 0;
 };
 
+/// The roulette's odds modifiers (`RouletteModManager.OnPurchaseCharacter`): a bought hero changes them.
+class IRoulettePurchases {
+ public:
+  virtual ~IRoulettePurchases() = default;
+  virtual void OnPurchaseCharacter() = 0;
+};
+
 /// The side buttons of the scene (the settings menu's `HideButtons` / `ShowButtons`): panels slide
 /// them out while they show.
 class ISideButtons {
@@ -60,6 +67,8 @@ struct ProgressionLinks {
   static inline IDailyQuestStatistics* dailyQuests = nullptr;
   static inline IProgressionAnalytics* analytics = nullptr;
   static inline IMiniBank* miniBank = nullptr;
+  /// The roulette's modifiers, filled in by the roulette when it exists.
+  static inline IRoulettePurchases* roulette = nullptr;
   /// The energy panel of the running scene, set by the panel while it lives.
   static inline IEnergyPanel* energyPanel = nullptr;
   /// The side buttons' controller of the running scene, set by it while it lives.

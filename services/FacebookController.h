@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "services/SocialShare.h"
 
 namespace Brawler::AnalyticsModule {
 
@@ -11,8 +13,13 @@ class FacebookController : public engine::Component {
  public:
   enum class DoublePointsType : int { DailyQuests, Achievements, Battle, Roulette };
 
-  /// The scene's share component, set by the share screens.
-  engine::Ref<engine::Component> share;
+  /// The share posts of the hero store's share buttons.
+  engine::Ref<SocialShare> share;
+
+  template <class V>
+  void Fields(V& v) {
+    v("share", share);
+  }
 
   void Awake() override {}
   void LogAchivedLevel(int /*level*/) {}

@@ -10,6 +10,7 @@
 #include "services/InetChecker.h"
 #include "services/RemoteConfig.h"
 #include "services/ServicesReport.h"
+#include "services/SocialShare.h"
 
 namespace Brawler {
 
@@ -21,6 +22,7 @@ void RegisterServicesComponents() {
   engine::RegisterComponent<AnalyticsController>("AnalyticsController");
   engine::RegisterComponent<AttributionController>("AttributionController");
   engine::RegisterComponent<AnalyticsModule::FacebookController>("FacebookController");
+  engine::RegisterComponent<SocialShare>("SocialShare");
   engine::RegisterComponent<AnalyticEvent>("AnalyticEvent");
   engine::RegisterComponent<AnalyticEventLeagueFirstLevel>("AnalyticEventLeagueFirstLevel");
   ServicesReport::Register();

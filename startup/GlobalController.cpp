@@ -46,6 +46,7 @@ class DailyQuestReports : public IDailyQuestStatistics {
       case ProgressionDailyStat::coinsGot: quests->AddStatistic(DailyStatName::coinsGot, value); break;
       case ProgressionDailyStat::spendCoins: quests->AddStatistic(DailyStatName::spendCoins, value); break;
       case ProgressionDailyStat::upgrade: quests->AddStatistic(DailyStatName::upgrade, value); break;
+      case ProgressionDailyStat::buyChar: quests->AddStatistic(DailyStatName::buyChar, value); break;
     }
   }
 };

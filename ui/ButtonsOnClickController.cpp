@@ -7,11 +7,14 @@
 namespace Brawler {
 
 void ButtonsOnClickController::Construct(StoreSettings* storeSettings, BuyHeroCoins* buyHeroCoins,
-                                         BuyHeroSouls* buyHeroSouls, BuyHeroAds* buyHeroAds) {
+                                         BuyHeroSouls* buyHeroSouls, BuyHeroAds* buyHeroAds,
+                                         InstagramShare* instagramShare, FacebookShare* facebookShare) {
   settings = storeSettings;
   coins = buyHeroCoins;
   souls = buyHeroSouls;
   ads = buyHeroAds;
+  instagram = instagramShare;
+  facebook = facebookShare;
 }
 
 void ButtonsOnClickController::Setup(HeroBuyingType type, HeroType hero) {
@@ -67,9 +70,12 @@ void ButtonsOnClickController::Setup(HeroBuyingType type, HeroType hero) {
       break;
     }
     case HeroBuyingType::Instagramm:
+      if (settings->instagramm && instagram)
+        settings->instagramm->onClick.SetListener([this, hero] { instagram->CreateShare(hero); });
+      break;
     case HeroBuyingType::Facebook:
-      // The share routes need the sharing service, which this build does not have: the button stays
-      // without an action.
+      if (settings->facebook && facebook)
+        settings->facebook->onClick.SetListener([this, hero] { facebook->CreateShare(hero); });
       break;
     default: break;
   }

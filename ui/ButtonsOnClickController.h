@@ -3,6 +3,7 @@
 // toward the two video heroes, or share; each replaces the button's earlier actions.
 #include "foundation/HeroStoreData.h"
 #include "progression/BuyHeroBase.h"
+#include "progression/ShareBase.h"
 #include "ui/StoreSettings.h"
 
 namespace Brawler {
@@ -16,7 +17,7 @@ class IButtonOnClickSetuper {
 class ButtonsOnClickController : public IButtonOnClickSetuper {
  public:
   void Construct(StoreSettings* storeSettings, BuyHeroCoins* buyHeroCoins, BuyHeroSouls* buyHeroSouls,
-                 BuyHeroAds* buyHeroAds);
+                 BuyHeroAds* buyHeroAds, InstagramShare* instagramShare, FacebookShare* facebookShare);
   void Setup(HeroBuyingType heroBuyingType, HeroType heroType) override;
 
  private:
@@ -24,6 +25,8 @@ class ButtonsOnClickController : public IButtonOnClickSetuper {
   BuyHeroCoins* coins = nullptr;
   BuyHeroSouls* souls = nullptr;
   BuyHeroAds* ads = nullptr;
+  InstagramShare* instagram = nullptr;
+  FacebookShare* facebook = nullptr;
 };
 
 }  // namespace Brawler

@@ -8,6 +8,7 @@
 #include "platform/di/DiContainer.h"
 #include "progression/BuyHeroBase.h"
 #include "progression/HeroUnlocker.h"
+#include "progression/ShareBase.h"
 #include "ui/ButtonPositionController.h"
 #include "ui/ButtonSwitcher.h"
 #include "ui/ButtonsOnClickController.h"
@@ -71,6 +72,17 @@ void HeroStoreInstaller::InstallBindings(engine::DiContainer& container) {
       .AsSingle()
       .NonLazy();
   Routes::Bind(container);
+  // The share routes finish a share when the game has the focus again; the menu has its own source
+  // of focus changes when the start scene's is gone.
+  if (!container.HasBinding<IOnApplicationFocusEvent>()) {
+    ApplicationFocusManager* focus = GetComponent<ApplicationFocusManager>();
+    if (!focus) focus = gameObject()->AddComponent<ApplicationFocusManager>();
+    container.Bind<IOnApplicationFocusEvent, IOnApplicationFocusEventInvoker, ApplicationFocusManager>()
+        .FromInstance(focus)
+        .AsSingle();
+  }
+  container.Bind<engine::IInitializable, engine::IDisposable, InstagramShare>().To<InstagramShare>().AsSingle();
+  container.Bind<engine::IInitializable, engine::IDisposable, FacebookShare>().To<FacebookShare>().AsSingle();
 }
 
 }  // namespace Brawler

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,10 @@ class Links {
 
   // Whether OpenURL would accept the link.
   static bool IsAllowed(const std::string& url);
+
+  // Text made safe to stand inside a link (a query value, say): every byte but letters, digits and
+  // "-._~" becomes %XX.
+  static std::string EncodeComponent(std::string_view text);
 };
 
 }  // namespace engine

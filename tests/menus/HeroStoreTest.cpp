@@ -65,7 +65,7 @@ class HeroStoreTest : public test::FoundationTest {
 
     switcher.Construct(&s, nullptr);
     positions.Construct(&s);
-    clicks.Construct(&s, nullptr, nullptr, nullptr);
+    clicks.Construct(&s, nullptr, nullptr, nullptr, nullptr, nullptr);
     view.Construct(&s, &switcher);
     logo.Construct(&logoSettings);
     // As in a scene: the container constructs the store before it wakes.

@@ -10,9 +10,24 @@
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "progression/BuyHeroBase.h"
+#include "services/AdsModel.h"
 
 namespace Brawler {
 namespace {
+
+// Every rewarded video is watched to its end at once.
+struct WatchedVideos : IADSService {
+  std::vector<RewardedPlacement> placements;
+  void Init() override {}
+  void ShowWinRvVideo(AdCallback, WinVideoPlacement, bool) override {}
+  void ShowFleeVideo(AdCallback, InterstitialPlacement, bool) override {}
+  void ShowVideoForReward(AdCallback callback, RewardedPlacement placement) override {
+    placements.push_back(placement);
+    if (callback) callback();
+  }
+  bool IsPlacementReady(const std::string&) override { return true; }
+  void SetupButton(engine::Button*, const std::string&, AdCallback, AdCallback, AdCallback, engine::Component*) override {}
+};
 
 struct Unlocks : IHeroUnlockEventInvoker {
   std::vector<HeroType> heroes;
@@ -41,13 +56,8 @@ class PurchaseTest : public test::FoundationTest {
     free.priceAds = 0;
     settings.heroStoreData.heroes = {coins, ads, free};
     for (BuyHeroBase* r : std::initializer_list<BuyHeroBase*>{&byCoins, &byAds}) r->Construct(&settings, &unlocks);
-    HeroPurchaseLinks::Get() = {};
-    HeroPurchaseLinks::Get().showVideoForReward = [this](const std::string& placement, std::function<void()> reward) {
-      placements.push_back(placement);
-      reward();
-    };
+    AdsModel::Instance()->adsService = videos;
   }
-  void TearDown() override { HeroPurchaseLinks::Get() = {}; }
 
   PlayerGlobalSettings* profile = nullptr;
   SaveFile* save = nullptr;
@@ -55,7 +65,7 @@ class PurchaseTest : public test::FoundationTest {
   Unlocks unlocks;
   BuyHeroCoins byCoins;
   BuyHeroAds byAds;
-  std::vector<std::string> placements;
+  std::shared_ptr<WatchedVideos> videos = std::make_shared<WatchedVideos>();
 };
 
 TEST_F(PurchaseTest, CoinsBuyOnceAndTooFewCoinsOrAnOwnedHeroTakeNothing) {
@@ -81,11 +91,12 @@ TEST_F(PurchaseTest, VideosCountTowardThePriceAndAZeroPriceNeverUnlocks) {
   EXPECT_TRUE(unlocks.heroes.empty());
   byAds.BuyHero(HeroType::WonderWoman);
   EXPECT_EQ(unlocks.heroes, std::vector<HeroType>{HeroType::WonderWoman});
-  EXPECT_EQ(placements, (std::vector<std::string>{"rv_character_epicwoman", "rv_character_epicwoman"}));
+  EXPECT_EQ(videos->placements, (std::vector<RewardedPlacement>{RewardedPlacement::rv_character_epicwoman,
+                                                                 RewardedPlacement::rv_character_epicwoman}));
 
   byAds.BuyHero(HeroType::Witcher);
   EXPECT_EQ(unlocks.heroes.size(), 1u);
-  EXPECT_EQ(placements.size(), 2u);
+  EXPECT_EQ(videos->placements.size(), 2u);
 }
 
 }  // namespace

@@ -51,6 +51,18 @@ TEST_F(LinksTest, HeadlessRecordsAcceptedLinksOnly) {
                                                        "mailto:support@example.com"}));
 }
 
+TEST_F(LinksTest, EncodedTextKeepsOnlyUnreservedCharacters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"a b&c=d?e/f#g", "a%20b%26c%3Dd%3Fe%2Ff%23g"},
+      {"https://x.example/?q=1", "https%3A%2F%2Fx.example%2F%3Fq%3D1"},
+      {"\n%+", "%0A%25%2B"},
+      {"\xC3\xA9", "%C3%A9"},  // UTF-8 bytes one by one
+  };
+  for (const auto& [text, encoded] : cases) EXPECT_EQ(Links::EncodeComponent(text), encoded) << text;
+}
+
 // A stand-in xdg-open on PATH that writes its arguments, one per line, to a file.
 TEST_F(LinksTest, HandsTheLinkToXdgOpenAsOneArgument) {
   ostest::TempFolder bin;
