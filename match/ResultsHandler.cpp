@@ -15,6 +15,7 @@
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Screenshot.h"
 #include "foundation/StaticSettings.h"
 #include "foundation/TimeManager.h"
 #include "match/BotSkins.h"
@@ -94,6 +95,7 @@ void ResultsHandler::OnEnable() {
 void ResultsHandler::OnDisable() {
   if (engine::NetworkClient* client = Online::Client(); client && registered_) client->RemoveCallbackTarget(this);
   registered_ = false;
+  if (auto* screenshot = engine::FindObjectOfType<Screenshot>()) screenshot->DestroyScreenshot();
 }
 
 void ResultsHandler::Start() {

@@ -21,6 +21,7 @@
 #include "platform/net/NetworkView.h"
 
 #include "foundation/FaderToLevel.h"
+#include "foundation/IGameplayCanvases.h"
 #include "match/HealthDamageManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -67,6 +68,7 @@ class IMatchOffers {
 
 class ResultsHandler : public BaseViewPresenter,
                        public HealthSystem::IResultsHandler,
+                       public IGameplayCanvases,
                        public engine::NetworkRpcReceiver {
  public:
   /// The fixed id of the referee's networked view in every level scene.
@@ -206,7 +208,7 @@ class ResultsHandler : public BaseViewPresenter,
   void YouLose(bool left);
   void UpdateDeathCamTarget(engine::Transform* target);
   void Timer() { startTimer = true; }
-  void SetCanvases(bool b);
+  void SetCanvases(bool b) override;
   void FadeToLevel(const std::string& levelName);
   void FaderToMenu() { FadeToLevel("Menu"); }
   void SetLoseEnergy();

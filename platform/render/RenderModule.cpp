@@ -197,4 +197,14 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
   return renderer_->SavePng(path);
 }
 
+bool RenderModule::CaptureFrame(const std::shared_ptr<RenderTexture>& texture) {
+  if (!renderer_ || !texture) {
+    Log::Warning("RenderModule: no renderer, the frame cannot be captured");
+    return false;
+  }
+  renderer_->CaptureAtEndOfFrame(texture);
+  drawAsked_ = true;
+  return true;
+}
+
 }  // namespace engine

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Camera;
+class RenderTexture;
 class Sprite;
 
 struct RenderSettings {
@@ -57,6 +58,9 @@ class RenderModule : public EngineModule {
   /// current state first when the frame that just ran was not drawn. False with a log line when
   /// it cannot be written.
   bool SaveScreenshot(const std::string& path);
+  /// Copies the next drawn frame into a render texture at its end (a module that draws only when
+  /// asked draws that frame). False with a log line when there is no renderer.
+  bool CaptureFrame(const std::shared_ptr<RenderTexture>& texture);
   /// Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
 

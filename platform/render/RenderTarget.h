@@ -43,6 +43,9 @@ class RenderTarget {
   virtual void Present() = 0;
   /// One pixel of what is drawn (transparent black outside).
   virtual Rgba8 ReadPixel(int x, int y) = 0;
+  /// Every pixel of what is drawn, rows top-down, into `out` (width * height of the size given,
+  /// which must be the target's). False when they cannot be read.
+  virtual bool ReadPixels(std::span<Rgba8> out, int width, int height) = 0;
   /// Saves what is drawn as a PNG (written next to it and renamed). False + log on failure.
   virtual bool SavePng(const std::string& path) = 0;
 };

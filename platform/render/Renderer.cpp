@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/FontCache.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/SoftwareTarget.h"
 #include "platform/render/Texture.h"
 #include "platform/render/WindowTarget.h"
@@ -112,6 +113,9 @@ void Renderer::EndFrame() {
 void Renderer::SavePendingPngs() {
   for (const std::string& path : pendingPngs_) SavePng(path);
   pendingPngs_.clear();
+  for (const auto& weak : pendingCaptures_)
+    if (auto texture = weak.lock()) Capture(*texture);
+  pendingCaptures_.clear();
 }
 
 void Renderer::Clear(Color color) {
@@ -654,6 +658,14 @@ Renderer::Pixel Renderer::ReadPixel(int x, int y) {
   target_->Finish();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
   return target_->ReadPixel(x, y);
+}
+
+bool Renderer::Capture(RenderTexture& texture) {
+  Flush();
+  target_->Finish();
+  if (texture.CopyFrom(*target_, width_, height_)) return true;
+  Log::Warning("Renderer: the frame could not be read into a render texture");
+  return false;
 }
 
 bool Renderer::SavePng(const std::string& path) {

@@ -33,6 +33,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class FontCache;
+class RenderTexture;
 struct Texture;
 
 /// Texture coordinates of a quad's corners (0..1 across the image; values outside repeat it).
@@ -147,6 +148,11 @@ class Renderer {
   bool SavePng(const std::string& path);
   /// Saves the frame being drawn when it ends, just before it is shown (each path asked for).
   void SavePngAtEndOfFrame(const std::string& path) { pendingPngs_.push_back(path); }
+  /// Copies the frame being drawn into a render texture when it ends, just before it is shown
+  /// (skipped when the texture is gone by then).
+  void CaptureAtEndOfFrame(const std::shared_ptr<RenderTexture>& texture) { pendingCaptures_.push_back(texture); }
+  /// Copies the current frame into a render texture now; false (logged) when it cannot be read.
+  bool Capture(RenderTexture& texture);
 
   /// Draws everything batched so far.
   void Flush();
@@ -200,6 +206,7 @@ class Renderer {
 
   DrawBatch batch_;
   std::vector<std::string> pendingPngs_;  // where to save the frame being drawn before it is shown
+  std::vector<std::weak_ptr<RenderTexture>> pendingCaptures_;  // where to copy it
   std::map<const Image*, ImageTexture> imageTextures_;
   mutable TextCache text_;
   std::vector<Vector2> outline_, pixels_;  // reused by the shapes

@@ -67,6 +67,21 @@ Rgba8 SoftwareTarget::ReadPixel(int x, int y) {
   return p;
 }
 
+bool SoftwareTarget::ReadPixels(std::span<Rgba8> out, int width, int height) {
+  if (width != surface_->w || height != surface_->h || out.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return false;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+    for (int x = 0; x < width; ++x) {
+      uint32_t v;
+      std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+      out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = {
+          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)};
+    }
+  }
+  return true;
+}
+
 bool SoftwareTarget::SavePng(const std::string& path) { return PngWriter::Save(surface_, path); }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ class SoftwareTarget : public RenderTarget {
   void Finish() override {}
   void Present() override {}
   Rgba8 ReadPixel(int x, int y) override;
+  bool ReadPixels(std::span<Rgba8> out, int width, int height) override;
   bool SavePng(const std::string& path) override;
 
  private:

@@ -124,6 +124,13 @@ Rgba8 WindowTarget::ReadPixel(int x, int y) {
   return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
+bool WindowTarget::ReadPixels(std::span<Rgba8> out, int width, int height) {
+  if (out.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+  static_assert(sizeof(Rgba8) == 4, "a pixel is four bytes, in RGBA32's order");
+  SDL_Rect r{0, 0, width, height};
+  return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) == 0;
+}
+
 bool WindowTarget::SavePng(const std::string& path) {
   int w = 0, h = 0;
   if (!ReadSize(w, h)) return false;

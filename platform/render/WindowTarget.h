@@ -26,6 +26,7 @@ class WindowTarget : public RenderTarget {
   void Finish() override;
   void Present() override;
   Rgba8 ReadPixel(int x, int y) override;
+  bool ReadPixels(std::span<Rgba8> out, int width, int height) override;
   bool SavePng(const std::string& path) override;
 
   SDL_Renderer* sdl() const { return renderer_; }
