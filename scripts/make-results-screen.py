@@ -201,8 +201,9 @@ def char_panel():
                                                                        "sprite": "sprites/Results/Platform.png"}]),
         obj("Name", [rect([0, 1], [1, 1], [0, -108], [-24, 84], [0.5, 1])], [
             obj("Value", [rect([0, 0], [1, 1]), text("", 30, wrap=True)])], active=False),
-        obj("Points", [rect([0.5, 0.5], [0.5, 0.5], [0, 60], [160, 66]), {"type": "UiImage", "color": "#00000080"}], [
-            obj("Value", [rect([0, 0], [1, 1]), text("0", 48, "#FFE26A")])], active=False),
+        # Between the name and the head of a winner raised on its platform.
+        obj("Points", [rect([0.5, 0.5], [0.5, 0.5], [0, 95], [150, 56]), {"type": "UiImage", "color": "#00000080"}], [
+            obj("Value", [rect([0, 0], [1, 1]), text("0", 40, "#FFE26A")])], active=False),
     ])
 
 
@@ -321,10 +322,12 @@ def game_over(names):
         obj("CharPanels", [rect([0, 0.5], [0, 0.5], [400, -20], [0, 0])]),
         obj("RightPanel", [rect([0.57, 0.22], [0.95, 0.8]), {"type": "UiImage", "color": "#00000000"}], [coins]),
         obj("ChestBanner", [rect([0.28, 0.36], [0.72, 0.8]), {"type": "UiImage", "color": "#3B2A6E"}, anim()], [
-            obj("Chest", [rect([0.03, 0.1], [0.27, 0.9]), {"type": "UiImage", "color": "#C8902E"}, anim()], [
+            # The chest above, the coins below it, all centred: the texts stay in the middle of the
+            # banner once the chest has faded.
+            obj("Chest", [rect([0.36, 0.46], [0.64, 0.95]), {"type": "UiImage", "color": "#C8902E"}, anim()], [
                 obj("Lid", [rect([0, 0.62], [1, 1]), {"type": "UiImage", "color": "#E0B048"}, anim()])]),
-            obj("PointsNum", [rect([0.3, 0.52], [0.98, 0.95]), text("", 54), anim()]),
-            obj("UnderCoins", [rect([0.3, 0.06], [0.98, 0.5]), text("", 66, "#FFD24A"), anim()])]),
+            obj("PointsNum", [rect([0.02, 0.24], [0.98, 0.45]), text("", 54), anim()]),
+            obj("UnderCoins", [rect([0.02, 0.02], [0.98, 0.25]), text("", 66, "#FFD24A"), anim()])]),
         obj("Buttons", [rect([0.3, 0.16], [0.7, 0.32])], [claim2, claim], active=False),
     ] + buttons + dm_buttons, active=False)
 
