@@ -12,6 +12,7 @@
 #include "foundation/FaderToLevel.h"
 #include "foundation/LevelManager.h"
 #include "foundation/LevelSettingInfo.h"
+#include "foundation/LocalizationLoader.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
@@ -438,7 +439,8 @@ void ResultsHandler::MatchEnd() {
   }
   for (Targets::Target* target : engine::FindObjectsOfType<Targets::Target>()) target->gameObject()->SetActive(false);
   if (gameOverCanvas) gameOverCanvas->SetActive(true);
-  if (resultText) resultText->setText(lose ? "You lose" : "You win");
+  if (resultText)
+    resultText->setText(LocalizationLoader::GetString(lose ? LocalizationString::YouLose : LocalizationString::Victory));
   if (MatchSettings::SessionType() == GameSessionType::StoryMode1) {
     SaveFile* save = SaveFile::Instance();
     StoryRules::BookResult(save->storySaveSettings, ActiveSceneName(), !lose);

@@ -185,9 +185,9 @@ def anim():
 
 
 def char_panel():
-    """One character panel, 230 x 640 (a deathmatch's four at 0.8 of it fit the 1920-wide canvas side by
-    side): its look, header ribbon, platform and the deathmatch name and points."""
-    return obj("CharPanel", [rect([0, 0.5], [0, 0.5], [0, 0], [230, 640]),
+    """One character panel, 210 x 640 (a deathmatch's four at 0.8 of it fit the 1920-wide canvas side by
+    side with a margin): its look, header ribbon, platform and the deathmatch name and points."""
+    return obj("CharPanel", [rect([0, 0.5], [0, 0.5], [0, 0], [210, 640]),
                              {"type": "UiImage", "color": "#FFFFFF"},
                              {"type": "CharPanelData", "UIBG": ["."], "headerText": "Header/Text",
                               "UIheader": "Header", "UIplatform": "Platform", "auraPos": "Aura",
@@ -195,14 +195,14 @@ def char_panel():
                               "dmName": "Name/Value",
                               "dmHeaders": ["sprites/Results/Place%d.png" % p for p in range(1, 5)]}], [
         obj("Aura", [rect([0.5, 0.5], [0.5, 0.5], [0, 20], [0, 0])]),
-        obj("Header", [rect([0.5, 1], [0.5, 1], [0, -10], [224, 84], [0.5, 1]), {"type": "UiImage", "color": "#FFFFFF"}], [
+        obj("Header", [rect([0.5, 1], [0.5, 1], [0, -10], [204, 84], [0.5, 1]), {"type": "UiImage", "color": "#FFFFFF"}], [
             obj("Text", [rect([0.12, 0.12], [0.88, 0.92]), text("", 30)])]),
-        obj("Platform", [rect([0.5, 0], [0.5, 0], [0, 60], [200, 64]), {"type": "UiImage", "color": "#FFFFFF",
+        obj("Platform", [rect([0.5, 0], [0.5, 0], [0, 60], [190, 64]), {"type": "UiImage", "color": "#FFFFFF",
                                                                        "sprite": "sprites/Results/Platform.png"}]),
         obj("Name", [rect([0, 1], [1, 1], [0, -108], [-24, 84], [0.5, 1])], [
-            obj("Value", [rect([0, 0], [1, 1]), text("", 30, wrap=True)])], active=False),
+            obj("Value", [rect([0, 0], [1, 1]), text("", 24, wrap=True)])], active=False),
         # Between the name and the head of a winner raised on its platform.
-        obj("Points", [rect([0.5, 0.5], [0.5, 0.5], [0, 95], [150, 56]), {"type": "UiImage", "color": "#00000080"}], [
+        obj("Points", [rect([0.5, 0.5], [0.5, 0.5], [0, 100], [150, 56]), {"type": "UiImage", "color": "#00000080"}], [
             obj("Value", [rect([0, 0], [1, 1]), text("0", 40, "#FFE26A")])], active=False),
     ])
 
@@ -319,7 +319,8 @@ def game_over(names):
     return obj("GameOver", [rect([0, 0], [1, 1]), {"type": "UiImage", "color": "#140A2EE8"}, drawer,
                             {"type": "ImpulseSource", "defaultVelocity": [0.0, -0.35]}, {"type": "EndGameCamShake"}], [
         obj("Result", [rect([0, 0.86], [1, 0.98]), text("", 84)]),
-        obj("CharPanels", [rect([0, 0.5], [0, 0.5], [400, -20], [0, 0])]),
+        # 1920 wide around the middle: the panels (placed from its left edge) stay centred on wider screens.
+        obj("CharPanels", [rect([0.5, 0.5], [0.5, 0.5], [400, -20], [1920, 0])]),
         obj("RightPanel", [rect([0.57, 0.22], [0.95, 0.8]), {"type": "UiImage", "color": "#00000000"}], [coins]),
         obj("ChestBanner", [rect([0.28, 0.36], [0.72, 0.8]), {"type": "UiImage", "color": "#3B2A6E"}, anim()], [
             # The chest above, the coins below it, all centred: the texts stay in the middle of the

@@ -16,6 +16,8 @@ spec.loader.exec_module(results)
 png, rounded_panel, ellipse, ribbon, rect, text, obj = (results.png, results.rounded_panel, results.ellipse,
                                                         results.ribbon, results.rect, results.text, results.obj)
 CARD_X0, CARD_DX, CARD_W, CARD_H = 170, 240, 180, 220
+# Cards stand high enough that the hero under them clears the menu's upgrade button at every screen shape.
+CARD_Y = 85
 WEAPON_CARDS = (4, 9, 14)
 
 
@@ -90,21 +92,21 @@ def ladder_panel(levels):
             children.append(obj("Reward", [rect([1, 1], [1, 1], [-16, -16], [44, 44]), {"type": "UiImage", "color": "#FFFFFF"}]))
             level_card["rewardImage"] = card_path + "/Reward"
         elif rewarded:
-            badges.append(obj("Reward%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_H / 2 + 40], [52, 52]),
+            badges.append(obj("Reward%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_Y + CARD_H / 2], [52, 52]),
                                                {"type": "UiImage", "color": "#FFFFFF"}]))
             level_card["rewardImage"] = content + "Reward%d" % i
         if weapon:
-            badges.append(obj("Weapon%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_H / 2 + 40], [52, 52]),
+            badges.append(obj("Weapon%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_Y + CARD_H / 2], [52, 52]),
                                                {"type": "UiImage", "color": "#FFFFFF"}]))
             level_card["openWeapon"] = content + "Weapon%d" % i
         back = "sprites/Story/%s.png" % ("Card2" if i >= 9 else "Card1")
         children.insert(0, obj("Picture", [rect([0.1, 0.08], [0.9, 0.62]),
                                            {"type": "UiImage", "color": "#FFFFFF", "preserveAspect": True}]))
         level_card["card"] = card_path + "/Picture"
-        cards.append(obj("Card%d" % i, [rect([0, 0.5], [0, 0.5], [CARD_X0 + CARD_DX * i, 40], [CARD_W, CARD_H]),
+        cards.append(obj("Card%d" % i, [rect([0, 0.5], [0, 0.5], [CARD_X0 + CARD_DX * i, CARD_Y], [CARD_W, CARD_H]),
                                         {"type": "UiImage", "color": "#FFFFFF", "sprite": back}, level_card], children))
     width = CARD_X0 * 2 + CARD_DX * (levels - 1)
-    hero = obj("Hero", [rect([0, 0.5], [0, 0.5], [CARD_X0, -160], [72, 96]),
+    hero = obj("Hero", [rect([0, 0.5], [0, 0.5], [CARD_X0, CARD_Y - 200], [72, 96]),
                         {"type": "UiImage", "color": "#FFFFFF", "sprite": "sprites/Results/HeroStand.png"}])
     view = obj("View", [rect([0, 0.12], [1, 0.86]), {"type": "UiImage", "color": "#00000000"}, {"type": "RectMask2D"},
                         {"type": "ScrollRect", "content": p + "View/Content", "viewport": p + "View",
