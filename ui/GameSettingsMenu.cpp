@@ -15,6 +15,7 @@
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
+#include "progression/AchievementStats.h"
 #include "ui/InputFilter.h"
 #include "ui/Menu.h"
 #include "ui/UIPooler.h"
@@ -269,6 +270,7 @@ void GameSettingsMenu::OpenAchievements() {
     OpenNoInternet();
     return;
   }
+  if (AchievementStats* stats = AchievementStats::instance) stats->SetUserAchievementData();
   OpenBanner(achievementsBanner.get());
   if (IUIPooler* pool = Pool()) pool->SetAchievements();
   if (InMenu()) LobbyPress(Analytics::Lobby_Button::Achivements, notificatorAchievments);

@@ -15,7 +15,7 @@
 #include "ui/GameSettingsMenu.h"
 #include "ui/InputFilter.h"
 #include "ui/ScrollView.h"
-#include "progression/CheckForCharacter.h"
+#include "ui/ShopAutoScroller.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Time.h"
 #include "foundation/Settings.h"
@@ -49,15 +49,23 @@ void Menu::Awake() {
     auto* view = engine::FindObjectOfType<ScrollView>(true);
     return view ? static_cast<int>(view->cellData.size()) : 0;
   };
-  if (!findAffordable) findAffordable = [this](int points, int souls) {
-    const SaveFile* save = SaveFile::Instance();
-    if (!save) return -1;
-    const std::vector<HeroType> closed = save->heroSaveSettings.GetClosedSkins();
-    const HeroType hero = CheckForCharacter::GetCharacter(points, souls, Matches::MatchSettings::GameSettings(), &closed);
-    return hero == HeroType::None || !cardIndexOf ? -1 : cardIndexOf(hero);
+  if (!findAffordable) findAffordable = [](int points, int souls) {
+    return ShopAutoScroller::FindIndex(points, souls, Matches::MatchSettings::GameSettings());
   };
-  // The store's back button starts away; the mode buttons open the store for their kind of session.
-  SlideStoreBack(false);
+  // The side buttons take their places in the side-panel controller's slide list.
+  if (!gameMenu) gameMenu = GameSettingsMenu::Find();
+  if (GameSettingsMenu* side = gameMenu.get()) {
+    side->SetButtonProps();
+    auto element = [side](size_t i) { return i < side->buttonsToHide.size() ? side->buttonsToHide[i].get() : nullptr; };
+    SettingsMenu.SetSettings(element(0), side);
+    for (size_t i = 0; i < 3; ++i) buttons[i].SetSettings(element(i + 1), side);
+    characterStoreBackButton.SetSettings(element(4), side);
+  }
+  // The store's back button starts away (at once: the menu never opens with two buttons in one
+  // place); the mode buttons open the store for their kind of session.
+  if (storeBackObject) storeBackObject->SetActive(true);
+  characterStoreBackButton.SlideOut();
+  if (engine::AnimatedLayout* back = characterStoreBackButton.sButton.get()) back->CancelAnimations(true);
   for (GetSessionEnum* mode : engine::FindObjectsOfType<GetSessionEnum>()) {
     engine::Button* button = mode->gameObject()->GetComponent<engine::Button>();
     if (!button) continue;
@@ -138,8 +146,13 @@ void Menu::CheckForButtons() {
 }
 
 void Menu::SlideStoreBack(bool in) {
-  if (storeBackObject) storeBackObject->SetActive(in);
-  if (settingsButton) settingsButton->gameObject()->SetActive(!in);
+  if (in) {
+    SettingsMenu.SlideOut();
+    characterStoreBackButton.SlideIn();
+  } else {
+    SettingsMenu.SlideIn();
+    characterStoreBackButton.SlideOut();
+  }
 }
 
 void Menu::SetStoreBackHandler(void (Menu::*handler)()) {
@@ -205,7 +218,9 @@ void Menu::CharStoreBack() {
     if (logoBackHandler) logoBackHandler->SetLogo();
     return;
   }
-  SlideStoreBack(false);
+  // The back button served the story ladder.
+  if (!SettingsMenu.isOnPressPos()) SettingsMenu.SlideIn();
+  if (characterStoreBackButton.isOnPressPos()) characterStoreBackButton.SlideOut();
 }
 
 void Menu::SetupStoryBannerBackButton() {
@@ -226,10 +241,14 @@ void Menu::Play() {
 }
 
 void Menu::SlideSideButtons(bool in) {
-  GameSettingsMenu* side = GameSettingsMenu::Find();
-  if (!side) return;
-  if (in) side->ShowButtons();
-  else side->HideButtons();
+  if (!IsStoreActive()) {
+    if (in) SettingsMenu.SlideIn();
+    else SettingsMenu.SlideOut();
+  }
+  for (SideButtonsAnimatorHandler& button : buttons) {
+    if (in) button.SlideIn();
+    else button.SlideOut();
+  }
 }
 
 void Menu::EveryDayBonus() {
@@ -241,8 +260,7 @@ void Menu::EveryDayBonus() {
     return;
   }
   StartCoroutine(WaitDayly());
-  // The settings button and the three side buttons go together (the store is never open here: the
-  // bonus button sits on the menu's main panel).
+  // The settings button (unless the store is open) and the three side buttons slide out.
   SlideSideButtons(false);
   everydayBonusBanner.ActivateBanner();
   if (transitions)
@@ -285,7 +303,7 @@ engine::Routine Menu::BackSound() {
 
 engine::Routine Menu::ActivateBonusButton() {
   co_await engine::Seconds(1.0f);
-  if (!IsStoreActive()) SlideSideButtons(true);
+  SlideSideButtons(true);
   const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
   if (timeManager.IsLoginIn() && p && p->customMenu > 4)
     timeManager.ServerTime([this](engine::DateTime time) { ServerCallback(time); });

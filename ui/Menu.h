@@ -57,6 +57,12 @@ class Menu : public engine::Component, public IBannerStorySetupButton {
   engine::Ref<engine::GameObject> bonusButton;
   engine::Ref<engine::Button> playButton;  // the store's start button
   ButtonAnimationHandler buttonBot, buttonFriend, buttonCooP;
+  // The side buttons, bound at creation to the side-panel controller's slide list: the settings
+  // button, the three further side buttons, the store's back button (in the settings button's place).
+  engine::Ref<GameSettingsMenu> gameMenu;
+  SideButtonsAnimatorHandler SettingsMenu;
+  SideButtonsAnimatorHandler buttons[3];
+  SideButtonsAnimatorHandler characterStoreBackButton;
   StoreAnimationHandler storeHandler;
   BannerAnimationHandler everydayBonusBanner;
   ButtonAnimationHandler everydayBonusBackButton;

@@ -2,7 +2,9 @@
 
 #include "foundation/AudioManager.h"
 #include "foundation/Extensions.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Tweens.h"
+#include "ui/GameSettingsMenu.h"
 
 namespace Brawler {
 
@@ -12,6 +14,24 @@ void SetInteractable(const std::vector<engine::Ref<engine::Button>>& buttons, bo
     if (button) button->setInteractable(value);
 }
 }  // namespace
+
+void SideButtonsAnimatorHandler::SetSettings(engine::AnimatedLayout* element, GameSettingsMenu* menu) {
+  sButton = element;
+  gameMenu = menu;
+}
+
+void SideButtonsAnimatorHandler::SlideIn() { Slide(true); }
+void SideButtonsAnimatorHandler::SlideOut() { Slide(false); }
+
+void SideButtonsAnimatorHandler::Slide(bool in) {
+  isOnPos = in;
+  engine::AnimatedLayout* button = sButton.get();
+  if (!button || !gameMenu || !button->rectTransform()) return;
+  button->CancelAnimations();
+  const float width = button->rectTransform()->rect().width;
+  const float x = in ? gameMenu->startButX : gameMenu->startButX - width - gameMenu->GetWidthOffset();
+  button->MoveXTo(x, gameMenu->hideAnimTime);
+}
 
 void StoreAnimationHandler::ActivateStore() {
   if (isActive) return;

@@ -1,14 +1,35 @@
 #pragma once
-// The small animation holders of the main menu: the hero store panel sliding over the menu's content,
-// the daily-bonus banner and the press animation of a mode button.
+// The small animation holders of the main menu: a side button sliding in and out at the screen's left
+// edge, the hero store panel sliding over the menu's content, the daily-bonus banner and the press
+// animation of a mode button.
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
 
 namespace Brawler {
+
+class GameSettingsMenu;
+
+/// One side button: it slides in to the side buttons' standing x or out past the screen's left edge,
+/// over the side-panel controller's slide time, keeping its y.
+class SideButtonsAnimatorHandler {
+ public:
+  engine::Ref<engine::AnimatedLayout> sButton;
+  bool isOnPos = true;  // standing, or on its way there
+  GameSettingsMenu* gameMenu = nullptr;
+
+  void SetSettings(engine::AnimatedLayout* element, GameSettingsMenu* menu);
+  void SlideIn();
+  void SlideOut();
+  bool isOnPressPos() const { return isOnPos; }
+
+ private:
+  void Slide(bool in);
+};
 
 /// The hero store panel: opening it sends the menu's content away and brings the store in.
 class StoreAnimationHandler {

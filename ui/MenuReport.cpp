@@ -46,8 +46,9 @@ nlohmann::ordered_json MenuReport::Describe() {
     labels[EnumName(mode->sessionType)] = label ? label->text() : "";
   }
   auto state = [](engine::Button* b) { return b && b->interactable() && b->gameObject()->activeInHierarchy(); };
-  buttons["settings"] = state(menu->settingsButton.get());
-  buttons["storeBack"] = state(menu->StoreBack.get());
+  // A side button slid away (or on its way) is not there to press.
+  buttons["settings"] = state(menu->settingsButton.get()) && menu->SettingsMenu.isOnPressPos();
+  buttons["storeBack"] = state(menu->StoreBack.get()) && menu->characterStoreBackButton.isOnPressPos();
   buttons["play"] = state(menu->playButton.get());
   if (const HeroStore* store = engine::FindObjectOfType<HeroStore>(true)) {
     buttons["buy"] = state(store->buyButton());

@@ -1,6 +1,7 @@
 #include "ui/UiComponents.h"
 
 #include "platform/di/ComponentTypes.h"
+#include "ui/EndlessScroll.h"
 #include "ui/GameSettings.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/GetSessionEnum.h"
@@ -25,6 +26,9 @@ void RegisterUiComponents() {
   engine::RegisterComponent<SettingButton>("SettingButton");
   engine::RegisterComponent<InputSelectButton>("InputSelectButton");
   engine::RegisterComponent<ScrollPositionController>("ScrollPositionController");
+  engine::RegisterComponent<EndlessScroll::Scroll>("EndlessScroll.Scroll");
+  engine::RegisterComponent<EndlessScroll::Item>("EndlessScroll.Item");
+  engine::RegisterComponent<EndlessScroll::ItemMover>("EndlessScroll.ItemMover");
   engine::RegisterComponent<ScrollView>("ScrollView");
   engine::RegisterComponent<ScrollViewCell>("ScrollViewCell");
   engine::RegisterComponent<HeroStore>("HeroStore");

@@ -187,22 +187,23 @@ assert e["offers"]["left"]["interactable"] is True, e
 assert r["match"]["coins"] == 350, r["match"]
 PY
 # The bought hero's free fight to its end and back: nobody acts, so the bot wins both rounds; the
-# results screen's single claim pays the match's coins (tapped a few times, in case the screen comes
-# a little later), the interstitial after the battle ends by itself, and "Home" leads to "Menu".
+# results screen's single claim pays the match's coins, the interstitial after the battle ends by
+# itself, and "Home" leads to "Menu". How long the bot takes depends on which bot it is, so the claim
+# and the buttons after it are tapped over a stretch of time (each tap does nothing where it misses).
 python3 - "$WORK/buy.json" "$WORK/home.json" <<'PY'
 import json, sys
 events = json.load(open(sys.argv[1]))
 def tap(t, x, y):
     events.extend([{"t": t, "type": "down", "finger": 1, "x": x, "y": y},
                    {"t": t + 0.1, "type": "up", "finger": 1, "x": x, "y": y}])
-for t in (57.0, 58.0, 59.0):
-    tap(t, 773, 173)   # the single claim
-for t in (67.0, 69.0, 71.0):
-    tap(t, 347, 74)    # home
+for t in range(57, 73, 2):
+    tap(float(t), 773, 173)   # the single claim
+for t in range(75, 89, 2):
+    tap(float(t), 347, 74)    # home
 json.dump(events, open(sys.argv[2], "w"))
 PY
 player "$WORK/home"
-"$BRAWLER" --headless --data-dir "$WORK/home" --frames 5000 --input-script "$WORK/home.json" \
+"$BRAWLER" --headless --data-dir "$WORK/home" --frames 5600 --input-script "$WORK/home.json" \
   --report "$WORK/home.report" 2>>"$WORK/err.txt"
 check "the bought hero fights, the claim pays the match's coins and home leads back to the menu with them" python3 - "$WORK/home.report" <<'PY'
 import json, sys
@@ -225,14 +226,15 @@ events = json.load(open(sys.argv[1]))
 def tap(t, x, y):
     events.extend([{"t": t, "type": "down", "finger": 1, "x": x, "y": y},
                    {"t": t + 0.1, "type": "up", "finger": 1, "x": x, "y": y}])
-for t in (57.0, 58.0, 59.0):
-    tap(t, 773, 173)   # the single claim
-tap(67.0, 640, 74)     # upgrade
-tap(69.0, 135, 263)    # the pistol
+for t in range(57, 73, 2):
+    tap(float(t), 773, 173)   # the single claim
+for t in (75.0, 79.0, 83.0):
+    tap(t, 640, 74)           # upgrade
+    tap(t + 2, 135, 263)      # the pistol
 json.dump(events, open(sys.argv[2], "w"))
 PY
 player "$WORK/battleupgrade"
-"$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --frames 4300 --input-script "$WORK/battleupgrade.json" \
+"$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --frames 5280 --input-script "$WORK/battleupgrade.json" \
   --report "$WORK/battleupgrade.report" 2>>"$WORK/err.txt"
 check "after the fight the results screen's upgrade control opens the upgrades screen" python3 - "$WORK/battleupgrade.report" <<'PY'
 import json, sys
