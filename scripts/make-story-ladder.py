@@ -15,9 +15,11 @@ results = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(results)
 png, rounded_panel, ellipse, ribbon, rect, text, obj = (results.png, results.rounded_panel, results.ellipse,
                                                         results.ribbon, results.rect, results.text, results.obj)
-CARD_X0, CARD_DX, CARD_W, CARD_H = 170, 240, 180, 220
-# Cards stand high enough that the hero under them clears the menu's upgrade button at every screen shape.
-CARD_Y = 85
+CARD_X0, CARD_DX, CARD_W, CARD_H = 170, 240, 180, 200
+# The cards, their badges and the hero under them fit between the top of the ladder's view and the
+# menu's upgrade button at every screen shape (the ultra-wide canvas is the shortest, 652 high).
+CARD_Y = 62
+HERO_W, HERO_H, HERO_GAP = 60, 80, 12
 WEAPON_CARDS = (4, 9, 14)
 
 
@@ -106,7 +108,7 @@ def ladder_panel(levels):
         cards.append(obj("Card%d" % i, [rect([0, 0.5], [0, 0.5], [CARD_X0 + CARD_DX * i, CARD_Y], [CARD_W, CARD_H]),
                                         {"type": "UiImage", "color": "#FFFFFF", "sprite": back}, level_card], children))
     width = CARD_X0 * 2 + CARD_DX * (levels - 1)
-    hero = obj("Hero", [rect([0, 0.5], [0, 0.5], [CARD_X0, CARD_Y - 200], [72, 96]),
+    hero = obj("Hero", [rect([0, 0.5], [0, 0.5], [CARD_X0, CARD_Y - CARD_H / 2 - HERO_GAP - HERO_H / 2], [HERO_W, HERO_H]),
                         {"type": "UiImage", "color": "#FFFFFF", "sprite": "sprites/Results/HeroStand.png"}])
     view = obj("View", [rect([0, 0.12], [1, 0.86]), {"type": "UiImage", "color": "#00000000"}, {"type": "RectMask2D"},
                         {"type": "ScrollRect", "content": p + "View/Content", "viewport": p + "View",
@@ -160,7 +162,7 @@ def installer(levels):
     return obj("Story", [
         {"type": "StoryInstaller", "LastLevelCompetedSprite": "sprites/Story/CardLast.png",
          "LeagueLogo": p + "Logo", "contentRect": p + "View/Content", "view": p + "View", "panel": "Canvas/StoryLadder",
-         "animationSpeed": 25, "offsetYCharCard": 25, "offsetYUpper": 25,
+         "animationSpeed": 25, "offsetYCharCard": HERO_GAP, "offsetYUpper": 25,
          "cards": [p + "View/Content/Card%d" % i for i in range(levels)], "CurrentCharacter": p + "View/Content/Hero",
          "BannerShadow": p + "Shadow", "state": p + "Popups",
          "soulsHolder": pop + "Souls", "soulsText": pop + "Souls/Text", "soulsCircleText": pop + "Souls/Circle/Value",
