@@ -9,6 +9,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "platform/core/GameObject.h"
+#include "platform/os/Links.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "ui/ButtonPositionController.h"
@@ -18,6 +19,8 @@
 #include "ui/LogoView.h"
 #include "ui/StoreButtonsView.h"
 #include "ui/StoreEventHandler.h"
+#include "services/AnalyticsModuleManager.h"
+#include "services/SocialShare.h"
 
 namespace Brawler {
 namespace {
@@ -194,6 +197,33 @@ TEST_F(HeroStoreTest, TheGuidedMenusStoreStepStartsTheTutorial) {
   EXPECT_EQ(dynamic_cast<engine::RectTransform*>(s.play->transform())->anchoredPosition(), (engine::Vector2{0, -220}));
   s.play->Press();
   EXPECT_EQ(sessions.started, std::vector<GameSessionType>{GameSessionType::Tutorial});
+}
+
+// A share card's button shares the card's hero: the network's page opens and the hero is unlocked.
+TEST_F(HeroStoreTest, TheShareButtonsOfShareCardsShareTheirHero) {
+  engine::Links::SetHeadless(true);
+  engine::Links::ClearOpened();
+  auto* services = engine::GameObject::Create("Analytics");
+  auto* holder = services->AddComponent<AnalyticsModuleManager>();
+  holder->facebook = services->AddComponent<AnalyticsModule::FacebookController>();
+  holder->facebook->share = services->AddComponent<SocialShare>();
+  FacebookShare facebook;
+  InstagramShare instagram;
+  facebook.Construct(nullptr, &hub);
+  instagram.Construct(nullptr, &hub);
+  ButtonsOnClickController shareClicks;
+  shareClicks.Construct(&s, nullptr, nullptr, nullptr, &instagram, &facebook);
+  std::vector<HeroType> unlocked;
+  hub.OnUnlockHeroEvent().Add([&unlocked](HeroType hero) { unlocked.push_back(hero); });
+
+  shareClicks.Setup(HeroBuyingType::Facebook, HeroType::Witcher);
+  shareClicks.Setup(HeroBuyingType::Instagramm, HeroType::Deadpool);
+  s.facebook->onClick.Invoke();
+  s.instagramm->onClick.Invoke();
+  EXPECT_EQ(unlocked, (std::vector<HeroType>{HeroType::Witcher, HeroType::Deadpool}));
+  EXPECT_EQ(engine::Links::Opened().size(), 2u);
+  engine::Links::SetHeadless(false);
+  engine::Links::ClearOpened();
 }
 
 }  // namespace
