@@ -3,16 +3,20 @@
 // twice, and the home control leads back to the menu with the coins on the profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "FoundationTest.h"
 #include "app/Game.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/Screenshot.h"
 #include "match/ResultsHandler.h"
 #include "match/EndCharacterDrawer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Image.h"
 #include "platform/ui/Button.h"
 #include "services/AdsModel.h"
 #include "services/IADSService.h"
@@ -106,6 +110,39 @@ TEST_F(ResultsPlayTest, TheDoubledClaimPaysOnceWhenTheAdCallsBackTwiceAndHomeLea
   for (int i = 0; i < 600 && engine::SceneManager::GetActiveScene()->name() != "Menu"; ++i) engine.Frame(kFrame);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Menu");
   EXPECT_EQ(PlayerGlobalSettings::Instance()->points, before + 2 * total);
+}
+
+TEST_F(ResultsPlayTest, APictureOfTheResultsHasTheScreensSizeAndGoesWithTheMatch) {
+  Matches::ResultsHandler* results = RunToClaims();
+  ASSERT_NE(results, nullptr) << "the match never reached its results";
+  auto* shot = engine::FindObjectOfType<Screenshot>();
+  ASSERT_NE(shot, nullptr) << "the global controller carries the screenshot taker";
+  engine::Coroutine taking = shot->StartCoroutine(shot->_Screenshot());
+  for (int i = 0; i < 120 && taking.IsRunning(); ++i) engine.Frame(kFrame);
+  ASSERT_FALSE(taking.IsRunning());
+  EXPECT_TRUE(shot->screenTaken);
+  std::shared_ptr<engine::Image> picture = shot->GetScreenshot();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width(), engine::Screen::width());
+  EXPECT_EQ(picture->height(), engine::Screen::height());
+  // The results screen's light title over its dark backdrop.
+  int darkest = 255 * 3, lightest = 0;
+  for (int y = 0; y < picture->height(); y += 3) {
+    for (int x = 0; x < picture->width(); x += 3) {
+      const engine::Rgba8 p = picture->PixelAt(x, y);
+      darkest = std::min(darkest, p.r + p.g + p.b);
+      lightest = std::max(lightest, p.r + p.g + p.b);
+    }
+  }
+  EXPECT_LT(darkest, 200);
+  EXPECT_GT(lightest, 600);
+  std::weak_ptr<engine::Image> kept = picture;
+  picture.reset();
+  results->FaderToMenu();
+  for (int i = 0; i < 600 && engine::SceneManager::GetActiveScene()->name() != "Menu"; ++i) engine.Frame(kFrame);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "Menu");
+  EXPECT_FALSE(shot->screenTaken) << "the match's referee forgets the picture when it goes";
+  EXPECT_TRUE(kept.expired());
 }
 
 }  // namespace
