@@ -26,11 +26,12 @@ void SideButtonsAnimatorHandler::SlideOut() { Slide(false); }
 void SideButtonsAnimatorHandler::Slide(bool in) {
   isOnPos = in;
   engine::AnimatedLayout* button = sButton.get();
-  if (!button || !gameMenu || !button->rectTransform()) return;
+  GameSettingsMenu* side = gameMenu.get();
+  if (!button || !side || !button->rectTransform()) return;
   button->CancelAnimations();
   const float width = button->rectTransform()->rect().width;
-  const float x = in ? gameMenu->startButX : gameMenu->startButX - width - gameMenu->GetWidthOffset();
-  button->MoveXTo(x, gameMenu->hideAnimTime);
+  const float x = in ? side->startButX : side->startButX - width - side->GetWidthOffset();
+  button->MoveXTo(x, side->hideAnimTime);
 }
 
 void StoreAnimationHandler::ActivateStore() {

@@ -20,7 +20,7 @@ class SideButtonsAnimatorHandler {
  public:
   engine::Ref<engine::AnimatedLayout> sButton;
   bool isOnPos = true;  // standing, or on its way there
-  GameSettingsMenu* gameMenu = nullptr;
+  engine::Ref<GameSettingsMenu> gameMenu;  // the slide settings; gone with its scene
 
   void SetSettings(engine::AnimatedLayout* element, GameSettingsMenu* menu);
   void SlideIn();
