@@ -114,6 +114,19 @@ def burst(name, color, count, speed, size, life, radius=0.05):
       'emission':{'enabled':True,'rateOverTime':0,'bursts':[{'time':0,'count':count}]},
       'shape':{'enabled':True,'shapeType':0,'radius':radius}}]})
 burst('BulletImpact', '#FFE9A8', 8, [1.0,3.0], [0.04,0.09], [0.1,0.25])
+# A bullet's mark on a wall or floor: the sparks of its impact and a hole (one of three pictures, sunk
+# a little into the surface along the contact normal) that fades after a while. The sparks' system
+# runs as long as the hole lives, so its stop sends the effect back to the pool.
+HOLE_DELAY, HOLE_FADE = 2.5, 1.0
+hole = json.load(open(f'{A}/prefabs/BulletImpact.json'))
+hole['name'] = 'BulletHole'
+hole['components'][0]['main'].update(duration=HOLE_DELAY + HOLE_FADE + 0.1, stopAction=3)
+hole['components'].append({'type':'EffectParent'})
+holes = [f'sprites/Weapons/BulletHole{i}.png' for i in (1, 2, 3)]
+hole['children'] = [{'name':'Hole','position':[-0.045,0],'components':[
+   {'type':'SpriteRenderer','shape':0,'sprite':holes[0],'pixelsPerUnit':240,'color':'#FFFFFFE6','sortingOrder':1},
+   {'type':'BulletHole','spr':holes,'delay':HOLE_DELAY,'fadeTime':HOLE_FADE}]}]
+w(f'{A}/prefabs/BulletHole.json', hole)
 burst('AcidSplash', '#8CFF5A', 12, [0.5,2.5], [0.06,0.12], [0.2,0.4])
 burst('Explosion', '#FF9A3A', 40, [2.0,6.0], [0.12,0.3], [0.25,0.5], radius=0.3)
 burst('SawSparks', '#FFFFFF', 10, [2.0,4.0], [0.03,0.06], [0.1,0.2])
@@ -127,8 +140,10 @@ shell['components'] += [{'type':'AudioSource','playOnAwake':False,'output':'Effe
 w(f'{A}/prefabs/Shell.json', shell)
 
 imp = lambda **kw: dict(dict(damage=10, deathForce=20, wallImpact='BulletImpact', bodyImpact='BulletImpact', damagebleType=0, type=10), **kw)
-w(f'{A}/Weapons/Impacts/Bullet.json', imp(damage=12, type=3))
-w(f'{A}/Weapons/Impacts/ShotPellet.json', imp(damage=7, type=8))
+# Bullets and pellets hole walls and floors; on crates and trampolines they only spark.
+holing = dict(wallImpact='BulletHole', obstacleImpact='BulletImpact')
+w(f'{A}/Weapons/Impacts/Bullet.json', imp(damage=12, type=3, **holing))
+w(f'{A}/Weapons/Impacts/ShotPellet.json', imp(damage=7, type=8, **holing))
 w(f'{A}/Weapons/Impacts/AcidBullet.json', imp(damage=14, type=0, wallImpact='AcidSplash', bodyImpact='AcidSplash'))
 w(f'{A}/Weapons/Impacts/FlareRocket.json', imp(damage=22, deathForce=40, type=1, bodyImpact='Explosion', wallImpact='Explosion'))
 w(f'{A}/Weapons/Impacts/Grenade.json', imp(damage=35, deathForce=60, type=5, bodyImpact='Explosion', wallImpact=''))

@@ -9,7 +9,7 @@ S = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sc
 # Gun kinds and their weights: the pistol most often, the crab and dragon guns seldom.
 DROPS = [('Pistol', 6), ('ShotGun', 4), ('MachineGun', 3), ('AcidGun', 3), ('FlareGun', 2), ('LaserGun', 2),
          ('SawGun', 2), ('GrenadeLauncher', 2), ('CrabGun', 1), ('DragonGun', 1)]
-EFFECTS = [('DamageEffect', 6), ('HealEffect', 2), ('PunchEffect', 6), ('BulletImpact', 12), ('AcidSplash', 4),
+EFFECTS = [('DamageEffect', 6), ('HealEffect', 2), ('PunchEffect', 6), ('BulletImpact', 12), ('BulletHole', 24), ('AcidSplash', 4),
            ('Explosion', 6), ('SawSparks', 4), ('Shell', 8)]
 BULLETS = [('Bullet', 20), ('ShotPellet', 12), ('AcidBullet', 6), ('FlareRocket', 4), ('Grenade', 4), ('SawBlade', 4),
            ('LaserBeam', 4)]

@@ -43,6 +43,7 @@ void CollisionEffectsController::OnDisable() {
   targetTransform.clear();
   if (col) col->setEnabled(false);
   StopAllCoroutines();
+  EndTrapSound();
   extraDamage = lifeTimeMod = crabSpeedMod = 0;
   firedBy = WeaponType::None;
 }
@@ -117,9 +118,7 @@ void CollisionEffectsController::PlayImpactSound(Surface surface) {
   if (!audio || !audio->audioFiles) return;
   const AudioFiles& files = *audio->audioFiles;
   if (effects->damagebleType == DamagebleType::Traps) {
-    if (surface != Surface::Body || effects->trapsType != TrapsType::Thorns) return;
-    if (const TrapAudioFiles* row = files.GetTrapAudioByEnum(effects->trapsType))
-      audio->PlayOneShotTrapEffectsMixer(row->damageClip);
+    if (surface == Surface::Body && effects->trapsType == TrapsType::Thorns) PlayWithDelayMethod();
     return;
   }
   const GunAudioFiles* row = effects->damagebleType == DamagebleType::Gun ? files.GetAudioByEnum(effects->type) : nullptr;
@@ -131,6 +130,30 @@ void CollisionEffectsController::PlayImpactSound(Surface surface) {
       break;
     case Surface::Wall: audio->PlayOneShotEffectsMixer(row->wallImpactAudio); break;
   }
+}
+
+void CollisionEffectsController::PlayWithDelayMethod() {
+  if (isPlaying) return;
+  AudioManager* audio = AudioManager::instance;
+  const TrapAudioFiles* row = audio && audio->audioFiles && effects ? audio->audioFiles->GetTrapAudioByEnum(effects->trapsType)
+                                                                    : nullptr;
+  if (!row) return;
+  audio->PlayOneShotTrapEffectsMixer(row->damageClip);
+  if (!gameObject()->activeInHierarchy() || !enabled()) return;
+  isPlaying = true;
+  audio->isThornsPlaying = true;
+  StartCoroutine(TrapSoundStep());
+}
+
+engine::Routine CollisionEffectsController::TrapSoundStep() {
+  co_await engine::NextFixedStep();
+  EndTrapSound();
+}
+
+void CollisionEffectsController::EndTrapSound() {
+  if (!isPlaying) return;
+  isPlaying = false;
+  if (AudioManager* audio = AudioManager::instance) audio->isThornsPlaying = false;
 }
 
 void CollisionEffectsController::GetEffect(const engine::PrefabRef& go, const engine::Collision2D* other, bool rotate,

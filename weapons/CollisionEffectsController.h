@@ -63,6 +63,8 @@ class CollisionEffectsController : public engine::Component, public engine::Netw
   engine::Ref<engine::Collider2D> col;
   engine::Ref<LineDrawer> ld;
   engine::Ref<engine::NetworkView> networkView;
+  /// The trap damage sound is playing this physics step.
+  bool isPlaying = false;
 
   template <class V>
   void Fields(V& v) {
@@ -92,6 +94,8 @@ class CollisionEffectsController : public engine::Component, public engine::Netw
   static Surface SurfaceOf(const engine::GameObject& other);
   /// The damageable on the object or its nearest parent, or null.
   static HealthSystem::IDamageable* DamageableOf(engine::GameObject* go);
+  /// The trap's damage sound, at most once per physics step however many bodies it meets.
+  virtual void PlayWithDelayMethod();
   /// Whether a hit on `victim` hurts its own shooter (none and no target count as the same).
   bool IsOwnShooter(const HealthSystem::IDamageable& victim) const;
 
@@ -108,6 +112,8 @@ class CollisionEffectsController : public engine::Component, public engine::Netw
  private:
   engine::Routine DamageDelay();
   engine::Routine Cooldown();
+  engine::Routine TrapSoundStep();
+  void EndTrapSound();
   void PlayImpactSound(Surface surface);
 };
 

@@ -79,9 +79,7 @@ void ExplosionCon::Explosion() {
   GatherBlastVictims(blast, *transform(), explosionMask, objectsInExplosion_,
                      [](engine::Collider2D& c) { return DamageableOf(c.gameObject()); }, objToDamage_);
   if (effects && effects->damagebleType == DamagebleType::Traps && effects->trapsType == TrapsType::Bomb)
-    if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
-      if (const TrapAudioFiles* row = audio->audioFiles->GetTrapAudioByEnum(TrapsType::Bomb))
-        audio->PlayOneShotTrapEffectsMixer(row->damageClip);
+    PlayWithDelayMethod();
   for (HealthSystem::IDamageable* d : objToDamage_) BlastHit(*d);
   objToDamage_.clear();
   if (rb) {

@@ -12,6 +12,7 @@
 #include "weapons/BulletDestroy.h"
 #include "weapons/BulletHole.h"
 #include "weapons/CollisionEffectsController.h"
+#include "weapons/EffectParent.h"
 #include "weapons/EndBombsSpawner.h"
 #include "weapons/ExplosionCon.h"
 #include "weapons/GunController.h"
@@ -35,6 +36,9 @@ void RegisterWeapons() {
   engine::RegisterComponent<EndBombsSpawner>("EndBombsSpawner");
   engine::RegisterComponent<Bomb>("Bomb");
   engine::RegisterComponent<BulletHole>("BulletHole");
+  engine::RegisterComponent<EffectParent>("EffectParent");
+  engine::RegisterComponent<EffectParentDisable>("EffectParentDisable");
+  engine::RegisterComponent<DropParentOnDisable>("DropParentOnDisable");
   engine::RegisterComponent<ShellCollisionAudio>("ShellCollisionAudio");
   engine::RegisterComponent<GunsAnimationEvent>("GunsAnimationEvent");
 

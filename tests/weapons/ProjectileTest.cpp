@@ -9,10 +9,12 @@
 #include "fighters/FoundationServices.h"
 #include "fighters/Health.h"
 #include "foundation/AudioFiles.h"
+#include "foundation/AudioManager.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/BulletDestroy.h"
 #include "weapons/ExplosionCon.h"
+#include "weapons/ImpactEffectsList.h"
 #include "weapons/LineDrawer.h"
 
 namespace Brawler::Testing {
@@ -118,6 +120,30 @@ TEST_F(ProjectileTest, ABeamIsDrawnThinInItsThinMaterialThenThickInItsThickMater
   EXPECT_LE(line->widthMultiplier(), beam->startWidth);
   for (int i = 0; i < static_cast<int>(beam->fadeTime / kStep) + 3; ++i) engine.Frame(kStep);
   EXPECT_FALSE(go->activeSelf()) << "faded out and back to its pool";
+}
+
+TEST_F(ProjectileTest, ATrapsDamageSoundPlaysAtMostOncePerPhysicsStep) {
+  if (!AudioManager::instance) engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+  AudioManager* audio = AudioManager::instance;
+  ASSERT_NE(audio, nullptr);
+  auto* trap = engine::GameObject::Create("Trap")->AddComponent<Weapons::CollisionEffectsController>();
+  trap->effects = Weapons::ImpactEffectsList::Get("Bomb");
+  ASSERT_NE(trap->effects, nullptr);
+  for (int step = 0; step < 2; ++step) {
+    trap->PlayWithDelayMethod();
+    EXPECT_TRUE(trap->isPlaying) << step;
+    EXPECT_TRUE(audio->isThornsPlaying) << step;
+    trap->PlayWithDelayMethod();  // a second body in the same step: still the one sound
+    EXPECT_TRUE(trap->isPlaying);
+    engine.Frame(kStep);
+    EXPECT_FALSE(trap->isPlaying) << "free again after one physics step";
+    EXPECT_FALSE(audio->isThornsPlaying);
+  }
+  // Switched off while it sounds, it is free again when it comes back.
+  trap->PlayWithDelayMethod();
+  trap->gameObject()->SetActive(false);
+  EXPECT_FALSE(trap->isPlaying);
+  EXPECT_FALSE(audio->isThornsPlaying);
 }
 
 TEST_F(ProjectileTest, EveryGunKindHasItsOwnShotAndImpactSounds) {
