@@ -77,6 +77,7 @@ void EndBombsSpawner::SetBomb(engine::GameObject& bomb, float force) {
   bomb.SetActive(true);
   if (auto* rb = bomb.GetComponent<engine::Rigidbody2D>()) rb->AddForce({force, 0}, engine::ForceMode2D::Impulse);
   ++thrown;
+  lastThrow = {bomb.transform()->position(), bomb.transform()->rotation(), force};
   Schedule(spawnDelay);
 }
 

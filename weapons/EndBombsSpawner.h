@@ -31,8 +31,14 @@ class EndBombsSpawner : public engine::Component, public engine::NetworkRpcRecei
 
   // --- Run time ---
   engine::Ref<engine::NetworkView> networkView;
-  /// Bombs thrown since it came out (for tests and the report).
+  /// Bombs thrown since it came out, and the last throw: where, how turned and how hard (for tests
+  /// and the report).
   int thrown = 0;
+  struct Throw {
+    engine::Vector2 position;
+    float rotation = 0;
+    float force = 0;
+  } lastThrow;
 
   template <class V>
   void Fields(V& v) {

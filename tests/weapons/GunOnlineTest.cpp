@@ -1,12 +1,14 @@
 // A gun online, two devices in one room of the real room server on loopback: the other player's
 // fighter takes a gun the master dropped and fires at the master's fighter. Only the master decides
 // the hits: each is booked once on both devices, with the same damage, and both see the same health.
+// The master's gun drops and bomb rain come out alike on both devices; the other player's are refused.
 #include "match/RemoteCalls.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/TouchScript.h"
 #include "tests/fighters/online/OnlineFightFixture.h"
 #include "tests/weapons/online/GunDevice.h"
+#include "weapons/EndBombsSpawner.h"
 #include "weapons/GunController.h"
 #include "weapons/GunSpawner.h"
 #include "weapons/ImpactEffectsList.h"
@@ -101,6 +103,59 @@ TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayer
   RunFrames(30);
   EXPECT_EQ(ActiveGuns(), 0);
   EXPECT_EQ(spawner->dropped, 1);
+}
+
+TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnotherPlayersBombsAreRefused) {
+  engine::LogCapture log;
+  // The rain is out on both devices; the master's first draw is far off, so only sent bombs fall.
+  Weapons::EndBombsSpawner* rain = BombRain(a);
+  ASSERT_NE(rain, nullptr);
+  StartBombRain(a, 1000);
+  ASSERT_EQ(Ask("rain 0.1", "raining"), "raining") << Lines();
+  ASSERT_EQ(Ask("throw 0.5 0 30 1", "threw"), "threw 1");
+  ASSERT_EQ(Ask("bombnet " + std::to_string(theirs) + " 1", "bombnet"), "bombnet 1");
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("refused SpawnObject") && log.Contains("refused SetBombNetwork"); }))
+      << log.text();
+  ASSERT_TRUE(RunUntil([&] { return PeerLogged("refused SpawnObject") && PeerLogged("refused SetBombNetwork"); }))
+      << "refused on the sender too\n" << Lines();
+  RunFrames(30);
+  EXPECT_EQ(rain->thrown, 0);
+  EXPECT_EQ(Number(Parse(Ask("bombs", "bombs")), "thrown"), 0) << "the other player's own rain draws nothing";
+
+  // The master's throw: the same bomb, at the same place and turn, on both devices.
+  ASSERT_TRUE(Matches::RemoteCalls::Send(a.net->FindView(kBombRainView), "SpawnObject", -1.0f, 0.0f, 45.0f, 0.5f));
+  ASSERT_TRUE(RunUntil([&] { return rain->thrown == 1 && Number(Parse(Ask("bombs", "bombs")), "thrown") == 1; }))
+      << Lines();
+  const Report first = Parse(Ask("bombs", "bombs"));
+  EXPECT_NEAR(Number(first, "x"), rain->transform()->position().x - 1.0f, 1e-4);
+  EXPECT_NEAR(Number(first, "y"), rain->transform()->position().y, 1e-4);
+  EXPECT_NEAR(Number(first, "rot"), 45, 1e-3);
+  EXPECT_NEAR(rain->lastThrow.position.x, Number(first, "x"), 1e-4);
+
+  // The master's own rain (out afresh on both devices, counting from 0): each bomb it draws falls
+  // alike on both devices.
+  ASSERT_EQ(Ask("rain 0.1", "raining"), "raining") << Lines();
+  StartBombRain(a, 0.1f);
+  for (int bombs = 1; bombs <= 3; ++bombs) {
+    Report there;
+    ASSERT_TRUE(RunUntil([&] {
+      there = Parse(Ask("bombs", "bombs"));
+      return rain->thrown >= bombs && Number(there, "thrown") == rain->thrown;
+    })) << "bomb " << bombs << "\n" << Lines();
+    if (rain->thrown != Number(there, "thrown")) continue;  // the next one came meanwhile
+    EXPECT_NEAR(Number(there, "x"), rain->lastThrow.position.x, 1e-3) << bombs;
+    EXPECT_NEAR(Number(there, "y"), rain->lastThrow.position.y, 1e-3) << bombs;
+    EXPECT_NEAR(Number(there, "rot"), rain->lastThrow.rotation, 1e-2) << bombs;
+    EXPECT_NEAR(Number(there, "force"), rain->lastThrow.force, 1e-3) << bombs;
+  }
+  // Stopped on the master, the rain stops everywhere; once the last fuse has burnt, the fighters'
+  // health is the same on both devices (only the master's blasts count).
+  rain->setEnabled(false);
+  RunFrames(150);
+  ASSERT_TRUE(RunUntil([&] {
+    return Number(PeerReport(ours), "health") == a.Fighter(ours)->health &&
+           Number(PeerReport(theirs), "health") == a.Fighter(theirs)->health;
+  })) << "ours " << a.Fighter(ours)->health << ", theirs " << a.Fighter(theirs)->health << "\n" << Lines();
 }
 
 }  // namespace

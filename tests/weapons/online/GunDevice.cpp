@@ -1,5 +1,7 @@
 #include "tests/weapons/online/GunDevice.h"
 
+#include <sstream>
+
 #include "app/Game.h"
 #include "fighters/GunPosition.h"
 #include "fighters/IHeldGun.h"
@@ -39,6 +41,10 @@ void ArmForGuns(OnlineDevice& device) {
   impact.pooledAmount = 4;
   impact.isEffect = true;
   pool->itemsToPool.push_back(impact);
+  ObjectPoolItem bombs;
+  bombs.pooledObject.name = "Bomb";
+  bombs.pooledAmount = 6;
+  pool->itemsToPool.push_back(bombs);
   ObjectPoolItem guns;
   guns.pooledObject.name = "Gun_Pistol";
   guns.pooledAmount = 0;
@@ -52,6 +58,18 @@ void ArmForGuns(OnlineDevice& device) {
   spawner->AddComponent<engine::NetworkView>()->viewId = kSpawnerView;
   spawner->AddComponent<Weapons::GunSpawner>()->items = {Weapons::DropItem{{"Gun_Pistol"}, 1}};
   spawner->SetActive(true);
+  // The bomb rain, 4 wide, 4 above the fighters, a bomb each 0.4 s once it is out.
+  engine::GameObject* rain = engine::GameObject::Create("BombRain");
+  rain->SetActive(false);
+  rain->AddComponent<engine::NetworkView>()->viewId = kBombRainView;
+  auto* bombsSpawner = rain->AddComponent<Weapons::EndBombsSpawner>();
+  bombsSpawner->setEnabled(false);
+  rain->SetActive(true);
+  bombsSpawner->bombPrefab.name = "Bomb";
+  bombsSpawner->spawnSize = {4, 0};
+  bombsSpawner->spawnStart = {0, 4};
+  bombsSpawner->spawnDelay = 0.4f;
+  bombsSpawner->maxXForce = 1;
 }
 
 std::string HeldGun(OnlineDevice& device, int fighterView) {
@@ -62,5 +80,27 @@ std::string HeldGun(OnlineDevice& device, int fighterView) {
 }
 
 int ActiveGuns() { return static_cast<int>(engine::FindObjectsOfType<Weapons::GunController>().size()); }
+
+Weapons::EndBombsSpawner* BombRain(OnlineDevice& device) {
+  engine::NetworkView* view = device.net->FindView(kBombRainView);
+  return view ? view->GetComponent<Weapons::EndBombsSpawner>() : nullptr;
+}
+
+void StartBombRain(OnlineDevice& device, float delay) {
+  Weapons::EndBombsSpawner* rain = BombRain(device);
+  if (!rain) return;
+  rain->delay = delay;
+  rain->setEnabled(false);
+  rain->setEnabled(true);
+}
+
+std::string BombRainReport(OnlineDevice& device) {
+  const Weapons::EndBombsSpawner* rain = BombRain(device);
+  if (!rain) return "none";
+  std::ostringstream out;
+  out << "thrown=" << rain->thrown << " x=" << rain->lastThrow.position.x << " y=" << rain->lastThrow.position.y
+      << " rot=" << rain->lastThrow.rotation << " force=" << rain->lastThrow.force;
+  return out.str();
+}
 
 }  // namespace Brawler::Testing

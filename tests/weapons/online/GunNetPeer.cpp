@@ -5,6 +5,10 @@
 //   select <draw>    -> "selected <0|1>"           sends "SelectGun" on the spawner, as a cheat would
 //   activate <id>    -> "activated <0|1>"          sends "SetGunActiveNetwork" on the spawner, as a cheat would
 //   guns             -> "guns <n>"                 how many guns are switched on here
+//   rain <delay>     -> "raining"                  switches the bomb rain on here (first bomb after delay)
+//   bombs            -> "bombs thrown=N x= y= rot= force="  the bombs the rain threw here and its last throw
+//   throw X Y R F    -> "threw <0|1>"              sends "SpawnObject" on the bomb rain, as a cheat would
+//   bombnet <id> <F> -> "bombnet <0|1>"            sends "SetBombNetwork" on the bomb rain, as a cheat would
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/online/PeerMain.h"
 #include "tests/weapons/online/GunDevice.h"
@@ -31,6 +35,28 @@ int main(int argc, char** argv) {
                             (view && view->RPC("SetGunActiveNetwork", engine::RpcTarget::All, id) ? "1" : "0");
                    }
                    if (command == "guns") return "guns " + std::to_string(ActiveGuns());
+                   if (command == "rain") {
+                     float delay = 0;
+                     in >> delay;
+                     StartBombRain(device, delay);
+                     return "raining";
+                   }
+                   if (command == "bombs") return "bombs " + BombRainReport(device);
+                   if (command == "throw") {
+                     float x = 0, y = 0, rotation = 0, force = 0;
+                     in >> x >> y >> rotation >> force;
+                     engine::NetworkView* view = device.net->FindView(kBombRainView);
+                     return std::string("threw ") +
+                            (view && view->RPC("SpawnObject", engine::RpcTarget::All, x, y, rotation, force) ? "1" : "0");
+                   }
+                   if (command == "bombnet") {
+                     int id = 0;
+                     float force = 0;
+                     in >> id >> force;
+                     engine::NetworkView* view = device.net->FindView(kBombRainView);
+                     return std::string("bombnet ") +
+                            (view && view->RPC("SetBombNetwork", engine::RpcTarget::All, id, force) ? "1" : "0");
+                   }
                    if (command == "gun") {
                      int id = 0;
                      in >> id;
