@@ -66,15 +66,15 @@ Rect RectTransform::parentRect() const {
   return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  Rect p = parentRect();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& p) const {
   Vector2 size = Vector2::Scale(p.size(), anchorMax_ - anchorMin_) + sizeDelta_;
   Vector2 corner = -Vector2::Scale(pivot_, size);
   return {corner.x, corner.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorReference() const {
-  Rect p = parentRect();
+Vector2 RectTransform::AnchorReferenceIn(const Rect& p) const {
   Vector2 anchor = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
   return Vector2{p.x, p.y} + Vector2::Scale(p.size(), anchor);
 }
@@ -132,18 +132,21 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   RectChanged();
 }
 
-void RectTransform::SyncSelf() {
-  Vector2 wanted = AnchorReference() + anchoredPosition_;
+void RectTransform::SyncSelfIn(const Rect& parent) {
+  Vector2 wanted = AnchorReferenceIn(parent) + anchoredPosition_;
   if (Same(wanted, localPosition())) return;
   syncing_ = true;
   setLocalPosition(wanted);
   syncing_ = false;
 }
 
-void RectTransform::SyncSubtree() {
-  SyncSelf();
+void RectTransform::SyncSubtree() { SyncSubtreeIn(parentRect()); }
+
+void RectTransform::SyncSubtreeIn(const Rect& parent) {
+  SyncSelfIn(parent);
+  const Rect own = RectIn(parent);
   for (Transform* child : children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncSubtree();
+    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncSubtreeIn(own);
   }
 }
 

@@ -77,8 +77,14 @@ class RectTransform : public Transform {
   void OnTransformChanged() override;
 
  private:
-  Vector2 AnchorReference() const;
-  void SyncSelf();
+  // The rectangle and the anchor reference point inside a given parent rectangle; the subtree walk
+  // hands each child its parent's rectangle instead of having every element ask up to the root.
+  Rect RectIn(const Rect& parent) const;
+  Vector2 AnchorReferenceIn(const Rect& parent) const;
+  Vector2 AnchorReference() const { return AnchorReferenceIn(parentRect()); }
+  void SyncSelf() { SyncSelfIn(parentRect()); }
+  void SyncSelfIn(const Rect& parent);
+  void SyncSubtreeIn(const Rect& parent);
   void RectChanged() { SyncSubtree(); }
 
   Vector2 anchorMin_{0.5f, 0.5f};
