@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FoundationTest.h"
+#include "HeroRouteDoubles.h"
 #include "foundation/HeroStoreData.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
@@ -15,27 +16,8 @@
 namespace Brawler {
 namespace {
 
-// Every rewarded video is watched to its end at once.
-struct WatchedVideos : IADSService {
-  std::vector<RewardedPlacement> placements;
-  void Init() override {}
-  void ShowWinRvVideo(AdCallback, WinVideoPlacement, bool) override {}
-  void ShowFleeVideo(AdCallback, InterstitialPlacement, bool) override {}
-  void ShowVideoForReward(AdCallback callback, RewardedPlacement placement) override {
-    placements.push_back(placement);
-    if (callback) callback();
-  }
-  bool IsPlacementReady(const std::string&) override { return true; }
-  void SetupButton(engine::Button*, const std::string&, AdCallback, AdCallback, AdCallback, engine::Component*) override {}
-};
-
-struct Unlocks : IHeroUnlockEventInvoker {
-  std::vector<HeroType> heroes;
-  void OnUnlockHeroInvoke(HeroType hero) override {
-    heroes.push_back(hero);
-    SaveFile::Instance()->heroSaveSettings.unlockedHeroes.push_back(hero);
-  }
-};
+using test::Unlocks;
+using test::WatchedVideos;
 
 class PurchaseTest : public test::FoundationTest {
  protected:

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "HeroRouteDoubles.h"
 #include "ServicesFixture.h"
 #include "foundation/ApplicationInstaller.h"
 #include "foundation/HeroStoreData.h"
@@ -20,27 +21,6 @@
 
 namespace Brawler::test {
 namespace {
-
-struct Unlocks : IHeroUnlockEventInvoker {
-  std::vector<HeroType> heroes;
-  void OnUnlockHeroInvoke(HeroType hero) override {
-    heroes.push_back(hero);
-    SaveFile::Instance()->heroSaveSettings.unlockedHeroes.push_back(hero);
-  }
-};
-
-struct WatchedVideos : IADSService {
-  std::vector<RewardedPlacement> placements;
-  void Init() override {}
-  void ShowWinRvVideo(AdCallback, WinVideoPlacement, bool) override {}
-  void ShowFleeVideo(AdCallback, InterstitialPlacement, bool) override {}
-  void ShowVideoForReward(AdCallback callback, RewardedPlacement placement) override {
-    placements.push_back(placement);
-    if (callback) callback();
-  }
-  bool IsPlacementReady(const std::string&) override { return true; }
-  void SetupButton(engine::Button*, const std::string&, AdCallback, AdCallback, AdCallback, engine::Component*) override {}
-};
 
 class HeroRoutesTest : public ServicesTest {
  protected:
