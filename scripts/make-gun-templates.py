@@ -67,6 +67,15 @@ for i,k in enumerate(KINDS):
              'emission':{'enabled':True,'rateOverTime':10},
              'shape':{'enabled':True,'shapeType':0,'radius':L*0.5}}]}
      ]}
+    if k == 'DragonGun':
+        # The dragon breathes: its clip's event puffs embers from its jaws every 2.4 s.
+        gun['components'] += [{'type':'Animator','controller':'animators/DragonGun.json'},
+                              {'type':'GunsAnimationEvent','systemsForDragonGun':['Muzzle/Embers']}]
+        gun['children'][3]['children'].append({'name':'Embers','components':[{'type':'ParticleSystem','sortingOrder':6,
+           'main':{'duration':0.4,'looping':False,'startLifetime':[0.4,0.8],'startSpeed':[0.2,0.6],'startSize':[0.03,0.07],
+                   'startColor':'#FF8A3A','gravityModifier':-0.1,'maxParticles':16,'playOnAwake':False},
+           'emission':{'enabled':True,'rateOverTime':0,'bursts':[{'time':0,'count':6}]},
+           'shape':{'enabled':True,'shapeType':0,'radius':0.03}}]})
     w(f'{A}/prefabs/Gun_{k}.json', gun)
 
 # Projectiles

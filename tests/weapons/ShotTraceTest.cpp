@@ -203,6 +203,25 @@ TEST_F(ShotTraceTest, TheDragonGunsAnimationEventPlaysEveryOneOfItsEffects) {
   for (auto* ps : systems) EXPECT_FALSE(ps->isPlaying());
   go->SendMessage("PlayEffectDragonGun");
   for (auto* ps : systems) EXPECT_TRUE(ps->isPlaying());
+
+  // The dragon gun's own clip breathes its embers through that event, once in each loop (held, so
+  // that it does not fade out meanwhile).
+  Weapons::GunController* gun = GiveGun("DragonGun");
+  ASSERT_NE(gun, nullptr);
+  engine::GameObject* dragon = gun->gameObject();
+  ASSERT_NE(dragon->GetComponent<Weapons::GunsAnimationEvent>(), nullptr);
+  engine::Transform* embersAt = dragon->transform()->Find("Muzzle/Embers");
+  ASSERT_NE(embersAt, nullptr);
+  auto* embers = embersAt->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(embers, nullptr);
+  int puffs = 0;
+  bool was = embers->isPlaying();
+  for (int i = 0; i < static_cast<int>(5.0f / kFrame); ++i) {  // two loops of its clip and a bit
+    engine.Frame(kFrame);
+    if (embers->isPlaying() && !was) ++puffs;
+    was = embers->isPlaying();
+  }
+  EXPECT_EQ(puffs, 2);
 }
 
 }  // namespace
