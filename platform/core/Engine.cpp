@@ -186,6 +186,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, boo
   go->loading_ = loading || scenes_->building() || (parent && parent->gameObject()->loading_);
   go->index_ = objects_.size();
   objects_.push_back(std::move(owned));
+  ++searchVersion_;
   if (parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
@@ -198,6 +199,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, boo
 }
 
 void Engine::OnComponentAdded(Component* c) {
+  ++searchVersion_;
   ComponentAccess::sequence(c) = nextSequence_++;
   GameObject* go = c->gameObject();
   if (go->loading_ || !go->activeInHierarchy_) return;
@@ -207,6 +209,7 @@ void Engine::OnComponentAdded(Component* c) {
 }
 
 void Engine::OnComponentEnabledChanged(Component* c) {
+  ++searchVersion_;
   GameObject* go = c->gameObject();
   if (go->loading_ || ComponentAccess::destroyed(c)) return;
   if (ComponentAccess::enabledSelf(c)) {
@@ -217,6 +220,7 @@ void Engine::OnComponentEnabledChanged(Component* c) {
 }
 
 void Engine::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
+  ++searchVersion_;
   if (go->loading_) return;
   if (wasActiveInHierarchy && !go->activeInHierarchy_) DisableHierarchy(go);
   else if (!wasActiveInHierarchy && go->activeInHierarchy_) WakeHierarchy(go);
@@ -239,6 +243,7 @@ void Engine::WakeHierarchy(GameObject* go) {
 }
 
 void Engine::EnableComponent(Component* c) {
+  ++searchVersion_;
   if (ComponentAccess::live(c) || dynamic_cast<Transform*>(c)) return;
   ComponentAccess::live(c) = true;
   pendingLive_.push_back(c);
@@ -247,6 +252,7 @@ void Engine::EnableComponent(Component* c) {
 }
 
 void Engine::DisableComponent(Component* c) {
+  ++searchVersion_;
   if (!ComponentAccess::live(c)) {
     StopAllCoroutines(c);  // one started in Awake, before the component was enabled
     return;
@@ -268,6 +274,7 @@ void Engine::DisableHierarchy(GameObject* go) {
 }
 
 void Engine::FinishLoading(GameObject* root) {
+  ++searchVersion_;
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* go = stack.back();
@@ -291,6 +298,7 @@ void Engine::Destroy(Object* object, float delay) {
   if (delay <= 0.0f) {
     if (object->destroyRequested_) return;
     object->destroyRequested_ = true;
+    ++searchVersion_;
   }
   destroys_.push_back({object->handle(), time_.time + std::max(0.0f, delay)});
 }
@@ -321,6 +329,7 @@ void Engine::ProcessDestroys(bool all) {
 }
 
 void Engine::DestroyNow(Object* object) {
+  ++searchVersion_;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     DestroyTree(go);
     return;
@@ -341,6 +350,7 @@ void Engine::DestroyNow(Object* object) {
 
 void Engine::DestroyTree(GameObject* go) {
   if (!go || go->freeing_) return;
+  ++searchVersion_;
   // Mark the whole tree first so that callbacks see it as going.
   std::vector<GameObject*> tree;
   std::vector<GameObject*> stack{go};
@@ -411,6 +421,7 @@ void Engine::FreeObject(GameObject* go) {
 
 void Engine::CompactObjects() {
   if (retiredCount_ == 0) return;
+  ++searchVersion_;
   retiredCount_ = 0;
   std::vector<std::unique_ptr<GameObject>> doomed;
   size_t out = 0;

@@ -97,6 +97,10 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  /// Grows whenever what the object searches could answer changes: an object or component comes or
+  /// goes (or is marked for destruction), is switched on or off, or finishes loading. A caller may
+  /// keep a search's answer while the number stays the same.
+  unsigned long searchVersion() const { return searchVersion_; }
 
   /// Finishes building an object tree made from a template: wakes and enables it when active.
   void FinishLoading(GameObject* root);
@@ -177,6 +181,7 @@ class Engine {
   bool headless_ = false;
   bool focused_ = true;
   long nextSequence_ = 0;
+  unsigned long searchVersion_ = 0;
   long fixedStepCounter_ = 0;
   size_t retiredCount_ = 0;
   long endOfFrameCounter_ = 0;

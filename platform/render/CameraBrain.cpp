@@ -13,7 +13,16 @@ void CameraBrain::ManualUpdate(float deltaTime) {
   Camera* camera = GetComponent<Camera>();
   float aspect = camera ? camera->aspect() : 16.0f / 9.0f;
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : Engine::Get().FindObjectsOfType<VirtualCamera>()) {
+  Engine& engine = Engine::Get();
+  if (!camerasKnown_ || camerasVersion_ != engine.searchVersion()) {
+    cameras_.clear();
+    for (VirtualCamera* v : engine.FindObjectsOfType<VirtualCamera>()) cameras_.emplace_back(v);
+    camerasVersion_ = engine.searchVersion();
+    camerasKnown_ = true;
+  }
+  for (const Ref<VirtualCamera>& ref : cameras_) {
+    VirtualCamera* v = ref.get();
+    if (!v) continue;
     v->UpdateCameraState(deltaTime, aspect, this);
     if (!best || v->priority() > best->priority() ||
         (v->priority() == best->priority() && v->activationOrder() > best->activationOrder())) {

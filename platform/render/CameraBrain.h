@@ -4,6 +4,8 @@
 // among equals the one switched on last), blends from the previous one over `defaultBlend`
 // seconds, and moves the camera and sets its orthographic size. It also carries the impulses
 // that shake the cameras.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/render/CameraState.h"
@@ -50,6 +52,10 @@ class CameraBrain : public Component {
   float blendElapsed_ = 0.0f;
   bool blending_ = false;
   ImpulseManager impulses_;
+  // The enabled virtual cameras, searched again only when the engine's objects changed.
+  std::vector<Ref<VirtualCamera>> cameras_;
+  unsigned long camerasVersion_ = 0;
+  bool camerasKnown_ = false;
 };
 
 }  // namespace engine

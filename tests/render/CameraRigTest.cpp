@@ -176,6 +176,38 @@ TEST_F(CameraRigTest, HighestPriorityIsLiveAndSwitchesBlend) {
   EXPECT_NEAR(CameraPosition().x, 0.0f, 1e-4);
 }
 
+// The brain keeps its list of virtual cameras between frames: cameras made, switched off or on,
+// moved under a switched-off object or destroyed after it last looked are still seen at once.
+TEST_F(CameraRigTest, CamerasThatComeAndGoAfterTheFirstFrameAreSeenAtOnce) {
+  brain->setDefaultBlend(0.0f);  // cuts
+  vcam->setFollow(Target({0, 0}));
+  engine.Frame(kDt);
+  ASSERT_EQ(brain->activeVirtualCamera(), vcam);
+  auto* later = MakeVirtualCamera("Later", 20);
+  later->setFollow(Target({10, 0}));
+  engine.Frame(kDt);
+  EXPECT_EQ(brain->activeVirtualCamera(), later) << "made after the first frame";
+  later->setEnabled(false);
+  engine.Frame(kDt);
+  EXPECT_EQ(brain->activeVirtualCamera(), vcam) << "switched off";
+  later->setEnabled(true);
+  engine.Frame(kDt);
+  EXPECT_EQ(brain->activeVirtualCamera(), later) << "switched on again";
+  GameObject* off = GameObject::Create("Off");
+  off->SetActive(false);
+  later->transform()->SetParent(off->transform());
+  engine.Frame(kDt);
+  EXPECT_EQ(brain->activeVirtualCamera(), vcam) << "under a switched-off object";
+  later->transform()->SetParent(nullptr);
+  engine.Frame(kDt);
+  ASSERT_EQ(brain->activeVirtualCamera(), later);
+  Object::Destroy(later->gameObject());
+  engine.Frame(kDt);
+  engine.Frame(kDt);
+  EXPECT_EQ(brain->activeVirtualCamera(), vcam) << "destroyed";
+  EXPECT_NEAR(CameraPosition().x, 0.0f, 1e-4);
+}
+
 /// Records the stages it sees and keeps a count per camera in its extra state.
 class StageRecorder : public CameraExtension {
  public:
