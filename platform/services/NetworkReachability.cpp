@@ -6,12 +6,34 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 // -1: no override; 0 offline; 1 online.
 std::atomic<int> overrideState{-1};
+
+// The interfaces' last answer. A device keeps its reachability as a state it updates when the
+// network changes; here the interfaces are asked at most once per `kRefresh` of real time, since
+// callers may ask every frame and each question costs a round of netlink calls.
+constexpr std::chrono::milliseconds kRefresh{500};
+std::mutex cacheMutex;
+bool cachedAnswer = false;
+std::chrono::steady_clock::time_point cachedAt{};
+bool cacheValid = false;
+
+bool CachedInterfacesReachable() {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> lock(cacheMutex);
+  if (!cacheValid || now - cachedAt >= kRefresh) {
+    cachedAnswer = NetworkReachability::InterfacesReachable();
+    cachedAt = now;
+    cacheValid = true;
+  }
+  return cachedAnswer;
+}
 }  // namespace
 
 bool NetworkReachability::InterfacesReachable() {
@@ -32,7 +54,7 @@ bool NetworkReachability::InterfacesReachable() {
 bool NetworkReachability::IsReachable() {
   const int state = overrideState.load();
   if (state >= 0) return state == 1;
-  return InterfacesReachable();
+  return CachedInterfacesReachable();
 }
 
 void NetworkReachability::SetOverride(std::optional<bool> reachable) {
