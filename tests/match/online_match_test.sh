@@ -134,7 +134,9 @@ check "a search that times out starts a bot match" python3 - "$WORK/alone.json" 
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]
 assert "nobody came: bot match" in m["lobby"], m["lobby"]
-assert m["arena"].startswith("Arena ") and m["round"] >= 1, m
+# The run may end between two rounds, in the scene that reloads the arena: the lobby's log names
+# the arena the bot match was loaded in.
+assert any(line.startswith("loading Arena ") for line in m["lobby"]) and m["round"] >= 1, m
 assert sorted(e["type"] for e in m["ledger"]) == ["Bot", "Player"], m["ledger"]
 PY
 fi
