@@ -2,18 +2,13 @@
 # Draws the bullet-hole pictures (assets/sprites/Weapons/BulletHole<N>.png): a dark, ragged pit with a
 # scorched rim and a few short cracks, on a transparent ground. 32 x 32 pixels, shown at 240 pixels a
 # unit (about 0.13 units across, a little wider than a bullet). Run it again after changing a look here.
-import math, os, random, struct, zlib
+import math, os, random
+
+from pngfile import write_scanlines
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sprites', 'Weapons')
 N = 32
 
-def png(path, rgba):
-    raw = b''.join(b'\x00' + bytes(rgba[y * N * 4:(y + 1) * N * 4]) for y in range(N))
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-    with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', N, N, 8, 6, 0, 0, 0)) +
-                chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 def hole(seed):
     rnd = random.Random(seed)
@@ -45,4 +40,5 @@ def hole(seed):
 
 os.makedirs(OUT, exist_ok=True)
 for i, seed in enumerate((11, 23, 37), start=1):
-    png(os.path.join(OUT, f'BulletHole{i}.png'), hole(seed))
+    rgba = hole(seed)
+    write_scanlines(os.path.join(OUT, f'BulletHole{i}.png'), N, N, (rgba[y * N * 4:(y + 1) * N * 4] for y in range(N)))

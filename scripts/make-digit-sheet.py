@@ -4,8 +4,8 @@
 with a dark outline, so a number reads at a glance over any arena. Drawn here, anti-aliased, so that
 no image tool is needed. Run it again after changing the look: python3 scripts/make-digit-sheet.py"""
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "Fighters", "Digits.png")
 CELL_W, CELL_H = 24, 36
@@ -47,20 +47,9 @@ def cell_pixel(digit, x, y):
     return colour + (round(255 * rim),)
 
 
-def png(path, width, height, rows):
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def main():
     rows = [[cell_pixel(x // CELL_W, x % CELL_W, y) for x in range(CELL_W * 10)] for y in range(CELL_H)]
-    png(OUT, CELL_W * 10, CELL_H, rows)
+    write_png(OUT, rows)
 
 
 if __name__ == "__main__":

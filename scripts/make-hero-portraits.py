@@ -6,8 +6,8 @@ that no image tool is needed. Run it after adding a hero: python3 scripts/make-h
 import glob
 import json
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 OUT = os.path.join(ROOT, "sprites", "Heroes")
@@ -15,17 +15,6 @@ W, H = 160, 220
 LIMB = (242, 242, 242)
 FIST = (255, 211, 77)
 OUTLINE = (48, 48, 48)
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def segment_distance(px, py, ax, ay, bx, by):
@@ -109,5 +98,5 @@ def hero_colours():
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for hero, colour in hero_colours().items():
-        png(os.path.join(OUT, hero + ".png"), draw(colour))
+        write_png(os.path.join(OUT, hero + ".png"), draw(colour))
         print("wrote", hero)

@@ -3,20 +3,11 @@
 assets/sprites/HUD as PNGs, drawn here so that no image tool is needed.
 Run it after changing a shape: python3 scripts/make-hud-sprites.py"""
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "sprites", "HUD")
 SIZE = 64
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def disc(fill, ring, ring_width=6):
@@ -55,8 +46,8 @@ def down_triangle(fill, edge):
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    png(os.path.join(OUT, "WinIcon.png"), disc((255, 205, 60, 255), (140, 90, 20, 255)))
-    png(os.path.join(OUT, "NoWinIcon.png"), disc((60, 64, 76, 200), (150, 150, 160, 255)))
-    png(os.path.join(OUT, "PremiumWinIcon.png"), disc((255, 120, 220, 255), (255, 220, 90, 255)))
-    png(os.path.join(OUT, "PremiumNoWinIcon.png"), disc((70, 40, 80, 200), (255, 220, 90, 255)))
-    png(os.path.join(OUT, "ThisMark.png"), down_triangle((255, 214, 60, 255), (120, 80, 10, 255)))
+    write_png(os.path.join(OUT, "WinIcon.png"), disc((255, 205, 60, 255), (140, 90, 20, 255)))
+    write_png(os.path.join(OUT, "NoWinIcon.png"), disc((60, 64, 76, 200), (150, 150, 160, 255)))
+    write_png(os.path.join(OUT, "PremiumWinIcon.png"), disc((255, 120, 220, 255), (255, 220, 90, 255)))
+    write_png(os.path.join(OUT, "PremiumNoWinIcon.png"), disc((70, 40, 80, 200), (255, 220, 90, 255)))
+    write_png(os.path.join(OUT, "ThisMark.png"), down_triangle((255, 214, 60, 255), (120, 80, 10, 255)))

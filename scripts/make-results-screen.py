@@ -6,8 +6,8 @@ expands to other aspects). Everything else in the scenes is kept.
 Run it after changing the screen: python3 scripts/make-results-screen.py"""
 import json
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -17,16 +17,6 @@ LEVEL_PREFIXES = ("Arena ", "Deathmatch ", "League ")
 
 
 # --- Sprites ---------------------------------------------------------------------------------------
-
-def png(path, pixels):
-    h, w = len(pixels), len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def mix(a, b, t):
@@ -140,20 +130,20 @@ def figure(pose, girl):
 
 def write_sprites():
     os.makedirs(SPRITES, exist_ok=True)
-    png(os.path.join(SPRITES, "WinBG.png"), rounded_panel(120, 160, (255, 214, 92, 255), (201, 120, 30, 255), (255, 246, 200, 255)))
-    png(os.path.join(SPRITES, "LoseBG.png"), rounded_panel(120, 160, (92, 104, 140, 255), (46, 52, 78, 255), (150, 160, 190, 255)))
-    png(os.path.join(SPRITES, "WinHeader.png"), ribbon(200, 48, (52, 168, 83, 255), (24, 96, 44, 255)))
-    png(os.path.join(SPRITES, "LoseHeader.png"), ribbon(200, 48, (196, 58, 58, 255), (110, 28, 28, 255)))
-    png(os.path.join(SPRITES, "Platform.png"), ellipse(160, 40, (120, 128, 150, 255), (60, 64, 80, 255)))
-    png(os.path.join(SPRITES, "WinPlatform.png"), ellipse(160, 40, (255, 220, 110, 255), (170, 110, 30, 255)))
+    write_png(os.path.join(SPRITES, "WinBG.png"), rounded_panel(120, 160, (255, 214, 92, 255), (201, 120, 30, 255), (255, 246, 200, 255)))
+    write_png(os.path.join(SPRITES, "LoseBG.png"), rounded_panel(120, 160, (92, 104, 140, 255), (46, 52, 78, 255), (150, 160, 190, 255)))
+    write_png(os.path.join(SPRITES, "WinHeader.png"), ribbon(200, 48, (52, 168, 83, 255), (24, 96, 44, 255)))
+    write_png(os.path.join(SPRITES, "LoseHeader.png"), ribbon(200, 48, (196, 58, 58, 255), (110, 28, 28, 255)))
+    write_png(os.path.join(SPRITES, "Platform.png"), ellipse(160, 40, (120, 128, 150, 255), (60, 64, 80, 255)))
+    write_png(os.path.join(SPRITES, "WinPlatform.png"), ellipse(160, 40, (255, 220, 110, 255), (170, 110, 30, 255)))
     for place, (fill, edge) in enumerate([((255, 200, 40, 255), (150, 100, 10, 255)),
                                           ((200, 206, 220, 255), (110, 116, 130, 255)),
                                           ((205, 127, 50, 255), (120, 70, 25, 255)),
                                           ((110, 116, 130, 255), (60, 64, 76, 255))]):
-        png(os.path.join(SPRITES, "Place%d.png" % (place + 1)), ribbon(200, 48, fill, edge))
+        write_png(os.path.join(SPRITES, "Place%d.png" % (place + 1)), ribbon(200, 48, fill, edge))
     for pose in POSES:
-        png(os.path.join(SPRITES, "Hero%s.png" % pose), figure(pose, False))
-        png(os.path.join(SPRITES, "Girl%s.png" % pose), figure(pose, True))
+        write_png(os.path.join(SPRITES, "Hero%s.png" % pose), figure(pose, False))
+        write_png(os.path.join(SPRITES, "Girl%s.png" % pose), figure(pose, True))
 
 
 # --- Templates -------------------------------------------------------------------------------------
