@@ -8,21 +8,14 @@ PROFILE_TOOL="$2"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/taps.sh"
 player() {  # player DATA_DIR: a profile past the tutorials and the guided menu
   "$PROFILE_TOOL" "$1" tutorialsFinished=2 customMenu=5 gdpr=true >/dev/null
 }
 
 # Screen points (origin bottom left, 1280x720): the free-fight button, then the store's start button.
-cat >"$WORK/store.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310} ]
-JSON
-cat >"$WORK/fight.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310},
-  {"t": 5.0, "type": "down", "finger": 1, "x": 640, "y": 84},
-  {"t": 5.1, "type": "up", "finger": 1, "x": 640, "y": 84} ]
-JSON
+taps "$WORK/store.json" 4 281 310
+taps "$WORK/fight.json" 4 281 310 5 640 84
 
 player "$WORK/menu"
 "$BRAWLER" --headless --data-dir "$WORK/menu" --frames 300 --report "$WORK/menu.report" 2>"$WORK/err.txt"
@@ -65,14 +58,7 @@ PY
 
 # The settings button, the language switch, then the panel's close button: the menu is loaded again
 # in the new language.
-cat >"$WORK/language.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 130, "y": 672},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 130, "y": 672},
-  {"t": 5.0, "type": "down", "finger": 1, "x": 455, "y": 124},
-  {"t": 5.1, "type": "up", "finger": 1, "x": 455, "y": 124},
-  {"t": 6.0, "type": "down", "finger": 1, "x": 984, "y": 622},
-  {"t": 6.1, "type": "up", "finger": 1, "x": 984, "y": 622} ]
-JSON
+taps "$WORK/language.json" 4 130 672 5 455 124 6 984 622
 player "$WORK/language"
 "$BRAWLER" --headless --data-dir "$WORK/language" --frames 480 --input-script "$WORK/language.json" \
   --report "$WORK/language.report" 2>>"$WORK/err.txt"
@@ -108,19 +94,7 @@ PY
 
 # The drag onto the locked 500-coin hero, its buy button, then the start button: the new player's
 # 500 coins buy it, it is selected, and a free fight with it loads.
-cat >"$WORK/buy.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310},
-  {"t": 5.0, "type": "down", "finger": 1, "x": 900, "y": 330},
-  {"t": 5.05, "type": "move", "finger": 1, "x": 850, "y": 330},
-  {"t": 5.1, "type": "move", "finger": 1, "x": 750, "y": 330},
-  {"t": 5.15, "type": "move", "finger": 1, "x": 650, "y": 330},
-  {"t": 5.2, "type": "up", "finger": 1, "x": 650, "y": 330},
-  {"t": 6.5, "type": "down", "finger": 1, "x": 640, "y": 84},
-  {"t": 6.6, "type": "up", "finger": 1, "x": 640, "y": 84},
-  {"t": 8.0, "type": "down", "finger": 1, "x": 640, "y": 84},
-  {"t": 8.1, "type": "up", "finger": 1, "x": 640, "y": 84} ]
-JSON
+taps_after "$WORK/carousel.json" "$WORK/buy.json" 6.5 640 84 8 640 84
 player "$WORK/buy"
 "$BRAWLER" --headless --data-dir "$WORK/buy" --frames 450 --input-script "$WORK/buy.json" \
   --report "$WORK/bought.report" 2>>"$WORK/err.txt"
@@ -143,14 +117,7 @@ assert r["match"]["sessionType"] == "PVEOneVSOne", r["match"]
 PY
 # The upgrades button, the first weapon on the strip, then its coin price: the new player's 500
 # coins pay the pistol's first level (150) once, and the panel shows the next level's price.
-cat >"$WORK/upgrade.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 136, "y": 93},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 136, "y": 93},
-  {"t": 5.0, "type": "down", "finger": 1, "x": 135, "y": 263},
-  {"t": 5.1, "type": "up", "finger": 1, "x": 135, "y": 263},
-  {"t": 6.0, "type": "down", "finger": 1, "x": 935, "y": 66},
-  {"t": 6.1, "type": "up", "finger": 1, "x": 935, "y": 66} ]
-JSON
+taps "$WORK/upgrade.json" 4 136 93 5 135 263 6 935 66
 player "$WORK/upgrade"
 "$BRAWLER" --headless --data-dir "$WORK/upgrade" --frames 480 --input-script "$WORK/upgrade.json" \
   --report "$WORK/upgrade.report" 2>>"$WORK/err.txt"
@@ -166,14 +133,7 @@ PY
 
 # No energy: the store's start button opens the energy panel instead of a fight, and its coin offer
 # sells 3 energy for 150 coins.
-cat >"$WORK/energy.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 281, "y": 310},
-  {"t": 5.0, "type": "down", "finger": 1, "x": 640, "y": 84},
-  {"t": 5.1, "type": "up", "finger": 1, "x": 640, "y": 84},
-  {"t": 6.0, "type": "down", "finger": 1, "x": 394, "y": 334},
-  {"t": 6.1, "type": "up", "finger": 1, "x": 394, "y": 334} ]
-JSON
+taps "$WORK/energy.json" 4 281 310 5 640 84 6 394 334
 "$PROFILE_TOOL" "$WORK/energy" tutorialsFinished=2 customMenu=5 gdpr=true energy=0 >/dev/null
 "$BRAWLER" --headless --net offline --data-dir "$WORK/energy" --frames 480 --input-script "$WORK/energy.json" \
   --report "$WORK/energy.report" 2>>"$WORK/err.txt"
@@ -190,18 +150,9 @@ PY
 # results screen's single claim pays the match's coins, the interstitial after the battle ends by
 # itself, and "Home" leads to "Menu". How long the bot takes depends on which bot it is, so the claim
 # and the buttons after it are tapped over a stretch of time (each tap does nothing where it misses).
-python3 - "$WORK/buy.json" "$WORK/home.json" <<'PY'
-import json, sys
-events = json.load(open(sys.argv[1]))
-def tap(t, x, y):
-    events.extend([{"t": t, "type": "down", "finger": 1, "x": x, "y": y},
-                   {"t": t + 0.1, "type": "up", "finger": 1, "x": x, "y": y}])
-for t in range(57, 73, 2):
-    tap(float(t), 773, 173)   # the single claim
-for t in range(75, 89, 2):
-    tap(float(t), 347, 74)    # home
-json.dump(events, open(sys.argv[2], "w"))
-PY
+taps_after "$WORK/buy.json" "$WORK/home.json" \
+  $(for t in $(seq 57 2 71); do echo "$t 773 173"; done) \
+  $(for t in $(seq 75 2 87); do echo "$t 347 74"; done)   # the single claim, then home
 player "$WORK/home"
 "$BRAWLER" --headless --data-dir "$WORK/home" --frames 5600 --input-script "$WORK/home.json" \
   --report "$WORK/home.report" 2>>"$WORK/err.txt"
@@ -220,19 +171,9 @@ assert r["screen"]["menu"]["panel"] == "main", r["screen"]["menu"]
 PY
 # The same fight, then the results screen's upgrade control: the battle's upgrades screen opens over
 # the results and shows the first weapon tapped on its strip.
-python3 - "$WORK/buy.json" "$WORK/battleupgrade.json" <<'PY'
-import json, sys
-events = json.load(open(sys.argv[1]))
-def tap(t, x, y):
-    events.extend([{"t": t, "type": "down", "finger": 1, "x": x, "y": y},
-                   {"t": t + 0.1, "type": "up", "finger": 1, "x": x, "y": y}])
-for t in range(57, 73, 2):
-    tap(float(t), 773, 173)   # the single claim
-for t in (75.0, 79.0, 83.0):
-    tap(t, 640, 74)           # upgrade
-    tap(t + 2, 135, 263)      # the pistol
-json.dump(events, open(sys.argv[2], "w"))
-PY
+taps_after "$WORK/buy.json" "$WORK/battleupgrade.json" \
+  $(for t in $(seq 57 2 71); do echo "$t 773 173"; done) \
+  $(for t in 75 79 83; do echo "$t 640 74 $((t + 2)) 135 263"; done)   # the claim, then upgrade and the pistol
 player "$WORK/battleupgrade"
 "$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --frames 5280 --input-script "$WORK/battleupgrade.json" \
   --report "$WORK/battleupgrade.report" 2>>"$WORK/err.txt"
@@ -245,12 +186,7 @@ assert u["open"] is True and u["item"] == "Pistol" and u["coinPrice"] == "150", 
 PY
 # In a battle: the pause button opens the settings over the arena, and its "Main menu" button leaves
 # the battle for the menu at the price of one energy.
-cat >"$WORK/flee.json" <<'JSON'
-[ {"t": 6.0, "type": "down", "finger": 1, "x": 750, "y": 676},
-  {"t": 6.1, "type": "up", "finger": 1, "x": 750, "y": 676},
-  {"t": 7.0, "type": "down", "finger": 1, "x": 886, "y": 124},
-  {"t": 7.1, "type": "up", "finger": 1, "x": 886, "y": 124} ]
-JSON
+taps "$WORK/flee.json" 6 750 676 7 886 124
 player "$WORK/flee"
 "$BRAWLER" --headless --net offline --data-dir "$WORK/flee" --session PVEOneVSOne --frames 900 \
   --input-script "$WORK/flee.json" --report "$WORK/flee.report" 2>>"$WORK/err.txt"

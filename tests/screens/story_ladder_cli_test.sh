@@ -8,22 +8,11 @@ PROFILE_TOOL="$2"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/taps.sh"
 # Screen points (origin bottom left, 1280x720): the story button, the store's start button, the
 # ladder's start button.
-cat >"$WORK/open.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 640, "y": 118},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 640, "y": 118},
-  {"t": 5.0, "type": "down", "finger": 1, "x": 640, "y": 84},
-  {"t": 5.1, "type": "up", "finger": 1, "x": 640, "y": 84} ]
-JSON
-cat >"$WORK/start.json" <<'JSON'
-[ {"t": 4.0, "type": "down", "finger": 1, "x": 640, "y": 118},
-  {"t": 4.1, "type": "up", "finger": 1, "x": 640, "y": 118},
-  {"t": 5.0, "type": "down", "finger": 1, "x": 640, "y": 84},
-  {"t": 5.1, "type": "up", "finger": 1, "x": 640, "y": 84},
-  {"t": 8.0, "type": "down", "finger": 1, "x": 1126, "y": 43},
-  {"t": 8.1, "type": "up", "finger": 1, "x": 1126, "y": 43} ]
-JSON
+taps "$WORK/open.json" 4 640 118 5 640 84
+taps "$WORK/start.json" 4 640 118 5 640 84 8 1126 43
 for run in open start; do
   "$PROFILE_TOOL" "$WORK/$run" tutorialsFinished=2 customMenu=5 gdpr=true >/dev/null
 done
