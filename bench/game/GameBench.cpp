@@ -44,10 +44,10 @@ struct Match {
 };
 
 // The matches measured, in order; each is run alone, for the same span of game time.
+// (Bot matches are timed over the match alone by bench_matches: a fixed span here would be mostly
+// the results screen.)
 const Match kMatches[] = {
     {"practice arena, player and dummy", "PracticeArena"},
-    {"one against one bot match, the player idle", nullptr, "PVEOneVSOne", 500.0},
-    {"four-fighter deathmatch, the player idle", nullptr, "PVEDeathmatch", 200.0},
 };
 
 /// Starts a program with these arguments, its messages into a file; its process id, or -1.

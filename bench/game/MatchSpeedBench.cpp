@@ -1,0 +1,156 @@
+// How much faster than real time a bot match runs headless, measured over the match alone: from the
+// frame its arena has loaded to the frame its result is decided (rounds, countdowns, sudden death and
+// the reloads between rounds included; the game's start-up and the results screen after it not).
+// Each match is a fresh game in this process (a fresh engine and data folder, 1/60 s frames, the
+// player idle), started the way `--session` starts it. Matches are random (heroes, arenas, guns),
+// so several are played and the figure is their total game time over their total frame time.
+//
+//   bench_matches [MATCHES [SESSION]]   (default 5 single fights and 3 deathmatches; MATCHES sets
+//                                        both; SESSION, e.g. PVEOneVSOne, plays only that kind)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "match/MatchReport.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/os/DataFolder.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+/// A match that has not ended after this much game time is counted as failed.
+constexpr double kMaxMatchSeconds = 600.0;
+
+struct Session {
+  const char* name;
+  const char* type;
+  double target;
+  int matches;
+};
+
+/// A fresh data folder for one match, removed with it.
+class DataFolder {
+ public:
+  DataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-matches-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+    engine::DataFolder::Set(path_);
+    std::string error;
+    if (!engine::DataFolder::Ensure(&error)) throw std::runtime_error(error);
+  }
+  ~DataFolder() {
+    engine::DataFolder::Set("");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
+ private:
+  std::string path_;
+};
+
+struct MatchTime {
+  bool ended = false;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  std::string arena;
+};
+
+bool IsMenuScene(const std::string& name) {
+  return name == "Start" || name == "Load" || name == "Menu" || name == "MultiReset";
+}
+
+/// Plays one match of this session type; only the frames from its arena's load to its result are timed.
+MatchTime PlayMatch(const char* sessionType) {
+  DataFolder data;
+  engine::Engine engine;
+  Brawler::GameOptions options;
+  options.headless = true;
+  options.drawOnlyWhenAsked = true;
+  options.session = sessionType;
+  options.online = false;
+  Brawler::RegisterGame(engine, options);
+  MatchTime match;
+  bool inArena = false;
+  const auto watch = engine::SceneManager::sceneLoaded.Add([&](engine::Scene& scene, engine::LoadSceneMode) {
+    if (!inArena && !IsMenuScene(scene.name())) {
+      inArena = true;
+      match.arena = scene.name();
+    }
+  });
+  engine::SceneManager::LoadScene(Brawler::StartSceneName());
+  engine.Frame(0.0f);
+  using Clock = std::chrono::steady_clock;
+  const long maxFrames = static_cast<long>(kMaxMatchSeconds / kFrame);
+  for (long frame = 0; frame < maxFrames; ++frame) {
+    const bool timed = inArena;
+    const auto start = Clock::now();
+    engine.Frame(kFrame);
+    if (timed) {
+      match.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      match.gameSeconds += kFrame;
+      // Asked once a second of game time: building the section is not part of the match.
+      if (frame % 60 == 0 && !Brawler::Matches::MatchReport::Section()["result"].is_null()) {
+        match.ended = true;
+        break;
+      }
+    }
+  }
+  engine::SceneManager::sceneLoaded.Remove(watch);
+  return match;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int matches = 0;
+  if (argc > 1) {
+    char* end = nullptr;
+    const long n = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || n < 1 || n > 100) {
+      std::fprintf(stderr, "bench_matches: MATCHES must be a whole number from 1 to 100, not '%s'\n", argv[1]);
+      return 2;
+    }
+    matches = static_cast<int>(n);
+  }
+  const std::string only = argc > 2 ? argv[2] : "";
+  const Session sessions[] = {
+      {"one against one bot match, the player idle", "PVEOneVSOne", 500.0, matches > 0 ? matches : 5},
+      {"four-fighter deathmatch, the player idle", "PVEDeathmatch", 200.0, matches > 0 ? matches : 3},
+  };
+  int failures = 0;
+  for (const Session& session : sessions) {
+    if (!only.empty() && only != session.type) continue;
+    double game = 0.0, wall = 0.0;
+    std::vector<double> factors;
+    for (int i = 0; i < session.matches; ++i) {
+      const MatchTime m = PlayMatch(session.type);
+      if (!m.ended || m.wallSeconds <= 0.0) {
+        std::printf("%s: match %d did not end within %.0f s of game time\n", session.type, i + 1, kMaxMatchSeconds);
+        ++failures;
+        continue;
+      }
+      game += m.gameSeconds;
+      wall += m.wallSeconds;
+      factors.push_back(m.gameSeconds / m.wallSeconds);
+      std::printf("  %s match %d in %s: %.1f s of game time in %.3f s (%.0fx)\n", session.type, i + 1, m.arena.c_str(),
+                  m.gameSeconds, m.wallSeconds, m.gameSeconds / m.wallSeconds);
+    }
+    if (factors.empty()) continue;
+    std::sort(factors.begin(), factors.end());
+    std::printf("%s (%s): %zu matches, %.1f s of game time in %.2f s\n", session.name, session.type, factors.size(), game,
+                wall);
+    std::printf("real-time factor %.0f (matches from %.0f to %.0f; target: at least %.0f)\n", game / wall,
+                factors.front(), factors.back(), session.target);
+  }
+  return failures == 0 ? 0 : 1;
+}
