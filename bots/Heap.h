@@ -26,10 +26,10 @@ class Heap {
   /// Adds an item; a full heap refuses it and returns false.
   bool Add(T* item) {
     if (currentItemCount_ >= static_cast<int>(items_.size())) return false;
-    item->SetHeapIndex(currentItemCount_);
-    items_[static_cast<size_t>(currentItemCount_)] = item;
+    const int index = currentItemCount_++;
+    item->SetHeapIndex(index);
+    items_[static_cast<size_t>(index)] = item;
     SortUp(item);
-    ++currentItemCount_;
     return true;
   }
 
@@ -37,9 +37,10 @@ class Heap {
   T* RemoveFirst() {
     T* first = items_[0];
     --currentItemCount_;
-    items_[0] = items_[static_cast<size_t>(currentItemCount_)];
-    items_[0]->SetHeapIndex(0);
-    SortDown(items_[0]);
+    T* last = items_[static_cast<size_t>(currentItemCount_)];
+    items_[0] = last;
+    last->SetHeapIndex(0);
+    SortDown(last);
     return first;
   }
 
@@ -52,39 +53,51 @@ class Heap {
   }
 
   int Count() const { return currentItemCount_; }
+  int Capacity() const { return static_cast<int>(items_.size()); }
+  /// Empties the heap and keeps its capacity, so that one heap serves query after query.
+  void Clear() { currentItemCount_ = 0; }
   /// The slot at `index` (for tests of the order sifting leaves).
   T* At(int index) const { return items_[static_cast<size_t>(index)]; }
 
  private:
+  // Both sifts move the item past the others by swaps, one level at a time; the item is written
+  // once, into the slot where it stops, which leaves every slot as swapping it each time would.
+
+  /// While the item ranks strictly lower than the higher-ranking of its children (the left one
+  /// unless it ranks lower than the right one), it moves down.
   void SortDown(T* item) {
+    int index = item->HeapIndex();
     while (true) {
-      const int left = item->HeapIndex() * 2 + 1;
-      const int right = item->HeapIndex() * 2 + 2;
-      if (left >= currentItemCount_) return;
+      const int left = index * 2 + 1;
+      if (left >= currentItemCount_) break;
+      const int right = left + 1;
       int swapIndex = left;
-      if (right < currentItemCount_ &&
-          items_[static_cast<size_t>(left)]->CompareTo(*items_[static_cast<size_t>(right)]) < 0)
-        swapIndex = right;
-      if (item->CompareTo(*items_[static_cast<size_t>(swapIndex)]) < 0) Swap(item, items_[static_cast<size_t>(swapIndex)]);
-      else return;
+      if (right < currentItemCount_ && Slot(left)->CompareTo(*Slot(right)) < 0) swapIndex = right;
+      T* child = Slot(swapIndex);
+      if (item->CompareTo(*child) >= 0) break;
+      Place(child, index);
+      index = swapIndex;
     }
+    Place(item, index);
   }
 
+  /// While the item ranks strictly higher than its parent, it moves up.
   void SortUp(T* item) {
-    while (true) {
-      const int parentIndex = (item->HeapIndex() - 1) / 2;
-      T* parent = items_[static_cast<size_t>(parentIndex)];
-      if (parent != item && item->CompareTo(*parent) > 0) Swap(item, parent);
-      else return;
+    int index = item->HeapIndex();
+    while (index > 0) {
+      const int parentIndex = (index - 1) / 2;
+      T* parent = Slot(parentIndex);
+      if (item->CompareTo(*parent) <= 0) break;
+      Place(parent, index);
+      index = parentIndex;
     }
+    Place(item, index);
   }
 
-  void Swap(T* a, T* b) {
-    items_[static_cast<size_t>(a->HeapIndex())] = b;
-    items_[static_cast<size_t>(b->HeapIndex())] = a;
-    const int ia = a->HeapIndex();
-    a->SetHeapIndex(b->HeapIndex());
-    b->SetHeapIndex(ia);
+  T* Slot(int index) const { return items_[static_cast<size_t>(index)]; }
+  void Place(T* item, int index) {
+    items_[static_cast<size_t>(index)] = item;
+    item->SetHeapIndex(index);
   }
 
   std::vector<T*> items_;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "bots/Heap.h"
+#include "bots/Node.h"
 #include "bots/PathRequestManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -14,7 +16,6 @@
 namespace Brawler::ArtificialIntelligence::Path {
 
 class Grid;
-class Node;
 
 class Pathfinding : public engine::Component {
  public:
@@ -31,10 +32,30 @@ class Pathfinding : public engine::Component {
   int LastClosedCount() const { return lastClosed_; }
 
  private:
-  std::vector<engine::Vector2> RetracePath(const Node& startNode, const Node& endNode) const;
-  // The closed set: a node is closed when its stamp equals the running search's number.
-  std::vector<std::uint32_t> closedStamp_;
+  /// What a search knows of one node. The entries are kept from query to query, one per node id
+  /// (the node's index in the grid's list); an entry belongs to the running search only when its
+  /// `reached` stamp is that search's number, so nothing is cleared between queries. A reached
+  /// node is open while the open set holds it, else closed.
+  struct SearchNode : IHeapItem<SearchNode> {
+    int gCost = 0, hCost = 0;
+    int parent = -1;  // node id
+    std::uint32_t reached = 0;
+    int CompareTo(const SearchNode& other) const {
+      return CompareCosts(gCost + hCost, hCost, other.gCost + other.hCost, other.hCost);
+    }
+  };
+
+  /// Sizes the per-node entries and the open set to the grid (again when its node count changed)
+  /// and starts a new search number.
+  void BeginSearch(size_t nodeCount);
+  int IdOf(const SearchNode& entry) const { return static_cast<int>(&entry - search_.data()); }
+  /// Writes the simplified waypoints from the start side to the end side into `waypoints`.
+  void RetracePath(const Grid& grid, int startId, int endId, std::vector<engine::Vector2>& waypoints);
+
+  std::vector<SearchNode> search_;
+  Heap<SearchNode> openSet_{0};
   std::uint32_t searchNumber_ = 0;
+  std::vector<int> pathIds_;  // the retraced node ids, reused
   int lastClosed_ = 0;
 };
 

@@ -2,6 +2,9 @@
 // boundaries of a followed path.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "bots/APath.h"
 #include "bots/Heap.h"
 #include "bots/Line.h"
@@ -138,6 +141,47 @@ TEST_F(PathfindingTest, OutsidePointsSearchFromTheEdgeNodes) {
   const auto path = Find({-50, -50}, {50, -50}, &ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(path, (std::vector<V>{At(8, 0)}));
+}
+
+// The search keeps its per-node costs and its open set from one query to the next: each query,
+// after whatever the one before it left and whatever changed on the grid, must find what a search
+// that never ran before finds.
+TEST_F(PathfindingTest, AQueryAfterOthersFindsWhatAFreshSearchFinds) {
+  using ArtificialIntelligence::Path::Pathfinding;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    V from, to;
+  };
+  auto column = [&](int x, int rows, bool walkable) {
+    for (int y = 0; y < rows; ++y) grid->At(x, y).walkable = walkable;
+  };
+  const std::vector<Step> steps = {
+      {"first query", [] {}, At(0, 0), At(9, 5)},
+      {"the way back", [] {}, At(9, 5), At(0, 0)},
+      {"a wall rises", [&] { column(5, 5, false); }, At(2, 0), At(8, 0)},
+      {"costly ground", [&] { for (int x = 2; x <= 7; ++x) grid->At(x, 1).movementPenalty = 100; }, At(0, 1), At(9, 1)},
+      {"the wall closes the way", [&] { column(5, 6, false); }, At(2, 0), At(8, 0)},
+      {"the wall is gone", [&] { column(5, 6, true); }, At(2, 0), At(8, 0)},
+      {"the start of the last query", [] {}, At(5, 3), At(2, 0)},
+      {"a wider grid", [&] { grid->gridWorldSize = {14, 6}; grid->CreateGrid(); }, At(0, 0), At(13, 4)},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    bool ok = false;
+    const auto path = Find(step.from, step.to, &ok);
+    const int closed = pathfinding->LastClosedCount();
+
+    engine::GameObject* go = engine::GameObject::Create("Fresh search");
+    auto* fresh = go->AddComponent<Pathfinding>();
+    fresh->grid = grid;
+    std::vector<V> freshPath;
+    const bool freshOk = fresh->FindPath(step.from, step.to, freshPath);
+    EXPECT_EQ(ok, freshOk) << step.what;
+    EXPECT_EQ(path, freshPath) << step.what;
+    EXPECT_EQ(closed, fresh->LastClosedCount()) << step.what;
+    engine::Object::DestroyImmediate(go);
+  }
 }
 
 TEST(NodeHeap, LowerFCostThenLowerHCostComesFirstAndTiesStayWhereTheyAre) {
