@@ -80,7 +80,29 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
   collector.all = all;
   collector.reach = reach;
   collector.hits = &hits;
-  world_->RayCast(&collector, ToB2(origin), ToB2(end));
+  // b2World::RayCast tests a fixture's shape before the callback sees it; the ray instead asks the
+  // broad phase itself and tests a shape only when its layer and kind are wanted, so a fighter's
+  // ray through its own limbs costs no exact tests. Fixtures are reported exactly as Box2D would.
+  struct Filtered {
+    const b2BroadPhase* broadPhase;
+    Collector* collector;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
+      if (!collector->world->Accepts(ColliderOf(f), f, collector->mask)) return input.maxFraction;
+      b2RayCastOutput output;
+      if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+      const b2Vec2 point = (1.0f - output.fraction) * input.p1 + output.fraction * input.p2;
+      return collector->ReportFixture(f, point, output.normal, output.fraction);
+    }
+  };
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  Filtered filtered{&broadPhase, &collector};
+  b2RayCastInput input;
+  input.p1 = ToB2(origin);
+  input.p2 = ToB2(end);
+  input.maxFraction = 1.0f;
+  broadPhase.RayCast(&filtered, input);
   std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
   return hits;
 }
