@@ -127,7 +127,9 @@ assert m["status"] == "Player left", m["status"]
 PY
 fi
 if [ "$CASE" = alone ]; then
-game alone 1500
+# Once the search gives up the game leaves the room and runs unpaced, so the frames after it pass
+# in a fraction of a second of wall time; enough of them that a slow loopback answer still arrives.
+game alone 6000
 wait $!; alone_status=$?
 check "the lonely game exits 0" test "$alone_status" -eq 0
 check "a search that times out starts a bot match" python3 - "$WORK/alone.json" <<'PY'
