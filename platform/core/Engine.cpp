@@ -200,6 +200,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, boo
 
 void Engine::OnComponentAdded(Component* c) {
   ++searchVersion_;
+  NoteSearchChange(c);
   ComponentAccess::sequence(c) = nextSequence_++;
   GameObject* go = c->gameObject();
   if (go->loading_ || !go->activeInHierarchy_) return;
@@ -210,6 +211,7 @@ void Engine::OnComponentAdded(Component* c) {
 
 void Engine::OnComponentEnabledChanged(Component* c) {
   ++searchVersion_;
+  NoteSearchChange(c);
   GameObject* go = c->gameObject();
   if (go->loading_ || ComponentAccess::destroyed(c)) return;
   if (ComponentAccess::enabledSelf(c)) {
@@ -221,6 +223,7 @@ void Engine::OnComponentEnabledChanged(Component* c) {
 
 void Engine::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
   ++searchVersion_;
+  NoteSearchChange(go, true);
   if (go->loading_) return;
   if (wasActiveInHierarchy && !go->activeInHierarchy_) DisableHierarchy(go);
   else if (!wasActiveInHierarchy && go->activeInHierarchy_) WakeHierarchy(go);
@@ -275,6 +278,7 @@ void Engine::DisableHierarchy(GameObject* go) {
 
 void Engine::FinishLoading(GameObject* root) {
   ++searchVersion_;
+  NoteSearchChange(root, true);
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* go = stack.back();
@@ -299,6 +303,10 @@ void Engine::Destroy(Object* object, float delay) {
     if (object->destroyRequested_) return;
     object->destroyRequested_ = true;
     ++searchVersion_;
+    if (!searchWatches_.empty()) {
+      if (auto* go = dynamic_cast<GameObject*>(object)) NoteSearchChange(go, false);
+      else if (auto* c = dynamic_cast<Component*>(object)) NoteSearchChange(c);
+    }
   }
   destroys_.push_back({object->handle(), time_.time + std::max(0.0f, delay)});
 }
@@ -342,6 +350,7 @@ void Engine::DestroyNow(Object* object) {
   }
   if (ComponentAccess::destroyed(c)) return;
   c->destroyRequested_ = true;
+  NoteSearchChange(c);
   DisableComponent(c);
   ComponentAccess::destroyed(c) = true;
   if (ComponentAccess::awoken(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
@@ -360,6 +369,7 @@ void Engine::DestroyTree(GameObject* go) {
     if (g->freeing_) continue;
     g->freeing_ = true;
     g->destroyRequested_ = true;
+    NoteSearchChange(g, false);
     tree.push_back(g);
     for (Transform* child : g->transform_->children()) stack.push_back(child->gameObject());
   }
@@ -384,6 +394,18 @@ void Engine::DestroyTree(GameObject* go) {
     go->transform_->parent_ = nullptr;
   }
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeObject(*it);
+}
+
+void Engine::NoteSearchChange(Component* c) {
+  for (SearchWatch& w : searchWatches_)
+    if (w.isA(c)) ++w.version;
+}
+
+void Engine::NoteSearchChange(GameObject* go, bool withChildren) {
+  if (searchWatches_.empty()) return;
+  for (const auto& c : go->components_) NoteSearchChange(c.get());
+  if (withChildren)
+    for (Transform* child : go->transform_->children()) NoteSearchChange(child->gameObject(), true);
 }
 
 void Engine::FreeComponent(Component* c) {

@@ -101,6 +101,12 @@ class Engine {
   /// goes (or is marked for destruction), is switched on or off, or finishes loading. A caller may
   /// keep a search's answer while the number stays the same.
   unsigned long searchVersion() const { return searchVersion_; }
+  /// Like searchVersion(), but grows only when what FindObjectsOfType<T>() finds could change: a
+  /// T is added, switched on or off or marked for destruction, or an object holding one is switched
+  /// on or off, marked for destruction or finishes loading. The first call for a T starts watching
+  /// that type; a caller keeps its answer while the number stays the same.
+  template <class T>
+  unsigned long searchVersionOf();
 
   /// Finishes building an object tree made from a template: wakes and enables it when active.
   void FinishLoading(GameObject* root);
@@ -175,6 +181,8 @@ class Engine {
   void FreeComponent(Component* c);
   void DestroyNow(Object* object);
   void DestroyTree(GameObject* go);
+  void NoteSearchChange(Component* c);
+  void NoteSearchChange(GameObject* go, bool withChildren);
 
   TimeState time_;
   bool quitRequested_ = false;
@@ -182,6 +190,14 @@ class Engine {
   bool focused_ = true;
   long nextSequence_ = 0;
   unsigned long searchVersion_ = 0;
+  // The component types whose searches a caller keeps (searchVersionOf): each counts the changes
+  // that touched a component of its type. Usually one or two, so a list.
+  struct SearchWatch {
+    const std::type_info* type;
+    bool (*isA)(Component*);
+    unsigned long version;
+  };
+  std::vector<SearchWatch> searchWatches_;
   long fixedStepCounter_ = 0;
   size_t retiredCount_ = 0;
   long endOfFrameCounter_ = 0;
@@ -233,6 +249,16 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     }
   }
   return out;
+}
+
+template <class T>
+unsigned long Engine::searchVersionOf() {
+  static_assert(std::is_base_of_v<Component, T> && !std::is_base_of_v<T, Transform>,
+                "watch a component type other than Transform and its bases");
+  for (const SearchWatch& w : searchWatches_)
+    if (*w.type == typeid(T)) return w.version;
+  searchWatches_.push_back({&typeid(T), [](Component* c) { return ComponentCast<T>(c) != nullptr; }, 0});
+  return 0;
 }
 
 /// Shorthands for the current engine's searches.

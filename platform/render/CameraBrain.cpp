@@ -14,10 +14,11 @@ void CameraBrain::ManualUpdate(float deltaTime) {
   float aspect = camera ? camera->aspect() : 16.0f / 9.0f;
   VirtualCamera* best = nullptr;
   Engine& engine = Engine::Get();
-  if (!camerasKnown_ || camerasVersion_ != engine.searchVersion()) {
+  const unsigned long version = engine.searchVersionOf<VirtualCamera>();
+  if (!camerasKnown_ || camerasVersion_ != version) {
     cameras_.clear();
     for (VirtualCamera* v : engine.FindObjectsOfType<VirtualCamera>()) cameras_.emplace_back(v);
-    camerasVersion_ = engine.searchVersion();
+    camerasVersion_ = version;
     camerasKnown_ = true;
   }
   for (const Ref<VirtualCamera>& ref : cameras_) {

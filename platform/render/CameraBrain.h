@@ -52,7 +52,8 @@ class CameraBrain : public Component {
   float blendElapsed_ = 0.0f;
   bool blending_ = false;
   ImpulseManager impulses_;
-  // The enabled virtual cameras, searched again only when the engine's objects changed.
+  // The enabled virtual cameras, searched again only when a change touched a virtual camera
+  // (Engine::searchVersionOf).
   std::vector<Ref<VirtualCamera>> cameras_;
   unsigned long camerasVersion_ = 0;
   bool camerasKnown_ = false;

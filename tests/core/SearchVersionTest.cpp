@@ -1,0 +1,137 @@
+// The per-type search version: a caller that keeps FindObjectsOfType<T>()'s answer while
+// searchVersionOf<T>() stays the same must never miss a change, and changes that touch no T leave
+// the number alone.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+class Watched : public Component {};
+class DerivedWatched : public Watched {};
+class Other : public Component {};
+
+class SearchVersionTest : public ::testing::Test {
+ protected:
+  Engine engine;
+};
+
+TEST_F(SearchVersionTest, ChangesThatTouchNoWatchedComponentLeaveTheNumberAlone) {
+  GameObject* holder = GameObject::Create("Holder");
+  holder->AddComponent<Watched>();
+  const unsigned long start = engine.searchVersionOf<Watched>();
+  GameObject* plain = GameObject::Create("Plain");
+  Other* other = plain->AddComponent<Other>();
+  other->setEnabled(false);
+  plain->SetActive(false);
+  plain->SetActive(true);
+  Object::Destroy(plain);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(engine.searchVersionOf<Watched>(), start);
+  EXPECT_EQ(engine.searchVersionOf<Other>(), 0u) << "a type is counted from its first look";
+  GameObject::Create("Child", holder->transform())->AddComponent<DerivedWatched>();
+  EXPECT_NE(engine.searchVersionOf<Watched>(), start) << "a derived type is a watched type";
+}
+
+// Random changes of every kind to a small forest of objects: whenever the number did not move, the
+// searches (of enabled components on active objects, and of all) answer exactly as before.
+TEST_F(SearchVersionTest, AnUnchangedNumberMeansAnUnchangedAnswer) {
+  std::mt19937 random(1234);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  auto liveObjects = [&] {
+    std::vector<GameObject*> out;
+    for (const auto& go : engine.objects())
+      if (!go->IsDestroyRequested()) out.push_back(go.get());
+    return out;
+  };
+  auto components = [&](GameObject* go) {
+    std::vector<Component*> out;
+    for (const auto& c : go->components())
+      if (c.get() != go->transform() && !c->IsDestroyRequested()) out.push_back(c.get());
+    return out;
+  };
+  auto addSome = [&](GameObject* go) {
+    switch (pick(3)) {
+      case 0: go->AddComponent<Watched>(); break;
+      case 1: go->AddComponent<DerivedWatched>(); break;
+      default: go->AddComponent<Other>(); break;
+    }
+  };
+  for (int i = 0; i < 6; ++i) addSome(GameObject::Create("Root" + std::to_string(i)));
+
+  int unchanged = 0, changed = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned long before = engine.searchVersionOf<Watched>();
+    const auto found = engine.FindObjectsOfType<Watched>();
+    const auto all = engine.FindObjectsOfType<Watched>(true);
+    auto objects = liveObjects();
+    GameObject* go = objects.empty() ? nullptr : objects[pick(objects.size())];
+    const size_t kind = go ? pick(10) : 0;
+    switch (kind) {
+      case 0: {  // a new object, maybe under another, maybe built as a template
+        const bool loading = pick(2) == 0;
+        GameObject* made = engine.CreateObject("Made", go && pick(2) ? go->transform() : nullptr, loading);
+        addSome(made);
+        if (loading) {
+          GameObject* child = engine.CreateObject("MadeChild", made->transform(), true);
+          addSome(child);
+          if (pick(2)) made->SetActive(false);
+          engine.FinishLoading(made);
+        }
+        break;
+      }
+      case 1: addSome(go); break;
+      case 2: go->SetActive(!go->activeSelf()); break;
+      case 3: {
+        auto cs = components(go);
+        if (!cs.empty()) {
+          Component* c = cs[pick(cs.size())];
+          c->setEnabled(!c->enabled());
+        }
+        break;
+      }
+      case 4: {  // a new parent, maybe none
+        GameObject* parent = objects[pick(objects.size())];
+        if (parent != go && !parent->transform()->IsChildOf(go->transform()))
+          go->transform()->SetParent(pick(3) ? parent->transform() : nullptr);
+        break;
+      }
+      case 5: Object::Destroy(go); break;
+      case 6: {
+        auto cs = components(go);
+        if (!cs.empty()) Object::Destroy(cs[pick(cs.size())]);
+        break;
+      }
+      case 7: {
+        auto cs = components(go);
+        if (!cs.empty() && pick(2)) Object::DestroyImmediate(cs[pick(cs.size())]);
+        else Object::DestroyImmediate(go);
+        break;
+      }
+      case 8: Object::Destroy(go, 0.05f); break;
+      default: engine.Frame(1.0f / 60.0f); break;
+    }
+    if (engine.searchVersionOf<Watched>() == before) {
+      ++unchanged;
+      ASSERT_EQ(engine.FindObjectsOfType<Watched>(), found) << "step " << step << ", change " << kind;
+      ASSERT_EQ(engine.FindObjectsOfType<Watched>(true), all) << "step " << step << ", change " << kind;
+    } else {
+      ++changed;
+    }
+    if (liveObjects().size() > 40) {  // keep the forest small
+      for (GameObject* g : liveObjects())
+        if (!g->transform()->parent() && pick(2)) Object::Destroy(g);
+    }
+  }
+  EXPECT_GT(unchanged, 100);
+  EXPECT_GT(changed, 100);
+}
+
+}  // namespace
