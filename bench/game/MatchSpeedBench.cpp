@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@
 #include "match/MatchReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/os/DataFolder.h"
+#include "tests/fighters/TestTuning.h"  // ScopedDataFolder: a fresh data folder for one match
 
 namespace {
 
@@ -33,29 +32,6 @@ struct Session {
   const char* type;
   double target;
   int matches;
-};
-
-/// A fresh data folder for one match, removed with it.
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-matches-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-    engine::DataFolder::Set(path_);
-    std::string error;
-    if (!engine::DataFolder::Ensure(&error)) throw std::runtime_error(error);
-  }
-  ~DataFolder() {
-    engine::DataFolder::Set("");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-
- private:
-  std::string path_;
 };
 
 struct MatchTime {
@@ -71,7 +47,7 @@ bool IsMenuScene(const std::string& name) {
 
 /// Plays one match of this session type; only the frames from its arena's load to its result are timed.
 MatchTime PlayMatch(const char* sessionType) {
-  DataFolder data;
+  Brawler::Testing::ScopedDataFolder data;
   engine::Engine engine;
   Brawler::GameOptions options;
   options.headless = true;
