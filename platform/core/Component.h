@@ -3,8 +3,12 @@
 // callbacks in the usual order: Awake when its object first becomes active, OnEnable/OnDisable as it
 // is switched on and off, Start before its first Update, then FixedUpdate on every physics step and
 // Update/LateUpdate once per frame while it is enabled and its object is active in the hierarchy.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -16,6 +20,15 @@ class GameObject;
 class Transform;
 class Collider2D;
 struct Collision2D;
+
+/// The per-frame callbacks, as bits: a component's type says which of them it fills in, and the
+/// engine calls only those (Component's own are empty).
+enum UpdatePhase : unsigned char {
+  kFixedUpdatePhase = 1,
+  kUpdatePhase = 2,
+  kLateUpdatePhase = 4,
+  kAllUpdatePhases = 7,
+};
 
 class Component : public Object {
  public:
@@ -87,6 +100,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend struct ComponentAccess;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -95,7 +110,32 @@ class Component : public Object {
   bool destroyed_ = false;    // OnDestroy has run
   long sequence_ = 0;         // creation order, for a stable callback order
   size_t liveSlot_ = 0;       // position in the engine's update list
+  unsigned char updatePhases_ = kAllUpdatePhases;  // which per-frame callbacks the type fills in
+  std::uint32_t phaseSlots_[3] = {};               // position in the engine's list of each phase
   std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
+
+namespace detail {
+// The per-frame callbacks T fills in. One is left out only when its name plainly finds Component's
+// own empty one; a callback T hides (private, overloaded) counts as filled in.
+template <class T>
+constexpr unsigned char UpdatePhasesOf() {
+  using Empty = void (Component::*)();
+  unsigned char phases = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Empty>; }) phases |= kFixedUpdatePhase;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Empty>; }) phases |= kUpdatePhase;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Empty>; }) phases |= kLateUpdatePhase;
+  return phases;
+}
+}  // namespace detail
+
+/// Makes a component of type T (exactly), noting which per-frame callbacks T fills in. A component
+/// made another way gets all of them called.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->updatePhases_ = detail::UpdatePhasesOf<T>();
+  return c;
+}
 
 }  // namespace engine

@@ -184,7 +184,7 @@ class ComponentRegistry {
         return go.ReplaceTransform<T>();
       };
     } else {
-      info.create = [] { return std::make_unique<T>(); };
+      info.create = []() -> std::unique_ptr<Component> { return MakeComponent<T>(); };
     }
     info.read = [](Component& c, const nlohmann::ordered_json& j, LoadContext& ctx, const std::string& path) {
       if constexpr (detail::HasComponentFields<T>) {

@@ -24,6 +24,8 @@ struct ComponentAccess {
   static bool& destroyed(Component* c) { return c->destroyed_; }
   static long& sequence(Component* c) { return c->sequence_; }
   static size_t& liveSlot(Component* c) { return c->liveSlot_; }
+  static unsigned char phases(const Component* c) { return c->updatePhases_; }
+  static std::uint32_t& phaseSlot(Component* c, int phase) { return c->phaseSlots_[phase]; }
   static bool enabledSelf(const Component* c) { return c->enabled_; }
 };
 
@@ -95,7 +97,7 @@ void Engine::Frame(float unscaledDelta) {
     t.deltaTime = t.fixedDeltaTime;
     t.time = t.fixedTime;
     RunStarts();
-    RunPhase(&Component::FixedUpdate, "FixedUpdate");
+    RunPhase(&Component::FixedUpdate, "FixedUpdate", 0);
     for (auto& m : modules_) m->OnPhysicsStep(t.fixedDeltaTime);
     ++fixedStepCounter_;
     ResumeRoutines(WaitKind::FixedStep);
@@ -106,10 +108,10 @@ void Engine::Frame(float unscaledDelta) {
   if (maxSteps < 0) t.fixedAccumulator = 0.0;  // too far behind: drop the rest
 
   RunStarts();
-  RunPhase(&Component::Update, "Update");
+  RunPhase(&Component::Update, "Update", 1);
   ProcessInvokes();
   ResumeRoutines(WaitKind::NextFrame);
-  RunPhase(&Component::LateUpdate, "LateUpdate");
+  RunPhase(&Component::LateUpdate, "LateUpdate", 2);
   for (auto& m : modules_) m->OnRender();
   ++endOfFrameCounter_;
   ResumeRoutines(WaitKind::EndOfFrame);
@@ -139,15 +141,27 @@ void Engine::MergePending() {
   pendingLive_.clear();
   if (!sorted) std::stable_sort(merged.begin(), merged.end(), LiveOrder);
   live_ = std::move(merged);
-  for (size_t i = 0; i < live_.size(); ++i) ComponentAccess::liveSlot(live_[i]) = i;
+  for (auto& list : phaseLive_) list.clear();
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    ComponentAccess::liveSlot(c) = i;
+    for (int p = 0; p < 3; ++p) {
+      if (!(ComponentAccess::phases(c) & (1 << p))) continue;
+      ComponentAccess::phaseSlot(c, p) = static_cast<std::uint32_t>(phaseLive_[p].size());
+      phaseLive_[p].push_back(c);
+    }
+  }
   liveDirty_ = false;
 }
 
-void Engine::RunPhase(void (Component::*callback)(), const char* name) {
+// Calls `callback` on the live components whose type fills it in (the others' are empty), in the
+// update order. Components switched on during the phase wait for the next one.
+void Engine::RunPhase(void (Component::*callback)(), const char* name, int phase) {
   MergePending();
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+  const std::vector<Component*>& list = phaseLive_[phase];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c || !ComponentAccess::live(c)) continue;
     SafeCall(c, name, [c, callback] { (c->*callback)(); });
   }
@@ -263,6 +277,10 @@ void Engine::DisableComponent(Component* c) {
   ComponentAccess::live(c) = false;
   size_t slot = ComponentAccess::liveSlot(c);
   if (slot < live_.size() && live_[slot] == c) live_[slot] = nullptr;
+  for (int p = 0; p < 3; ++p) {
+    const std::uint32_t s = ComponentAccess::phaseSlot(c, p);
+    if (s < phaseLive_[p].size() && phaseLive_[p][s] == c) phaseLive_[p][s] = nullptr;
+  }
   for (Component*& l : pendingLive_)
     if (l == c) l = nullptr;
   liveDirty_ = true;

@@ -168,7 +168,7 @@ class Engine {
   void DisableHierarchy(GameObject* go);
   void RunStarts();
   void RunFixedUpdates();
-  void RunPhase(void (Component::*callback)(), const char* name);
+  void RunPhase(void (Component::*callback)(), const char* name, int phase);
   void MergePending();
   void ResumeRoutines(WaitKind phase);
   bool IsReady(const CoroutineState& s, WaitKind phase) const;
@@ -210,6 +210,9 @@ class Engine {
   T* As(Component* c) const { return ComponentCast<T>(c); }
   std::vector<Component*> live_;       // receive updates; sorted by (order, sequence); null = removed
   std::vector<Component*> pendingLive_;
+  // For each per-frame callback (bit 1 << index), the live components whose type fills it in, in
+  // live_'s order: rebuilt with live_, a slot nulled when its component goes off (as in live_).
+  std::vector<Component*> phaseLive_[3];
   std::vector<Component*> pendingStart_;
   bool liveDirty_ = false;
 

@@ -92,7 +92,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   static_assert(!std::is_base_of_v<Transform, T>, "use ReplaceTransform for transforms");
-  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  auto owned = MakeComponent<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
   AddComponentInstance(std::move(owned));
   return raw;

@@ -181,6 +181,61 @@ TEST_F(LifecycleTest, ExecutionOrderPutsEarlyTypesFirst) {
   EXPECT_EQ(Take(), (Lines{"Early.Start", "A.Start", "Early.Update", "A.Update", "Early.LateUpdate", "A.LateUpdate"}));
 }
 
+// Types that fill in only some per-frame callbacks.
+void Write(Component* c, const char* what) {
+  if (gJournal) gJournal->push_back(c->gameObject()->name() + "." + what);
+}
+class UpdateOnly : public Component {
+ public:
+  void Update() override { Write(this, "Update"); }
+};
+class LateOnly : public Component {
+  void LateUpdate() override { Write(this, "LateUpdate"); }  // private: still called
+};
+class FixedAndInherited : public UpdateOnly {
+ public:
+  void FixedUpdate() override { Write(this, "FixedUpdate"); }
+};
+// In its first Update, switches `off` off and adds an UpdateOnly to a new object.
+class Switcher : public Component {
+ public:
+  Component* off = nullptr;
+  void Update() override {
+    Write(this, "Update");
+    if (!off) return;
+    off->setEnabled(false);
+    off = nullptr;
+    GameObject::Create("New")->AddComponent<UpdateOnly>();
+  }
+};
+static_assert(detail::UpdatePhasesOf<Component>() == 0);
+static_assert(detail::UpdatePhasesOf<UpdateOnly>() == kUpdatePhase);
+static_assert(detail::UpdatePhasesOf<LateOnly>() == kLateUpdatePhase);
+static_assert(detail::UpdatePhasesOf<FixedAndInherited>() == (kFixedUpdatePhase | kUpdatePhase));
+static_assert(detail::UpdatePhasesOf<Recorder>() == kAllUpdatePhases);
+
+TEST_F(LifecycleTest, EachTypeGetsTheCallbacksItFillsInInTheOneUpdateOrder) {
+  engine.time().fixedDeltaTime = 0.1f;
+  GameObject::Create("A")->AddComponent<Recorder>();
+  auto* switcher = GameObject::Create("B")->AddComponent<Switcher>();
+  GameObject::Create("C")->AddComponent<LateOnly>();
+  auto* d = GameObject::Create("D")->AddComponent<FixedAndInherited>();
+  GameObject::Create("E")->AddComponent<Recorder>();
+  GameObject::Create("F")->AddComponent<Early>();
+  engine.Frame(0.1f);
+  Take();
+  switcher->off = d;
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"Early.FixedUpdate", "A.FixedUpdate", "D.FixedUpdate", "E.FixedUpdate",  //
+                           "Early.Update", "A.Update", "B.Update", "E.Update",                     // D off
+                           "Early.LateUpdate", "A.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
+  d->setEnabled(true);
+  engine.Frame(0.1f);
+  EXPECT_EQ(Take(), (Lines{"Early.FixedUpdate", "A.FixedUpdate", "D.FixedUpdate", "E.FixedUpdate",         //
+                           "Early.Update", "A.Update", "B.Update", "D.Update", "E.Update", "New.Update",  //
+                           "Early.LateUpdate", "A.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FindByTypeNameAndTag) {
   GameObject* a = GameObject::Create("Alpha");
   a->setTag("Player");
