@@ -149,13 +149,22 @@ TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnothe
     EXPECT_NEAR(Number(there, "force"), rain->lastThrow.force, 1e-3) << bombs;
   }
   // Stopped on the master, the rain stops everywhere; once the last fuse has burnt, the fighters'
-  // health is the same on both devices (only the master's blasts count).
+  // health is the same on both devices (only the master's blasts count), and a fighter the master's
+  // blast killed is dead on both. A blast on a dead body is each device's own (its copy of the very
+  // bomb that killed may land there after the kill), so a dead fighter is compared by what the
+  // killing blast left.
   rain->setEnabled(false);
   RunFrames(150);
-  ASSERT_TRUE(RunUntil([&] {
-    return Number(PeerReport(ours), "health") == a.Fighter(ours)->health &&
-           Number(PeerReport(theirs), "health") == a.Fighter(theirs)->health;
-  })) << "ours " << a.Fighter(ours)->health << ", theirs " << a.Fighter(theirs)->health << "\n" << Lines();
+  const auto sameOnBoth = [&](int view) {
+    const Report there = PeerReport(view);
+    return Number(there, "decided") == a.DecidedHealth(view) &&
+           Number(there, "alive") == (a.Fighter(view)->alive ? 1.0f : 0.0f);
+  };
+  const auto here = [&](int view) {
+    return std::to_string(a.DecidedHealth(view)) + (a.Fighter(view)->alive ? " alive" : " dead");
+  };
+  ASSERT_TRUE(RunUntil([&] { return sameOnBoth(ours) && sameOnBoth(theirs); }))
+      << "ours " << here(ours) << ", theirs " << here(theirs) << "\n" << Lines();
 }
 
 }  // namespace

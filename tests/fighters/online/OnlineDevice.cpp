@@ -55,7 +55,11 @@ void OnlineDevice::Frame() {
     const int id = fighter->networkView ? fighter->networkView->ViewId() : 0;
     if (id == 0 || hits_.count(id)) continue;
     hits_[id] = 0;
-    fighter->onHealthChanged.Add([this, id] { ++hits_[id]; });
+    fighter->onHealthChanged.Add([this, id, fighter] {
+      ++hits_[id];
+      // The killing hit is raised before the fighter is marked dead.
+      if (fighter->alive) livingHealth_[id] = fighter->health;
+    });
   }
 }
 
@@ -90,6 +94,13 @@ int OnlineDevice::Hits(int viewId) const {
   return found == hits_.end() ? 0 : found->second;
 }
 
+float OnlineDevice::DecidedHealth(int viewId) {
+  Person::Player* fighter = Fighter(viewId);
+  if (!fighter) return 0;
+  const auto found = livingHealth_.find(viewId);
+  return fighter->alive || found == livingHealth_.end() ? fighter->health : found->second;
+}
+
 std::string OnlineDevice::Report(int viewId) {
   std::ostringstream out;
   out << "report " << viewId;
@@ -103,8 +114,9 @@ std::string OnlineDevice::Report(int viewId) {
     for (const auto& b : ledger->bookings) bookings += b.takerView == viewId;
   const engine::Rigidbody2D* chest = fighter->ChestRB();
   const engine::Vector2 at = chest ? chest->position() : fighter->transform()->position();
-  out << " health=" << fighter->health << " hits=" << Hits(viewId) << " bookings=" << bookings << " x=" << at.x
-      << " y=" << at.y << " flip=" << fighter->flip << " mine=" << fighter->networkView->IsMine()
+  out << " health=" << fighter->health << " decided=" << DecidedHealth(viewId) << " hits=" << Hits(viewId)
+      << " bookings=" << bookings << " x=" << at.x << " y=" << at.y << " flip=" << fighter->flip
+      << " mine=" << fighter->networkView->IsMine()
       << " local=" << (Person::Player::LocalPlayerInstance == fighter->gameObject())
       << " following=" << (chest && chest->isKinematic()) << " alive=" << fighter->alive
       << " time=" << engine::Time::time();

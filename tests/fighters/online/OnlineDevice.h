@@ -41,6 +41,10 @@ class OnlineDevice {
   OnlineLedger* Ledger();
   /// How many hits the fighter with this view has taken on this device.
   int Hits(int viewId) const;
+  /// The health the master's hits left the fighter with this view: its health while it lives, else
+  /// what the hit that killed it left. Hits on a dead body are each device's own (its limbs are no
+  /// longer streamed), so below that the two devices' health may part.
+  float DecidedHealth(int viewId);
   /// The fighter with this view as seen here, as one line of "key=value" words.
   std::string Report(int viewId);
 
@@ -51,6 +55,8 @@ class OnlineDevice {
 
  private:
   std::map<int, int> hits_;
+  /// The health after the last hit each fighter took alive.
+  std::map<int, float> livingHealth_;
 };
 
 }  // namespace Brawler::Testing
