@@ -34,6 +34,26 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
       samples_(std::move(samples)),
       id_(NextClipId()) {
   samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
+  frameCount_ = samples_.size() / static_cast<size_t>(channels_);
+}
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, size_t frameCount,
+                     std::function<std::vector<float>()> make)
+    : name_(std::move(name)),
+      frequency_(frequency > 0 ? frequency : 1),
+      channels_(channels == 2 ? 2 : 1),
+      frameCount_(frameCount),
+      make_(std::move(make)),
+      id_(NextClipId()) {}
+
+const std::vector<float>& AudioClip::samples() const {
+  std::call_once(made_, [this] {
+    if (!make_) return;
+    samples_ = make_();
+    samples_.resize(frameCount_ * static_cast<size_t>(channels_), 0.0f);
+    make_ = nullptr;
+  });
+  return samples_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std::string& name, std::string* error) {

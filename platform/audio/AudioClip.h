@@ -6,7 +6,9 @@
 // In data (component fields, assets) a clip is written as its name in the audio module's clip
 // library: `"clip": "click"`.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ class AudioClip {
  public:
   /// `samples` holds frames of `channels` (1 or 2) values each.
   AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
+  /// A clip of `frameCount` frames whose samples `make` gives on first use (a synthesized clip
+  /// costs nothing until it is heard). `make` runs once, whichever thread asks first.
+  AudioClip(std::string name, int frequency, int channels, size_t frameCount,
+            std::function<std::vector<float>()> make);
 
   /// Reads a WAV file (PCM or float, any rate, mono or stereo; more channels are mixed to two).
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::string& name, std::string* error);
@@ -25,10 +31,10 @@ class AudioClip {
   const std::string& name() const { return name_; }
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
-  size_t frameCount() const { return samples_.size() / static_cast<size_t>(channels_); }
+  size_t frameCount() const { return frameCount_; }
   /// Seconds.
   float length() const { return static_cast<float>(static_cast<double>(frameCount()) / frequency_); }
-  const std::vector<float>& samples() const { return samples_; }
+  const std::vector<float>& samples() const;
   /// Different for every clip ever made in this process (for caches keyed by clip).
   uint64_t id() const { return id_; }
 
@@ -36,7 +42,11 @@ class AudioClip {
   std::string name_;
   int frequency_;
   int channels_;
-  std::vector<float> samples_;
+  size_t frameCount_;
+  // Filled at construction, or by make_ on the first samples() (then make_ is dropped).
+  mutable std::once_flag made_;
+  mutable std::function<std::vector<float>()> make_;
+  mutable std::vector<float> samples_;
   uint64_t id_;
 };
 

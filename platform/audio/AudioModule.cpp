@@ -41,6 +41,10 @@ AudioModule::AudioModule(AudioSettings settings) : engine_(&Engine::Get()) {
     Log::Info("Audio: " + std::to_string(added) + " clips from '" + settings.clipList + "'");
   }
   OpenDevice(settings);
+  // Where sounds are heard, the synthesized clips are made now rather than at their first play;
+  // without a device nothing reads their samples, so they are never made.
+  if (deviceOpen_)
+    for (const std::string& name : clips_.Names()) clips_.Get(name)->samples();
 }
 
 AudioModule::~AudioModule() {

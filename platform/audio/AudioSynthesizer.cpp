@@ -224,7 +224,15 @@ std::optional<float> AudioSynthesizer::NoteFrequency(const std::string& note) {
 }
 
 std::shared_ptr<AudioClip> AudioSynthesizer::Synthesize(const ClipRecipe& recipe) {
-  std::vector<float> out(static_cast<size_t>(std::lround(recipe.duration * kSampleRate)), 0.0f);
+  const auto frames = static_cast<size_t>(std::lround(recipe.duration * kSampleRate));
+  return std::make_shared<AudioClip>(recipe.name, kSampleRate, 1, frames, [recipe, frames] {
+    std::vector<float> out(frames, 0.0f);
+    Render(recipe, out);
+    return out;
+  });
+}
+
+void AudioSynthesizer::Render(const ClipRecipe& recipe, std::vector<float>& out) {
   Noise noise(recipe.seed);
   for (const ToneRecipe& tone : recipe.tones) {
     if (tone.notes.empty()) {
@@ -243,7 +251,6 @@ std::shared_ptr<AudioClip> AudioSynthesizer::Synthesize(const ClipRecipe& recipe
   for (float s : out) peak = std::max(peak, std::fabs(s));
   const float scale = (peak > 1.0f ? 1.0f / peak : 1.0f) * recipe.volume;
   for (float& s : out) s *= scale;
-  return std::make_shared<AudioClip>(recipe.name, kSampleRate, 1, std::move(out));
 }
 
 }  // namespace engine

@@ -68,10 +68,14 @@ class AudioSynthesizer {
   static constexpr int kSampleRate = 22050;
   static constexpr float kMaxDuration = 60.0f;
 
-  /// A mono clip at kSampleRate of exactly round(duration × rate) samples.
+  /// A mono clip at kSampleRate of exactly round(duration × rate) samples, made on first use.
   static std::shared_ptr<AudioClip> Synthesize(const ClipRecipe& recipe);
   /// The frequency of a note name ("A4" = 440 Hz, "C#5", "Eb3"), or nothing.
   static std::optional<float> NoteFrequency(const std::string& note);
+
+ private:
+  /// Sums the recipe's tones into `out` (of the clip's length, zeroed).
+  static void Render(const ClipRecipe& recipe, std::vector<float>& out);
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSynthesizer.h"
@@ -73,6 +75,24 @@ TEST(AudioSynthesizerTest, LoudSumsAreScaledDownAndNoiseRepeats) {
   EXPECT_LE(Peak(a->samples()), 1.0f);
   EXPECT_GT(Peak(a->samples()), 0.99f);
   EXPECT_EQ(a->samples(), b->samples());
+}
+
+// A synthesized clip is made on its first use: its length is known before, and threads that ask
+// for its samples at once (the game and the sound device) all get the one copy.
+TEST(AudioSynthesizerTest, SamplesAreMadeOnceOnFirstUseWhoeverAsks) {
+  const char* recipe = R"({"name": "late", "duration": 0.3, "seed": 4,
+      "tones": [{"wave": "noise", "frequency": 2000}, {"wave": "saw", "frequency": 150}]})";
+  auto clip = Make(recipe);
+  EXPECT_EQ(clip->frameCount(), static_cast<size_t>(std::lround(0.3 * AudioSynthesizer::kSampleRate)));
+  EXPECT_NEAR(clip->length(), 0.3f, 1e-6f);
+  std::vector<const std::vector<float>*> seen(4, nullptr);
+  std::vector<std::thread> askers;
+  for (size_t i = 0; i < seen.size(); ++i) askers.emplace_back([&, i] { seen[i] = &clip->samples(); });
+  for (auto& t : askers) t.join();
+  for (const auto* s : seen) EXPECT_EQ(s, seen[0]);
+  EXPECT_EQ(seen[0]->size(), clip->frameCount());
+  EXPECT_EQ(*seen[0], Make(recipe)->samples()) << "the same sound as a clip made on its own";
+  EXPECT_GT(Peak(*seen[0]), 0.1f);
 }
 
 TEST(AudioSynthesizerTest, NoteNames) {
