@@ -10,7 +10,7 @@
 
 namespace engine {
 
-RectTransform* AnimatedLayout::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* AnimatedLayout::rectTransform() const { return RectTransform::Of(transform()); }
 Graphic* AnimatedLayout::graphic() const { return GetComponent<Graphic>(); }
 CanvasGroup* AnimatedLayout::group() const { return GetComponent<CanvasGroup>(); }
 

@@ -77,13 +77,14 @@ Canvas* Canvas::rootCanvas() const {
   return root;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
 void Canvas::UpdateLayout() {
   RectTransform* rt = rectTransform();
   if (!rt) return;
+  UiModule& ui = UiModule::Get();
   if (isRootCanvas()) {
-    const Vector2 screen = UiModule::Get().screenSize();
+    const Vector2 screen = ui.screenSize();
     const float s = scaleFactor();
     rt->setAnchors(Vector2::zero(), Vector2::zero());
     rt->setPivot({0.5f, 0.5f});
@@ -92,7 +93,12 @@ void Canvas::UpdateLayout() {
     if (Differs(rt->localScale(), {s, s})) rt->setLocalScale({s, s});
     if (Differs(rt->position(), screen / 2.0f)) rt->setPosition(screen / 2.0f);
   }
-  rt->SyncSubtree();
+  // Every element is visited when a rect transform was made since the last layout (it may sit
+  // anywhere below) and when the canvas lies under another rect transform (whose marks it does
+  // not see); otherwise only where something was marked out of step.
+  const bool all = rectTransformsSeen_ != ui.rectTransformsMade() || RectTransform::Of(rt->parent());
+  rectTransformsSeen_ = ui.rectTransformsMade();
+  rt->SyncChangedSubtree(all);
   LayoutRebuilder::Rebuild(rt);
 }
 

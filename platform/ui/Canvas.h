@@ -66,6 +66,7 @@ class Canvas : public Component {
   int sortingOrder_ = 0;
   std::string sortingLayerName_ = "Default";
   float scaleFactor_ = 1.0f;
+  unsigned long rectTransformsSeen_ = ~0ul;  // the interface module's count at the last layout
 };
 
 }  // namespace engine

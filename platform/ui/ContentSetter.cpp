@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void ContentSetter::Start() { thisRect = dynamic_cast<RectTransform*>(transform()); }
+void ContentSetter::Start() { thisRect = RectTransform::Of(transform()); }
 
 void ContentSetter::Update() {
   if (!thisRect || !targetRect) return;

@@ -6,7 +6,7 @@
 namespace engine {
 
 void ContentSizeFitter::SetLayout(int axis) {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = RectTransform::Of(transform());
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   if (!rt || mode == FitMode::Unconstrained) return;
   const LayoutSizes s = LayoutUtility::GetSizes(rt, axis);

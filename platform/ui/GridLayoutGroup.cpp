@@ -87,15 +87,15 @@ void GridLayoutGroup::SetLayout(int axis) {
   }
   const Vector2 required{static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
                          static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y};
-  const Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
+  const Vector2 start{StartOffset(r, 0, required.x), StartOffset(r, 1, required.y)};
   for (int i = 0; i < n; ++i) {
     int x = startAxis == Axis::Horizontal ? i % perMainAxis : i / perMainAxis;
     int y = startAxis == Axis::Horizontal ? i / perMainAxis : i % perMainAxis;
     if (cornerX == 1) x = actualX - 1 - x;
     if (cornerY == 1) y = actualY - 1 - y;
     RectTransform* c = children[static_cast<size_t>(i)];
-    SetChildAlongAxis(c, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
-    SetChildAlongAxis(c, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+    SetChildAlongAxis(c, r, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
+    SetChildAlongAxis(c, r, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
   }
 }
 

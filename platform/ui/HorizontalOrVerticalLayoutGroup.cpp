@@ -6,7 +6,7 @@
 
 namespace engine {
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform* child, int axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform* child, const Rect& area, int axis) const {
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   LayoutSizes s;
@@ -14,7 +14,7 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform* chi
     s = LayoutUtility::GetSizes(child, axis);
   } else {
     // An uncontrolled child keeps its size; it only counts as that much space.
-    const Rect r = child->rect();
+    const Rect r = child->RectIn(area);
     s.min = s.preferred = axis == 0 ? r.width : r.height;
     s.flexible = 0.0f;
   }
@@ -22,13 +22,19 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform* chi
   return s;
 }
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
+std::vector<LayoutSizes> HorizontalOrVerticalLayoutGroup::AllChildSizes(const std::vector<RectTransform*>& children,
+                                                                        const Rect& area, int axis) const {
+  std::vector<LayoutSizes> sizes;
+  sizes.reserve(children.size());
+  for (const RectTransform* child : children) sizes.push_back(ChildSizes(child, area, axis));
+  return sizes;
+}
+
+LayoutSizes HorizontalOrVerticalLayoutGroup::Total(const std::vector<LayoutSizes>& sizes, int axis) const {
   const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   const bool alongOtherAxis = vertical_ != (axis == 1);
   LayoutSizes total{pad, pad, 0.0f};
-  const auto children = Children();
-  for (const RectTransform* child : children) {
-    const LayoutSizes c = ChildSizes(child, axis);
+  for (const LayoutSizes& c : sizes) {
     if (alongOtherAxis) {
       total.min = std::max(total.min, c.min + pad);
       total.preferred = std::max(total.preferred, c.preferred + pad);
@@ -39,7 +45,7 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
       total.flexible += c.flexible;
     }
   }
-  if (!alongOtherAxis && !children.empty()) {
+  if (!alongOtherAxis && !sizes.empty()) {
     total.min -= spacing;
     total.preferred -= spacing;
   }
@@ -47,53 +53,67 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
   return total;
 }
 
+LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
+  const bool control = axis == 0 ? childControlWidth : childControlHeight;
+  const RectTransform* rt = rectTransform();
+  // Only uncontrolled children need the group's own rectangle.
+  const Rect area = !control && rt ? rt->rect() : Rect{};
+  return Total(AllChildSizes(Children(), area, axis), axis);
+}
+
 void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   const RectTransform* rt = rectTransform();
   if (!rt) return;
   const auto children = Children();
-  const float size = axis == 0 ? rt->rect().width : rt->rect().height;
+  // Placing the children changes neither the group's rectangle nor what the other children ask for,
+  // so both are worked out once.
+  const Rect area = rt->rect();
+  const std::vector<LayoutSizes> sizes = AllChildSizes(children, area, axis);
+  const float size = axis == 0 ? area.width : area.height;
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const float alignment = AlignmentOnAxis(axis);
   const bool alongOtherAxis = vertical_ != (axis == 1);
 
   if (alongOtherAxis) {
     const float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-    for (RectTransform* child : children) {
-      const LayoutSizes c = ChildSizes(child, axis);
+    for (size_t i = 0; i < children.size(); ++i) {
+      RectTransform* child = children[i];
+      const LayoutSizes& c = sizes[i];
       const float required = std::clamp(inner, c.min, std::max(c.min, c.flexible > 0.0f ? size : c.preferred));
-      const float start = StartOffset(axis, required);
+      const float start = StartOffset(area, axis, required);
       if (control) {
-        SetChildAlongAxis(child, axis, start, required);
+        SetChildAlongAxis(child, area, axis, start, required);
       } else {
-        const float own = axis == 0 ? child->rect().width : child->rect().height;
-        SetChildAlongAxis(child, axis, start + (required - own) * alignment);
+        const Rect own = child->RectIn(area);
+        SetChildAlongAxis(child, area, axis, start + (required - (axis == 0 ? own.width : own.height)) * alignment);
       }
     }
     return;
   }
 
-  const LayoutSizes total = CalculateSizes(axis);
+  const LayoutSizes total = Total(sizes, axis);
   float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
   float perFlexible = 0.0f;
   const float surplus = size - total.preferred;
   if (surplus > 0.0f) {
     if (total.flexible <= 0.0f) {
       const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-      pos = StartOffset(axis, total.preferred - pad);
+      pos = StartOffset(area, axis, total.preferred - pad);
     } else {
       perFlexible = surplus / total.flexible;
     }
   }
   float minToPreferred = 0.0f;
   if (total.min != total.preferred) minToPreferred = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
-  for (RectTransform* child : children) {
-    const LayoutSizes c = ChildSizes(child, axis);
+  for (size_t i = 0; i < children.size(); ++i) {
+    RectTransform* child = children[i];
+    const LayoutSizes& c = sizes[i];
     const float childSize = Mathf::Lerp(c.min, c.preferred, minToPreferred) + c.flexible * perFlexible;
     if (control) {
-      SetChildAlongAxis(child, axis, pos, childSize);
+      SetChildAlongAxis(child, area, axis, pos, childSize);
     } else {
-      const float own = axis == 0 ? child->rect().width : child->rect().height;
-      SetChildAlongAxis(child, axis, pos + (childSize - own) * alignment);
+      const Rect own = child->RectIn(area);
+      SetChildAlongAxis(child, area, axis, pos + (childSize - (axis == 0 ? own.width : own.height)) * alignment);
     }
     pos += childSize + spacing;
   }

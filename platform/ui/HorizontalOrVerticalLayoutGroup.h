@@ -3,6 +3,8 @@
 // childControlWidth/Height the group sets the children's sizes from their min, preferred and
 // flexible sizes; with childForceExpand the children share the space left over (as cells they are
 // aligned in, when the group does not control their size).
+#include <vector>
+
 #include "platform/ui/LayoutGroup.h"
 
 namespace engine {
@@ -32,7 +34,13 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
-  LayoutSizes ChildSizes(const RectTransform* child, int axis) const;
+  /// What a child asks for along an axis; `area` is the group's rect() (an uncontrolled child keeps
+  /// its own size in it).
+  LayoutSizes ChildSizes(const RectTransform* child, const Rect& area, int axis) const;
+  /// The children's sizes along an axis, in order.
+  std::vector<LayoutSizes> AllChildSizes(const std::vector<RectTransform*>& children, const Rect& area, int axis) const;
+  /// What the group needs for children of these sizes.
+  LayoutSizes Total(const std::vector<LayoutSizes>& sizes, int axis) const;
   bool vertical_;
 };
 

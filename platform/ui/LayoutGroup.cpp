@@ -4,7 +4,7 @@
 
 namespace engine {
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Of(transform()); }
 
 std::vector<RectTransform*> LayoutGroup::Children() const { return LayoutUtility::LayoutChildren(rectTransform()); }
 
@@ -13,19 +13,23 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
   return axis == 0 ? f.x : 1.0f - f.y;
 }
 
-float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-  const RectTransform* rt = rectTransform();
-  if (!rt) return 0.0f;
+float LayoutGroup::StartOffset(const Rect& area, int axis, float requiredSpaceWithoutPadding) const {
   const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-  const float available = axis == 0 ? rt->rect().width : rt->rect().height;
+  const float available = axis == 0 ? area.width : area.height;
   const float surplus = available - required;
   return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, std::optional<float> size) {
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, const Rect& area, int axis, float pos, std::optional<float> size) {
   if (!child) return;
-  const float s = size ? *size : (axis == 0 ? child->rect().width : child->rect().height);
-  child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, s);
+  float s = 0.0f;
+  if (size) {
+    s = *size;
+  } else {
+    const Rect own = child->RectIn(area);
+    s = axis == 0 ? own.width : own.height;
+  }
+  child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, s, area);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/ui/Alignment.h"
 #include "platform/ui/LayoutRebuilder.h"
 
@@ -49,12 +50,15 @@ class LayoutGroup : public Component {
 
  protected:
   std::vector<RectTransform*> Children() const;
-  /// The inset from the left (axis 0) or top (axis 1) edge that aligns a block of that size.
-  float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
+  /// The inset from the left (axis 0) or top (axis 1) edge of `area` (the group's rect()) that aligns
+  /// a block of that size.
+  float StartOffset(const Rect& area, int axis, float requiredSpaceWithoutPadding) const;
   /// 0, 0.5 or 1: where the alignment sits along an axis, measured from the left or the top.
   float AlignmentOnAxis(int axis) const;
-  /// Places a child `pos` from the left or top edge, with `size` when given (else its own size).
-  static void SetChildAlongAxis(RectTransform* child, int axis, float pos, std::optional<float> size = {});
+  /// Places a child `pos` from the left or top edge of `area` (the group's rect()), with `size` when
+  /// given (else its own size).
+  static void SetChildAlongAxis(RectTransform* child, const Rect& area, int axis, float pos,
+                                std::optional<float> size = {});
 };
 
 }  // namespace engine

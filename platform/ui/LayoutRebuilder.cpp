@@ -13,21 +13,30 @@ namespace engine {
 namespace {
 
 const LayoutElement* ElementOf(const GameObject* go) {
+  // Nearly always there is at most one, so the first one answers unless it is switched off.
+  const LayoutElement* first = go->GetComponent<LayoutElement>();
+  if (!first || first->enabled()) return first;
   for (const LayoutElement* e : go->GetComponents<LayoutElement>())
     if (e->enabled()) return e;
   return nullptr;
 }
 
-void SetLayoutPass(RectTransform* rt, int axis) {
-  GameObject* go = rt->gameObject();
+// A size fitter or a layout group of the tree, in the order the pass runs them.
+struct LayoutStep {
+  ContentSizeFitter* fitter = nullptr;
+  LayoutGroup* group = nullptr;
+};
+
+// The fitters and groups of the active elements, parents before children: an element's own size
+// first, then what it does to its children. Laying out changes sizes and places only, never which
+// elements are active or what components they have, so one walk serves both axes.
+void CollectSteps(const RectTransform* rt, std::vector<LayoutStep>& steps) {
+  const GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
-  // The element's own size first, then what it does to its children.
-  for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
-    if (f->enabled()) f->SetLayout(axis);
-  for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-    if (g->enabled()) g->SetLayout(axis);
-  for (Transform* child : rt->children())
-    if (auto* c = dynamic_cast<RectTransform*>(child)) SetLayoutPass(c, axis);
+  for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>()) steps.push_back({f, nullptr});
+  for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) steps.push_back({nullptr, g});
+  for (const Transform* child : rt->children())
+    if (const RectTransform* c = RectTransform::Of(child)) CollectSteps(c, steps);
 }
 
 }  // namespace
@@ -63,7 +72,7 @@ std::vector<RectTransform*> LayoutUtility::LayoutChildren(const RectTransform* p
   std::vector<RectTransform*> out;
   if (!parent) return out;
   for (Transform* child : parent->children()) {
-    auto* rt = dynamic_cast<RectTransform*>(child);
+    RectTransform* rt = RectTransform::Of(child);
     if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
     const LayoutElement* e = ElementOf(rt->gameObject());
     if (e && e->ignoreLayout) continue;
@@ -74,8 +83,14 @@ std::vector<RectTransform*> LayoutUtility::LayoutChildren(const RectTransform* p
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
   if (!root) return;
-  SetLayoutPass(root, 0);
-  SetLayoutPass(root, 1);
+  std::vector<LayoutStep> steps;
+  CollectSteps(root, steps);
+  for (int axis = 0; axis < 2; ++axis) {
+    for (const LayoutStep& step : steps) {
+      if (step.fitter && step.fitter->enabled()) step.fitter->SetLayout(axis);
+      if (step.group && step.group->enabled()) step.group->SetLayout(axis);
+    }
+  }
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 Rect RectMask2D::ClipRect() const {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = RectTransform::Of(transform());
   return rt ? rt->worldRect() : Rect{};
 }
 

@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine {
+
+RectTransform::RectTransform() {
+  if (UiModule* ui = UiModule::Find()) ui->NoteRectTransformMade();
+}
 
 RectTransform* RectTransform::Create(const std::string& name, Transform* parent) {
   GameObject* go = GameObject::Create(name, parent);
@@ -62,7 +67,7 @@ void RectTransform::setOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::parentRect() const {
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const RectTransform* p = Of(parent());
   return p ? p->rect() : Rect{};
 }
 
@@ -112,6 +117,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  SetInsetAndSizeFromParentEdge(edge, inset, size, parentRect());
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size, const Rect& parent) {
   const bool horizontal = edge == Edge::Left || edge == Edge::Right;
   const bool fromEnd = edge == Edge::Right || edge == Edge::Top;  // the top edge is at y = 1
   const float anchor = fromEnd ? 1.0f : 0.0f;
@@ -129,7 +138,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   anchorMax_ = amax;
   sizeDelta_ = sd;
   anchoredPosition_ = ap;
-  RectChanged();
+  SyncSubtreeIn(parent);
 }
 
 void RectTransform::SyncSelfIn(const Rect& parent) {
@@ -146,13 +155,42 @@ void RectTransform::SyncSubtreeIn(const Rect& parent) {
   SyncSelfIn(parent);
   const Rect own = RectIn(parent);
   for (Transform* child : children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncSubtreeIn(own);
+    if (RectTransform* rt = Of(child)) rt->SyncSubtreeIn(own);
   }
+}
+
+bool RectTransform::SyncChangedSubtreeIn(const Rect& parent, bool all) {
+  all = all || outOfStep_;
+  if (!all && !outOfStepBelow_) return false;
+  // A position that is not a number never compares equal: such an element stays marked, so that
+  // it is set again on every walk like any element the walk visits.
+  bool unsettled = false;
+  if (all) {
+    SyncSelfIn(parent);
+    unsettled = !Same(localPosition(), localPosition());
+  }
+  const Rect own = RectIn(parent);
+  bool below = false;
+  for (Transform* child : children()) {
+    if (RectTransform* rt = Of(child)) below = rt->SyncChangedSubtreeIn(own, all) || below;
+  }
+  outOfStep_ = unsettled;
+  outOfStepBelow_ = below;
+  return unsettled || below;
+}
+
+void RectTransform::SyncChangedSubtree(bool all) { SyncChangedSubtreeIn(parentRect(), all); }
+
+void RectTransform::MarkOutOfStep() {
+  outOfStep_ = true;
+  for (RectTransform* p = Of(parent()); p && !p->outOfStepBelow_; p = Of(p->parent())) p->outOfStepBelow_ = true;
 }
 
 void RectTransform::OnTransformChanged() {
   // The local position was set from outside (or the parent changed): keep the anchored position in step.
-  if (!syncing_) anchoredPosition_ = localPosition() - AnchorReference();
+  if (syncing_) return;
+  anchoredPosition_ = localPosition() - AnchorReference();
+  MarkOutOfStep();
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,

@@ -13,6 +13,7 @@
 // the parent's rectangle changes; setting the local or world position directly updates it.
 #include <array>
 #include <string>
+#include <typeinfo>
 
 #include "platform/core/Transform.h"
 
@@ -23,8 +24,13 @@ class RectTransform : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
+  RectTransform();
+
   /// A new active game object with a rect transform, under `parent` when given.
   static RectTransform* Create(const std::string& name, Transform* parent = nullptr);
+  /// The transform as a rect transform, or null when it is another kind.
+  static RectTransform* Of(Transform* t);
+  static const RectTransform* Of(const Transform* t) { return Of(const_cast<Transform*>(t)); }
 
   Vector2 anchorMin() const { return anchorMin_; }
   void setAnchorMin(Vector2 v);
@@ -47,6 +53,9 @@ class RectTransform : public Transform {
 
   /// The rectangle in local coordinates (the pivot is at the origin).
   Rect rect() const;
+  /// The same rectangle for a caller that already has the parent's rect() (code that walks down the
+  /// tree), without asking up to the root again.
+  Rect RectIn(const Rect& parentRect) const;
   /// The four corners in world space: bottom-left, top-left, top-right, bottom-right.
   std::array<Vector2, 4> GetWorldCorners() const;
   std::array<Vector2, 4> GetLocalCorners() const;
@@ -57,15 +66,21 @@ class RectTransform : public Transform {
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   /// Anchors the element to one edge of its parent, `inset` away from it, with `size` along that axis.
   void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+  /// The same with the parent's rect() given (layout groups placing their children).
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size, const Rect& parentRect);
 
   /// The parent's rectangle in the parent's local space (empty when the parent is no rect transform).
   Rect parentRect() const;
   /// Recomputes the local position from the anchored position for this element and everything below
-  /// it (the canvas does it before drawing and before pointer events).
+  /// it.
   void SyncSubtree();
+  /// The same, but only where something may have put an element out of step since the last call (see
+  /// below), or everywhere when `all`; the canvas does it before drawing and before pointer events.
+  void SyncChangedSubtree(bool all);
 
   template <class V>
   void Fields(V& v) {
+    MarkOutOfStep();  // a reader may write any of them directly
     v("anchorMin", anchorMin_);
     v("anchorMax", anchorMax_);
     v("anchoredPosition", anchoredPosition_);
@@ -77,15 +92,16 @@ class RectTransform : public Transform {
   void OnTransformChanged() override;
 
  private:
-  // The rectangle and the anchor reference point inside a given parent rectangle; the subtree walk
-  // hands each child its parent's rectangle instead of having every element ask up to the root.
-  Rect RectIn(const Rect& parent) const;
+  // The anchor reference point inside a given parent rectangle; the subtree walk hands each child its
+  // parent's rectangle instead of having every element ask up to the root.
   Vector2 AnchorReferenceIn(const Rect& parent) const;
   Vector2 AnchorReference() const { return AnchorReferenceIn(parentRect()); }
   void SyncSelf() { SyncSelfIn(parentRect()); }
   void SyncSelfIn(const Rect& parent);
   void SyncSubtreeIn(const Rect& parent);
+  bool SyncChangedSubtreeIn(const Rect& parent, bool all);
   void RectChanged() { SyncSubtree(); }
+  void MarkOutOfStep();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -93,7 +109,24 @@ class RectTransform : public Transform {
   Vector2 sizeDelta_{100.0f, 100.0f};
   Vector2 pivot_{0.5f, 0.5f};
   bool syncing_ = false;
+  // The setters keep an element and everything below it in step (its local position is its anchor
+  // reference plus its anchored position) at once. What they do not see marks the element out of step
+  // and its rect-transform parents as having something out of step below: a new parent, a local
+  // position, rotation or scale set directly (the anchored position is worked back from it), fields
+  // read from a template. The canvas's walk visits only the marked paths and clears the marks; a
+  // rect transform that was just made is out of step, and since it may have been hooked under a
+  // parent without notice, the canvases walk everything once after one is made.
+  bool outOfStep_ = true;        // this element and everything below it
+  bool outOfStepBelow_ = false;  // something below this element
 };
+
+inline RectTransform* RectTransform::Of(Transform* t) {
+  if (!t) return nullptr;
+  // Transforms under a canvas are nearly all exactly rect transforms, and comparing the type is far
+  // cheaper than the cast, which still answers for every other type.
+  if (&typeid(*t) == &typeid(RectTransform)) return static_cast<RectTransform*>(t);
+  return dynamic_cast<RectTransform*>(t);
+}
 
 /// Conversions between screen points and rect transforms (screen-space canvases: world = screen).
 class RectTransformUtility {

@@ -24,7 +24,7 @@ float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport_.get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return RectTransform::Of(transform());
 }
 
 void ScrollRect::EnsureLayout() const {

@@ -18,7 +18,7 @@ void Element::Capture(const RectTransform& rt) {
 RectTransform* UIElement::Rect(const Transform* root) const {
   if (!root) return nullptr;
   const Transform* t = UI.empty() || UI == "." ? root : root->Find(UI);
-  return t ? dynamic_cast<RectTransform*>(const_cast<Transform*>(t)) : nullptr;
+  return RectTransform::Of(const_cast<Transform*>(t));
 }
 
 void UIElement::SetWide(const Transform* root) {

@@ -45,6 +45,11 @@ class UiModule : public EngineModule {
 
   EventSystem* currentEventSystem() const;
 
+  /// How many rect transforms were made in this engine (a canvas walks all its elements once after
+  /// one was made).
+  unsigned long rectTransformsMade() const { return rectTransformsMade_; }
+  void NoteRectTransformMade() { ++rectTransformsMade_; }
+
   // Registration (called by the components themselves).
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
@@ -65,6 +70,7 @@ class UiModule : public EngineModule {
   TweenRunner tweens_;
   std::vector<Entry> canvases_;
   long nextOrder_ = 0;
+  unsigned long rectTransformsMade_ = 0;
   std::vector<Ref<EventSystem>> eventSystems_;  // enabled ones, the latest last
 };
 
