@@ -126,21 +126,31 @@ void Engine::ReportException(Component* c, const char* callback, const char* wha
   Log::Error(std::string("Exception in ") + callback + " of " + where + " on '" + object + "': " + what);
 }
 
+// live_ is kept sorted by LiveOrder, a strict order (each component has its own sequence): the
+// newly enabled are sorted among themselves and each goes where a binary search puts it, which is
+// the order one sort of them all would give.
 void Engine::MergePending() {
   if (!liveDirty_ && pendingLive_.empty()) return;
-  std::vector<Component*> merged;
-  merged.reserve(live_.size() + pendingLive_.size());
-  for (Component* c : live_)
-    if (c) merged.push_back(c);
-  bool sorted = true;
-  for (Component* c : pendingLive_) {
-    if (!c || !ComponentAccess::live(c)) continue;
-    if (!merged.empty() && LiveOrder(c, merged.back())) sorted = false;
-    merged.push_back(c);
-  }
+  std::erase(live_, nullptr);
+  std::vector<Component*> fresh;
+  fresh.reserve(pendingLive_.size());
+  for (Component* c : pendingLive_)
+    if (c && ComponentAccess::live(c)) fresh.push_back(c);
   pendingLive_.clear();
-  if (!sorted) std::stable_sort(merged.begin(), merged.end(), LiveOrder);
-  live_ = std::move(merged);
+  if (!fresh.empty()) {
+    std::sort(fresh.begin(), fresh.end(), LiveOrder);
+    std::vector<Component*> merged;
+    merged.reserve(live_.size() + fresh.size());
+    auto from = live_.begin();
+    for (Component* c : fresh) {
+      auto to = std::upper_bound(from, live_.end(), c, LiveOrder);
+      merged.insert(merged.end(), from, to);
+      merged.push_back(c);
+      from = to;
+    }
+    merged.insert(merged.end(), from, live_.end());
+    live_ = std::move(merged);
+  }
   for (auto& list : phaseLive_) list.clear();
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];

@@ -236,6 +236,43 @@ TEST_F(LifecycleTest, EachTypeGetsTheCallbacksItFillsInInTheOneUpdateOrder) {
                            "Early.LateUpdate", "A.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
 }
 
+class Late : public Recorder {
+ public:
+  int ExecutionOrder() const override { return 50; }
+};
+
+// Components switched on in any order, a few each frame, take their place by execution order, then
+// by when they were made.
+TEST_F(LifecycleTest, ComponentsSwitchedOnInAnyOrderTakeTheirPlaceInTheUpdateOrder) {
+  engine.time().fixedDeltaTime = 1.0f;
+  std::vector<Recorder*> all;  // in the order made
+  for (int i = 0; i < 24; ++i) {
+    GameObject* go = GameObject::Create("R" + std::to_string(i));
+    Recorder* r = i % 3 == 0 ? go->AddComponent<Early>() : i % 3 == 1 ? go->AddComponent<Late>() : go->AddComponent<Recorder>();
+    r->setEnabled(false);
+    all.push_back(r);
+  }
+  auto expectedUpdates = [&] {
+    Lines out;
+    for (int order : {-100, 0, 50})
+      for (Recorder* r : all)
+        if (r->enabled() && r->ExecutionOrder() == order)
+          out.push_back((order == -100 ? std::string("Early") : r->gameObject()->name()) + ".Update");
+    return out;
+  };
+  const int switchOn[] = {17, 3, 22, 0, 9, 14, 5, 20, 1, 11, 8, 23, 6, 15, 2, 19, 12, 4, 21, 7, 16, 10, 18, 13};
+  for (size_t k = 0; k < std::size(switchOn); k += 5) {
+    for (size_t j = k; j < std::min(k + 5, std::size(switchOn)); ++j) all[switchOn[j]]->setEnabled(true);
+    if (k == 10) all[switchOn[2]]->setEnabled(false);  // one goes off again
+    Take();
+    engine.Frame(0.1f);
+    Lines updates;
+    for (const std::string& line : Take())
+      if (line.ends_with(".Update")) updates.push_back(line);
+    EXPECT_EQ(updates, expectedUpdates()) << "after switching on " << k + 5;
+  }
+}
+
 TEST_F(LifecycleTest, FindByTypeNameAndTag) {
   GameObject* a = GameObject::Create("Alpha");
   a->setTag("Player");
