@@ -1,0 +1,145 @@
+// The frame's layout sees every change, including those made without the rect transform's setters: a
+// new parent, fields read from data, a rect transform swapped in under existing children, public
+// layout fields written directly, elements switched off and on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UiTestScene.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/UiComponents.h"
+
+namespace engine::testing {
+namespace {
+
+// A 20 x 20 square hanging in the top-right corner of its parent.
+RectTransform* Corner(Transform* parent) {
+  return UiTestScene::MakeRect("Corner", parent, {20, 20}, {0, 0}, {1, 1}, {1, 1}, {1, 1});
+}
+
+TEST_F(UiTestScene, ChildrenOfAMovedElementFollowItsNewParent) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* small = MakeRect("Small", canvas->transform(), {200, 100});
+  RectTransform* big = MakeRect("Big", canvas->transform(), {400, 300});
+  RectTransform* filler = MakeRect("Filler", small, {0, 0}, {}, {0, 0}, {1, 1});
+  RectTransform* corner = Corner(filler);
+  Frames(1);
+  ExpectRectNear(corner->worldRect(), {480, 330, 20, 20});
+  for (bool worldPositionStays : {false, true}) {
+    filler->SetParent(worldPositionStays ? small : big, worldPositionStays);
+    Frames(1);
+    // The filler covers its new parent (with the kept position when asked to stay where it was).
+    const Rect parent = (worldPositionStays ? small : big)->worldRect();
+    const Rect filled = filler->worldRect();
+    EXPECT_NEAR(filled.width, parent.width, 0.01f);
+    EXPECT_NEAR(filled.height, parent.height, 0.01f);
+    ExpectRectNear(corner->worldRect(), {filled.xMax() - 20, filled.yMax() - 20, 20, 20});
+  }
+}
+
+TEST_F(UiTestScene, FieldsReadFromDataAreLaidOutNextFrame) {
+  RegisterUiComponents();
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 200});
+  RectTransform* corner = Corner(panel);
+  Frames(1);
+  ExpectRectNear(corner->worldRect(), {580, 380, 20, 20});
+  const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find("RectTransform");
+  ASSERT_NE(info, nullptr);
+  LoadContext ctx("test");
+  info->read(*panel, nlohmann::ordered_json::parse(R"({"sizeDelta": [600, 300], "anchoredPosition": [-50, 0]})"), ctx,
+             "Panel");
+  Frames(1);
+  ExpectRectNear(panel->worldRect(), {50, 150, 600, 300});
+  ExpectRectNear(corner->worldRect(), {630, 430, 20, 20});
+}
+
+TEST_F(UiTestScene, RectTransformSwappedInPlacesTheChildrenAlreadyThere) {
+  Canvas* canvas = MakeCanvas();
+  GameObject* holder = GameObject::Create("Holder", canvas->transform());
+  RectTransform* corner = Corner(holder->transform());
+  Frames(1);
+  // Under a plain transform the corner has no parent rectangle to hang from.
+  ExpectRectNear(corner->worldRect(), {380, 280, 20, 20});
+  auto* rt = holder->ReplaceTransform<RectTransform>();  // 100 x 100 on the canvas's centre
+  Frames(1);
+  ExpectRectNear(rt->worldRect(), {350, 250, 100, 100});
+  ExpectRectNear(corner->worldRect(), {430, 330, 20, 20});
+}
+
+TEST_F(UiTestScene, SwitchedOffElementsFollowTheScreenAndAreInPlaceWhenSwitchedOn) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {0, 0}, {}, {0, 0}, {1, 1});
+  RectTransform* corner = Corner(panel);
+  Frames(1);
+  panel->gameObject()->SetActive(false);
+  ui->SetScreenSize({1024, 768});
+  Frames(1);
+  ExpectRectNear(corner->worldRect(), {1004, 748, 20, 20});
+  panel->gameObject()->SetActive(true);
+  ui->SetScreenSize({640, 480});
+  Frames(1);
+  ExpectRectNear(corner->worldRect(), {620, 460, 20, 20});
+}
+
+// A row of three 100-wide items in a 400 x 100 panel at (100, 100), then one change written directly.
+using Items = std::vector<RectTransform*>;
+
+LayoutElement* ElementOf(RectTransform* item) { return item->gameObject()->GetComponent<LayoutElement>(); }
+
+struct RowChange {
+  const char* name;
+  std::function<void(HorizontalLayoutGroup&, Items&)> change;
+  float thirdLeft;  // the third item's left edge on the screen afterwards
+};
+
+class RowChangeTable : public UiTestScene, public ::testing::WithParamInterface<RowChange> {};
+
+TEST_P(RowChangeTable, IsLaidOutNextFrame) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 100}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+  auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->childForceExpandWidth = false;
+  group->childControlWidth = true;
+  Items items;
+  for (int i = 0; i < 3; ++i) {
+    items.push_back(MakeRect("Item" + std::to_string(i), panel, {100, 100}));
+    items.back()->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 100;
+  }
+  Frames(1);
+  ASSERT_NEAR(items[2]->worldRect().x, 300, 0.01f);
+  GetParam().change(*group, items);
+  Frames(1);
+  EXPECT_NEAR(items[2]->worldRect().x, GetParam().thirdLeft, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowChangeTable,
+    ::testing::Values(
+        RowChange{"Spacing", [](HorizontalLayoutGroup& g, Items&) { g.spacing = 10; }, 320},
+        RowChange{"Padding", [](HorizontalLayoutGroup& g, Items&) { g.padding.left = 30; }, 330},
+        RowChange{"PreferredWidth",
+                  [](HorizontalLayoutGroup&, Items& items) { ElementOf(items[0])->preferredWidth = 50; },
+                  250},
+        RowChange{"IgnoreLayout",
+                  [](HorizontalLayoutGroup&, Items& items) { ElementOf(items[1])->ignoreLayout = true; },
+                  200},
+        RowChange{"ItemSwitchedOff", [](HorizontalLayoutGroup&, Items& items) { items[0]->gameObject()->SetActive(false); }, 200},
+        RowChange{"ElementSwitchedOff",
+                  [](HorizontalLayoutGroup&, Items& items) { ElementOf(items[0])->setEnabled(false); },
+                  // Without its element the first item asks for nothing: the group gives it no width.
+                  200},
+        RowChange{"GroupSwitchedOffKeepsThePlaces",
+                  [](HorizontalLayoutGroup& g, Items&) {
+                    g.spacing = 10;
+                    g.setEnabled(false);
+                  },
+                  300}),
+    [](const ::testing::TestParamInfo<RowChange>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine::testing
