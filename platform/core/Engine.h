@@ -6,6 +6,7 @@
 //   input (modules) -> fixed steps [FixedUpdate, physics step and contact callbacks (modules),
 //   routines waiting for the step] -> Update -> delayed calls -> routines -> LateUpdate ->
 //   render (modules) -> end-of-frame routines -> deferred destroys -> pending scene loads.
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <map>
@@ -73,14 +74,22 @@ class Engine {
     auto m = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = m.get();
     modules_.push_back(std::move(m));
-    moduleIndex_[typeid(T)] = raw;
+    auto known = std::find_if(moduleIndex_.begin(), moduleIndex_.end(),
+                              [](const auto& entry) { return *entry.first == typeid(T); });
+    if (known != moduleIndex_.end()) known->second = raw;  // the newer of two alike is the one found
+    else moduleIndex_.emplace_back(&typeid(T), raw);
     return raw;
   }
   const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
   template <class T>
   T* GetModule() const {
-    auto it = moduleIndex_.find(typeid(T));
-    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    // A handful of modules, asked for many times a frame: a short list compared by identity first
+    // (hashing a type hashes its name).
+    for (const auto& [type, module] : moduleIndex_)
+      if (type == &typeid(T)) return static_cast<T*>(module);
+    for (const auto& [type, module] : moduleIndex_)
+      if (*type == typeid(T)) return static_cast<T*>(module);
+    return nullptr;
   }
 
   // --- Objects ---
@@ -203,7 +212,7 @@ class Engine {
   long endOfFrameCounter_ = 0;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
-  std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+  std::vector<std::pair<const std::type_info*, EngineModule*>> moduleIndex_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   template <class T>
