@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/RandomSeed.h"
 #include "foundation/EncipheredRecord.h"
 #include "foundation/RecordLoading.h"
 #include "foundation/UpgradeSettings.h"
@@ -139,7 +140,7 @@ class UpgradesData : public EncipheredRecord<UpgradesData, UpgradesDataFields> {
   void CompleteLists(UpgradesList& list);
   UpgradesList& Side(bool isLocal) { return isLocal ? localPlayer : otherPlayer; }
   RecordRef<UpgradesList> localPlayerForm{localPlayer};
-  std::mt19937 random{std::random_device{}()};
+  std::mt19937 random{RandomSeed()};
 };
 
 }  // namespace Brawler::Upgrades

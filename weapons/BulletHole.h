@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/RandomSeed.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -34,7 +35,7 @@ class BulletHole : public engine::Component {
 
  private:
   engine::Routine Fade();
-  std::minstd_rand rng_{std::random_device{}()};
+  std::minstd_rand rng_{RandomSeed()};
 };
 
 }  // namespace Brawler::Weapons

@@ -6,6 +6,7 @@
 // device through "SetBombNetwork". When the pool has no bomb the rain goes on with the next one.
 #include <random>
 
+#include "foundation/RandomSeed.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
@@ -68,7 +69,7 @@ class EndBombsSpawner : public engine::Component, public engine::NetworkRpcRecei
   bool Decides() const;
   engine::Routine After(float seconds);
   engine::Coroutine next_;
-  std::minstd_rand draws_{std::random_device{}()};
+  std::minstd_rand draws_{RandomSeed()};
 };
 
 }  // namespace Brawler::Weapons

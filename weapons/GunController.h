@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/RandomSeed.h"
 #include "bots/IBotGun.h"
 #include "fighters/GunPosition.h"
 #include "fighters/IHeldGun.h"
@@ -173,7 +174,7 @@ class GunController : public engine::Component,
 
   std::shared_ptr<const GunObject> asset_;
   engine::Coroutine burstFire_, shootBullet_, newTake_, disableGun_;
-  std::minstd_rand seeds_{std::random_device{}()};
+  std::minstd_rand seeds_{RandomSeed()};
 };
 
 }  // namespace Brawler::Weapons

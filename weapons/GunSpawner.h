@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "foundation/RandomSeed.h"
 #include "match/IStopsAtGameOver.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
@@ -111,7 +112,7 @@ class GunSpawner : public engine::Component,
   void SwitchOn(engine::GameObject& item);
   bool deathmatch_ = false;
   bool ownStart_ = false;
-  std::minstd_rand draws_{std::random_device{}()};
+  std::minstd_rand draws_{RandomSeed()};
 };
 
 }  // namespace Brawler::Weapons
