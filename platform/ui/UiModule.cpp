@@ -58,7 +58,12 @@ std::vector<Canvas*> UiModule::SortedCanvases() const {
 }
 
 void UiModule::UpdateLayout() {
-  for (Canvas* c : SortedCanvases()) c->UpdateLayout();
+  // Root canvases are separate trees and laying one out touches no other, so the drawing order
+  // does not matter here and is not worked out.
+  for (const Entry& e : canvases_) {
+    Canvas* c = e.canvas.get();
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
+  }
 }
 
 void UiModule::AddCanvas(Canvas* canvas) {
