@@ -30,6 +30,18 @@ enum UpdatePhase : unsigned char {
   kAllUpdatePhases = 7,
 };
 
+/// The contact callbacks, as bits: the physics layer sends a contact only to the components whose
+/// type fills its callback in (Component's own are empty).
+enum ContactCallback : unsigned char {
+  kTriggerEnterCallback = 1,
+  kTriggerStayCallback = 2,
+  kTriggerExitCallback = 4,
+  kCollisionEnterCallback = 8,
+  kCollisionStayCallback = 16,
+  kCollisionExitCallback = 32,
+  kAllContactCallbacks = 63,
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -70,6 +82,8 @@ class Component : public Object {
   virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
   virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
   virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+  /// Whether this component's type fills in any of these contact callbacks (a ContactCallback mask).
+  bool HandlesContact(unsigned char callbacks) const { return (contactCallbacks_ & callbacks) != 0; }
 
   // --- Routines ---
   Coroutine StartCoroutine(Routine routine);
@@ -111,6 +125,7 @@ class Component : public Object {
   long sequence_ = 0;         // creation order, for a stable callback order
   size_t liveSlot_ = 0;       // position in the engine's update list
   unsigned char updatePhases_ = kAllUpdatePhases;  // which per-frame callbacks the type fills in
+  unsigned char contactCallbacks_ = kAllContactCallbacks;  // and which contact callbacks
   std::uint32_t phaseSlots_[3] = {};               // position in the engine's list of each phase
   std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
@@ -127,14 +142,36 @@ constexpr unsigned char UpdatePhasesOf() {
   if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Empty>; }) phases |= kLateUpdatePhase;
   return phases;
 }
+
+// The contact callbacks T fills in, by the same rule.
+template <class T>
+constexpr unsigned char ContactCallbacksOf() {
+  using Trigger = void (Component::*)(Collider2D*);
+  using Collision = void (Component::*)(const Collision2D&);
+  unsigned char callbacks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger>; })
+    callbacks |= kTriggerEnterCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger>; })
+    callbacks |= kTriggerStayCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger>; })
+    callbacks |= kTriggerExitCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), Collision>; })
+    callbacks |= kCollisionEnterCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionStay2D), Collision>; })
+    callbacks |= kCollisionStayCallback;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), Collision>; })
+    callbacks |= kCollisionExitCallback;
+  return callbacks;
+}
 }  // namespace detail
 
-/// Makes a component of type T (exactly), noting which per-frame callbacks T fills in. A component
-/// made another way gets all of them called.
+/// Makes a component of type T (exactly), noting which per-frame and contact callbacks T fills in.
+/// A component made another way gets all of them called.
 template <class T, class... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   c->updatePhases_ = detail::UpdatePhasesOf<T>();
+  c->contactCallbacks_ = detail::ContactCallbacksOf<T>();
   return c;
 }
 

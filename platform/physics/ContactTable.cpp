@@ -119,6 +119,24 @@ void ContactTable::Dispatch(Engine& engine) {
   Compact();
 }
 
+unsigned char ContactTable::CallbackBit(bool trigger, Phase phase) {
+  const int shift = static_cast<int>(phase) + (trigger ? 0 : 3);  // triggers' bits come first
+  return static_cast<unsigned char>(1 << shift);
+}
+
+// Whether a component of the receiver's object, or of its body's object when that is another one,
+// fills in this callback (the components Deliver would call).
+bool ContactTable::AnyHandles(const Collider2D* receiver, const Rigidbody2D* receiverBody, unsigned char bit) {
+  auto handles = [bit](const GameObject* go) {
+    for (const auto& c : go->components())
+      if (c->HandlesContact(bit)) return true;
+    return false;
+  };
+  const GameObject* own = receiver->gameObject();
+  if (handles(own)) return true;
+  return receiverBody && receiverBody->gameObject() != own && handles(receiverBody->gameObject());
+}
+
 void ContactTable::Send(Engine& engine, size_t pairIndex, bool toA, Phase phase) {
   Pair& p = pairs_[pairIndex];
   bool& entered = toA ? p.enteredA : p.enteredB;
@@ -127,6 +145,8 @@ void ContactTable::Send(Engine& engine, size_t pairIndex, bool toA, Phase phase)
   if (phase == Phase::Exit) entered = false;
   const ColliderRecord* receiver = toA ? p.a : p.b;
   const ColliderRecord* other = toA ? p.b : p.a;
+  // Nothing on the receiving side takes this callback: no collision to build, nobody to call.
+  if (!AnyHandles(receiver->component, BodyOf(receiver), CallbackBit(p.trigger, phase))) return;
   const Collision2D* collision = nullptr;
   if (!p.trigger) {
     BuildCollision(p, toA, phase, scratch_);
@@ -198,13 +218,14 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
 void ContactTable::Deliver(Engine& engine, Collider2D* receiver, Rigidbody2D* receiverBody, bool trigger, Phase phase,
                            Collider2D* other, const Collision2D* collision) {
   const char* name = CallbackName(trigger, static_cast<int>(phase));
+  const unsigned char bit = CallbackBit(trigger, phase);
   Ref<Collider2D> receiverRef(receiver), otherRef(other);
   Ref<Rigidbody2D> bodyRef(receiverBody);
   auto sendTo = [&](GameObject* go) {
     std::shared_ptr<ObjectHandle> handle = go->handle();
     for (size_t k = 0; handle->object && k < go->components().size(); ++k) {
       Component* c = go->components()[k].get();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!c->isActiveAndEnabled() || !c->HandlesContact(bit)) continue;
       if (!otherRef) return;  // the other side was destroyed by an earlier callback
       engine.SafeCall(c, name, [&] {
         if (trigger) {

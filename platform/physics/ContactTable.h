@@ -86,6 +86,9 @@ class ContactTable {
     b2Vec2 beginVelocity{0.0f, 0.0f};
   };
   enum class Phase { Enter, Stay, Exit };
+  /// The component's contact-callback bit (engine::ContactCallback) of this kind and phase.
+  static unsigned char CallbackBit(bool trigger, Phase phase);
+  static bool AnyHandles(const Collider2D* receiver, const Rigidbody2D* receiverBody, unsigned char bit);
 
   void Compact();
   /// Sends one phase of a pair to side `a` (receiver) or side `b`.

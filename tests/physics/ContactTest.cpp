@@ -240,6 +240,28 @@ TEST_F(ContactTest, CollisionCallbacksAlsoReachTheBodysObject) {
   EXPECT_NEAR(body->transform()->position().y, 0.75f, 0.02f);
 }
 
+// Contacts go only to the components whose type fills the callback in; a type that takes its
+// callbacks from a base class other than Component fills them in too.
+struct InheritedRecorder : ContactRecorder {};
+struct EnterCounter : Component {
+  void OnCollisionEnter2D(const Collision2D&) override { ++enters; }
+  int enters = 0;
+};
+
+TEST_F(ContactTest, EachCallbackReachesTheTypesThatFillItInInheritedOrNot) {
+  MakeGround();
+  Rigidbody2D* box = MakeBox({0.0f, 0.6f});
+  auto* inherited = box->gameObject()->AddComponent<InheritedRecorder>();
+  auto* counter = box->gameObject()->AddComponent<EnterCounter>();
+  Step(30);
+  box->setPosition({0.0f, 3.0f});
+  Step(5);
+  EXPECT_EQ(inherited->Sequence("Ground"), "CollisionEnter CollisionStay* CollisionExit");
+  EXPECT_EQ(counter->enters, 1);
+  EXPECT_FALSE(counter->HandlesContact(kCollisionStayCallback | kTriggerEnterCallback));
+  EXPECT_TRUE(inherited->HandlesContact(kCollisionStayCallback));
+}
+
 TEST_F(ContactTest, DisabledComponentsHearNothing) {
   MakeGround();
   Rigidbody2D* box = MakeBox({0.0f, 0.5f});
