@@ -17,9 +17,11 @@ void VirtualCamera::OnEnable() {
 
 void VirtualCamera::OnDisable() { live_ = false; }
 
-void VirtualCamera::RunExtensions(CameraStage stage, CameraState& state, float deltaTime) {
-  for (CameraExtension* e : GetComponents<CameraExtension>()) {
-    if (!e->enabled()) continue;
+void VirtualCamera::RunExtensions(const std::vector<Ref<CameraExtension>>& extensions, CameraStage stage,
+                                  CameraState& state, float deltaTime) {
+  for (const Ref<CameraExtension>& ref : extensions) {
+    CameraExtension* e = ref.get();
+    if (!e || !e->enabled()) continue;
     Engine::Get().SafeCall(e, "PostPipelineStageCallback",
                            [&] { e->PostPipelineStageCallback(*this, stage, state, deltaTime); });
   }
@@ -65,10 +67,14 @@ void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain
   }
   s.lens.orthographicSize = bodySize_;
 
-  RunExtensions(CameraStage::Body, s, deltaTime);
-  RunExtensions(CameraStage::Aim, s, deltaTime);
-  RunExtensions(CameraStage::Noise, s, deltaTime);
-  RunExtensions(CameraStage::Finalize, s, deltaTime);
+  // The extensions are looked up once for the four stages (an extension added during a stage joins
+  // from the next frame; one destroyed or switched off is passed over at once).
+  std::vector<Ref<CameraExtension>> extensions;
+  for (CameraExtension* e : GetComponents<CameraExtension>()) extensions.emplace_back(e);
+  RunExtensions(extensions, CameraStage::Body, s, deltaTime);
+  RunExtensions(extensions, CameraStage::Aim, s, deltaTime);
+  RunExtensions(extensions, CameraStage::Noise, s, deltaTime);
+  RunExtensions(extensions, CameraStage::Finalize, s, deltaTime);
 
   state_ = s;
   previousValid_ = true;

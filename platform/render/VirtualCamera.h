@@ -6,6 +6,8 @@
 // frames: it centres the group's weighted box and picks the orthographic size that shows it at
 // `groupFramingSize` of the screen, between the least and greatest size. Position and size are
 // damped. Extensions on the same object run after every stage.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -14,6 +16,7 @@
 namespace engine {
 
 class CameraBrain;
+class CameraExtension;
 
 enum class FramingMode { Horizontal = 0, Vertical = 1, HorizontalAndVertical = 2 };
 
@@ -75,7 +78,8 @@ class VirtualCamera : public Component {
 
  private:
   friend class CameraBrain;
-  void RunExtensions(CameraStage stage, CameraState& state, float deltaTime);
+  void RunExtensions(const std::vector<Ref<CameraExtension>>& extensions, CameraStage stage, CameraState& state,
+                     float deltaTime);
 
   int priority_ = 10;
   Ref<Transform> follow_;
