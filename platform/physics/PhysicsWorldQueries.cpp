@@ -54,8 +54,8 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
     float reach;
     std::vector<RaycastHit2D>* hits;
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+      // Only fixtures the ray accepts get here (see Filtered below).
       const ColliderRecord* record = ColliderOf(f);
-      if (!world->Accepts(record, f, mask)) return -1.0f;  // not there for this ray
       Collider2D* c = record->component;
       RaycastHit2D hit;
       hit.collider = c;

@@ -1,15 +1,27 @@
 #pragma once
 // Stand-ins for the hero store's routes: an unlocker that records the heroes it unlocks (and puts
-// them on the save), and an ad front end whose every rewarded video is watched to its end at once.
+// them on the save), and an ad front end whose every rewarded video is watched to its end at once;
+// and a store card of a hero at a price.
 #include <string>
 #include <vector>
 
+#include "foundation/HeroStoreData.h"
 #include "foundation/HeroType.h"
 #include "foundation/SaveFile.h"
 #include "progression/BuyHeroBase.h"
 #include "services/IADSService.h"
 
 namespace Brawler::test {
+
+/// A store card for this hero, bought this way at these prices.
+inline HeroCard StoreCard(HeroType hero, HeroBuyingType type, int coins = 0, int souls = 0) {
+  HeroCard card;
+  card.hero = hero;
+  card.buyingType = type;
+  card.priceCoins = coins;
+  card.priceSouls = souls;
+  return card;
+}
 
 struct Unlocks : IHeroUnlockEventInvoker {
   std::vector<HeroType> heroes;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FoundationTest.h"
+#include "HeroRouteDoubles.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
@@ -59,9 +60,9 @@ class HeroStoreTest : public test::FoundationTest {
     s.buttonAdsText = text("AdsText");
     s.buttonAdsFieldBarImage = engine::GameObject::Create("Bar", root->transform())->AddComponent<engine::UiImage>();
 
-    settings.heroStoreData.heroes = {Card(HeroType::Man, HeroBuyingType::Coins), Card(HeroType::Ninja, HeroBuyingType::Coins, 800),
-                                     Card(HeroType::Pirate, HeroBuyingType::Souls, 0, 30),
-                                     Card(HeroType::WonderWoman, HeroBuyingType::Ads)};
+    settings.heroStoreData.heroes = {test::StoreCard(HeroType::Man, HeroBuyingType::Coins), test::StoreCard(HeroType::Ninja, HeroBuyingType::Coins, 800),
+                                     test::StoreCard(HeroType::Pirate, HeroBuyingType::Souls, 0, 30),
+                                     test::StoreCard(HeroType::WonderWoman, HeroBuyingType::Ads)};
     settings.heroStoreData.heroes[3].priceAds = 5;
     save->heroSaveSettings.unlockedHeroes = {HeroType::Man};
     save->heroSaveSettings.selectedHero = HeroType::Man;
@@ -84,14 +85,6 @@ class HeroStoreTest : public test::FoundationTest {
   // The container ends before the scene's objects, as in a scene.
   void TearDown() override { store->Dispose(); }
 
-  static HeroCard Card(HeroType hero, HeroBuyingType type, int coins = 0, int souls = 0) {
-    HeroCard c;
-    c.hero = hero;
-    c.buyingType = type;
-    c.priceCoins = coins;
-    c.priceSouls = souls;
-    return c;
-  }
   std::vector<std::string> Shown() const {
     std::vector<std::string> out;
     for (engine::GameObject* go : {s.coins->gameObject(), s.souls->gameObject(), s.ads->gameObject(),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTest.h"
+#include "HeroRouteDoubles.h"
 #include "foundation/HeroStoreData.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
@@ -13,23 +14,16 @@
 namespace Brawler {
 namespace {
 
-HeroCard Card(HeroType hero, HeroBuyingType type, int coins, int souls) {
-  HeroCard card;
-  card.hero = hero;
-  card.buyingType = type;
-  card.priceCoins = coins;
-  card.priceSouls = souls;
-  return card;
-}
+using test::StoreCard;
 
 TEST(ShopAutoScrollerTest, ScrollsToTheLastLockedCardPricedAtTheBalance) {
   test::TempDataFolder folder;
   engine::Engine engine;
   Settings settings;
-  settings.heroStoreData.heroes = {Card(HeroType::Ninja, HeroBuyingType::Coins, 300, 0),
-                                   Card(HeroType::Kitana, HeroBuyingType::Souls, 0, 10),
-                                   Card(HeroType::Deadpool, HeroBuyingType::Souls, 0, 10),
-                                   Card(HeroType::Witcher, HeroBuyingType::Coins, 300, 0)};
+  settings.heroStoreData.heroes = {StoreCard(HeroType::Ninja, HeroBuyingType::Coins, 300, 0),
+                                   StoreCard(HeroType::Kitana, HeroBuyingType::Souls, 0, 10),
+                                   StoreCard(HeroType::Deadpool, HeroBuyingType::Souls, 0, 10),
+                                   StoreCard(HeroType::Witcher, HeroBuyingType::Coins, 300, 0)};
   SaveFile::Instance()->heroSaveSettings.unlockedHeroes = {HeroType::Deadpool};
   auto* scroll = engine::GameObject::Create("Scroll")->AddComponent<ScrollPositionController>();
   scroll->dataCount = 4;
