@@ -4,6 +4,7 @@
 #include "fighters/IOneMoreChance.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkView.h"
@@ -40,7 +41,7 @@ void DamageEntry::SendToAll(Targets::Target* dealer, IDamageable& victim, float 
     engine::NetworkView* ledgerView = ledger->ThisNetworkView();
     const int dealerView = NetworkAuthority::ViewIdOf(dealer);
     if (NetworkAuthority::IsNetworked(ledgerView)) {
-      ledgerView->RPC("UpdateDamageAmountNetwork", engine::RpcTarget::All, dealerView != 0 ? dealerView : kNoDealerView,
+      ledgerView->Send(RemoteCalls::UpdateDamageAmountNetwork, dealerView != 0 ? dealerView : kNoDealerView,
                       victimView, damage);
     } else {
       engine::Log::Warning("Damage: the match ledger has no networked view; a hit on view " +
@@ -52,7 +53,7 @@ void DamageEntry::SendToAll(Targets::Target* dealer, IDamageable& victim, float 
     point = col->contacts[0].point;
     normal = col->contacts[0].normal;
   }
-  victim.ThisNetworkView()->RPC("TakeDamageNetwork", engine::RpcTarget::All, damage, point, normal, deathForce,
+  victim.ThisNetworkView()->Send(RemoteCalls::TakeDamageNetwork, damage, point, normal, deathForce,
                                 BodyIndex(victim, col));
 }
 

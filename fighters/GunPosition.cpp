@@ -8,6 +8,7 @@
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,20 +26,20 @@ void GunPosition::Awake() {
 }
 
 void GunPosition::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("SetMelee", [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromControllerOrMaster(networkView.get(), info, "SetMelee")) SetMelee();
+  rpcs.Add(RemoteCalls::SetMelee, [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromControllerOrMaster(networkView.get(), info, RemoteCalls::SetMelee.name)) SetMelee();
   });
-  rpcs.Add("DropGunOnPunch", [this](bool release, const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromMaster(info, "DropGunOnPunch")) DropGunOnPunch(release);
+  rpcs.Add(RemoteCalls::DropGunOnPunch, [this](bool release, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromMaster(info, RemoteCalls::DropGunOnPunch.name)) DropGunOnPunch(release);
   });
-  rpcs.Add("GetGun", [this](int id, const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, "GetGun")) GetGunById(id);
+  rpcs.Add(RemoteCalls::GetGun, [this](int id, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::GetGun.name)) GetGunById(id);
   });
-  rpcs.Add("SetFlippedGunHands", [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, "SetFlippedGunHands")) SetFlippedGunHands();
+  rpcs.Add(RemoteCalls::SetFlippedGunHands, [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetFlippedGunHands.name)) SetFlippedGunHands();
   });
-  rpcs.Add("SetNormalGunHands", [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, "SetNormalGunHands")) SetNormalGunHands();
+  rpcs.Add(RemoteCalls::SetNormalGunHands, [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetNormalGunHands.name)) SetNormalGunHands();
   });
 }
 
@@ -271,10 +272,10 @@ void GunPosition::FistCheck() {
   const bool trigger = FirePressed();
   const bool online = NetworkAuthority::IsNetworked(networkView.get());
   if (!melee && trigger) {
-    if (online) networkView->RPC("SetMelee", engine::RpcTarget::All);
+    if (online) networkView->Send(RemoteCalls::SetMelee);
     else SetMelee();
   } else if (melee && !trigger) {
-    if (online) networkView->RPC("StopMelee", engine::RpcTarget::All);
+    if (online) networkView->Send(RemoteCalls::StopMelee);
     else fists->StopMelee();
   }
 }
@@ -282,7 +283,7 @@ void GunPosition::FistCheck() {
 void GunPosition::HandFlip() {
   const bool online = NetworkAuthority::IsNetworked(networkView.get());
   auto flipTo = [&](bool left) {
-    if (online) networkView->RPC(left ? "SetFlippedGunHands" : "SetNormalGunHands", engine::RpcTarget::All);
+    if (online) networkView->Send(left ? RemoteCalls::SetFlippedGunHands : RemoteCalls::SetNormalGunHands);
     else if (left) SetFlippedGunHands();
     else SetNormalGunHands();
   };

@@ -7,6 +7,7 @@
 #include "fighters/Itrampoline.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -74,15 +75,15 @@ void Health::TakeDamageNetwork(float damageTaken, engine::Vector2 /*hitPoint*/, 
 }
 
 void Health::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("TakeDamageNetwork", this, &Health::TakeDamageNetworkCall);
+  rpcs.Add(RemoteCalls::TakeDamageNetwork, this, &Health::TakeDamageNetworkCall);
 }
 
 void Health::TakeDamageNetworkCall(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal,
                                    float deathForce, int bodyRBid, const engine::RpcInfo& info) {
-  if (!NetworkAuthority::FromMaster(info, "TakeDamageNetwork")) return;
+  if (!NetworkAuthority::FromMaster(info, RemoteCalls::TakeDamageNetwork.name)) return;
   if (!NetworkAuthority::Fits(damageTaken, kMaxNetworkDamage) || !NetworkAuthority::Fits(deathForce, kMaxNetworkDamage) ||
       !NetworkAuthority::Fits(hitPoint, kMaxNetworkCoordinate) || !NetworkAuthority::Fits(normal, 2.0f)) {
-    NetworkAuthority::Refuse(info, "TakeDamageNetwork", "its numbers are out of range");
+    NetworkAuthority::Refuse(info, RemoteCalls::TakeDamageNetwork.name, "its numbers are out of range");
     return;
   }
   TakeDamageNetwork(damageTaken, hitPoint, normal, deathForce, bodyRBid);

@@ -7,6 +7,7 @@
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -71,13 +72,13 @@ void Knuckle::OnCollisionEnter2D(const engine::Collision2D& col) {
     Punch(*victim, victim == puncher);
   } else if (NetworkAuthority::IsMasterClient()) {
     if (const int victimView = NetworkAuthority::ViewIdOf(victim))
-      networkView->RPC("PunchNetwork", engine::RpcTarget::All, victimView);
+      networkView->Send(RemoteCalls::PunchNetwork, victimView);
   }
 }
 
 void Knuckle::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("PunchNetwork", [this](int viewID, const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromMaster(info, "PunchNetwork")) PunchNetwork(viewID);
+  rpcs.Add(RemoteCalls::PunchNetwork, [this](int viewID, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromMaster(info, RemoteCalls::PunchNetwork.name)) PunchNetwork(viewID);
   });
 }
 
@@ -131,7 +132,7 @@ void Knuckle::DropGun(GunPosition& otherGp) {
   if (FoundationServices::Settings().dropChance <= static_cast<float>(draw(dice_))) return;
   engine::NetworkView* victimView = otherGp.networkView.get();
   if (!NetworkAuthority::IsNetworked(victimView)) otherGp.DropGunOnPunch(false);
-  else if (NetworkAuthority::IsMasterClient()) victimView->RPC("DropGunOnPunch", engine::RpcTarget::All, false);
+  else if (NetworkAuthority::IsMasterClient()) victimView->Send(RemoteCalls::DropGunOnPunch, false);
 }
 
 void Knuckle::SetBuff(GunPosition& otherGp) {

@@ -4,6 +4,7 @@
 #include "fighters/Knuckle.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -101,8 +102,8 @@ void MeleeCon::Update() {
 }
 
 void MeleeCon::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("StopMelee", [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromControllerOrMaster(View(), info, "StopMelee")) StopMelee();
+  rpcs.Add(RemoteCalls::StopMelee, [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromControllerOrMaster(View(), info, RemoteCalls::StopMelee.name)) StopMelee();
   });
 }
 

@@ -12,6 +12,7 @@
 #include "fighters/InputManager.h"
 #include "fighters/MeleeCon.h"
 #include "fighters/NetworkAuthority.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -133,14 +134,14 @@ bool Player::IsOurs() const { return NetworkAuthority::IsOurs(networkView.get())
 
 void Player::RegisterRpcs(engine::NetworkRpcs& rpcs) {
   Health::RegisterRpcs(rpcs);
-  rpcs.Add("MoveToTheLeft", [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, "MoveToTheLeft")) MoveToTheLeft();
+  rpcs.Add(RemoteCalls::MoveToTheLeft, [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::MoveToTheLeft.name)) MoveToTheLeft();
   });
-  rpcs.Add("MoveToTheRight", [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, "MoveToTheRight")) MoveToTheRight();
+  rpcs.Add(RemoteCalls::MoveToTheRight, [this](const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::MoveToTheRight.name)) MoveToTheRight();
   });
-  rpcs.Add("UseLimits", [this](bool b, const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, "UseLimits")) UseLimits(b);
+  rpcs.Add(RemoteCalls::UseLimits, [this](bool b, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::UseLimits.name)) UseLimits(b);
   });
 }
 
@@ -318,13 +319,13 @@ void Player::LimitsSwitcher() {
 }
 
 void Player::SendUseLimits(bool b) {
-  if (NetworkAuthority::IsNetworked(networkView.get())) networkView->RPC("UseLimits", engine::RpcTarget::All, b);
+  if (NetworkAuthority::IsNetworked(networkView.get())) networkView->Send(RemoteCalls::UseLimits, b);
   else UseLimits(b);
 }
 
 void Player::Turn(bool left) {
   if (NetworkAuthority::IsNetworked(networkView.get()))
-    networkView->RPC(left ? "MoveToTheLeft" : "MoveToTheRight", engine::RpcTarget::All);
+    networkView->Send(left ? RemoteCalls::MoveToTheLeft : RemoteCalls::MoveToTheRight);
   else if (left)
     MoveToTheLeft();
   else

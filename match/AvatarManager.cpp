@@ -7,7 +7,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "match/MatchSettings.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkClient.h"
 
@@ -90,12 +90,12 @@ void AvatarManager::RegisterRpcs(engine::NetworkRpcs& rpcs) {
 
 void AvatarManager::SetAvatar(int id, std::string type, const engine::RpcInfo& info) {
   if (id != info.sender) {
-    NetworkAuthority::Refuse(info, RemoteCalls::SetAvatar, "names another player");
+    NetworkAuthority::Refuse(info, RemoteCalls::SetAvatar.name, "names another player");
     return;
   }
   const std::optional<HeroType> hero = EnumFromName<HeroType>(type);
   if (!hero || *hero == HeroType::None) {
-    NetworkAuthority::Refuse(info, RemoteCalls::SetAvatar, "no such hero");
+    NetworkAuthority::Refuse(info, RemoteCalls::SetAvatar.name, "no such hero");
     return;
   }
   ShowAvatar(id, type);

@@ -20,7 +20,7 @@
 #include "match/MatchRules.h"
 #include "match/MatchSettings.h"
 #include "match/MultiplayerManager.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "match/ResultsHandler.h"
 #include "match/TwoPlayerGunFix.h"
 #include "platform/core/GameObject.h"
@@ -82,14 +82,14 @@ void HealthDamageManager::Awake() {
 }
 
 void HealthDamageManager::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add(Matches::RemoteCalls::UpdateDamageAmountNetwork, this, &HealthDamageManager::UpdateDamageAmountNetwork);
+  rpcs.Add(RemoteCalls::UpdateDamageAmountNetwork, this, &HealthDamageManager::UpdateDamageAmountNetwork);
 }
 
 void HealthDamageManager::UpdateDamageAmountNetwork(int dealerID, int takerID, float damage,
                                                     const engine::RpcInfo& info) {
-  if (!NetworkAuthority::FromMaster(info, Matches::RemoteCalls::UpdateDamageAmountNetwork)) return;
+  if (!NetworkAuthority::FromMaster(info, RemoteCalls::UpdateDamageAmountNetwork.name)) return;
   if (!NetworkAuthority::Fits(damage, HealthSystem::Health::kMaxNetworkDamage) || damage < 0) {
-    NetworkAuthority::Refuse(info, Matches::RemoteCalls::UpdateDamageAmountNetwork, "damage out of range");
+    NetworkAuthority::Refuse(info, RemoteCalls::UpdateDamageAmountNetwork.name, "damage out of range");
     return;
   }
   const auto targetOf = [](int viewId) -> Target* {
@@ -98,14 +98,14 @@ void HealthDamageManager::UpdateDamageAmountNetwork(int dealerID, int takerID, f
   };
   Target* taker = targetOf(takerID);
   if (!taker) {
-    NetworkAuthority::Refuse(info, Matches::RemoteCalls::UpdateDamageAmountNetwork, "no fighter has the taker's view");
+    NetworkAuthority::Refuse(info, RemoteCalls::UpdateDamageAmountNetwork.name, "no fighter has the taker's view");
     return;
   }
   Target* dealer = nullptr;
   if (dealerID != HealthSystem::DamageEntry::kNoDealerView) {
     dealer = targetOf(dealerID);
     if (!dealer) {
-      NetworkAuthority::Refuse(info, Matches::RemoteCalls::UpdateDamageAmountNetwork, "no fighter has the dealer's view");
+      NetworkAuthority::Refuse(info, RemoteCalls::UpdateDamageAmountNetwork.name, "no fighter has the dealer's view");
       return;
     }
   }

@@ -21,7 +21,7 @@
 #include "match/BotSkins.h"
 #include "match/MatchReport.h"
 #include "match/MatchSettings.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "match/SceneManager.h"
 #include "match/StoryRules.h"
 #include "platform/core/GameObject.h"
@@ -300,14 +300,14 @@ void Launcher::RegisterRpcs(engine::NetworkRpcs& rpcs) {
 void Launcher::SetUpgradeSettings(std::string json, int id, const engine::RpcInfo& info) {
   // The sender's own list only: its actor number is the one the server stamped.
   if (id != info.sender) {
-    NetworkAuthority::Refuse(info, RemoteCalls::SetUpgradeSettings, "names another player");
+    NetworkAuthority::Refuse(info, RemoteCalls::SetUpgradeSettings.name, "names another player");
     return;
   }
   const engine::NetworkClient* client = Online::Client();
   if (client && id != client->LocalActorNumber()) {
     std::optional<Upgrades::UpgradesList> list = ReadUpgrades(json);
     if (!list) {
-      NetworkAuthority::Refuse(info, RemoteCalls::SetUpgradeSettings, "the upgrades do not parse");
+      NetworkAuthority::Refuse(info, RemoteCalls::SetUpgradeSettings.name, "the upgrades do not parse");
       return;
     }
     if (Upgrades::UpgradesData* upgrades = Upgrades::UpgradesData::Instance()) {

@@ -16,7 +16,7 @@
 #include "match/IBotSpawner.h"
 #include "match/MatchReport.h"
 #include "match/MatchSettings.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "match/ResultsHandler.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -161,7 +161,7 @@ void MultiplayerManager::RegisterRpcs(engine::NetworkRpcs& rpcs) {
 void MultiplayerManager::Loaded(int actorID, int viewID, const engine::RpcInfo& info) {
   // Each device reports its own fighter: the actor is the sender the server stamped.
   if (actorID != info.sender) {
-    NetworkAuthority::Refuse(info, RemoteCalls::Loaded, "names another player");
+    NetworkAuthority::Refuse(info, RemoteCalls::Loaded.name, "names another player");
     return;
   }
   engine::Log::Info(std::to_string(actorID) + " loaded");
@@ -213,7 +213,7 @@ engine::Routine MultiplayerManager::CounterRoutine() {
 }
 
 void MultiplayerManager::StartGameCall(const engine::RpcInfo& info) {
-  if (!NetworkAuthority::FromMaster(info, RemoteCalls::StartGame)) return;
+  if (!NetworkAuthority::FromMaster(info, RemoteCalls::StartGame.name)) return;
   StartGame();
 }
 

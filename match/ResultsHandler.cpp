@@ -27,7 +27,7 @@
 #include "match/MatchRules.h"
 #include "match/MatchSettings.h"
 #include "match/MultiplayerManager.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "match/SceneManager.h"
 #include "match/StoryRules.h"
 #include "platform/core/DateTime.h"
@@ -294,11 +294,11 @@ void ResultsHandler::RegisterRpcs(engine::NetworkRpcs& rpcs) {
 void ResultsHandler::AddWinCountCall(int actorWin, bool win, const engine::RpcInfo& info) {
   // Each device reports its own round result: the side is the sender the server stamped, once per round.
   if (actorWin != info.sender) {
-    NetworkAuthority::Refuse(info, RemoteCalls::AddWinCount, "reports for another player");
+    NetworkAuthority::Refuse(info, RemoteCalls::AddWinCount.name, "reports for another player");
     return;
   }
   if (std::find(updatedList.begin(), updatedList.end(), actorWin) != updatedList.end()) {
-    NetworkAuthority::Refuse(info, RemoteCalls::AddWinCount, "a second result of the round");
+    NetworkAuthority::Refuse(info, RemoteCalls::AddWinCount.name, "a second result of the round");
     return;
   }
   AddWinCount(actorWin, win);
@@ -361,9 +361,9 @@ void ResultsHandler::GameTimer() {
 }
 
 void ResultsHandler::SetSuddenDeathCall(int rnd, const engine::RpcInfo& info) {
-  if (!NetworkAuthority::FromMaster(info, RemoteCalls::SetSuddenDeath)) return;
+  if (!NetworkAuthority::FromMaster(info, RemoteCalls::SetSuddenDeath.name)) return;
   if (rnd < 0 || rnd >= static_cast<int>(suddenDeath.size())) {
-    NetworkAuthority::Refuse(info, RemoteCalls::SetSuddenDeath, "no such hazard");
+    NetworkAuthority::Refuse(info, RemoteCalls::SetSuddenDeath.name, "no such hazard");
     return;
   }
   sudDeath = true;

@@ -2,7 +2,7 @@
 
 #include "fighters/GunPosition.h"
 #include "foundation/Online.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/net/NetworkView.h"
 
 namespace Brawler::Matches {
@@ -22,8 +22,8 @@ void TwoPlayerGunFix::Update() {
   if (!Online::InRoom() || !Online::IsMasterClient() || !p1Gun || !p2Gun) return;
   engine::GameObject* first = HeldGun(p1Gun.get());
   if (!first || first != HeldGun(p2Gun.get())) return;
-  RemoteCalls::Send(p1Gun->networkView.get(), RemoteCalls::DropGunOnPunch, true);
-  RemoteCalls::Send(p2Gun->networkView.get(), RemoteCalls::DropGunOnPunch, true);
+  for (GunPosition* holder : {p1Gun.get(), p2Gun.get()})
+    if (holder->networkView) holder->networkView->Send(RemoteCalls::DropGunOnPunch, true);
 }
 
 }  // namespace Brawler::Matches

@@ -4,7 +4,7 @@
 
 #include "fighters/FoundationServices.h"
 #include "fighters/NetworkAuthority.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -43,7 +43,7 @@ void EndBombsSpawner::NextBomb() {
   const float rotation = static_cast<float>(std::uniform_int_distribution<int>(-359, 358)(draws_));
   if (!NetworkAuthority::IsNetworked(networkView.get())) SpawnObject(x, y, rotation, force);
   else if (NetworkAuthority::IsMasterClient())
-    Matches::RemoteCalls::Send(networkView.get(), "SpawnObject", x, y, rotation, force);
+    RemoteCalls::Send(networkView.get(), RemoteCalls::SpawnObject, x, y, rotation, force);
 }
 
 void EndBombsSpawner::SpawnObject(float posX, float posY, float rotZ, float force) {
@@ -57,7 +57,7 @@ void EndBombsSpawner::SpawnObject(float posX, float posY, float rotZ, float forc
   }
   auto* view = bomb->GetComponent<engine::NetworkView>();
   if (NetworkAuthority::IsNetworked(networkView.get()) && NetworkAuthority::IsNetworked(view)) {
-    Matches::RemoteCalls::Send(networkView.get(), "SetBombNetwork", static_cast<int>(view->ViewId()), force);
+    RemoteCalls::Send(networkView.get(), RemoteCalls::SetBombNetwork, static_cast<int>(view->ViewId()), force);
     return;
   }
   SetBomb(*bomb, force);
@@ -82,17 +82,17 @@ void EndBombsSpawner::SetBomb(engine::GameObject& bomb, float force) {
 }
 
 void EndBombsSpawner::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("SpawnObject", [this](float x, float y, float rotation, float force, const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, "SpawnObject")) return;
+  rpcs.Add(RemoteCalls::SpawnObject, [this](float x, float y, float rotation, float force, const engine::RpcInfo& info) {
+    if (!NetworkAuthority::FromMaster(info, RemoteCalls::SpawnObject.name)) return;
     if (!NetworkAuthority::Fits(x, kMaxNetworkValue) || !NetworkAuthority::Fits(y, kMaxNetworkValue) ||
         !NetworkAuthority::Fits(rotation, 360.0f) || !NetworkAuthority::Fits(force, kMaxNetworkValue))
-      return NetworkAuthority::Refuse(info, "SpawnObject", "numbers out of range");
+      return NetworkAuthority::Refuse(info, RemoteCalls::SpawnObject.name, "numbers out of range");
     SpawnObject(x, y, rotation, force);
   });
-  rpcs.Add("SetBombNetwork", [this](int id, float force, const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, "SetBombNetwork")) return;
+  rpcs.Add(RemoteCalls::SetBombNetwork, [this](int id, float force, const engine::RpcInfo& info) {
+    if (!NetworkAuthority::FromMaster(info, RemoteCalls::SetBombNetwork.name)) return;
     if (!NetworkAuthority::Fits(force, kMaxNetworkValue))
-      return NetworkAuthority::Refuse(info, "SetBombNetwork", "push out of range");
+      return NetworkAuthority::Refuse(info, RemoteCalls::SetBombNetwork.name, "push out of range");
     SetBombNetwork(id, force);
   });
 }

@@ -10,6 +10,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RemoteCalls.h"
 #include "match/HealthDamageManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/os/Vibration.h"
@@ -173,7 +174,7 @@ void GunController::FixedUpdate() {
     if (shootDelay <= asset_->shootDelayTime) return;
     const int seed = static_cast<int>(seeds_() % 1000u);
     if (NetworkAuthority::IsNetworked(pView.get()))
-      pView->RPC("Fire", engine::RpcTarget::All, holder->joystick, seed);
+      pView->Send(RemoteCalls::Fire, holder->joystick, seed);
     else
       Fire(holder->joystick, seed);
     time = 0;
@@ -239,7 +240,7 @@ engine::Routine GunController::BurstFire() {
     const engine::Vector2 joystick = holder->joystick;
     const int seed = static_cast<int>(seeds_() % 1000u);
     if (!NetworkAuthority::IsNetworked(pView.get())) Bullet(joystick, seed);
-    else if (NetworkAuthority::IsMasterClient()) pView->RPC("Bullet", engine::RpcTarget::All, joystick, seed);
+    else if (NetworkAuthority::IsMasterClient()) pView->Send(RemoteCalls::Bullet, joystick, seed);
     if (i < shots - 1) co_await engine::Seconds(ShotInterval());
   }
   if (Kind() == WeaponType::LaserGun)
@@ -299,7 +300,7 @@ engine::Routine GunController::ShootBullet(engine::Vector2 joystick) {
       co_return;
     }
     auto* view = bullet->GetComponent<engine::NetworkView>();
-    if (networked && view) pView->RPC("SetBulletPropsNet", engine::RpcTarget::All, view->ViewId(), aimAt);
+    if (networked && view) pView->Send(RemoteCalls::SetBulletPropsNet, view->ViewId(), aimAt);
     else SetBulletProps(*controller, aimAt);
     co_await engine::NextFrame();
   }
@@ -431,7 +432,7 @@ void GunController::OnTriggerEnter2D(engine::Collider2D* other) {
   if (fighterView && !fighterView->GetComponent<GunPosition>())
     if (auto* holder = part->GetComponentInParent<GunPosition>()) fighterView = holder->networkView.get();
   if (!fighterView || !fighterView->IsMine()) return;
-  pView->RPC("CollisionControlNetwork", engine::RpcTarget::All, fighterView->ViewId());
+  pView->Send(RemoteCalls::CollisionControlNetwork, fighterView->ViewId());
 }
 
 void GunController::CollisionControl(engine::Collider2D* other) {
@@ -462,35 +463,35 @@ void GunController::CollisionControlNetwork(int id) {
   canBeTaken = false;
   SetColliders(false);
   SetUpgrades(view->OwnerActorNumber());
-  if (view->IsMine()) view->RPC("GetGun", engine::RpcTarget::All, pView ? pView->ViewId() : 0);
+  if (view->IsMine()) view->Send(RemoteCalls::GetGun, pView ? pView->ViewId() : 0);
   Events::OnTargetGetGun(this, holder->user.get());
 }
 
 void GunController::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("Fire", [this](engine::Vector2 joystick, int seed, const engine::RpcInfo& info) {
+  rpcs.Add(RemoteCalls::Fire, [this](engine::Vector2 joystick, int seed, const engine::RpcInfo& info) {
     GunPosition* holder = gp.get();
-    if (holder && !NetworkAuthority::FromController(holder->networkView.get(), info, "Fire")) return;
-    if (!NetworkAuthority::Fits(joystick, 10.0f)) return NetworkAuthority::Refuse(info, "Fire", "aim out of range");
+    if (holder && !NetworkAuthority::FromController(holder->networkView.get(), info, RemoteCalls::Fire.name)) return;
+    if (!NetworkAuthority::Fits(joystick, 10.0f)) return NetworkAuthority::Refuse(info, RemoteCalls::Fire.name, "aim out of range");
     Fire(joystick, seed);
   });
-  rpcs.Add("Bullet", [this](engine::Vector2 joystick, int seed, const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, "Bullet")) return;
-    if (!NetworkAuthority::Fits(joystick, 10.0f)) return NetworkAuthority::Refuse(info, "Bullet", "aim out of range");
+  rpcs.Add(RemoteCalls::Bullet, [this](engine::Vector2 joystick, int seed, const engine::RpcInfo& info) {
+    if (!NetworkAuthority::FromMaster(info, RemoteCalls::Bullet.name)) return;
+    if (!NetworkAuthority::Fits(joystick, 10.0f)) return NetworkAuthority::Refuse(info, RemoteCalls::Bullet.name, "aim out of range");
     Bullet(joystick, seed);
   });
-  rpcs.Add("SetBulletPropsNet", [this](int id, engine::Vector2 joystick, const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, "SetBulletPropsNet")) return;
+  rpcs.Add(RemoteCalls::SetBulletPropsNet, [this](int id, engine::Vector2 joystick, const engine::RpcInfo& info) {
+    if (!NetworkAuthority::FromMaster(info, RemoteCalls::SetBulletPropsNet.name)) return;
     if (!NetworkAuthority::Fits(joystick, 10.0f))
-      return NetworkAuthority::Refuse(info, "SetBulletPropsNet", "aim out of range");
+      return NetworkAuthority::Refuse(info, RemoteCalls::SetBulletPropsNet.name, "aim out of range");
     SetBulletPropsNet(id, joystick);
   });
-  rpcs.Add("CollisionControlNetwork", [this](int id, const engine::RpcInfo& info) {
+  rpcs.Add(RemoteCalls::CollisionControlNetwork, [this](int id, const engine::RpcInfo& info) {
     engine::NetworkView* view = NetworkAuthority::FindView(id);
     if (!view || !view->GetComponent<GunPosition>()) {
-      NetworkAuthority::Refuse(info, "CollisionControlNetwork", "no fighter with that view id");
+      NetworkAuthority::Refuse(info, RemoteCalls::CollisionControlNetwork.name, "no fighter with that view id");
       return;
     }
-    if (!NetworkAuthority::FromController(view, info, "CollisionControlNetwork")) return;
+    if (!NetworkAuthority::FromController(view, info, RemoteCalls::CollisionControlNetwork.name)) return;
     CollisionControlNetwork(id);
   });
 }

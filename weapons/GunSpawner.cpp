@@ -5,7 +5,7 @@
 #include "fighters/FoundationServices.h"
 #include "fighters/NetworkAuthority.h"
 #include "match/GameplayBools.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -44,7 +44,7 @@ void GunSpawner::Update() {
     randomInt = std::uniform_int_distribution<int>(1, fullChance)(draws_);
     if (!NetworkAuthority::IsNetworked(networkView.get())) SelectGun(randomInt);
     else if (NetworkAuthority::IsMasterClient())
-      Matches::RemoteCalls::Send(networkView.get(), "SelectGun", randomInt);
+      RemoteCalls::Send(networkView.get(), RemoteCalls::SelectGun, randomInt);
   }
   firstSpawn = true;
   time = 0;
@@ -95,7 +95,7 @@ void GunSpawner::Drop(int index, engine::Vector2 at) {
   if (!item) return;
   auto* view = item->GetComponent<engine::NetworkView>();
   if (NetworkAuthority::IsNetworked(networkView.get()) && NetworkAuthority::IsNetworked(view)) {
-    Matches::RemoteCalls::Send(networkView.get(), "SetGunActiveNetwork", static_cast<int>(view->ViewId()));
+    RemoteCalls::Send(networkView.get(), RemoteCalls::SetGunActiveNetwork, static_cast<int>(view->ViewId()));
     return;
   }
   SwitchOn(*item);
@@ -120,13 +120,13 @@ void GunSpawner::SetGunActiveNetwork(int id) {
 }
 
 void GunSpawner::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("SelectGun", [this](int rand, const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, "SelectGun") || !enabled()) return;
-    if (rand < 1 || rand > fullChance) return NetworkAuthority::Refuse(info, "SelectGun", "draw out of range");
+  rpcs.Add(RemoteCalls::SelectGun, [this](int rand, const engine::RpcInfo& info) {
+    if (!NetworkAuthority::FromMaster(info, RemoteCalls::SelectGun.name) || !enabled()) return;
+    if (rand < 1 || rand > fullChance) return NetworkAuthority::Refuse(info, RemoteCalls::SelectGun.name, "draw out of range");
     SelectGun(rand);
   });
-  rpcs.Add("SetGunActiveNetwork", [this](int id, const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, "SetGunActiveNetwork")) return;
+  rpcs.Add(RemoteCalls::SetGunActiveNetwork, [this](int id, const engine::RpcInfo& info) {
+    if (!NetworkAuthority::FromMaster(info, RemoteCalls::SetGunActiveNetwork.name)) return;
     SetGunActiveNetwork(id);
   });
 }

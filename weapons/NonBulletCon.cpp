@@ -3,6 +3,7 @@
 #include "fighters/NetworkAuthority.h"
 #include "foundation/AudioFiles.h"
 #include "foundation/AudioManager.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collision2D.h"
@@ -12,11 +13,11 @@
 namespace Brawler::Weapons {
 
 void NonBulletCon::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("NonBulletForceNetwork", [this](int id, engine::Vector2 normal, engine::Vector2 point,
+  rpcs.Add(RemoteCalls::NonBulletForceNetwork, [this](int id, engine::Vector2 normal, engine::Vector2 point,
                                            const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, "NonBulletForceNetwork")) return;
+    if (!NetworkAuthority::FromMaster(info, RemoteCalls::NonBulletForceNetwork.name)) return;
     if (!NetworkAuthority::Fits(normal, 10.0f) || !NetworkAuthority::Fits(point, 10000.0f)) {
-      NetworkAuthority::Refuse(info, "NonBulletForceNetwork", "numbers out of range");
+      NetworkAuthority::Refuse(info, RemoteCalls::NonBulletForceNetwork.name, "numbers out of range");
       return;
     }
     NonBulletForceNetwork(id, normal, point);
@@ -51,7 +52,7 @@ void NonBulletCon::ImpactPush(const engine::Collision2D& other) {
     if (!NetworkAuthority::IsMasterClient() || !other.gameObject) return;
     engine::NetworkView* otherView = other.gameObject->GetComponent<engine::NetworkView>();
     if (NetworkAuthority::IsNetworked(otherView))
-      networkView->RPC("NonBulletForceNetwork", engine::RpcTarget::All, otherView->ViewId(), normal, point);
+      networkView->Send(RemoteCalls::NonBulletForceNetwork, otherView->ViewId(), normal, point);
     return;
   }
   if (other.rigidbody)

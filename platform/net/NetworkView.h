@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/net/RemoteCall.h"
 #include "platform/net/ViewRegistry.h"
 
 namespace engine {
@@ -21,13 +22,17 @@ class NetworkRpcs {
  public:
   NetworkRpcs(ViewRegistry& registry, std::int32_t viewId, std::vector<ViewRegistry::Token>& tokens)
       : registry_(registry), viewId_(viewId), tokens_(tokens) {}
-  // A member function void(Args...) or void(Args..., const RpcInfo&); the arguments are
-  // int, float, bool, std::string and Vector2 in the order of the call.
-  template <class C, class... Ps> void Add(const std::string& method, C* object, void (C::*member)(Ps...)) {
-    tokens_.push_back(registry_.AddRpc(viewId_, method, object, member));
+  // The handler of a declared call: a member function or a callable taking the call's arguments,
+  // of exactly its types, optionally followed by `const RpcInfo&`.
+  template <class... Args, class C, class... Ps>
+    requires detail::HandlerFits<detail::HandlerParams<Ps...>, Args...>
+  void Add(const RemoteCall<Args...>& call, C* object, void (C::*member)(Ps...)) {
+    tokens_.push_back(registry_.AddRpc(viewId_, call.name, object, member));
   }
-  template <class F> void Add(const std::string& method, F&& function) {
-    tokens_.push_back(registry_.AddRpc(viewId_, method, std::forward<F>(function)));
+  template <class... Args, class F>
+    requires detail::HandlerFits<detail::CallableParams<std::decay_t<F>>, Args...>
+  void Add(const RemoteCall<Args...>& call, F&& function) {
+    tokens_.push_back(registry_.AddRpc(viewId_, call.name, std::forward<F>(function)));
   }
 
  private:
@@ -71,11 +76,13 @@ class NetworkView : public Component {
   bool IsMine() const;
   bool IsSceneView() const { return ViewId() > 0 && ViewId() < 1000; }
 
-  // A remote call on this view: RPC("SetAvatar", RpcTarget::AllBuffered, 1, std::string("Man")).
-  template <class... A> bool RPC(const std::string& method, RpcTarget target, A&&... args) {
-    return SendRpc(method, target, NetValues{ToNetValue(std::forward<A>(args))...});
+  // Sends a declared call on this view with its target: Send(SetAvatar, 1, std::string("Man")).
+  // False (with a log line) when the view has no id.
+  template <class... Args, class... Given>
+    requires(detail::ArgumentList<Args...>::template Takes<Given...>())
+  bool Send(const RemoteCall<Args...>& call, Given&&... args) {
+    return SendRpc(call.name, call.target, NetValues{ToNetValue(Args(std::forward<Given>(args)))...});
   }
-  bool SendRpc(const std::string& method, RpcTarget target, NetValues args);
 
   void SetObserved(std::vector<NetworkObservable*> components);
 
@@ -88,6 +95,7 @@ class NetworkView : public Component {
   bool Attached() const { return attached_; }
 
  private:
+  bool SendRpc(const std::string& method, RpcTarget target, NetValues args);
   void Write(NetworkStream& stream);
   void Read(NetworkStream& stream, const RpcInfo& info);
   std::vector<NetworkObservable*> Observed() const;

@@ -17,6 +17,7 @@
 #include "fighters/InputSelector.h"
 #include "fighters/RightJoystick.h"
 #include "fighters/DualJoystickTouchContoller.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/fighters/TouchScript.h"
@@ -139,7 +140,7 @@ TEST_F(OnlineFightTest, OnlyTheMasterSendsHitsAndOnlyTheOwnerTurnsItsFighter) {
     EXPECT_EQ(Number(r, "hits"), 0);
   }
   // The master turns the other player's fighter: refused here and there.
-  ASSERT_TRUE(a.net->FindView(theirs)->RPC("MoveToTheLeft", engine::RpcTarget::All));
+  ASSERT_TRUE(a.net->FindView(theirs)->Send(RemoteCalls::MoveToTheLeft));
   ASSERT_TRUE(RunUntil([&] {
     return PeerLogged("refused MoveToTheLeft on view " + std::to_string(theirs) + " from actor 1");
   })) << Lines();

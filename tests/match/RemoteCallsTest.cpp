@@ -4,7 +4,7 @@
 #include <set>
 
 #include "match/Launcher.h"
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 
 namespace Brawler::Matches {
 namespace {
@@ -15,8 +15,8 @@ TEST(RemoteCalls, FortyOneNamesAndFireTwice) {
   EXPECT_EQ(RemoteCalls::NameCount(), 41);
   EXPECT_EQ(RemoteCalls::All().size(), 42u);
   EXPECT_EQ(RemoteCalls::Named("Fire").size(), 2u);
-  const RemoteCall* gunFire = RemoteCalls::Match("Fire", NetValues{engine::NetVector2{1, 0}, 3});
-  const RemoteCall* turretFire = RemoteCalls::Match("Fire", NetValues{});
+  const RemoteCallEntry* gunFire = RemoteCalls::Match("Fire", NetValues{engine::NetVector2{1, 0}, 3});
+  const RemoteCallEntry* turretFire = RemoteCalls::Match("Fire", NetValues{});
   ASSERT_TRUE(gunFire && turretFire);
   EXPECT_EQ(gunFire->decider, Decider::Owner);
   EXPECT_EQ(turretFire->decider, Decider::Master);
@@ -39,7 +39,7 @@ TEST(RemoteCalls, TargetsAndArgumentsOfTheMatchCalls) {
       {"TakeDamageNetwork", engine::RpcTarget::All, {10.0f, engine::NetVector2{}, engine::NetVector2{}, 5.0f, -1}},
   };
   for (const Case& c : cases) {
-    const RemoteCall* call = RemoteCalls::Match(c.name, c.args);
+    const RemoteCallEntry* call = RemoteCalls::Match(c.name, c.args);
     ASSERT_NE(call, nullptr) << c.name;
     EXPECT_EQ(call->target, c.target) << c.name;
   }
@@ -52,9 +52,7 @@ TEST(RemoteCalls, CallsOutsideTheVocabularyAreNotSent) {
   EXPECT_EQ(RemoteCalls::Match("AddWinCount", NetValues{1}), nullptr);
   EXPECT_EQ(RemoteCalls::Match("AddWinCount", NetValues{std::string("1"), true}), nullptr);
   EXPECT_EQ(RemoteCalls::Match("Quit", NetValues{}), nullptr);
-  EXPECT_FALSE(RemoteCalls::Send(nullptr, "Quit"));
-  EXPECT_FALSE(RemoteCalls::Send(nullptr, "FlipTransforms"));  // never sent
-  EXPECT_FALSE(RemoteCalls::Send(nullptr, "StartGame"));       // no view: offline
+  EXPECT_FALSE(RemoteCalls::Send(nullptr, RemoteCalls::StartGame));  // no view: offline
 }
 
 TEST(RemoteCalls, RematchEventIsChecked) {

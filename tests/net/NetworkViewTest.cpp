@@ -20,6 +20,29 @@
 namespace engine::nettest {
 namespace {
 
+// The calls of these tests, declared once as the game declares its own.
+constexpr RemoteCall<int, std::string> SetAvatarCall{"SetAvatar", RpcTarget::AllBuffered};
+constexpr RemoteCall<bool> UseLimitsCall{"UseLimits", RpcTarget::All};
+constexpr RemoteCall<Vector2, int> FireCall{"Fire", RpcTarget::All};
+constexpr RemoteCall<int, int> LoadedCall{"Loaded", RpcTarget::All};
+
+// A declared call is sent and handled with its own argument types only, and never by a bare name:
+// anything else does not compile.
+template <class Call, class... Given>
+constexpr bool Sendable = requires(NetworkView& view, const Call& call, Given... given) { view.Send(call, given...); };
+template <class Call, class Handler>
+constexpr bool Handles = requires(NetworkRpcs& rpcs, const Call& call, Handler handler) { rpcs.Add(call, handler); };
+using SetAvatarType = decltype(SetAvatarCall);
+static_assert(Sendable<SetAvatarType, int, std::string> && Sendable<SetAvatarType, int, const char*>);
+static_assert(!Sendable<SetAvatarType, float, std::string> && !Sendable<SetAvatarType, int, int>);
+static_assert(!Sendable<SetAvatarType, int> && !Sendable<SetAvatarType, int, std::string, int>);
+static_assert(!Sendable<const char*, int, std::string> && !Sendable<std::string, int, std::string>);
+static_assert(Sendable<decltype(FireCall), Vector2, int> && !Sendable<decltype(FireCall), Vector2, float>);
+using UseLimitsType = decltype(UseLimitsCall);
+static_assert(Handles<UseLimitsType, decltype([](bool) {})> && Handles<UseLimitsType, decltype([](bool, const RpcInfo&) {})>);
+static_assert(!Handles<UseLimitsType, decltype([](int) {})> && !Handles<UseLimitsType, decltype([] {})>);
+static_assert(!Handles<const char*, decltype([](bool) {})> && !Handles<UseLimitsType, void (*)(bool)>);
+
 std::vector<std::string>* journal = nullptr;
 void Note(const std::string& line) {
   if (journal) journal->push_back(line);
@@ -27,7 +50,7 @@ void Note(const std::string& line) {
 
 class AvatarScreen : public Component, public NetworkRpcReceiver {
  public:
-  void RegisterRpcs(NetworkRpcs& rpcs) override { rpcs.Add("SetAvatar", this, &AvatarScreen::SetAvatar); }
+  void RegisterRpcs(NetworkRpcs& rpcs) override { rpcs.Add(SetAvatarCall, this, &AvatarScreen::SetAvatar); }
   void SetAvatar(int id, std::string type, const RpcInfo& info) {
     Note("SetAvatar " + std::to_string(id) + " " + type + " from " + std::to_string(info.sender));
   }
@@ -45,7 +68,7 @@ class AimHolder : public Component, public NetworkRpcReceiver, public NetworkObs
     mineAtAwake = view->IsMine();
   }
   void RegisterRpcs(NetworkRpcs& rpcs) override {
-    rpcs.Add("UseLimits", [this](bool on, const RpcInfo& info) {
+    rpcs.Add(UseLimitsCall, [this](bool on, const RpcInfo& info) {
       Note(std::string("UseLimits ") + (on ? "on" : "off") + " from " + std::to_string(info.sender));
     });
   }
@@ -57,7 +80,7 @@ class AimHolder : public Component, public NetworkRpcReceiver, public NetworkObs
 
 class GunPart : public Component, public NetworkRpcReceiver {
  public:
-  void RegisterRpcs(NetworkRpcs& rpcs) override { rpcs.Add("Fire", this, &GunPart::Fire); }
+  void RegisterRpcs(NetworkRpcs& rpcs) override { rpcs.Add(FireCall, this, &GunPart::Fire); }
   void Fire(Vector2 joystick, int seed, const RpcInfo& info) {
     Note("Fire " + std::to_string(joystick.x) + " " + std::to_string(seed) + " from " + std::to_string(info.sender));
   }
@@ -65,7 +88,7 @@ class GunPart : public Component, public NetworkRpcReceiver {
 
 class Manager : public Component, public NetworkRpcReceiver {
  public:
-  void RegisterRpcs(NetworkRpcs& rpcs) override { rpcs.Add("Loaded", this, &Manager::Loaded); }
+  void RegisterRpcs(NetworkRpcs& rpcs) override { rpcs.Add(LoadedCall, this, &Manager::Loaded); }
   void Loaded(int actor, int view, const RpcInfo& info) {
     Note("Loaded " + std::to_string(actor) + " " + std::to_string(view) + " from " + std::to_string(info.sender));
   }
@@ -147,7 +170,7 @@ TEST_F(NetworkViewTest, ViewsObjectsStreamsAndScenesThroughTheEngine) {
   b.client.Views().AddRpc(1, "SetAvatar", [&](int id, std::string type, const RpcInfo& info) {
     seenByB.push_back(std::to_string(id) + " " + type + " from " + std::to_string(info.sender));
   });
-  ASSERT_TRUE(versus->RPC("SetAvatar", RpcTarget::AllBuffered, 1, std::string("Man")));
+  ASSERT_TRUE(versus->Send(SetAvatarCall, 1, std::string("Man")));
   EXPECT_TRUE(Noted("SetAvatar 1 Man from 1"));  // at once, on the sender
   ASSERT_TRUE(b.client.Rpc(1, "SetAvatar", RpcTarget::AllBuffered, {2, std::string("Rick")}));
   ASSERT_TRUE(RunUntil([&] { return Noted("SetAvatar 2 Rick from 2") && seenByB.size() == 2; }));
@@ -218,7 +241,7 @@ TEST_F(NetworkViewTest, AViewOutsideARoomHasNoIdAndSendsNothing) {
   auto* view = go->GetComponent<NetworkView>();
   EXPECT_EQ(view->ViewId(), 0);
   EXPECT_FALSE(view->IsMine());
-  EXPECT_FALSE(view->RPC("UseLimits", RpcTarget::All, true));
+  EXPECT_FALSE(view->Send(UseLimitsCall, true));
   EXPECT_EQ(net->ViewCount("Man"), 2);
   EXPECT_EQ(net->ViewCount("NoSuchTemplate"), 0);
 }

@@ -2,7 +2,7 @@
 // fighter takes a gun the master dropped and fires at the master's fighter. Only the master decides
 // the hits: each is booked once on both devices, with the same damage, and both see the same health.
 // The master's gun drops and bomb rain come out alike on both devices; the other player's are refused.
-#include "match/RemoteCalls.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/TouchScript.h"
@@ -82,7 +82,7 @@ TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayer
   engine::NetworkView* view = a.net->FindView(kSpawnerView);
   ASSERT_NE(view, nullptr);
   auto* spawner = view->GetComponent<Weapons::GunSpawner>();
-  ASSERT_TRUE(Matches::RemoteCalls::Send(view, "SelectGun", 1));
+  ASSERT_TRUE(RemoteCalls::Send(view, RemoteCalls::SelectGun, 1));
   ASSERT_TRUE(RunUntil([&] { return ActiveGuns() == 1 && Ask("guns", "guns") == "guns 1"; })) << Lines();
   EXPECT_EQ(spawner->dropped, 1);
   ASSERT_TRUE(spawner->lastDropped);
@@ -97,7 +97,7 @@ TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayer
   ASSERT_TRUE(RunUntil([&] { return ActiveGuns() == 0; }));
   ASSERT_EQ(Ask("activate " + std::to_string(gun->GunViewId()), "activated"), "activated 1");
   ASSERT_TRUE(RunUntil([&] { return log.Contains("refused SetGunActiveNetwork"); })) << log.text();
-  ASSERT_TRUE(Matches::RemoteCalls::Send(view, "SetGunActiveNetwork", theirs));
+  ASSERT_TRUE(RemoteCalls::Send(view, RemoteCalls::SetGunActiveNetwork, theirs));
   ASSERT_TRUE(RunUntil([&] { return PeerLogged("no pooled gun with view id " + std::to_string(theirs)); })) << Lines();
   EXPECT_TRUE(log.Contains("no pooled gun with view id " + std::to_string(theirs)));
   RunFrames(30);
@@ -123,7 +123,7 @@ TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnothe
   EXPECT_EQ(Number(Parse(Ask("bombs", "bombs")), "thrown"), 0) << "the other player's own rain draws nothing";
 
   // The master's throw: the same bomb, at the same place and turn, on both devices.
-  ASSERT_TRUE(Matches::RemoteCalls::Send(a.net->FindView(kBombRainView), "SpawnObject", -1.0f, 0.0f, 45.0f, 0.5f));
+  ASSERT_TRUE(RemoteCalls::Send(a.net->FindView(kBombRainView), RemoteCalls::SpawnObject, -1.0f, 0.0f, 45.0f, 0.5f));
   ASSERT_TRUE(RunUntil([&] { return rain->thrown == 1 && Number(Parse(Ask("bombs", "bombs")), "thrown") == 1; }))
       << Lines();
   const Report first = Parse(Ask("bombs", "bombs"));

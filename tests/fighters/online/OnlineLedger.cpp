@@ -2,6 +2,7 @@
 
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
+#include "foundation/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 
 namespace Brawler::Testing {
@@ -20,8 +21,8 @@ void OnlineLedger::UpdateDamageAmount(Targets::Target* damageDealer, Targets::Ta
 engine::NetworkView* OnlineLedger::ThisNetworkView() const { return GetComponent<engine::NetworkView>(); }
 
 void OnlineLedger::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add("UpdateDamageAmountNetwork", [this](int dealerView, int takerView, float damage, const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromMaster(info, "UpdateDamageAmountNetwork"))
+  rpcs.Add(RemoteCalls::UpdateDamageAmountNetwork, [this](int dealerView, int takerView, float damage, const engine::RpcInfo& info) {
+    if (NetworkAuthority::FromMaster(info, RemoteCalls::UpdateDamageAmountNetwork.name))
       UpdateDamageAmount(TargetWithView(dealerView), TargetWithView(takerView), damage);
   });
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/RemoteCalls.h"
 #include "platform/core/Log.h"
 #include "tests/fighters/online/PeerMain.h"
 
@@ -81,7 +82,7 @@ int RunPeer(int argc, char** argv, const PeerCommand& more) {
         int id = 0;
         in >> id;
         engine::NetworkView* view = device.net->FindView(id);
-        const bool sent = view && view->RPC("TakeDamageNetwork", engine::RpcTarget::All, 50.0f, engine::Vector2{},
+        const bool sent = view && view->Send(Brawler::RemoteCalls::TakeDamageNetwork, 50.0f, engine::Vector2{},
                                             engine::Vector2{}, 0.0f, -1);
         Say(std::string("forged ") + (sent ? "1" : "0"));
       } else if (command == "health") {

@@ -9,6 +9,7 @@
 //   bombs            -> "bombs thrown=N x= y= rot= force="  the bombs the rain threw here and its last throw
 //   throw X Y R F    -> "threw <0|1>"              sends "SpawnObject" on the bomb rain, as a cheat would
 //   bombnet <id> <F> -> "bombnet <0|1>"            sends "SetBombNetwork" on the bomb rain, as a cheat would
+#include "foundation/RemoteCalls.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/online/PeerMain.h"
 #include "tests/weapons/online/GunDevice.h"
@@ -25,14 +26,14 @@ int main(int argc, char** argv) {
                      int draw = 0;
                      in >> draw;
                      engine::NetworkView* view = device.net->FindView(kSpawnerView);
-                     return std::string("selected ") + (view && view->RPC("SelectGun", engine::RpcTarget::All, draw) ? "1" : "0");
+                     return std::string("selected ") + (view && view->Send(Brawler::RemoteCalls::SelectGun, draw) ? "1" : "0");
                    }
                    if (command == "activate") {
                      int id = 0;
                      in >> id;
                      engine::NetworkView* view = device.net->FindView(kSpawnerView);
                      return std::string("activated ") +
-                            (view && view->RPC("SetGunActiveNetwork", engine::RpcTarget::All, id) ? "1" : "0");
+                            (view && view->Send(Brawler::RemoteCalls::SetGunActiveNetwork, id) ? "1" : "0");
                    }
                    if (command == "guns") return "guns " + std::to_string(ActiveGuns());
                    if (command == "rain") {
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
                      in >> x >> y >> rotation >> force;
                      engine::NetworkView* view = device.net->FindView(kBombRainView);
                      return std::string("threw ") +
-                            (view && view->RPC("SpawnObject", engine::RpcTarget::All, x, y, rotation, force) ? "1" : "0");
+                            (view && view->Send(Brawler::RemoteCalls::SpawnObject, x, y, rotation, force) ? "1" : "0");
                    }
                    if (command == "bombnet") {
                      int id = 0;
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
                      in >> id >> force;
                      engine::NetworkView* view = device.net->FindView(kBombRainView);
                      return std::string("bombnet ") +
-                            (view && view->RPC("SetBombNetwork", engine::RpcTarget::All, id, force) ? "1" : "0");
+                            (view && view->Send(Brawler::RemoteCalls::SetBombNetwork, id, force) ? "1" : "0");
                    }
                    if (command == "gun") {
                      int id = 0;
