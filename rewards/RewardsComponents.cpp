@@ -2,9 +2,13 @@
 
 #include "platform/di/ComponentTypes.h"
 #include "rewards/DailyQuestList.h"
+#include "rewards/RouletteModManager.h"
 
 namespace Brawler {
 
-void RegisterRewardsComponents() { engine::RegisterComponent<DailyQuestList>("DailyQuestList"); }
+void RegisterRewardsComponents() {
+  engine::RegisterComponent<DailyQuestList>("DailyQuestList");
+  engine::RegisterComponent<Roulette::RouletteModManager>("RouletteModManager");
+}
 
 }  // namespace Brawler
