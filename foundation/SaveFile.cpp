@@ -1,7 +1,6 @@
 #include "foundation/SaveFile.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "foundation/LoadManager.h"
 
@@ -44,13 +43,10 @@ void SaveFile::DataReSet() {
 void SaveFile::Awake() {
   DataObject<SaveFile>::Awake();
   // A main save with only its last good copy, or a copy set aside earlier, left is recovered by Load,
-  // not imported afresh.
+  // not imported afresh; nor is one in a folder that cannot be looked into.
   auto* saver = dynamic_cast<SaveManager*>(saveLoadDataHandler.get());
-  std::error_code ec;
-  const bool hasFile = saver ? std::filesystem::exists(saver->FilePath(), ec) ||
-                                   std::filesystem::exists(SaveManager::BackupPath(saver->FilePath()), ec) ||
-                                   SaveManager::HasSetAsideCopy(saver->FilePath())
-                             : true;
+  const bool hasFile = saver ? SaveManager::MayHoldData(saver->FilePath()) : true;
+  foundOnDisk = hasFile;
   if (!hasFile) {
     heroSaveSettings.unlockedHeroes.clear();
     DataReSet();

@@ -50,6 +50,9 @@ class SaveFile : public DataObject<SaveFile>, public SavedFields<SaveFileData> {
 
   /// How the last load went.
   const LoadResult& LastLoad() const { return lastLoad; }
+  /// Whether the main save (or a copy of it) was in the folder when it was made, rather than begun
+  /// by the import.
+  bool FoundOnDisk() const { return foundOnDisk; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -61,6 +64,7 @@ class SaveFile : public DataObject<SaveFile>, public SavedFields<SaveFileData> {
 
  private:
   LoadResult lastLoad;
+  bool foundOnDisk = false;
 };
 
 }  // namespace Brawler

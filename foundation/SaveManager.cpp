@@ -1,6 +1,7 @@
 #include "foundation/SaveManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +23,29 @@ const char* ToString(LoadStatus status) {
     case LoadStatus::Unreadable: return "unreadable";
   }
   return "?";
+}
+
+SaveFailure::Kind SaveFailure::KindOf(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT: return Kind::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM: return Kind::ReadOnly;
+    default: return Kind::Other;
+  }
+}
+
+std::string SaveFailure::WhatWasNotSaved() const {
+  const std::string name = fs::path(filePath).filename().string();
+  const std::string folder = fs::path(filePath).parent_path().filename().string();
+  if (name == "PlayerGlobalSettings" || name == "settings.json") return "your coins, energy and options";
+  if (name == SettingsPath::DefaultFileName) return "your heroes and story progress";
+  if (name == "UpgradesData" || name == "upgradesData.json") return "your upgrades";
+  if (name == "LocalStatsData" || name == "localstats.json") return "your statistics";
+  if (folder == "DailyQuests") return "the daily quests";
+  if (folder == "Characters") return "a hero's record";
+  return name.empty() ? "your progress" : "the record " + name;
 }
 
 namespace {
@@ -83,19 +107,43 @@ std::string SaveManager::EncipheredText(const SavedRecord& record) {
 }
 
 bool SaveManager::Save(const SavedRecord& json) {
-  std::string filePath;
+  SaveFailure failure;
   try {
-    filePath = path->GetFilePath();
+    failure.filePath = path->GetFilePath();
     const std::string text = EncipheredText(json);
-    KeepLastGoodCopy(filePath, text);
-    std::string error;
-    if (!engine::AtomicFile::Write(filePath, text, &error)) throw std::runtime_error(error);
-    return true;
+    KeepLastGoodCopy(failure.filePath, text);
+    int errorNumber = 0;
+    if (engine::AtomicFile::Write(failure.filePath, text, &failure.reason, &errorNumber)) {
+      // A record's first write is its last good copy too, so that one saved once and never changed
+      // has a copy to come back from.
+      const std::string backup = BackupPath(failure.filePath);
+      std::string error;
+      if (PresenceOf(backup) == Presence::Absent && !engine::AtomicFile::Write(backup, text, &error))
+        engine::Log::Warning("SaveManager: the first good copy " + backup + " could not be kept: " + error);
+      return true;
+    }
+    failure.kind = SaveFailure::KindOf(errorNumber);
   } catch (const std::exception& e) {
-    engine::Log::Error("Method <Save>: Exception - cannot save " + filePath + ": " + e.what());
-    if (showSaveError && onSaveError) onSaveError();
-    return false;
+    failure.reason = e.what();
   }
+  engine::Log::Error("Method <Save>: Exception - cannot save " + failure.filePath + ": " + failure.reason);
+  if (showSaveError && onSaveError) onSaveError(failure);
+  return false;
+}
+
+SaveManager::Presence SaveManager::PresenceOf(const std::string& filePath, std::string* reason) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(filePath, ec);
+  if (!fs::status_known(status)) {
+    if (reason) *reason = "cannot look for " + filePath + ": " + ec.message();
+    return Presence::Unknown;
+  }
+  return status.type() == fs::file_type::not_found ? Presence::Absent : Presence::Present;
+}
+
+bool SaveManager::MayHoldData(const std::string& filePath) {
+  return PresenceOf(filePath) != Presence::Absent || PresenceOf(BackupPath(filePath)) != Presence::Absent ||
+         HasSetAsideCopy(filePath);
 }
 
 nlohmann::ordered_json SaveManager::Decode(const std::string& fileText) {
@@ -208,10 +256,21 @@ void SaveManager::RemoveStaleTemporaries(const std::string& filePath) {
 LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
   LoadResult result;
   const std::string filePath = path->GetFilePath();
-  RemoveStaleTemporaries(filePath);
   const std::string backup = BackupPath(filePath);
   std::error_code ec;
-  const bool exists = fs::exists(fs::symlink_status(filePath, ec));
+  std::string lookError;
+  const Presence presence = PresenceOf(filePath, &lookError);
+  if (presence == Presence::Unknown || (presence == Presence::Absent && PresenceOf(backup, &lookError) ==
+                                                                             Presence::Unknown)) {
+    // Not knowing whether the file is there is not a new player: nothing is touched.
+    result.status = LoadStatus::Unreadable;
+    result.error = lookError;
+    engine::Log::Error("SaveManager: " + filePath + " cannot be read: " + result.error +
+                       "; the record keeps its values and no file is moved");
+    return result;
+  }
+  RemoveStaleTemporaries(filePath);
+  const bool exists = presence == Presence::Present;
 
   if (exists && !cryptography->IsReady()) {
     // Without a key nothing reads; the file is not damaged, so it stays where it is.
@@ -248,6 +307,9 @@ LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
         std::string error;
         if (!engine::AtomicFile::Write(filePath, *text, &error))
           engine::Log::Warning("SaveManager: the last good copy could not be put back: " + error);
+        // A copy set aside earlier that is the very same text holds nothing more; it goes.
+        for (const std::string& copy : SetAsideCopies(filePath))
+          if (copy != result.setAsidePath && ReadFile(copy, nullptr) == text) fs::remove(copy, ec);
       }
       result.status = LoadStatus::Recovered;
       engine::Log::Warning(DamageNote(filePath, result) + "; the last good copy was read instead");

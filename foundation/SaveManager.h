@@ -12,6 +12,19 @@
 
 namespace Brawler {
 
+/// A save that failed: what kind of failure, which file, and why.
+struct SaveFailure {
+  enum class Kind { DiskFull, ReadOnly, Other };
+  Kind kind = Kind::Other;
+  std::string filePath;
+  std::string reason;
+
+  /// The kind of an error number from the file system (ENOSPC, EROFS, EACCES...).
+  static Kind KindOf(int errorNumber);
+  /// What the player lost by it, in words ("your coins, energy and options").
+  std::string WhatWasNotSaved() const;
+};
+
 /// Saves one record as an enciphered JSON file in "/Save/" and loads it back.
 ///
 /// A save never leaves a half-written file: the new text goes to a temporary file in the same folder,
@@ -23,7 +36,10 @@ namespace Brawler {
 /// and put back in its place when there is one. Without one, the files set aside earlier are tried
 /// again (the newest first; a file that failed under another pass phrase may read now), and the first
 /// that reads goes back in place. While any set-aside file is left, a missing record is Unreadable,
-/// never a new player's.
+/// never a new player's. Only "no such file" is missing: a folder that cannot be looked into (no
+/// search permission, an I/O error, a loop of links) makes the record Unreadable, and nothing is moved.
+///
+/// The first write of a record also writes its last good copy, so every record has one from then on.
 class SaveManager : public ISaveLoadDataHandler {
  public:
   /// For the main save, "Settings.asset".
@@ -41,7 +57,7 @@ class SaveManager : public ISaveLoadDataHandler {
   /// Whether a failed save switches on the global save-error panel (on by default).
   void SetShowSaveError(bool show) { showSaveError = show; }
   /// Called when a save fails and this saver shows the save error (start-up shows its panel).
-  static inline std::function<void()> onSaveError;
+  static inline std::function<void(const SaveFailure&)> onSaveError;
   /// Spaces per level of the JSON text (two unless set).
   void SetIndent(int spaces) { indent = spaces; }
 
@@ -57,6 +73,14 @@ class SaveManager : public ISaveLoadDataHandler {
   /// The files set aside from `filePath` that are still there, the newest first.
   static std::vector<std::string> SetAsideCopies(const std::string& filePath);
   static bool HasSetAsideCopy(const std::string& filePath) { return !SetAsideCopies(filePath).empty(); }
+
+  /// Whether a file is there: only "no such file" (or a folder on the way that is a file) is Absent;
+  /// a folder that cannot be looked into is Unknown, with the reason in *reason.
+  enum class Presence { Absent, Present, Unknown };
+  static Presence PresenceOf(const std::string& filePath, std::string* reason = nullptr);
+  /// Whether the record at `filePath` may hold a player's data: the file, its last good copy or a
+  /// copy set aside is there, or the folder cannot be looked into.
+  static bool MayHoldData(const std::string& filePath);
 
   /// Largest file that is read at all; anything bigger is damage.
   static constexpr size_t MaxFileSize = 16 * 1024 * 1024;

@@ -293,6 +293,8 @@ class ResultsHandler : public BaseViewPresenter,
   bool claimStarted_ = false;
   bool paid_ = false;
   int paidCoins_ = 0;
+  int paidFrom_ = 0;  // the balance before and after the claim paid, for the counter to show
+  int paidTo_ = 0;
   engine::Color claimTextColor_{1, 1, 1, 1};
   bool registered_ = false;
   bool roundBooked_ = false;

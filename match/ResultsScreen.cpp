@@ -160,6 +160,9 @@ void ResultsHandler::PayCoins(int amount, bool doubled) {
   if (claimButton) claimButton->setInteractable(false);
   if (claim2Button) claim2Button->setInteractable(false);
   if (rightCoinsText) rightCoinsText->setText(std::to_string(amount));
+  // The coins go into the saved profile now; the counter only shows them after the delay, so a quit
+  // or a crash in between loses nothing.
+  if (CoinsHandler::PayNow(amount, true, true, paidFrom_, paidTo_)) paidCoins_ = amount;
   if (addCoins) addCoins->Play();
   if (doubled) Invoke("AddDoubleCoins", kCoinsDelay, [this] { AddDoubleCoins(); });
   else Invoke("AddSingleCoins", kCoinsDelay, [this] { AddSingleCoins(); });
@@ -213,22 +216,19 @@ void ResultsHandler::_Claim2() {
 
 void ResultsHandler::AddSingleCoins() {
   SetButtons(false, false);
-  const int total = Total();
-  paidCoins_ = total;
   const std::string scene = SceneName();
   const bool adDue = canShowAd && canShowAd();
   AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
   auto* counter = engine::FindObjectOfType<CoinsHandler>(true);
-  if (!counter) engine::Log::Warning("ResultsHandler: no coin counter in the scene; " + std::to_string(total) + " coins unpaid");
   if (scene == "Tutorial 2") {
-    if (counter) counter->AddCoins(total, false, true, true);
+    if (counter) counter->SetCoinsText();
     if (analytics) analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Claim_Reward_Tutorial_Level_02);
     if (adDue) ShowAfterBattleAd();
     else FaderToMenu();
     return;
   }
   CloseChestBanner();
-  if (counter) counter->AddCoinsAnimation(total, true, true);
+  if (counter) counter->ShowPaid(paidFrom_, paidTo_);
   if (adDue) Invoke("ShowAfterBattleAd", kAfterBattleAdDelay, [this] { ShowAfterBattleAd(); });
   else SetButtons(true, true);
   if (scene == "Tutorial_3.2" && analytics)
@@ -237,11 +237,8 @@ void ResultsHandler::AddSingleCoins() {
 
 void ResultsHandler::AddDoubleCoins() {
   // The doubled claim shows no interstitial.
-  const int amount = 2 * Total();
-  paidCoins_ = amount;
   CloseChestBanner();
-  if (auto* counter = engine::FindObjectOfType<CoinsHandler>(true)) counter->AddCoinsAnimation(amount, true, true);
-  else engine::Log::Warning("ResultsHandler: no coin counter in the scene; " + std::to_string(amount) + " coins unpaid");
+  if (auto* counter = engine::FindObjectOfType<CoinsHandler>(true)) counter->ShowPaid(paidFrom_, paidTo_);
   SetButtons(true, true);
 }
 

@@ -62,6 +62,30 @@ void CoinsHandler::AddCoinsAnimation(int coinsAdd, bool setAnalytic, bool checkA
   Animate(old, now, sound, coinsAdd > 0);
 }
 
+bool CoinsHandler::PayNow(int coinsAdd, bool setAnalytic, bool checkAch, int& from, int& to) {
+  auto* profile = PlayerGlobalSettings::Instance();
+  if (!profile) return false;
+  from = profile->points;
+  to = SaturatedSum(from, coinsAdd);
+  if (to < 0) {
+    Refuse();
+    return false;
+  }
+  SetCoinsStatistic(coinsAdd, setAnalytic, checkAch);
+  profile->points = to;
+  profile->SaveToDefaultPath();
+  return true;
+}
+
+void CoinsHandler::ShowPaid(int from, int to) {
+  StopAllCoroutines();
+  AudioFiles* files = Files();
+  Clip sound;
+  if (files && to > from) sound = files->addCoins;
+  if (files && to < from) sound = files->removeCoins;
+  Animate(from, to, sound, to > from);
+}
+
 void CoinsHandler::AddCoins(int coinsToAdd, bool playEffect, bool setAnalytic, bool checkAch) {
   int old = 0;
   if (!Balance(old)) return;

@@ -16,6 +16,13 @@ class CoinsHandler : public CurrencyCounter {
   void AddCoins(int coinsToAdd, bool playEffect, bool setAnalytic, bool checkAch);
   void SetCoinsText() { SetText(); }
 
+  /// Pays a change into the profile at once (saved, counted in the statistics) without showing it;
+  /// `from` and `to` are the balance before and after. False when there is no profile or a spend is
+  /// larger than the balance (refused as AddCoins refuses it).
+  static bool PayNow(int coinsAdd, bool setAnalytic, bool checkAch, int& from, int& to);
+  /// Shows a change PayNow has paid, counting from `from` to `to` with its sound.
+  void ShowPaid(int from, int to);
+
   /// The statistics of a coin change: analytics (with `setAnalytic`), the achievements and daily
   /// quests for a gain, the daily quests' spending for a spend.
   static void SetCoinsStatistic(int amount, bool setAnalytic, bool checkAch);
@@ -33,7 +40,7 @@ class CoinsHandler : public CurrencyCounter {
   float TunedAnimationTime() const override;
 
  private:
-  void Refuse();
+  static void Refuse();
 };
 
 }  // namespace Brawler

@@ -1,4 +1,5 @@
 #include "startup/GlobalController.h"
+#include "startup/SaveErrorPanel.h"
 
 #include <filesystem>
 #include <vector>
@@ -70,8 +71,10 @@ class AnalyticsReports : public IProgressionAnalytics {
 
 bool GlobalController::JsonSaves() { return EncipheredRecordFiles::JsonSaves(); }
 
-void GlobalController::ShowSaveError() {
-  if (instance && instance->saveError) instance->saveError->SetActive(true);
+void GlobalController::ShowSaveError(const SaveFailure& failure) {
+  if (!instance || !instance->saveError) return;
+  if (auto* panel = instance->saveError->GetComponent<SaveErrorPanel>()) panel->Show(failure);
+  else instance->saveError->SetActive(true);
 }
 
 void GlobalController::ConnectLowerLayers() {

@@ -11,6 +11,7 @@
 namespace Brawler {
 
 class DailyQuestList;
+struct SaveFailure;
 class InetChecker;
 class Screenshot;
 
@@ -52,8 +53,8 @@ class GlobalController : public engine::Component {
 
   /// Whether the profile, the upgrades and the local statistics are kept as plain JSON files.
   static bool JsonSaves();
-  /// Switches on the save-error panel, when there is a global controller.
-  static void ShowSaveError();
+  /// Shows the save-error panel with the failure, when there is a global controller.
+  static void ShowSaveError(const SaveFailure& failure);
 
   void Awake() override;
   void Update() override;

@@ -1,6 +1,7 @@
 #include "startup/SceneSelector.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
@@ -12,8 +13,11 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/os/DataFolder.h"
 #include "platform/os/Permissions.h"
 #include "platform/os/SystemLanguage.h"
+#include "progression/LocalStatsData.h"
+#include "progression/UpgradesData.h"
 #include "services/AdsModel.h"
 #include "services/GDPR.h"
 
@@ -52,6 +56,36 @@ bool SceneSelector::ProfileWasSetAside(PlayerGlobalSettings& p) {
          SaveManager::HasSetAsideCopy(PlayerGlobalSettings::JsonPath());
 }
 
+bool SceneSelector::OtherRecordsStand() {
+  const SaveFile* save = SaveFile::Find();
+  const auto* upgrades = Upgrades::UpgradesData::Instance();
+  const LocalStatsData* stats = LocalStatsData::Instance();
+  std::error_code ec;
+  const std::string heroes = engine::DataFolder::Path() + "/Save/Characters";
+  const bool heroRecords = std::filesystem::is_directory(heroes, ec) && !std::filesystem::is_empty(heroes, ec);
+  return (save && save->FoundOnDisk()) || (upgrades && upgrades->LastLoad().status != LoadStatus::Missing) ||
+         (stats && stats->LastLoad().status != LoadStatus::Missing) || heroRecords;
+}
+
+bool SceneSelector::OtherRecordsShowPlay() {
+  if (LocalStatsData* stats = LocalStatsData::Instance())
+    for (const auto& [stat, count] : stats->stats)
+      if (count > 0) return true;
+  if (const SaveFile* save = SaveFile::Find())
+    return !save->storySaveSettings.lastPlayedStory.empty() || save->heroSaveSettings.unlockedHeroes.size() > 1;
+  return false;
+}
+
+void SceneSelector::RebuildLostProfile(PlayerGlobalSettings& p) {
+  const bool played = OtherRecordsShowPlay();
+  p.tutorialsFinished = std::max(p.tutorialsFinished, 2);
+  if (played) p.customMenu = std::max(p.customMenu, 5);
+  engine::Log::Warning(std::string("SceneSelector: the player profile and its copy are gone while the player's "
+                                   "other records stand; the profile is rebuilt from them (tutorials done") +
+                       (played ? ", guided menu over" : "") + ") and no saved file is deleted");
+  p.SaveToDefaultPath();
+}
+
 void SceneSelector::StartSelectorEnabler() {
   if (se) se->Initialize();
 }
@@ -80,12 +114,16 @@ void SceneSelector::SelectScene() {
     engine::Log::Error("SceneSelector: there is no player profile");
     return;
   }
+  // A returning player whose profile alone is lost is never taken for a new one.
+  const bool rebuilt =
+      p->LastLoad().status == LoadStatus::Missing && !ProfileWasSetAside(*p) && OtherRecordsStand();
+  if (rebuilt) RebuildLostProfile(*p);
   if (p->tutorialsFinished >= 2 && p->customMenu >= 5) {
     ChooseLanguage();
     if (p->gdpr) StartSelectorEnabler();
     else if (gdpr) gdpr->ShowPanel();
     chosen = MenuScene;
-    Report("returning player");
+    Report(rebuilt ? "profile rebuilt" : "returning player");
     StartCoroutine(LoadScene(chosen));
     return;
   }
@@ -102,6 +140,8 @@ void SceneSelector::SelectScene() {
     // that player's saves, so it is never cleared as a new player's.
     engine::Log::Warning("SceneSelector: an unreadable player profile is still kept beside this one; "
                          "no saved file is deleted");
+  } else if (rebuilt) {
+    // Logged by the rebuild: the other records are the player's and stay.
   } else if (GlobalController* global = GlobalController::instance) {
     global->ClearPersistentData();
     global->CreateNewSaves();
@@ -123,6 +163,7 @@ void SceneSelector::SelectScene() {
   SaveFile::Instance()->sessionSettings.sessionType = GameSessionType::Tutorial;
   chosen = TutorialScene;
   Report(unreadable ? "unreadable profile kept"
+         : rebuilt  ? "profile rebuilt"
          : setAside ? "profile after an unreadable one"
          : finished <= 0 ? "first start"
                          : "tutorial again");

@@ -50,6 +50,14 @@ class SceneSelector : public engine::Component {
   /// Whether an unreadable profile was set aside and is still kept: the profile now read was begun
   /// after it, so the player is not new.
   static bool ProfileWasSetAside(PlayerGlobalSettings& p);
+  /// Whether records of a player other than the profile were in the folder (main save, upgrades,
+  /// statistics, hero records).
+  static bool OtherRecordsStand();
+  /// Whether those records show play beyond the first start (statistics, story, heroes won).
+  static bool OtherRecordsShowPlay();
+  /// A profile lost while the player's other records stand: tutorials done, the guided menu over where
+  /// the records show play; logged and saved.
+  static void RebuildLostProfile(PlayerGlobalSettings& p);
   std::string chosen;
 };
 

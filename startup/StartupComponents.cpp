@@ -5,6 +5,7 @@
 #include "rewards/DailyQuestList.h"
 #include "services/InetChecker.h"
 #include "startup/GlobalController.h"
+#include "startup/SaveErrorPanel.h"
 #include "startup/SceneSelector.h"
 #include "startup/SelectorEnabler.h"
 
@@ -13,6 +14,7 @@ namespace Brawler {
 void RegisterStartupComponents() {
   engine::RegisterComponent<GlobalController>("GlobalController");
   engine::RegisterComponent<SceneSelector>("SceneSelector");
+  engine::RegisterComponent<SaveErrorPanel>("SaveErrorPanel");
   engine::RegisterComponent<SelectorEnabler>("SelectorEnabler");
 }
 

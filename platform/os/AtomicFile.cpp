@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& message) {
+bool Fail(std::string* error, const std::string& message, int* errorNumber, int number) {
   if (error) *error = message;
+  if (errorNumber) *errorNumber = number;
   return false;
 }
 
@@ -33,30 +34,37 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error) {
-  if (path.empty()) return Fail(error, "cannot write a file with an empty path");
+bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error, int* errorNumber) {
+  if (path.empty()) return Fail(error, "cannot write a file with an empty path", errorNumber, EINVAL);
   std::string temp = path + ".tmp-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, "cannot create a temporary file for " + path + ": " + std::strerror(errno));
+  if (fd < 0) {
+    const int number = errno;
+    return Fail(error, "cannot create a temporary file for " + path + ": " + std::strerror(number), errorNumber,
+                number);
+  }
   FILE* file = fdopen(fd, "wb");
   if (!file) {
-    const std::string reason = std::strerror(errno);
+    const int number = errno;
     close(fd);
     unlink(temp.c_str());
-    return Fail(error, "cannot write " + path + ": " + reason);
+    return Fail(error, "cannot write " + path + ": " + std::strerror(number), errorNumber, number);
   }
+  errno = 0;
   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
                        std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const std::string reason = std::strerror(errno);
+  int number = errno;
   const bool closed = std::fclose(file) == 0;
+  if (written && !closed) number = errno;
   if (!written || !closed) {
     unlink(temp.c_str());
-    return Fail(error, "cannot write " + path + ": " + reason);
+    if (number == 0) number = EIO;
+    return Fail(error, "cannot write " + path + ": " + std::strerror(number), errorNumber, number);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string renameReason = std::strerror(errno);
+    const int renameNumber = errno;
     unlink(temp.c_str());
-    return Fail(error, "cannot replace " + path + ": " + renameReason);
+    return Fail(error, "cannot replace " + path + ": " + std::strerror(renameNumber), errorNumber, renameNumber);
   }
   SyncFolder(FolderOf(path));
   return true;

@@ -8,7 +8,9 @@ namespace engine {
 // a temporary file in the same folder, flushed and synced, then renamed over the target.
 class AtomicFile {
  public:
-  static bool Write(const std::string& path, const std::string& content, std::string* error);
+  // On failure *error says why and *errorNumber (when given) holds the system's error number.
+  static bool Write(const std::string& path, const std::string& content, std::string* error,
+                    int* errorNumber = nullptr);
 };
 
 }  // namespace engine

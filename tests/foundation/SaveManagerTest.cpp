@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "FoundationTest.h"
 #include "foundation/DataObject.h"
 #include "foundation/FileCodecs.h"
@@ -69,6 +72,7 @@ TEST_F(SaveManagerTest, AMissingFileLeavesTheRecordAsItIs) {
   record.points = 9;
   ASSERT_TRUE(saver.Save(record));
   std::filesystem::remove(file);
+  std::filesystem::remove(SaveManager::BackupPath(file));
   SampleRecord other;
   other.points = 3;
   EXPECT_EQ(saver.Load(other).status, LoadStatus::Missing);
@@ -197,6 +201,63 @@ TEST_F(SaveManagerTest, AFailedWriteIsReportedAndKeepsTheRecord) {
   EXPECT_FALSE(saver.Save(record));
   EXPECT_TRUE(log.Contains("Method <Save>: Exception - "));
   EXPECT_EQ(record.points, 5);
+}
+
+TEST_F(SaveManagerTest, ARecordSavedOnceHasItsLastGoodCopyAtOnce) {
+  SampleRecord record;
+  record.points = 61;
+  ASSERT_TRUE(saver.Save(record));
+  EXPECT_EQ(ReadBytes(SaveManager::BackupPath(file)), ReadBytes(file));
+  // Damaged before it was ever saved again, it still comes back.
+  WriteBytes(file, "damaged");
+  SampleRecord loaded;
+  EXPECT_EQ(saver.Load(loaded).status, LoadStatus::Recovered);
+  EXPECT_EQ(loaded.points, 61);
+}
+
+TEST_F(SaveManagerTest, AFolderThatCannotBeLookedIntoIsNoMissingFile) {
+  SampleRecord record;
+  record.points = 88;
+  ASSERT_TRUE(saver.Save(record));
+  // "Save" becomes a loop of links: every look inside it fails, as with no search permission.
+  std::filesystem::rename(folder / "Save", folder / "Save.real");
+  std::filesystem::create_directory_symlink("Save", folder / "Save");
+  engine::LogCapture log;
+  SampleRecord loaded;
+  const LoadResult result = saver.Load(loaded);
+  EXPECT_EQ(result.status, LoadStatus::Unreadable);
+  EXPECT_EQ(loaded.points, 500);
+  EXPECT_TRUE(SaveManager::MayHoldData(file));
+  EXPECT_TRUE(log.Contains("no file is moved"));
+  std::filesystem::remove(folder / "Save");
+  std::filesystem::rename(folder / "Save.real", folder / "Save");
+  EXPECT_EQ(saver.Load(loaded).status, LoadStatus::Loaded);
+  EXPECT_EQ(loaded.points, 88);
+}
+
+TEST_F(SaveManagerTest, AFailedWriteSaysItsKindAndWhatWasNotSaved) {
+  struct Case {
+    int errorNumber;
+    SaveFailure::Kind kind;
+  };
+  for (const Case& c : {Case{ENOSPC, SaveFailure::Kind::DiskFull}, Case{EDQUOT, SaveFailure::Kind::DiskFull},
+                        Case{EROFS, SaveFailure::Kind::ReadOnly}, Case{EACCES, SaveFailure::Kind::ReadOnly},
+                        Case{EISDIR, SaveFailure::Kind::Other}, Case{EIO, SaveFailure::Kind::Other}})
+    EXPECT_EQ(SaveFailure::KindOf(c.errorNumber), c.kind) << c.errorNumber;
+
+  std::vector<SaveFailure> told;
+  const auto keep = SaveManager::onSaveError;
+  SaveManager::onSaveError = [&told](const SaveFailure& failure) { told.push_back(failure); };
+  SaveManager profile("PlayerGlobalSettings");
+  SampleRecord record;
+  std::filesystem::create_directories(folder / "Save/PlayerGlobalSettings");  // a folder in its place
+  EXPECT_FALSE(profile.Save(record));
+  SaveManager::onSaveError = keep;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind, SaveFailure::Kind::Other);
+  EXPECT_EQ(told[0].filePath, file.substr(0, file.size() - 6) + "PlayerGlobalSettings");
+  EXPECT_EQ(told[0].WhatWasNotSaved(), "your coins, energy and options");
+  EXPECT_FALSE(told[0].reason.empty());
 }
 
 TEST_F(SaveManagerTest, WithoutAPassPhraseAFileIsNotTakenForDamage) {

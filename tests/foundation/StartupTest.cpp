@@ -10,6 +10,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "platform/di/SceneContext.h"
+#include "startup/SaveErrorPanel.h"
 #include "startup/SceneSelector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -145,6 +146,32 @@ TEST_F(StartupTest, TheStartScenesContextBindsTheApplicationAndSaveServices) {
   EXPECT_NE(container.Resolve<IActivator>(), nullptr);
   EXPECT_NE(container.Resolve<IOnApplicationFocusEvent>(), nullptr);
   EXPECT_NE(container.Resolve<Settings>(), nullptr);
+}
+
+TEST_F(StartupTest, AFailedSaveShowsThePanelOncePerKindWithWhatWasNotSaved) {
+  WriteProfile(2, 5, true);
+  Start();
+  RunSeconds(1);
+  auto* panel = engine::FindObjectOfType<SaveErrorPanel>(true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  const std::string profile = folder / "Save/PlayerGlobalSettings";
+  const std::string upgrades = folder / "Save/UpgradesData";
+  ASSERT_TRUE(SaveManager::onSaveError);
+  SaveManager::onSaveError({SaveFailure::Kind::DiskFull, profile, "No space left on device"});
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  SaveManager::onSaveError({SaveFailure::Kind::DiskFull, upgrades, "No space left on device"});
+  EXPECT_EQ(panel->Unsaved(), (std::vector<std::string>{"your coins, energy and options", "your upgrades"}));
+  EXPECT_NE(panel->message->text().find("The disk is full, so your coins, energy and options and your upgrades"),
+            std::string::npos);
+  panel->closeButton->onClick.Invoke();
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  // The same kind again is not shown again; another kind is.
+  SaveManager::onSaveError({SaveFailure::Kind::DiskFull, profile, "No space left on device"});
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  SaveManager::onSaveError({SaveFailure::Kind::ReadOnly, profile, "Read-only file system"});
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_NE(panel->message->text().find("cannot be written"), std::string::npos);
 }
 
 TEST_F(StartupTest, AReturningPlayerGoesToTheMenuAndNothingIsDeleted) {

@@ -106,4 +106,57 @@ check "with the right phrase back, the player is a returning player again" repor
 run phrase 300
 check "at every later start too" report "$WORK/phrase.json" "r['scenes'] == ['Start', 'Menu']"
 
+# A "Save" folder the game cannot look into is no new player's: nothing outside it is deleted, and
+# with the folder back the player is a returning player again.
+outside_save() { (cd "$1" && find . -path './Save*' -prune -o -type f ! -name '.brawler-data' -print | sort | xargs -r sha256sum); }
+returning_player unlookable 5
+"$BRAWLER" --headless --frames 4000 --data-dir "$WORK/unlookable" --session PVEOneVSOne 2>/dev/null
+before="$(outside_save "$WORK/unlookable")"
+mv "$WORK/unlookable/Save" "$WORK/unlookable/Save.real" && ln -s Save "$WORK/unlookable/Save"  # every look fails
+run unlookable 600 "$WORK/accept.json"
+check "a Save folder that cannot be looked into keeps the profile unread, not new" \
+  report "$WORK/unlookable.json" "r['startup']['branch'] == 'unreadable profile kept'"
+check "and no file outside it is deleted (bot record, daily quests)" \
+  test "$(outside_save "$WORK/unlookable")" = "$before" -a -n "$before"
+rm "$WORK/unlookable/Save" && mv "$WORK/unlookable/Save.real" "$WORK/unlookable/Save"
+run unlookable 300
+check "with the folder back the player returns to the menu" \
+  report "$WORK/unlookable.json" "r['scenes'] == ['Start', 'Menu'] and r['startup']['branch'] == 'returning player'"
+
+# A profile lost with its copy while the other records stand is rebuilt from them, and nothing is wiped.
+returning_player lost 5
+"$BRAWLER" --headless --frames 4000 --data-dir "$WORK/lost" --session PVEOneVSOne 2>/dev/null
+records="$(cd "$WORK/lost" && sha256sum Save/LocalStatsData Save/UpgradesData Save/Settings.asset)"
+rm -f "$WORK/lost/Save/PlayerGlobalSettings" "$WORK/lost/Save/PlayerGlobalSettings.bak"
+run lost 600 "$WORK/accept.json"  # consent is asked again: nothing says it was given
+check "a lost profile beside a player's records is rebuilt: tutorials done, guided menu over" \
+  report "$WORK/lost.json" "r['startup']['branch'] == 'profile rebuilt' and r['scenes'] == ['Start', 'Menu'] \
+and r['startup']['tutorialsFinished'] == 2 and r['startup']['customMenu'] == 5"
+check "the statistics, upgrades and main save are kept as they were" \
+  bash -c "cd '$WORK/lost' && sha256sum -c --quiet <<<'$records'"
+check "the hero records and the daily quests too" \
+  test -f "$WORK/lost/Save/Characters/Ninja.json" -a -f "$WORK/lost/DailyQuests/dailyQuestData.json"
+check "the rebuild is logged" grep -q "the profile is rebuilt" "$WORK/lost.err"
+
+# Every record has its last good copy from its first write on: a main save written once and then
+# damaged comes back whole.
+returning_player copies 5
+copies_ok=true
+for f in Save/PlayerGlobalSettings Save/Settings.asset Save/UpgradesData DailyQuests/dailyQuestData.json; do
+  [ -f "$WORK/copies/$f.bak" ] || { echo "no last good copy of $f"; copies_ok=false; }
+done
+check "each record written has its last good copy" $copies_ok
+printf 'damaged' >"$WORK/copies/Save/Settings.asset"
+run copies 300
+check "a main save damaged after its one write is read from its copy" \
+  grep -q "Settings.asset could not be read.*the last good copy was read instead" "$WORK/copies.err"
+check "and the player still goes to the menu" report "$WORK/copies.json" "r['scenes'] == ['Start', 'Menu']"
+
+# A save that fails is shown on the save-error panel with what was not saved.
+"$PROFILE_TOOL" "$WORK/savefails" tutorialsFinished=2 customMenu=5 gdpr=true points=777
+echo 'not a folder' >"$WORK/savefails/DailyQuests"
+run savefails 200
+check "a failed save shows the save-error panel saying what was not saved" \
+  report "$WORK/savefails.json" "r['saveError']['shown'] == 1 and 'the daily quests could not be saved' in r['saveError']['message']"
+
 checks_done

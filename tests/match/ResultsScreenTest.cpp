@@ -108,15 +108,22 @@ TEST_F(ResultsScreenTest, TheDoubledClaimShowsFirstAndTheSingleClaimTwoSecondsLa
   EXPECT_TRUE(results->claimButton->interactable());
 }
 
-TEST_F(ResultsScreenTest, ASingleClaimPaysTheTotalOnceThroughTheCoinCounter) {
+TEST_F(ResultsScreenTest, ASingleClaimPaysTheTotalOnceIntoTheSavedProfileAtOnce) {
   const int before = profile->points;
+  coins->SetCoinsText();
   results->Claim();
   EXPECT_FALSE(results->claimButton->interactable());
   EXPECT_EQ(results->rightCoinsText->text(), "110");
-  Run(0.3f);
-  EXPECT_EQ(results->PaidCoins(), 0);  // paid half a second after the claim
-  Run(0.3f);
+  // Paid and saved when the claim is pressed: a quit before the counter moves loses nothing.
   EXPECT_EQ(results->PaidCoins(), 110);
+  EXPECT_EQ(profile->points, before + 110);
+  SavedFields<PlayerGlobalSettingsData> onDisk;
+  ASSERT_EQ(SaveManager(PlayerGlobalSettings::FileName).Load(onDisk).status, LoadStatus::Loaded);
+  EXPECT_EQ(onDisk.points, before + 110);
+  Run(0.3f);
+  EXPECT_EQ(coins->counterText->text(), std::to_string(before));  // the counter follows later
+  Run(0.6f);
+  EXPECT_EQ(coins->counterText->text(), std::to_string(before + 110));
   results->Claim();
   results->_Claim2();  // an ad answering after the single claim pays nothing
   Run(1.0f);
