@@ -31,6 +31,7 @@
 #include "progression/ProgressionComponents.h"
 #include "rewards/RewardsComponents.h"
 #include "services/ServicesComponents.h"
+#include "tutorial/TutorialRegistration.h"
 #include "startup/StartupComponents.h"
 #include "ui/UiComponents.h"
 #include "weapons/WeaponsRegistration.h"
@@ -106,6 +107,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   RegisterMatch();
   RegisterBots();
   Weapons::RegisterWeapons();
+  Tutorial::RegisterTutorial();
   RegisterProgressionComponents();
   RegisterRewardsComponents();
   RegisterServicesComponents();

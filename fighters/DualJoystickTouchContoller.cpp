@@ -97,17 +97,30 @@ bool DualJoystickTouchContoller::HandleTouchBegan(int finger, engine::Vector2 sc
     leftSideFingerID = finger;
     ShowAt(true, screenPosition);
   } else if (screenPosition.x > half) {
-    rightSideFingerID = finger;
-    auto* jumpArea = jumpRect.get();
-    if (jumpArea && jumpArea->gameObject()->activeInHierarchy() &&
-        engine::RectTransformUtility::RectangleContainsScreenPoint(jumpArea, screenPosition)) {
-      if (ButtonCon::ButtonController* button = jumpButton.get(); button && button->isActiveAndEnabled()) {
-        jumpFinger_ = finger;
-        button->DownState();
-      }
+    // While the first lesson locks the fire stick, only its jump button (once shown) takes a touch.
+    const ITutorFireGate* gate = tutor.get();
+    if (gate && gate->FireLocked()) {
+      JumpTakes(finger, screenPosition);
       return false;
     }
+    rightSideFingerID = finger;
+    if (JumpTakes(finger, screenPosition)) return false;
     ShowAt(false, screenPosition);
+  }
+  return true;
+}
+
+bool DualJoystickTouchContoller::JumpTakes(int finger, engine::Vector2 screenPosition) {
+  auto* jumpArea = jumpRect.get();
+  // A jump button whose picture is switched off (a lesson that has not shown it yet) takes no touch.
+  const engine::Graphic* picture = jumpArea ? jumpArea->GetComponent<engine::Graphic>() : nullptr;
+  if (picture && !picture->enabled()) return false;
+  if (!jumpArea || !jumpArea->gameObject()->activeInHierarchy() ||
+      !engine::RectTransformUtility::RectangleContainsScreenPoint(jumpArea, screenPosition))
+    return false;
+  if (ButtonCon::ButtonController* button = jumpButton.get(); button && button->isActiveAndEnabled()) {
+    jumpFinger_ = finger;
+    button->DownState();
   }
   return true;
 }

@@ -4,6 +4,7 @@
 // button. Sticks that do not stay in a fixed place jump to where the finger came down.
 #include <optional>
 
+#include "fighters/ITutorFireGate.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Graphic.h"
@@ -39,6 +40,8 @@ class DualJoystickTouchContoller : public engine::Component {
   engine::Ref<engine::RectTransform> jumpRect;
   /// While active in the hierarchy, touches are ignored.
   engine::Ref<engine::GameObject> blocker;
+  /// The first lesson's controls hint: while it locks the fire stick, right-half touches go nowhere.
+  engine::Ref<ITutorFireGate> tutor;
 
   template <class V>
   void Fields(V& v) {
@@ -51,6 +54,7 @@ class DualJoystickTouchContoller : public engine::Component {
     v("maxHeight", maxHeight);
     v("jumpRect", jumpRect);
     v("blocker", blocker);
+    v("tutor", tutor);
   }
 
   static DualJoystickTouchContoller* Instance();
@@ -72,6 +76,8 @@ class DualJoystickTouchContoller : public engine::Component {
   void HandleTouchEnded(int finger);
 
  private:
+  /// A touch that begins on the jump button presses it (true).
+  bool JumpTakes(int finger, engine::Vector2 screenPosition);
   void SetSide(bool left, bool visible);
   void ShowAt(bool left, engine::Vector2 screenPosition);
   static inline DualJoystickTouchContoller* instance_ = nullptr;

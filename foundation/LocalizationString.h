@@ -242,14 +242,21 @@ enum class LocalizationString : int {
   StarterPack,
   Press,
   Deathmatch,
-  PvE
+  PvE,
+  Skip,
+  AimAndShoot,
+  GotIt,
+  ChooseControls,
+  FixedSticks,
+  FloatingSticks,
+  SticksAndButtons
 };
 
 }  // namespace Brawler
 
 template <>
 struct Brawler::EnumNames<Brawler::LocalizationString> {
-  static constexpr std::array<const char*, 235> names = {
+  static constexpr std::array<const char*, 242> names = {
     "TermsOfUse",
     "IHaveRead",
     "Read",
@@ -484,6 +491,13 @@ struct Brawler::EnumNames<Brawler::LocalizationString> {
     "StarterPack",
     "Press",
     "Deathmatch",
-    "PvE"
+    "PvE",
+    "Skip",
+    "AimAndShoot",
+    "GotIt",
+    "ChooseControls",
+    "FixedSticks",
+    "FloatingSticks",
+    "SticksAndButtons"
   };
 };

@@ -135,8 +135,13 @@ void ResultsHandler::YouWin(bool left) {
     SetOtherLeftState(false);
   }
   if (hdm && hdm->tutorial) {
-    if (StartsWith(ActiveSceneName(), "Tutorial_3")) StartCoroutine(ChangeTimeScale());
-    else ShowGameOver();
+    if (gameOver) return;
+    if (StartsWith(ActiveSceneName(), "Tutorial_3")) {
+      StartCoroutine(ChangeTimeScale());
+    } else {
+      if (gameSettings) gameSettings->SetActive(false);
+      ShowGameOver();
+    }
     gameOver = true;
     startTimer = false;
     return;
@@ -437,6 +442,7 @@ void ResultsHandler::MatchEnd() {
     }
     if (lose) SetLoseEnergy();
   }
+  if (tutorialLevel && skipButton) skipButton->SetActive(false);
   for (Targets::Target* target : engine::FindObjectsOfType<Targets::Target>()) target->gameObject()->SetActive(false);
   if (gameOverCanvas) gameOverCanvas->SetActive(true);
   if (resultText)

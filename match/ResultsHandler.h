@@ -88,6 +88,8 @@ class ResultsHandler : public BaseViewPresenter,
   float endTimeScale = 0.2f;
   engine::Ref<Managers::HealthDamageManager> hdm;
   engine::Ref<engine::GameObject> gameSettings;
+  /// A tutorial level's skip button, hidden at the match end.
+  engine::Ref<engine::GameObject> skipButton;
   engine::Ref<engine::GameObject> inputCanvas;
   engine::Ref<engine::GameObject> HUDCanvas;
   engine::Ref<engine::GameObject> slidePanel;
@@ -167,6 +169,7 @@ class ResultsHandler : public BaseViewPresenter,
     v("endTimeScale", endTimeScale);
     v("hdm", hdm);
     v("gameSettings", gameSettings);
+    v("skipButton", skipButton);
     v("inputCanvas", inputCanvas);
     v("HUDCanvas", HUDCanvas);
     v("slidePanel", slidePanel);

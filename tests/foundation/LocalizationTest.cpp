@@ -42,8 +42,11 @@ TEST_F(LocalizationTest, CarriageReturnsAreNoPartOfTheTexts) {
 
 TEST_F(LocalizationTest, ABrokenTableIsRefusedAsAWhole) {
   const char* broken[] = {"head\nx,43,Coins\n", "head\nx,forty,Coins,Moedas\n", "head\nx,43,a,b\nx,43,c,d\n",
-                          "head\nx,0,a,b\n", "head\nx,236,a,b\n"};
-  for (const char* text : broken) {
+                          "head\nx,0,a,b\n"};
+  const std::string pastTheLastKey = "head\nx," + std::to_string(EnumCount<LocalizationString>() + 1) + ",a,b\n";
+  std::vector<const char*> cases(std::begin(broken), std::end(broken));
+  cases.push_back(pastTheLastKey.c_str());
+  for (const char* text : cases) {
     Table table;
     std::string error;
     EXPECT_FALSE(LocalizationLoader::Parse(text, table, &error)) << text;
