@@ -13,7 +13,5 @@ else
   bash "$ROOT/scripts/build.sh" "$BUILD"
 fi
 cd "$BUILD"
-# A failed test is run again, up to three tries in all: the online tests play in real time against a
-# second game process, and on a loaded machine that process can fall far enough behind to shove its
-# fighter out of reach before a punch lands. A test that fails three times fails the run.
-ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600 --repeat until-pass:3
+# Each test runs once: a test that fails now and then is a fault to find, not to retry.
+ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600

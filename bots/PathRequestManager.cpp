@@ -6,8 +6,15 @@
 
 namespace Brawler::ArtificialIntelligence::Path {
 
+namespace {
+// Requests dropped since the last manager woke: the first of a level without path finding is
+// logged, then one in a hundred.
+int droppedRequests = 0;
+}  // namespace
+
 void PathRequestManager::Awake() {
   instance = this;
+  droppedRequests = 0;
   if (!pathfinding) pathfinding = GetComponent<Pathfinding>();
 }
 
@@ -19,8 +26,7 @@ void PathRequestManager::RequestPath(PathRequest request) {
   PathRequestManager* manager = instance;
   Pathfinding* search = manager ? manager->pathfinding.get() : nullptr;
   if (!search) {
-    static int dropped = 0;
-    if (dropped++ % 100 == 0) engine::Log::Warning("A path was asked for in a level without path finding; ignored");
+    if (droppedRequests++ % 100 == 0) engine::Log::Warning("A path was asked for in a level without path finding; ignored");
     return;
   }
   search->FindPath(request, [manager](PathResult result) { manager->FinishedProcessingPath(std::move(result)); });

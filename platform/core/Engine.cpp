@@ -40,6 +40,9 @@ bool LiveOrder(const Component* a, const Component* b) {
 Engine::Engine() : scenes_(std::make_unique<SceneManagerState>(*this)) {
   previous_ = CurrentEngine();
   CurrentEngine() = this;
+  // Ids seed random draws (a fist's dice, particles) and order contact pairs: an engine that is the
+  // only one numbers its objects from 1, so a run replays alike whatever ran before it in the process.
+  if (!previous_) Object::RestartInstanceIds();
 }
 
 Engine::~Engine() {

@@ -4,11 +4,11 @@
 
 namespace engine {
 namespace {
-int NextInstanceId() {
-  static int next = 0;
-  return ++next;
-}
+int lastInstanceId = 0;
+int NextInstanceId() { return ++lastInstanceId; }
 }  // namespace
+
+void Object::RestartInstanceIds() { lastInstanceId = 0; }
 
 Object::Object() : handle_(std::make_shared<ObjectHandle>()), instanceId_(NextInstanceId()) {
   handle_->object = this;

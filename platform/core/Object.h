@@ -24,6 +24,7 @@ class Object {
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
+  /// A number of its own among the objects of this run; a run's first engine numbers from 1 again.
   int GetInstanceID() const { return instanceId_; }
 
   /// True from the call to Destroy until the object is freed at the end of the frame.
@@ -45,6 +46,7 @@ class Object {
  private:
   friend class Engine;
   friend struct ComponentAccess;
+  static void RestartInstanceIds();
   std::shared_ptr<ObjectHandle> handle_;
   int instanceId_;
   bool destroyRequested_ = false;

@@ -118,6 +118,9 @@ class MatchEndTest : public FoundationTest {
   void TearDown() override {
     StaticSettings::IsThisGameThisBot = false;
     Matches::MatchSettings::SetSessionType(GameSessionType::None);
+    // The empty stand-ins must not hide the real scenes from the tests that follow.
+    for (const char* name : {"League 1", "Load", "Tutorial_3.1", "Arena Docks"})
+      engine::SceneLibrary::UnregisterBuilder(name);
   }
 
   PlayerGlobalSettings* profile = nullptr;

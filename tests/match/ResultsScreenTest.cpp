@@ -53,6 +53,7 @@ class ResultsScreenTest : public FoundationTest {
     results->shockwaveSeconds = 1.0f;
     engine.Frame(kFrame);
   }
+  void TearDown() override { engine::SceneLibrary::UnregisterBuilder("Arena Docks"); }
   engine::Text* Label(const std::string& name) {
     auto* go = engine::GameObject::Create(name);
     go->ReplaceTransform<engine::RectTransform>();

@@ -6,7 +6,9 @@
 #   left:  one process is killed in the middle of a round, and the other wins with "Player left".
 #   alone: nobody else comes: the search times out and a bot match starts instead.
 # The rounds are made short through a copy of the assets with a shorter round time and a quicker
-# sudden death, since an online headless run keeps to real time.
+# sudden death, since an online headless run keeps to real time. The second game starts once the
+# first sits in its room, and only the lonely game's search gives up soon: on a loaded machine the
+# second game may take long to come.
 set -u
 BRAWLER="$1"
 SERVER="$2"
@@ -23,14 +25,14 @@ trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 cp -r "$ASSETS" "$WORK/assets"
-python3 - "$WORK/assets" <<'PY'
+python3 - "$WORK/assets" "$CASE" <<'PY'
 import glob, json, sys, os
 root = sys.argv[1]
 p = os.path.join(root, "Settings", "LevelSettings.json")
 s = json.load(open(p))
 s["roundTime"] = 4
 s["delayBeforeSceneLoad"] = 0.5
-s["timeToLoadSingle"] = 3
+s["timeToLoadSingle"] = 3 if sys.argv[2] == "alone" else 600
 json.dump(s, open(p, "w"), indent=1)
 p = os.path.join(root, "prefabs", "SuddenDeathStrikes.json")
 h = json.load(open(p))
@@ -58,12 +60,16 @@ game() {  # game NAME FRAMES
     --report "$WORK/$1.json" 2>"$WORK/$1.txt" &
   PIDS+=($!)
 }
+in_room() {  # in_room NAME: waits until that game sits in a room of the server
+  for _ in $(seq 1200); do grep -q "Lobby: in a room as player" "$WORK/$1.txt" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
 
 if [ "$CASE" = whole ]; then
 # A whole match: at most three rounds of about 16 s each; the runs end 75 s after they connect.
 game first 4500
 FIRST=$!
-sleep 0.5
+check "the first game is in a room" in_room first
 game second 4500
 SECOND=$!
 wait "$FIRST"; first_status=$?
@@ -110,7 +116,7 @@ if [ "$CASE" = left ]; then
 # A player who goes in the middle of a round: the other wins with "Player left".
 game leaver 100000
 LEAVER=$!
-sleep 0.5
+check "the leaving game is in a room" in_room leaver
 game stayer 3000
 STAYER=$!
 for _ in $(seq 600); do grep -q "round 1 started" "$WORK/stayer.txt" && break; sleep 0.1; done
