@@ -5,12 +5,19 @@
 // player idle), started the way `--session` starts it. Matches are random (heroes, arenas, guns),
 // so several are played and the figure is their total game time over their total frame time.
 //
+// Beside it stands the same matches' physics alone: at each second of game time the world's bodies,
+// shapes and joints are copied as they stand (engine::WorldReplica) and the copy is stepped, with
+// nothing of the game around it, as many steps as the match's world takes in that second. The ratio
+// of the two factors is the share of a match's time that Box2D takes, which compares across machines.
+//
 //   bench_matches [MATCHES [SESSION]]   (default 5 single fights and 3 deathmatches; MATCHES sets
 //                                        both; SESSION, e.g. PVEOneVSOne, plays only that kind)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,9 @@
 #include "match/MatchReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WorldReplica.h"
 #include "tests/fighters/TestTuning.h"  // ScopedDataFolder: a fresh data folder for one match
 
 namespace {
@@ -30,6 +40,7 @@ struct Session {
   const char* name;
   const char* type;
   double target;
+  double physicsShare;  // target of the real-time factor over the physics alone's (0: none)
   int matches;
 };
 
@@ -37,7 +48,35 @@ struct MatchTime {
   bool ended = false;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
+  double physicsSeconds = 0.0;  // the copies' steps
   std::string arena;
+};
+
+/// The physics alone beside a match: a copy of the world taken at each second, stepped as far as
+/// the world went in that second.
+class PhysicsAlone {
+ public:
+  /// Steps the last copy as many steps as the world took since it was made (timed), then copies
+  /// the world as it stands now (untimed).
+  void Mark(engine::PhysicsWorld* world, double& physicsSeconds) {
+    if (replica_ && world == source_) {
+      const float dt = engine::Time::fixedDeltaTime();
+      const uint64_t steps = world->stepCount() - stepsAtCopy_;
+      const auto start = std::chrono::steady_clock::now();
+      for (uint64_t i = 0; i < steps; ++i) replica_->Step(dt);
+      physicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    replica_.reset();
+    source_ = world;
+    if (!world) return;
+    replica_ = std::make_unique<engine::WorldReplica>(*world);
+    stepsAtCopy_ = world->stepCount();
+  }
+
+ private:
+  std::unique_ptr<engine::WorldReplica> replica_;
+  engine::PhysicsWorld* source_ = nullptr;
+  uint64_t stepsAtCopy_ = 0;
 };
 
 bool IsMenuScene(const std::string& name) {
@@ -66,6 +105,7 @@ MatchTime PlayMatch(const char* sessionType) {
   engine.Frame(0.0f);
   using Clock = std::chrono::steady_clock;
   const long maxFrames = static_cast<long>(kMaxMatchSeconds / kFrame);
+  PhysicsAlone physics;
   for (long frame = 0; frame < maxFrames; ++frame) {
     const bool timed = inArena;
     const auto start = Clock::now();
@@ -74,9 +114,12 @@ MatchTime PlayMatch(const char* sessionType) {
       match.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       match.gameSeconds += kFrame;
       // Asked once a second of game time: building the section is not part of the match.
-      if (frame % 60 == 0 && !Brawler::Matches::MatchReport::Section()["result"].is_null()) {
-        match.ended = true;
-        break;
+      if (frame % 60 == 0) {
+        physics.Mark(engine::PhysicsWorld::Find(), match.physicsSeconds);
+        if (!Brawler::Matches::MatchReport::Section()["result"].is_null()) {
+          match.ended = true;
+          break;
+        }
       }
     }
   }
@@ -99,13 +142,13 @@ int main(int argc, char** argv) {
   }
   const std::string only = argc > 2 ? argv[2] : "";
   const Session sessions[] = {
-      {"one against one bot match, the player idle", "PVEOneVSOne", 500.0, matches > 0 ? matches : 5},
-      {"four-fighter deathmatch, the player idle", "PVEDeathmatch", 200.0, matches > 0 ? matches : 3},
+      {"one against one bot match, the player idle", "PVEOneVSOne", 700.0, 0.5, matches > 0 ? matches : 5},
+      {"four-fighter deathmatch, the player idle", "PVEDeathmatch", 350.0, 0.0, matches > 0 ? matches : 3},
   };
   int failures = 0;
   for (const Session& session : sessions) {
     if (!only.empty() && only != session.type) continue;
-    double game = 0.0, wall = 0.0;
+    double game = 0.0, wall = 0.0, physics = 0.0;
     std::vector<double> factors;
     for (int i = 0; i < session.matches; ++i) {
       const MatchTime m = PlayMatch(session.type);
@@ -116,9 +159,11 @@ int main(int argc, char** argv) {
       }
       game += m.gameSeconds;
       wall += m.wallSeconds;
+      physics += m.physicsSeconds;
       factors.push_back(m.gameSeconds / m.wallSeconds);
-      std::printf("  %s match %d in %s: %.1f s of game time in %.3f s (%.0fx)\n", session.type, i + 1, m.arena.c_str(),
-                  m.gameSeconds, m.wallSeconds, m.gameSeconds / m.wallSeconds);
+      std::printf("  %s match %d in %s: %.1f s of game time in %.3f s (%.0fx; physics alone %.0fx)\n", session.type,
+                  i + 1, m.arena.c_str(), m.gameSeconds, m.wallSeconds, m.gameSeconds / m.wallSeconds,
+                  m.physicsSeconds > 0.0 ? m.gameSeconds / m.physicsSeconds : 0.0);
     }
     if (factors.empty()) continue;
     std::sort(factors.begin(), factors.end());
@@ -126,6 +171,11 @@ int main(int argc, char** argv) {
                 wall);
     std::printf("real-time factor %.0f (matches from %.0f to %.0f; target: at least %.0f)\n", game / wall,
                 factors.front(), factors.back(), session.target);
+    if (physics > 0.0) {
+      std::printf("physics alone %.0fx; the match runs at %.2f of it", game / physics, physics / wall);
+      if (session.physicsShare > 0.0) std::printf(" (target: at least %.2f)", session.physicsShare);
+      std::printf("\n");
+    }
   }
   return failures == 0 ? 0 : 1;
 }

@@ -264,6 +264,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   ApplyMoves(dt);
   stepping_ = true;
   world_->Step(dt, velocityIterations_, positionIterations_);
+  ++steps_;
   stepping_ = false;
   FinishMoves();
   WriteBack();
@@ -327,3 +328,11 @@ void PhysicsWorld::DeliverExits(std::vector<ContactTable::ExitNote>& exits) {
 }
 
 }  // namespace engine
+
+// Box2D times each step's phases for its profile, asking the system clock at every phase of every
+// step, and nothing here reads that profile. The library calls its timer through the dynamic
+// linker, so these definitions, linked into every program that steps a world, take the place of
+// its own: the profile reads zero and a step asks the clock nothing.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }

@@ -114,6 +114,8 @@ class PhysicsWorld : public EngineModule {
   size_t contactPairCount() const { return contacts_.pairCount(); }
   /// Length of the last physics step (for forces from impulses).
   float lastStepLength() const { return lastStep_; }
+  /// Physics steps taken since the world was made.
+  uint64_t stepCount() const { return steps_; }
 
   // --- EngineModule ---
   void OnFrameStart() override;
@@ -125,6 +127,7 @@ class PhysicsWorld : public EngineModule {
   friend class Collider2D;
   friend class Joint2D;
   friend class BuoyancyEffector2D;
+  friend class WorldReplica;
   struct Callbacks;
 
   // Bodies. The world keeps a record per body (WorldRecords.h); the body holds a pointer to it.
@@ -218,6 +221,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<BuoyancyEffector2D*> effectors_;
   ContactTable contacts_;
   float lastStep_ = 0.02f;
+  uint64_t steps_ = 0;
   bool unloading_ = false;
   bool stepping_ = false;
 };
