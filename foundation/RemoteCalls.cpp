@@ -10,7 +10,8 @@ namespace {
 
 using T = engine::NetValueType;
 
-template <class... A> RemoteCallEntry Entry(const RemoteCall<A...>& call) {
+template <class... A>
+RemoteCallEntry Entry(const RemoteCall<A...>& call) {
   return {call.name, call.target, call.Signature(), call.decider};
 }
 
@@ -28,20 +29,48 @@ bool Fits(const RemoteCallEntry& call, const engine::NetValues& arguments) {
 const std::vector<RemoteCallEntry>& RemoteCalls::All() {
   using R = RemoteCalls;
   static const std::vector<RemoteCallEntry> vocabulary = {
-      Entry(R::SetAvatar),        Entry(R::SetUpgradeSettings), Entry(R::SetReceived),
-      Entry(R::Loaded),           Entry(R::StartGame),          Entry(R::AddWinCount),
-      Entry(R::SetSuddenDeath),   Entry(R::UpdateDamageAmountNetwork), Entry(R::TakeDamageNetwork),
-      Entry(R::SetHealthNetwork), Entry(R::SetShieldNetwork),   Entry(R::MoveToTheLeft),
-      Entry(R::MoveToTheRight),   Entry(R::UseLimits),          Entry(R::FlipTransforms),
-      Entry(R::PunchNetwork),     Entry(R::DropGunOnPunch),     Entry(R::CallEmoteRPC),
-      Entry(R::CollisionControlNetwork), Entry(R::GetGun),      Entry(R::Fire),
-      Entry(R::Bullet),           Entry(R::SetBulletPropsNet),  Entry(R::SetFlippedGunHands),
-      Entry(R::SetNormalGunHands), Entry(R::SetMelee),          Entry(R::StopMelee),
-      Entry(R::HarleyHit),        Entry(R::JackShoot),          Entry(R::Teleport),
-      Entry(R::NonBulletForceNetwork), Entry(R::SelectGun),     Entry(R::SetGunActiveNetwork),
-      Entry(R::SpawnObject),      Entry(R::SetBombNetwork),     Entry(R::TurretFire),
-      Entry(R::ShootMethod),      Entry(R::ShowDeathAndExplode), Entry(R::StartMove),
-      Entry(R::ChangePos),        Entry(R::SetRandomWP),        Entry(R::SetRandomReverse),
+      Entry(R::SetAvatar),
+      Entry(R::SetUpgradeSettings),
+      Entry(R::SetReceived),
+      Entry(R::Loaded),
+      Entry(R::StartGame),
+      Entry(R::AddWinCount),
+      Entry(R::SetSuddenDeath),
+      Entry(R::UpdateDamageAmountNetwork),
+      Entry(R::TakeDamageNetwork),
+      Entry(R::SetHealthNetwork),
+      Entry(R::SetShieldNetwork),
+      Entry(R::MoveToTheLeft),
+      Entry(R::MoveToTheRight),
+      Entry(R::UseLimits),
+      Entry(R::FlipTransforms),
+      Entry(R::PunchNetwork),
+      Entry(R::DropGunOnPunch),
+      Entry(R::CallEmoteRPC),
+      Entry(R::CollisionControlNetwork),
+      Entry(R::GetGun),
+      Entry(R::Fire),
+      Entry(R::Bullet),
+      Entry(R::SetBulletPropsNet),
+      Entry(R::SetFlippedGunHands),
+      Entry(R::SetNormalGunHands),
+      Entry(R::SetMelee),
+      Entry(R::StopMelee),
+      Entry(R::HarleyHit),
+      Entry(R::JackShoot),
+      Entry(R::Teleport),
+      Entry(R::NonBulletForceNetwork),
+      Entry(R::SelectGun),
+      Entry(R::SetGunActiveNetwork),
+      Entry(R::SpawnObject),
+      Entry(R::SetBombNetwork),
+      Entry(R::TurretFire),
+      Entry(R::ShootMethod),
+      Entry(R::ShowDeathAndExplode),
+      Entry(R::StartMove),
+      Entry(R::ChangePos),
+      Entry(R::SetRandomWP),
+      Entry(R::SetRandomReverse),
   };
   return vocabulary;
 }

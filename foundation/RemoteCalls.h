@@ -27,7 +27,8 @@ enum class Decider {
 };
 
 /// One call of the vocabulary: the typed wire declaration and who decides it.
-template <class... Args> struct RemoteCall : engine::RemoteCall<Args...> {
+template <class... Args>
+struct RemoteCall : engine::RemoteCall<Args...> {
   Decider decider;
 };
 
@@ -117,8 +118,8 @@ struct RemoteCalls {
   /// Sends a call through a view that may be missing (false, with a log line, when there is none
   /// or it is not in a room); `view->Send(call, ...)` does the same for a view at hand.
   template <class... A, class... Given>
-    requires(engine::detail::ArgumentList<A...>::template Takes<Given...>())
-  static bool Send(engine::NetworkView* view, const RemoteCall<A...>& call, Given&&... arguments) {
+  requires(engine::detail::ArgumentList<A...>::template Takes<Given...>()) static bool Send(
+      engine::NetworkView* view, const RemoteCall<A...>& call, Given&&... arguments) {
     if (!view) return NoView(call.name);
     return view->Send(call, std::forward<Given>(arguments)...);
   }

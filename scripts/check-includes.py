@@ -9,7 +9,10 @@ The layers, bottom to top:
   startup     start-up and the global controller
   app         the executable
 A file may include its own folder and anything in a lower layer. tests/ and bench/ may include
-anything. Run: check-includes.py [REPOSITORY_ROOT]
+anything. Box2D stays inside platform/physics: no file elsewhere includes a Box2D header, nor a
+physics header that includes one. Each folder's CMake target links only targets of this project
+whose folders its files include (engine_<name> is platform/<name>, game_<name> is <name>).
+Run: check-includes.py [REPOSITORY_ROOT]
 """
 import os
 import re
@@ -18,6 +21,54 @@ import sys
 PLATFORM, FOUNDATION, SUBSYSTEM, STARTUP, APP = range(5)
 NOT_GAME = {"tests", "bench", "scripts", "docs", "assets", "build", "build-asan", ".ci", ".git"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.MULTILINE)
+LINK = re.compile(r'target_link_libraries\(\s*(\S+)([^)]*)\)', re.DOTALL)
+PHYSICS = "platform/physics"
+
+
+def target_folder(name):
+    """The folder of one of this project's library targets, or None for an outside library."""
+    if name.startswith("engine_"):
+        rest = name[len("engine_"):]
+        return "platform/net" if rest == "netproto" else "platform/" + rest
+    if name.startswith("game_"):
+        return name[len("game_"):]
+    return None
+
+
+def box2d_headers(root):
+    """The headers of the physics layer that include a Box2D header (they stay inside it)."""
+    private = set()
+    directory = os.path.join(root, PHYSICS)
+    for name in sorted(os.listdir(directory)):
+        if name.endswith((".h", ".hpp")):
+            with open(os.path.join(directory, name), encoding="utf-8", errors="replace") as f:
+                if any(i.startswith("box2d/") for i in SYSTEM_INCLUDE.findall(f.read())):
+                    private.add(PHYSICS + "/" + name)
+    return private
+
+
+def link_problems(root, edges):
+    """Links of a folder's target to a project target whose folder none of its files include."""
+    problems = []
+    for top in sorted(os.listdir(root)):
+        if top in NOT_GAME or top.startswith(".") or not os.path.isdir(os.path.join(root, top)):
+            continue
+        for directory, _, files in os.walk(os.path.join(root, top)):
+            if "CMakeLists.txt" not in files:
+                continue
+            folder = folder_of(os.path.relpath(os.path.join(directory, "CMakeLists.txt"), root).replace(os.sep, "/"))
+            with open(os.path.join(directory, "CMakeLists.txt"), encoding="utf-8") as f:
+                text = re.sub(r"#.*", "", f.read())
+            for target, linked in LINK.findall(text):
+                if target_folder(target) != folder:
+                    continue  # an executable or a helper target beside the folder's library
+                for name in linked.split():
+                    used = target_folder(name)
+                    if used and used != folder and used not in edges.get(folder, ()):
+                        problems.append(f"{folder}/CMakeLists.txt: {target} links {name}, but no file of {folder} "
+                                        f"includes {used}")
+    return problems
 
 
 def folder_of(path):
@@ -63,6 +114,7 @@ def find_cycle(edges):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     problems, edges, example = [], {}, {}
+    private_physics = box2d_headers(root)
     for top in sorted(os.listdir(root)):
         if top in NOT_GAME or top.startswith(".") or not os.path.isdir(os.path.join(root, top)):
             continue
@@ -74,7 +126,13 @@ def main():
                 source = folder_of(path)
                 with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                     text = f.read()
+                if source != PHYSICS:
+                    for included in SYSTEM_INCLUDE.findall(text):
+                        if included.startswith("box2d/"):
+                            problems.append(f"{path}: includes <{included}> (Box2D stays inside {PHYSICS})")
                 for included in INCLUDE.findall(text):
+                    if included in private_physics and source != PHYSICS:
+                        problems.append(f"{path}: includes {included}, which includes Box2D (it stays inside {PHYSICS})")
                     target = folder_of(included)
                     if not target or target == source or not os.path.exists(os.path.join(root, included)):
                         continue  # same folder, or a header beside the file or from a library
@@ -87,6 +145,7 @@ def main():
                         problems.append(f"{path}: includes {included}, which climbs from {source} to {target}")
                     edges.setdefault(source, set()).add(target)
                     example.setdefault((source, target), f"{path} includes {included}")
+    problems += link_problems(root, edges)
     cycle = find_cycle(edges)
     if cycle:
         steps = [example[(a, b)] for a, b in zip(cycle, cycle[1:])]

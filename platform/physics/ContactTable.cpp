@@ -8,6 +8,9 @@
 #include "platform/physics/Rigidbody2D.h"
 
 namespace engine {
+
+static_assert(ContactTable::kMaxPointsPerContact == b2_maxManifoldPoints);
+
 namespace {
 
 using physics::ColliderRecord;
@@ -65,12 +68,12 @@ void ContactTable::Begin(b2Contact* contact) {
     const b2Body* bodyB = (ca == p.a ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
     p.beginPointCount = contact->GetManifold()->pointCount;
     for (int k = 0; k < p.beginPointCount; ++k) {
-      p.beginPoints[k] = wm.points[k];
-      p.beginPointVelocities[k] =
-          bodyB->GetLinearVelocityFromWorldPoint(wm.points[k]) - bodyA->GetLinearVelocityFromWorldPoint(wm.points[k]);
+      p.beginPoints[k] = physics::ToVector(wm.points[k]);
+      p.beginPointVelocities[k] = physics::ToVector(bodyB->GetLinearVelocityFromWorldPoint(wm.points[k]) -
+                                                    bodyA->GetLinearVelocityFromWorldPoint(wm.points[k]));
     }
-    p.beginNormal = ca == p.a ? wm.normal : -wm.normal;
-    p.beginVelocity = bodyB->GetLinearVelocity() - bodyA->GetLinearVelocity();
+    p.beginNormal = physics::ToVector(ca == p.a ? wm.normal : -wm.normal);
+    p.beginVelocity = physics::ToVector(bodyB->GetLinearVelocity() - bodyA->GetLinearVelocity());
   }
 }
 
@@ -170,7 +173,7 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
   // The snapshot is stored from a to b; seen from b everything turns around.
   const float fromA = toA ? 1.0f : -1.0f;
   const bool entering = phase == Phase::Enter;
-  if (entering) out.relativeVelocity = physics::ToVector(p.beginVelocity) * fromA;
+  if (entering) out.relativeVelocity = p.beginVelocity * fromA;
   else out.relativeVelocity = rb && ob ? physics::ToVector(ob->GetLinearVelocity() - rb->GetLinearVelocity()) : Vector2{};
   for (b2Contact* c : p.contacts) {
     const b2Manifold* m = c->GetManifold();
@@ -187,7 +190,7 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
       cp.normalImpulse = m->points[k].normalImpulse;
       cp.tangentImpulse = m->points[k].tangentImpulse;
       if (entering)
-        cp.relativeVelocity = k < p.beginPointCount ? physics::ToVector(p.beginPointVelocities[k]) * fromA
+        cp.relativeVelocity = k < p.beginPointCount ? p.beginPointVelocities[k] * fromA
                                                     : out.relativeVelocity;
       else if (rb && ob)
         cp.relativeVelocity = physics::ToVector(ob->GetLinearVelocityFromWorldPoint(wm.points[k]) -
@@ -203,9 +206,9 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
     // The pair no longer touches: report where it began.
     for (int k = 0; k < p.beginPointCount; ++k) {
       ContactPoint2D cp;
-      cp.point = physics::ToVector(p.beginPoints[k]);
-      cp.normal = physics::ToVector(p.beginNormal) * -fromA;  // from the other side toward the receiver
-      cp.relativeVelocity = physics::ToVector(p.beginPointVelocities[k]) * fromA;
+      cp.point = p.beginPoints[k];
+      cp.normal = p.beginNormal * -fromA;  // from the other side toward the receiver
+      cp.relativeVelocity = p.beginPointVelocities[k] * fromA;
       cp.collider = other->component;
       cp.otherCollider = receiver->component;
       cp.rigidbody = out.rigidbody;

@@ -11,8 +11,6 @@
 // When a collider goes away (disabled, destroyed, its object switched off, its body no longer
 // simulated), RemoveCollider takes its pairs out at once and hands back the exits, which the world
 // delivers after it has finished changing the bodies.
-#include <box2d/box2d.h>
-
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -22,6 +20,8 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/WorldRecords.h"
 
+class b2Contact;
+
 namespace engine {
 
 class Collider2D;
@@ -30,6 +30,8 @@ class Rigidbody2D;
 
 class ContactTable {
  public:
+  /// The most points one fixture contact has (Box2D's manifold size).
+  static constexpr int kMaxPointsPerContact = 2;
   /// An exit owed to one side of a pair that was taken out.
   struct ExitNote {
     Ref<Collider2D> receiver;
@@ -80,10 +82,10 @@ class ContactTable {
     // velocities, and its points when the pair no longer touches by then. Directions from a to b,
     // velocities b's minus a's.
     int beginPointCount = 0;
-    b2Vec2 beginPoints[b2_maxManifoldPoints];
-    b2Vec2 beginPointVelocities[b2_maxManifoldPoints];
-    b2Vec2 beginNormal{0.0f, 0.0f};
-    b2Vec2 beginVelocity{0.0f, 0.0f};
+    Vector2 beginPoints[kMaxPointsPerContact];
+    Vector2 beginPointVelocities[kMaxPointsPerContact];
+    Vector2 beginNormal{0.0f, 0.0f};
+    Vector2 beginVelocity{0.0f, 0.0f};
   };
   enum class Phase { Enter, Stay, Exit };
   /// The component's contact-callback bit (engine::ContactCallback) of this kind and phase.
