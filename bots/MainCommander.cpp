@@ -111,7 +111,7 @@ void MainCommander::OverrideAsset() {
   values.canAttackMelee = d.canAttackMelee;
   assetManager.Override(values);
   if (Bot* b = bot.get()) {
-    b->health = d.botHealth;
+    b->SetHealth(d.botHealth);
     b->iMove.horSpeed = d.botSpeed;
   }
 }

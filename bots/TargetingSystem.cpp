@@ -20,9 +20,9 @@ bool IsDeathmatch() {
 }
 }  // namespace
 
-std::vector<Targets::Target*> TargetingSystem::Candidates() {
+std::vector<Targets::Target*> TargetingSystem::Candidates() const {
   if (ledgerFighters) return ledgerFighters();
-  if (const auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>()) return ledger->Targets();
+  if (const auto* ledger = HealthSystem::Health::LedgerOf(currentBot.get())) return ledger->Targets();
   return engine::FindObjectsOfType<Targets::Target>();
 }
 

@@ -38,8 +38,8 @@ class TargetingSystem : public engine::Component {
   engine::Component* GetShield() const;
   bool IsStart() const { return isStart; }
 
-  /// The fighters that may be targets, in ledger order.
-  static std::vector<Targets::Target*> Candidates();
+  /// The fighters that may be targets, in ledger order (the ledger this bot registered with).
+  std::vector<Targets::Target*> Candidates() const;
 
  private:
   engine::Routine WaitForFighters();

@@ -1,60 +1,58 @@
 #include "fighters/DamageEntry.h"
 
 #include "fighters/Health.h"
-#include "fighters/IOneMoreChance.h"
+#include "fighters/Hit.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
 #include "foundation/RemoteCalls.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collision2D.h"
 
 namespace Brawler::HealthSystem {
 
-bool DamageEntry::Apply(Targets::Target* dealer, IDamageable& victim, float damage, const engine::Collision2D* col,
-                        float deathForce, bool onBody) {
-  victim.SetDamageFrom(dealer);
-  if (!victim.Alive() || !NetworkAuthority::IsNetworked(victim.ThisNetworkView()))
-    return ApplyHere(dealer, victim, damage, col, deathForce, onBody);
-  if (!NetworkAuthority::IsMasterClient()) return false;
-  SendToAll(dealer, victim, damage, col, deathForce);
-  return true;
+IHealthDamageManager* DamageEntry::LedgerOf(const Hit& hit) {
+  if (IHealthDamageManager* ledger = Health::LedgerOf(hit.victim ? hit.victim->CurrentHealthUser() : nullptr))
+    return ledger;
+  return Health::LedgerOf(hit.dealer);
 }
 
-bool DamageEntry::ApplyHere(Targets::Target* dealer, IDamageable& victim, float damage, const engine::Collision2D* col,
-                            float deathForce, bool onBody) {
-  IHealthDamageManager* ledger = engine::FindObjectOfType<IHealthDamageManager>();
-  if (IOneMoreChance* offer = engine::FindObjectOfType<IOneMoreChance>()) {
-    const bool taken = offer->GetOneMoreChanse(dealer, victim.CurrentHealthUser(), damage, col, deathForce, ledger, &victim);
-    if (taken && (!dealer || dealer->TargetHealth() > 0)) return false;
+bool DamageEntry::Apply(const Hit& hit) {
+  if (!hit.victim) return false;
+  IDamageable& victim = *hit.victim;
+  victim.SetDamageFrom(hit.dealer);
+  IHealthDamageManager* ledger = LedgerOf(hit);
+  if (!victim.Alive() || !NetworkAuthority::IsNetworked(victim.ThisNetworkView())) {
+    if (ledger) return ledger->Deal(hit);
+    victim.TakeDamage(hit.damage, hit.collision, hit.deathForce);
+    return true;
   }
-  if (onBody && ledger) ledger->UpdateDamageAmount(dealer, victim.CurrentHealthUser(), damage);
-  victim.TakeDamage(damage, col, deathForce);
+  if (!NetworkAuthority::IsMasterClient()) return false;
+  SendToAll(hit, ledger);
   return true;
 }
 
-void DamageEntry::SendToAll(Targets::Target* dealer, IDamageable& victim, float damage, const engine::Collision2D* col,
-                            float deathForce) {
+void DamageEntry::SendToAll(const Hit& hit, IHealthDamageManager* ledger) {
+  IDamageable& victim = *hit.victim;
   const int victimView = victim.ThisNetworkView()->ViewId();
-  if (IHealthDamageManager* ledger = engine::FindObjectOfType<IHealthDamageManager>()) {
+  if (ledger) {
     engine::NetworkView* ledgerView = ledger->ThisNetworkView();
-    const int dealerView = NetworkAuthority::ViewIdOf(dealer);
+    const int dealerView = NetworkAuthority::ViewIdOf(hit.dealer);
     if (NetworkAuthority::IsNetworked(ledgerView)) {
       ledgerView->Send(RemoteCalls::UpdateDamageAmountNetwork, dealerView != 0 ? dealerView : kNoDealerView,
-                      victimView, damage);
+                       victimView, hit.damage);
     } else {
       engine::Log::Warning("Damage: the match ledger has no networked view; a hit on view " +
                            std::to_string(victimView) + " is not booked");
     }
   }
   engine::Vector2 point, normal;
-  if (col && col->contactCount() > 0) {
-    point = col->contacts[0].point;
-    normal = col->contacts[0].normal;
+  if (hit.collision && hit.collision->contactCount() > 0) {
+    point = hit.collision->contacts[0].point;
+    normal = hit.collision->contacts[0].normal;
   }
-  victim.ThisNetworkView()->Send(RemoteCalls::TakeDamageNetwork, damage, point, normal, deathForce,
-                                BodyIndex(victim, col));
+  victim.ThisNetworkView()->Send(RemoteCalls::TakeDamageNetwork, hit.damage, point, normal, hit.deathForce,
+                                 BodyIndex(victim, hit.collision));
 }
 
 int DamageEntry::BodyIndex(const IDamageable& victim, const engine::Collision2D* col) {

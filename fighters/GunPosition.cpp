@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fighters/Health.h"
 #include "fighters/IHeldGun.h"
 #include "fighters/InputManager.h"
 #include "fighters/MeleeCon.h"
@@ -105,10 +106,11 @@ void GunPosition::Update() {
 void GunPosition::AimAssist() {
   const Managers::InputManager* input = inputManager.get();
   if (!input || input->disableControls) return;
+  // The match's fighters, from the ledger the holder's fighter registered with; a scene without a
+  // match (the practice arena) has no ledger and aims at whatever target it holds.
   std::vector<Targets::Target*> targets;
-  if (matchTargets) targets = matchTargets();
-  else
-    for (Targets::Target* t : engine::FindObjectsOfType<Targets::Target>()) targets.push_back(t);
+  if (HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(user.get())) targets = ledger->Targets();
+  else targets = engine::FindObjectsOfType<Targets::Target>();
   Targets::Target* target = AimTarget(aimTarget, user.get(), targets);
   if (!target || !IsZero(input->Current().aim)) return;
   // Bare hands follow the fighter's facing until the stick is pressed: an idle fighter turned toward

@@ -143,8 +143,6 @@ class GunPosition : public engine::Component, public engine::NetworkRpcReceiver 
   /// multiple of 3 while it lives).
   static Targets::Target* AimTarget(engine::Ref<Targets::Target>& aimTarget, const Targets::Target* user,
                                     const std::vector<Targets::Target*>& targets);
-  /// Every target of the match; the match fills it in (the ledger's keys), else the scene's targets.
-  static inline std::function<std::vector<Targets::Target*>()> matchTargets;
   /// The held gun's object, or null.
   engine::GameObject* HeldGun() const { return gunRB ? gunRB->gameObject() : nullptr; }
 

@@ -122,6 +122,7 @@ void Health::TakeDamageBase(float damageTaken) {
   if (!floor) {
     ShowDamageNumber(d);
     health -= d;
+    onHealthSet.Invoke(health);
   }
   // 6. The specials' health thresholds.
   if (ISpecials* s = specials.get()) {
@@ -164,6 +165,12 @@ void Health::AddHealth(float amount) {
     if (health > 20) s->SetRickTeleported(false);
   }
   if (health > startHealth) health = startHealth;
+  onHealthSet.Invoke(health);
+}
+
+void Health::SetHealth(float amount) {
+  health = amount;
+  onHealthSet.Invoke(health);
 }
 
 engine::Rigidbody2D* Health::ChestRb() const {
@@ -230,9 +237,18 @@ engine::Routine Health::PoisonRoutine() {
   }
 }
 
+IHealthDamageManager* Health::LedgerOf(const Targets::Target* fighter) {
+  Health* health = fighter ? fighter->GetHealth() : nullptr;
+  return health ? health->GetHDM() : nullptr;
+}
+
 IHealthDamageManager* Health::GetHDM() {
   if (IHealthDamageManager* cached = hm.get()) return cached;
+  // Once per scene without one, and again only when the one found went away.
+  if (hmLookedUp_ && !hmFound_) return nullptr;
+  hmLookedUp_ = true;
   hm = engine::FindObjectOfType<IHealthDamageManager>();
+  hmFound_ = hm.get() != nullptr;
   return hm.get();
 }
 

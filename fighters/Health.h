@@ -59,9 +59,14 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   engine::Ref<Targets::Target> damageFrom;
   engine::Ref<IShield> hashedShield;
   engine::Ref<engine::Collider2D> hashedShieldCol;
+  /// The match's bookkeeper: set by the bookkeeper when this fighter registers with it, else looked
+  /// up in the scene once (GetHDM).
   engine::Ref<IHealthDamageManager> hm;
   /// Raised after every hit that the rule lets through.
   engine::Event<> onHealthChanged;
+  /// Raised whenever `health` changes through this component (a hit, healing, SetHealth): the
+  /// match's head-up panels follow it instead of reading the value every frame.
+  engine::Event<float> onHealthSet;
 
   template <class V>
   void Fields(V& v) {
@@ -94,7 +99,7 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   /// The damage rule: specials, shield, tutorial floor, damage number, subtraction, the specials'
   /// thresholds, bookkeeping and onHealthChanged. It never kills by itself.
   void TakeDamageBase(float damageTaken);
-  void SetHealth(float amount) { health = amount; }
+  void SetHealth(float amount);
   void AddHealth(float amount);
   float GetHealth() const { return health; }
   float GetLastDamage() const { return lastDamage; }
@@ -109,6 +114,8 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   bool IsPoisoned() const { return static_cast<bool>(poisonEffect); }
   /// The match's bookkeeper: the cached one while it exists, else the one in the scene.
   IHealthDamageManager* GetHDM();
+  /// The bookkeeper of a fighter's match (through its Health), none outside a match.
+  static IHealthDamageManager* LedgerOf(const Targets::Target* fighter);
 
  protected:
   /// The fighter body that matches the target's type (the bot's for a bot, else the player's).
@@ -121,6 +128,9 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   void ShowDamageNumber(float d);
   engine::Routine PoisonRoutine();
   std::minstd_rand random_{12345u};
+  /// The scene was searched for a bookkeeper (found or not): a scene without one is searched once.
+  bool hmLookedUp_ = false;
+  bool hmFound_ = false;
 };
 
 }  // namespace Brawler::HealthSystem

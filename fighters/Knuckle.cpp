@@ -4,6 +4,7 @@
 #include "fighters/FoundationServices.h"
 #include "fighters/GunPosition.h"
 #include "fighters/Health.h"
+#include "fighters/Hit.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
@@ -102,8 +103,12 @@ bool Knuckle::ApplyDamage(const engine::Collision2D& other) {
   if (!damageable) return false;
   if (damageable->CurrentHealthUser() == shootedUnit.get()) return false;  // its own fighter
   const auto& tuning = FoundationServices::Settings();
-  return HealthSystem::DamageEntry::Apply(shootedUnit.get(), *damageable, tuning.punchDamage, &other,
-                                          tuning.punchDeathForce, CheckBody(other.gameObject));
+  return HealthSystem::DamageEntry::Apply({.dealer = shootedUnit.get(),
+                                           .victim = damageable,
+                                           .damage = tuning.punchDamage,
+                                           .collision = &other,
+                                           .deathForce = tuning.punchDeathForce,
+                                           .onBody = CheckBody(other.gameObject)});
 }
 
 void Knuckle::Punch(GunPosition& otherGp, bool ownFighter) {

@@ -4,10 +4,10 @@
 #include "foundation/EnumNames.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RemoteCalls.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "match/MatchSettings.h"
-#include "foundation/RemoteCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkClient.h"
 

@@ -5,12 +5,14 @@
 #include "fighters/DamageEntry.h"
 #include "fighters/FoundationServices.h"
 #include "fighters/GunPosition.h"
+#include "fighters/Hit.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Player.h"
 #include "foundation/AudioManager.h"
 #include "foundation/GameSessionType.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RemoteCalls.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticSettings.h"
@@ -20,7 +22,6 @@
 #include "match/MatchRules.h"
 #include "match/MatchSettings.h"
 #include "match/MultiplayerManager.h"
-#include "foundation/RemoteCalls.h"
 #include "match/ResultsHandler.h"
 #include "match/TwoPlayerGunFix.h"
 #include "platform/core/GameObject.h"
@@ -79,6 +80,51 @@ void HealthDamageManager::Awake() {
   playerCount = ExpectedFighters(online, online ? client->CurrentRoom()->PlayerCount() : 0,
                                  static_cast<int>(Matches::MatchSettings::SessionType()), StaticSettings::botCount,
                                  storyEnemies, sceneName);
+}
+
+void HealthDamageManager::Start() { oneMoreChance = engine::FindObjectOfType<HealthSystem::IOneMoreChance>(); }
+
+void HealthDamageManager::OnDestroy() {
+  for (Entry& entry : entries) Unfollow(entry);
+}
+
+bool HealthDamageManager::Deal(const HealthSystem::Hit& hit) {
+  HealthSystem::IDamageable& victim = *hit.victim;
+  Target* taker = victim.CurrentHealthUser();
+  if (HealthSystem::IOneMoreChance* offer = oneMoreChance.get()) {
+    const bool taken =
+        offer->GetOneMoreChanse(hit.dealer, taker, hit.damage, hit.collision, hit.deathForce, this, &victim);
+    if (taken && (!hit.dealer || hit.dealer->TargetHealth() > 0)) return false;
+  }
+  if (hit.onBody) UpdateDamageAmount(hit.dealer, taker, hit.damage);
+  victim.TakeDamage(hit.damage, hit.collision, hit.deathForce);
+  return true;
+}
+
+void HealthDamageManager::Follow(Entry& entry) {
+  HealthSystem::Health* health = entry.health.healthClass.get();
+  if (!health) return;
+  health->hm = this;
+  Targets::Target* key = entry.key;
+  entry.healthListener = health->onHealthSet.Add([this, key](float value) {
+    if (Entry* followed = Find(key)) ShowHealth(*followed, value);
+  });
+  ShowHealth(entry, health->health);
+}
+
+void HealthDamageManager::Unfollow(Entry& entry) {
+  if (HealthSystem::Health* health = entry.health.healthClass.get(); health && entry.healthListener)
+    health->onHealthSet.Remove(entry.healthListener);
+  entry.healthListener = 0;
+}
+
+void HealthDamageManager::ShowHealth(Entry& entry, float health) {
+  if (Matches::HealthUI* panel = Panel(entry)) {
+    panel->FollowHealth(health, healthUpdateSpeed);
+    panel->SetHealthText(health, entry.health.lastHealth);
+  } else {
+    entry.health.lastHealth = health;
+  }
 }
 
 void HealthDamageManager::RegisterRpcs(engine::NetworkRpcs& rpcs) {
@@ -140,6 +186,7 @@ void HealthDamageManager::OnSpawn(Target* target) {
     entry.health.lastHealth = target->TargetHealth();
     entries.push_back(std::move(entry));
     if (healthUISetter) healthUISetter->SetupNewEntry(target);
+    Follow(entries.back());
     if (Matches::CameraGroupSetup* cameraGroup = Matches::CameraGroupSetup::Current()) cameraGroup->OnSpawn(target);
     return;
   }
@@ -149,6 +196,7 @@ void HealthDamageManager::OnSpawn(Target* target) {
     if (!gone) continue;
     if (entry.target && (entry.target->type != target->type || entry.target->heroType != target->heroType)) continue;
     if (entry.damage.lastHitRoutine) StopCoroutine(entry.damage.lastHitRoutine);
+    Unfollow(entry);
     entry.target = target;
     entry.key = target;
     entry.health.healthClass = target->GetHealth();
@@ -156,6 +204,7 @@ void HealthDamageManager::OnSpawn(Target* target) {
     entry.damage.lastHitRoutine = {};
     entry.deathCounted = false;
     if (healthUISetter) healthUISetter->SetupRespawn(target);
+    Follow(entry);
     if (Matches::CameraGroupSetup* cameraGroup = Matches::CameraGroupSetup::Current()) cameraGroup->OnSpawn(target);
     return;
   }
@@ -184,16 +233,6 @@ void HealthDamageManager::Update() {
     if (scene && scene->name() == "Tutorial_3.2" && currentPlayerTarg) {
       AnimateHP(currentPlayerTarg.get());
       if (HealthSystem::Health* h = currentPlayerTarg->GetHealth()) h->startHealth = 100;
-    }
-  }
-  for (Entry& entry : entries) {
-    if (!entry.health.healthClass) continue;
-    const float health = entry.health.healthClass->health;
-    if (Matches::HealthUI* panel = Panel(entry)) {
-      panel->SetFillAmount(health, healthUpdateSpeed);
-      panel->SetHealthText(health, entry.health.lastHealth);
-    } else {
-      entry.health.lastHealth = health;
     }
   }
 }

@@ -11,9 +11,11 @@
 
 #include "fighters/IHealthDamageManager.h"
 #include "fighters/Health.h"
+#include "fighters/IOneMoreChance.h"
 #include "fighters/Target.h"
 #include "match/HealthUISetter.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/net/NetworkView.h"
@@ -68,6 +70,8 @@ class HealthDamageManager : public engine::Component,
     DamageStruct damage;
     /// This fighter's death was counted (a dead body that is hit again dies no second time).
     bool deathCounted = false;
+    /// The listener on the fighter's Health that keeps its panel up to date.
+    engine::Event<float>::Id healthListener = 0;
   };
 
   // --- Fields (designer values first) ---
@@ -120,9 +124,12 @@ class HealthDamageManager : public engine::Component,
   void Construct(Matches::ResultsHandler* results, Matches::TwoPlayerGunFix* twoPlayerGunFix,
                  Matches::MultiplayerManager* mm);
   void Awake() override;
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // --- IHealthDamageManager ---
+  bool Deal(const HealthSystem::Hit& hit) override;
   void UpdateHealth(Targets::Target* targ) override;
   void UpdateDamageAmount(Targets::Target* damageDealer, Targets::Target* damageTaker, float damage) override;
   bool IsTutorial() const override { return tutorial; }
@@ -147,7 +154,7 @@ class HealthDamageManager : public engine::Component,
   /// The entry's head-up panel; none while it has no panel.
   static Matches::HealthUI* Panel(const Entry& entry);
   /// The registered fighters, in the table's order (gone ones left out).
-  std::vector<Targets::Target*> Targets() const;
+  std::vector<Targets::Target*> Targets() const override;
   Matches::DeathmatchManager& Deathmatch() { return *deathmatch; }
   Matches::ResultsHandler* Results() const { return results; }
   Matches::MultiplayerManager* Multiplayer() const { return mm; }
@@ -158,6 +165,11 @@ class HealthDamageManager : public engine::Component,
 
  private:
   void BookWithoutDealer(Targets::Target* taker, float damage);
+  /// The entry follows its fighter's Health: the fighter reaches this ledger through it, and the
+  /// panel is told each new health value.
+  void Follow(Entry& entry);
+  void Unfollow(Entry& entry);
+  void ShowHealth(Entry& entry, float health);
   void KillStatistics(Targets::Target* dealer, Targets::Target* taker, bool trapKill);
   engine::Routine ClearLastHit(Targets::Target* taker);
   bool IsLocalPlayer(const Targets::Target* target) const;
@@ -168,6 +180,8 @@ class HealthDamageManager : public engine::Component,
   Matches::MultiplayerManager* mm = nullptr;
   std::unique_ptr<Matches::DeathmatchManager> deathmatch;
   std::unique_ptr<Matches::HealthUISetter> healthUISetter;
+  /// The one-more-chance offer of the scene, looked up when the ledger starts (none: every hit applies).
+  engine::Ref<HealthSystem::IOneMoreChance> oneMoreChance;
 };
 
 }  // namespace Brawler::Managers

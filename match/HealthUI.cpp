@@ -30,6 +30,16 @@ void HealthUI::Awake() {
   if (healthIcon) healthIcon->setEnabled(true);
 }
 
+void HealthUI::Update() {
+  if (following_) SetFillAmount(followed_, followSpeed_);
+}
+
+void HealthUI::FollowHealth(float health, float speed) {
+  following_ = true;
+  followed_ = health;
+  followSpeed_ = speed;
+}
+
 void HealthUI::OnDisable() {
   if (hpS) hpS->CancelAnimations();
 }

@@ -48,6 +48,7 @@ class HealthUI : public engine::Component {
   static constexpr float kBackTime = 0.01f;
 
   void Awake() override;
+  void Update() override;
   void OnDisable() override;
 
   virtual void SetWinIcon(const std::string& sprite);
@@ -56,6 +57,16 @@ class HealthUI : public engine::Component {
   virtual void Animate(float health, float shakeValue, float shakeTime);
   /// The bars at once (a new panel).
   void SetInitialFill(float health);
+  /// From now on the bars ease toward this health each frame (the ledger tells the panel its
+  /// fighter's health whenever it changes).
+  void FollowHealth(float health, float speed);
+  /// The health the bars ease toward; negative while the panel follows none.
+  float FollowedHealth() const { return following_ ? followed_ : -1.0f; }
+
+ private:
+  bool following_ = false;
+  float followed_ = 0;
+  float followSpeed_ = 0;
 };
 
 class HealthUIDeathmatch : public HealthUI {

@@ -5,6 +5,7 @@
 
 #include "fighters/DamageEntry.h"
 #include "fighters/Health.h"
+#include "fighters/Hit.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
 #include "foundation/Online.h"
@@ -31,7 +32,7 @@ engine::Routine SuddenDeathStrikes::Strike() {
     if (alive.empty()) continue;
     Targets::Target* struck = alive[std::uniform_int_distribution<size_t>(0, alive.size() - 1)(rng)];
     ++strikes;
-    HealthSystem::DamageEntry::Apply(nullptr, *struck->GetHealth(), damage, nullptr, deathForce, true);
+    HealthSystem::DamageEntry::Apply({.victim = struck->GetHealth(), .damage = damage, .deathForce = deathForce});
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "fighters/DamageEntry.h"
 #include "fighters/FoundationServices.h"
+#include "fighters/Hit.h"
 #include "fighters/IDamageable.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics2D.h"
@@ -66,7 +67,7 @@ void Bomb::BombHit(HealthSystem::IDamageable& victim) {
   const float damage = effects ? effects->damage : 0.0f;
   const float deathForce = effects ? effects->deathForce : 0.0f;
   // No dealer: the ledger books it as the hazard's; online the master client decides for both devices.
-  if (HealthSystem::DamageEntry::Apply(nullptr, victim, damage, nullptr, deathForce, true)) ++lastBlastHits;
+  if (HealthSystem::DamageEntry::Apply({.victim = &victim, .damage = damage, .deathForce = deathForce})) ++lastBlastHits;
 }
 
 }  // namespace Brawler::Weapons

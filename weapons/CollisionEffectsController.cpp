@@ -2,6 +2,7 @@
 
 #include "fighters/DamageEntry.h"
 #include "fighters/FoundationServices.h"
+#include "fighters/Hit.h"
 #include "fighters/IDamageable.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
@@ -184,7 +185,12 @@ bool CollisionEffectsController::Deal(HealthSystem::IDamageable& victim, const e
                            NetworkAuthority::IsMasterClient();
   const float damage = Damage();
   const bool applied =
-      HealthSystem::DamageEntry::Apply(shootedUnit.get(), victim, damage, contact, DeathForce(), onBody);
+      HealthSystem::DamageEntry::Apply({.dealer = shootedUnit.get(),
+                                        .victim = &victim,
+                                        .damage = damage,
+                                        .collision = contact,
+                                        .deathForce = DeathForce(),
+                                        .onBody = onBody});
   if (applied && effects && effects->damagebleType == DamagebleType::Gun)
     WeaponReport::Hit(firedBy != WeaponType::None ? firedBy : effects->type, damage);
   return decidesHere && !applied;

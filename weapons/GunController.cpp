@@ -337,7 +337,7 @@ void GunController::SetBulletProps(CollisionEffectsController& bullet, engine::V
   bullet.firedBy = Kind();
   go->SetActive(true);
   bullet.targetTransform.clear();
-  if (auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>())
+  if (HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(holder ? holder->user.get() : nullptr))
     for (Targets::Target* t : ledger->Targets()) bullet.targetTransform.emplace_back(t);
   bullet.shootedUnit = holder ? holder->user.get() : nullptr;
   const auto* blast = go->GetComponent<ExplosionCon>();

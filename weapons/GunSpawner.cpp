@@ -4,8 +4,8 @@
 
 #include "fighters/FoundationServices.h"
 #include "fighters/NetworkAuthority.h"
-#include "match/GameplayBools.h"
 #include "foundation/RemoteCalls.h"
+#include "match/GameplayBools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

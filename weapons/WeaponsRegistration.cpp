@@ -46,12 +46,6 @@ void RegisterWeapons() {
     if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
       audio->PlayOneShotEffectsMixer(audio->audioFiles->takeGunAudio);
   };
-  GunPosition::matchTargets = []() -> std::vector<Targets::Target*> {
-    if (auto* ledger = engine::FindObjectOfType<Managers::HealthDamageManager>()) return ledger->Targets();
-    std::vector<Targets::Target*> all;
-    for (Targets::Target* t : engine::FindObjectsOfType<Targets::Target>()) all.push_back(t);
-    return all;
-  };
   Matches::MatchReport::addMore = [](nlohmann::ordered_json& section) { section["guns"] = WeaponReport::Describe(); };
 }
 

@@ -9,6 +9,7 @@
 #include "fighters/Dismemberment.h"
 #include "fighters/FoundationServices.h"
 #include "fighters/Health.h"
+#include "fighters/Hit.h"
 #include "fighters/IHealingNumbers.h"
 #include "fighters/Target.h"
 #include "tests/fighters/TestTuning.h"
@@ -32,9 +33,14 @@ class RecordedNumber : public engine::Component, public IHealingNumbers {
 class Ledger : public engine::Component, public IHealthDamageManager {
  public:
   int updates = 0;
+  bool Deal(const Hit& hit) override {
+    hit.victim->TakeDamage(hit.damage, hit.collision, hit.deathForce);
+    return true;
+  }
   void UpdateHealth(Targets::Target*) override { ++updates; }
   void UpdateDamageAmount(Targets::Target*, Targets::Target*, float) override {}
   bool IsTutorial() const override { return false; }
+  std::vector<Targets::Target*> Targets() const override { return {}; }
   engine::NetworkView* ThisNetworkView() const override { return nullptr; }
 };
 

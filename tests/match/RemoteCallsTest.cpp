@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "match/Launcher.h"
 #include "foundation/RemoteCalls.h"
+#include "match/Launcher.h"
 
 namespace Brawler::Matches {
 namespace {

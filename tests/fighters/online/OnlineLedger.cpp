@@ -1,8 +1,11 @@
 #include "tests/fighters/online/OnlineLedger.h"
 
+#include "fighters/Hit.h"
+#include "fighters/IDamageable.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
 #include "foundation/RemoteCalls.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace Brawler::Testing {
@@ -17,6 +20,14 @@ Targets::Target* TargetWithView(int viewId) {
 void OnlineLedger::UpdateDamageAmount(Targets::Target* damageDealer, Targets::Target* damageTaker, float damage) {
   bookings.push_back({NetworkAuthority::ViewIdOf(damageDealer), NetworkAuthority::ViewIdOf(damageTaker), damage});
 }
+
+bool OnlineLedger::Deal(const HealthSystem::Hit& hit) {
+  if (hit.onBody) UpdateDamageAmount(hit.dealer, hit.victim->CurrentHealthUser(), hit.damage);
+  hit.victim->TakeDamage(hit.damage, hit.collision, hit.deathForce);
+  return true;
+}
+
+std::vector<Targets::Target*> OnlineLedger::Targets() const { return engine::FindObjectsOfType<Targets::Target>(); }
 
 engine::NetworkView* OnlineLedger::ThisNetworkView() const { return GetComponent<engine::NetworkView>(); }
 

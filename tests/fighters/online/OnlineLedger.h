@@ -24,9 +24,12 @@ class OnlineLedger : public engine::Component,
   std::vector<Booking> bookings;
   int healthUpdates = 0;
 
+  bool Deal(const HealthSystem::Hit& hit) override;
   void UpdateHealth(Targets::Target*) override { ++healthUpdates; }
   void UpdateDamageAmount(Targets::Target* damageDealer, Targets::Target* damageTaker, float damage) override;
   bool IsTutorial() const override { return false; }
+  /// Every fighter of the scene, as a match without a table of its own would aim at.
+  std::vector<Targets::Target*> Targets() const override;
   engine::NetworkView* ThisNetworkView() const override;
   void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
 };
