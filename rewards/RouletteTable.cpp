@@ -59,8 +59,9 @@ void Item::DataInitialization() {
   if (StartNewWindowIfSpent(*data, length)) Write();
 }
 
-// The counters go back to the file they came from, whatever the prize became since.
-void Item::Write() { data = SaveAndLoad::SaveRewardAsset(*data, data->folderGroup); }
+// The counters go back to the file they came from, whatever the prize became since. The record stays
+// the same object, so every copy of the prize keeps seeing one set of counters.
+void Item::Write() { *data = *SaveAndLoad::SaveRewardAsset(*data, data->folderGroup); }
 
 float Item::Chance() {
   if (const RouletteModManager* mods = RouletteModManager::Instance)
@@ -94,7 +95,7 @@ void Group::GroupAssetInitialization() {
     data = SaveAndLoad::LoadRewardAsset(fresh);
   else
     data = SaveAndLoad::SaveRewardAsset(fresh);
-  if (StartNewWindowIfSpent(*data, length)) data = SaveAndLoad::SaveRewardAsset(*data);
+  if (StartNewWindowIfSpent(*data, length)) *data = *SaveAndLoad::SaveRewardAsset(*data);
   for (Item& item : itemsInGroup) {
     item.groupType = groupType;
     item.DataInitialization();
@@ -105,19 +106,19 @@ float Group::Chance() const { return Weight(max, length, k, *data); }
 
 void Group::IncrementTries() {
   ++data->tries;
-  data = SaveAndLoad::SaveRewardAsset(*data);
+  *data = *SaveAndLoad::SaveRewardAsset(*data);
 }
 
 void Group::IncrementGoods() {
   ++data->goods;
-  data = SaveAndLoad::SaveRewardAsset(*data);
+  *data = *SaveAndLoad::SaveRewardAsset(*data);
 }
 
 void Group::CheckAndSet() {
   if (data->tries < length) return;
   data->tries = 0;
   data->goods = 0;
-  data = SaveAndLoad::SaveRewardAsset(*data);
+  *data = *SaveAndLoad::SaveRewardAsset(*data);
 }
 
 }  // namespace Brawler::Roulette
