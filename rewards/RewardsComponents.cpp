@@ -5,6 +5,7 @@
 #include "rewards/DailyQuestList.h"
 #include "rewards/Roulette.h"
 #include "rewards/RouletteModManager.h"
+#include "rewards/OldRoulette.h"
 #include "rewards/RouletteTestCorner.h"
 #include "rewards/WinCharacter.h"
 
@@ -18,6 +19,9 @@ void RegisterRewardsComponents() {
   engine::RegisterComponent<Roulette::WinCharacter>("WinCharacter");
   engine::RegisterComponent<Roulette::RouletteTestCorner>("RouletteTestCorner");
   engine::RegisterComponent<Roulette::RouletteTestInstaller>("RouletteTestInstaller");
+  // The earlier roulette: nothing in play uses it, but data may name its component and installer.
+  engine::RegisterComponent<OldRoulette::Roulette>("OldRoulette");
+  engine::RegisterComponent<OldRoulette::RouletteInstaller>("RouletteInstaller");
 }
 
 }  // namespace Brawler
