@@ -84,6 +84,7 @@ check "--net offline runs" test $? -eq 0
 echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "type": "up", "finger": 0, "x": 520, "y": 144}]' >"$WORK/accept.json"
 "$BRAWLER" --headless --data-dir "$WORK/fresh" --frames 600 --input-script "$WORK/accept.json" --report "$WORK/services.json" 2>/dev/null
 check "the services report remote configuration's answer and the ad service" python3 -c "import json,sys; s=json.load(open('$WORK/services.json'))['services']; sys.exit(0 if s['remoteConfigFetched'] and s['AD_Source']==1 and s['adService']=='mediation' and s['adsInitialized'] else 1)"
-check "the consent's analytics event is a JSON line beside the data folder" python3 -c "import json,sys; lines=[json.loads(l) for l in open('$WORK/fresh-services/analytics.jsonl')]; sys.exit(0 if [l['eventId'] for l in lines]==['Tutorial:01_Accept_GDPR'] else 1)"
+# (The first tutorial, which the consent leads to, logs its own events after it.)
+check "the consent's analytics event is a JSON line beside the data folder" python3 -c "import json,sys; lines=[json.loads(l) for l in open('$WORK/fresh-services/analytics.jsonl')]; sys.exit(0 if [l['eventId'] for l in lines][:1]==['Tutorial:01_Accept_GDPR'] else 1)"
 
 checks_done

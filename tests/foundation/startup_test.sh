@@ -71,7 +71,9 @@ three_starts_keep_everything() {  # three_starts_keep_everything NAME DAMAGE-COM
   local ok=true n
   for n in 1 2 3; do
     run "$name" 600 "$WORK/accept.json"
-    [ "$(player_files "$WORK/$name")" = "$before" ] || { echo "start $n of $name lost or changed files"; ok=false; }
+    # Files the start makes (the tutorial's bot writes its difficulty record) are no loss.
+    [ -z "$(comm -23 <(sort <<<"$before") <(player_files "$WORK/$name" | sort))" ] ||
+      { echo "start $n of $name lost or changed files"; ok=false; }
     if [ -n "$damaged" ] && ! sha256sum "$WORK/$name"/Save/PlayerGlobalSettings* 2>/dev/null | grep -q "${damaged%% *}"; then
       echo "start $n of $name lost the damaged profile"; ok=false
     fi
