@@ -3,10 +3,12 @@
 // fighters booked by the ledger, the head marks and the digits of damage numbers.
 #include <gtest/gtest.h>
 
+#include "fighters/DamageEntry.h"
 #include "fighters/FightersRegistration.h"
 #include "fighters/HealingNumbers.h"
 #include "fighters/Health.h"
 #include "fighters/HealthMark.h"
+#include "fighters/Hit.h"
 #include "fighters/Player.h"
 #include "fighters/Target.h"
 #include "foundation/GameSessionType.h"
@@ -220,6 +222,32 @@ TEST_F(HealthDisplayTest, APanelShowsTheFightersOwnPortraitOrElseItsHeros) {
   ledger->OnSpawn(bot);
   EXPECT_EQ(PanelOf(player)->healthIcon->spritePath(), "sprites/Heroes/Ninja.png");
   EXPECT_EQ(PanelOf(bot)->healthIcon->spritePath(), "sprites/Heroes/Robot.png");
+}
+
+TEST_F(HealthDisplayTest, APanelIsToldEveryChangeOfItsFightersHealth) {
+  Matches::MatchSettings::SetSessionType(GameSessionType::PVEOneVSOne);
+  ledger->playerCount = 2;
+  Target* player = Fighter("Player", TargetType::Player);
+  ledger->OnSpawn(player);
+  Target* bot = Fighter("Bot", TargetType::Bot);
+  ledger->OnSpawn(bot);
+  // The fighters reach the ledger they registered with, and a hit goes through it.
+  EXPECT_EQ(HealthSystem::Health::LedgerOf(bot), ledger);
+  HealthSystem::Health* health = bot->GetHealth();
+  EXPECT_TRUE(HealthSystem::DamageEntry::Apply({.dealer = player, .victim = health, .damage = 30}));
+  EXPECT_FLOAT_EQ(ledger->Find(player)->damage.damageDealt, 30.0f);
+  HealthUI* panel = PanelOf(bot);
+  EXPECT_FLOAT_EQ(panel->FollowedHealth(), 70.0f);
+  EXPECT_EQ(panel->hp->text(), "70");
+  // Healing and a set value reach the panel too, though neither is booked.
+  health->startHealth = 100;
+  health->AddHealth(20);
+  EXPECT_FLOAT_EQ(panel->FollowedHealth(), 90.0f);
+  EXPECT_EQ(panel->hp->text(), "90");
+  health->SetHealth(40);
+  engine.RunFrames(240, kFrame);
+  EXPECT_NEAR(panel->fillImage->fillAmount(), 0.4f, 0.01f);
+  EXPECT_EQ(panel->hp->text(), "40");
 }
 
 TEST_F(HealthDisplayTest, DeathmatchPanelsShowAScoreAndEveryFighterAHealthMark) {
