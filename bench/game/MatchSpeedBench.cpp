@@ -83,6 +83,10 @@ bool IsMenuScene(const std::string& name) {
   return name == "Start" || name == "Load" || name == "Menu" || name == "MultiReset";
 }
 
+/// One frame of the match's timed span: a function of its own, so that a profiler can be told to
+/// count only these (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(engine::Engine& engine) { engine.Frame(kFrame); }
+
 /// Plays one match of this session type; only the frames from its arena's load to its result are timed.
 MatchTime PlayMatch(const char* sessionType) {
   Brawler::Testing::ScopedDataFolder data;
@@ -109,7 +113,8 @@ MatchTime PlayMatch(const char* sessionType) {
   for (long frame = 0; frame < maxFrames; ++frame) {
     const bool timed = inArena;
     const auto start = Clock::now();
-    engine.Frame(kFrame);
+    if (timed) TimedFrame(engine);
+    else engine.Frame(kFrame);
     if (timed) {
       match.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       match.gameSeconds += kFrame;
