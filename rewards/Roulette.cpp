@@ -116,6 +116,7 @@ void Roulette::Awake() {
       if (r.coin2 && r.coin2->activeSelf()) picture = "coin2";
       if (r.souls && r.souls->activeSelf()) picture = "souls";
       if (r.blood && r.blood->activeSelf()) picture = "blood";
+      if (r.prizeImg && r.prizeImg->gameObject()->activeSelf()) picture = r.prizeImg->spritePath();
       banner = {{"main", r.prizeAmountText ? r.prizeAmountText->text() : ""},
                 {"second", r.prizeAmountTextSecond ? r.prizeAmountTextSecond->text() : ""},
                 {"picture", picture},
@@ -208,7 +209,7 @@ engine::Routine Roulette::SpineIE() {
     content->SetTrigger(SpineTrigger);
     content->setSpeed(AnimationSpeed);
   }
-  SetActive(claimXTwoButton, prize_.groupType != GroupType::skins && GuideStep() > 4);
+  SetActive(claimXTwoButton, OffersDoubleClaim(prize_));
   StartCoroutine(SpineWaiter());
 }
 
@@ -249,6 +250,18 @@ void Roulette::SetupPrizeBunnerReward(const Item& item) {
   SetActive(coin2.get(), item.groupType == GroupType::coins && item.count >= 700);
   SetActive(coin1.get(), item.groupType == GroupType::coins && item.count < 700);
   SetActive(souls.get(), item.groupType == GroupType::souls);
+  // A level pack has none of the four pictures: the banner shows the prize's own.
+  const bool pack = item.groupType == GroupType::epickSkinsAndLevelPacks;
+  if (prizeImg) {
+    if (pack) prizeImg->setSpritePath(item.sprite);
+    prizeImg->gameObject()->SetActive(pack);
+  }
+}
+
+bool Roulette::OffersDoubleClaim(const Item& item) {
+  // A hero or a level pack is one thing: there is nothing to double.
+  return item.groupType != GroupType::skins && item.groupType != GroupType::epickSkinsAndLevelPacks &&
+         GuideStep() > 4;
 }
 
 void Roulette::OpenBanner(engine::AnimatedLayout* banner, Item& item) {
@@ -288,7 +301,7 @@ void Roulette::OpenBanner(engine::AnimatedLayout* banner, Item& item) {
     });
     if (r.claimXTwoButton) {
       r.claimXTwoButton->onClick.RemoveAllListeners();
-      const bool offered = ServiceContext::HasInet() && GuideStep() > 4 && shown.groupType != GroupType::skins;
+      const bool offered = ServiceContext::HasInet() && OffersDoubleClaim(shown);
       r.claimXTwoButton->gameObject()->SetActive(offered);
       if (offered) {
         r.claimXTwoButton->setInteractable(true);

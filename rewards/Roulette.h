@@ -74,6 +74,8 @@ class Roulette : public engine::Component {
   void SetupPrizeBunnerReward(const Item& item);
   void SwitchClaimX2();
   void OffClaimX2();
+  /// Whether the double claim is offered for the prize: past the guided menu, for a currency prize.
+  static bool OffersDoubleClaim(const Item& item);
 
   engine::Routine SpineIE();
   engine::Routine SpineWaiter();

@@ -341,10 +341,21 @@ def screen_prefab(start):
                       "components": [rect((0, 0.5), (0, 0.5), CARD, (PITCH * i + PITCH / 2, 0)), image(sprite="Card")],
                       "children": [{"name": "Prize", "components": [rect((0.12, 0.12), (0.88, 0.88)),
                                                                     image(sprite="CoinsSmall", raycast=False)]}]})
+    # Cards before the first and after the last keep the strip full on wide screens; the table does
+    # not dress them.
+    fillers = ["Souls", "CoinsLarge", "Energy", "Hero"]
+    for n, i in enumerate(list(range(-4, 0)) + list(range(CARDS, CARDS + 4))):
+        cards.append({"name": "Filler%d" % n,
+                      "components": [rect((0, 0.5), (0, 0.5), CARD, (PITCH * i + PITCH / 2, 0)), image(sprite="Card")],
+                      "children": [{"name": "Prize", "components": [rect((0.12, 0.12), (0.88, 0.88)),
+                                                                    image(sprite=fillers[n % 4], raycast=False)]}]})
     prize_pictures = [{"name": n, "active": False,
                        "components": [rect((0.5, 0.5), (0.5, 0.5), (150, 150), (0, 70)), image(sprite=s, raycast=False)]}
                       for n, s in [("Coin1", "CoinsSmall"), ("Coin2", "CoinsLarge"), ("Souls", "Souls"),
                                    ("Blood", "Energy")]]
+    prize_pictures.append({"name": "Prize", "active": False,
+                           "components": [rect((0.5, 0.5), (0.5, 0.5), (150, 150), (0, 70)),
+                                          image(sprite="LevelPack", raycast=False)]})
     banner = {
         "name": "PrizeBanner", "active": False,
         "components": [rect((0.5, 0.5), (0.5, 0.5), (560, 460), (0, -10)), image("#1B1240FF"),
@@ -402,6 +413,7 @@ def screen_prefab(start):
                         "winCharacter": ".", "prizeBanner": base + "PrizeBanner", "scaleAnimTime": 0.3,
                         "coin1": base + "PrizeBanner/Pictures/Coin1", "coin2": base + "PrizeBanner/Pictures/Coin2",
                         "souls": base + "PrizeBanner/Pictures/Souls", "blood": base + "PrizeBanner/Pictures/Blood",
+                        "prizeImg": base + "PrizeBanner/Pictures/Prize",
                         "prizeAmountText": base + "PrizeBanner/Main", "prizeAmountTextSecond": base + "PrizeBanner/Second",
                         "claimButton": base + "PrizeBanner/Claim", "claimXTwoButton": base + "PrizeBanner/ClaimX2"},
                        {"type": "WinCharacter", "defaultAvatar": "RouletteAvatar",

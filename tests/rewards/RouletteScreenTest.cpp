@@ -94,6 +94,7 @@ class RouletteScreenTest : public test::RouletteTest {
     screen->coin2 = engine::GameObject::Create("Coin2", banner->transform());
     screen->souls = engine::GameObject::Create("Souls", banner->transform());
     screen->blood = engine::GameObject::Create("Blood", banner->transform());
+    screen->prizeImg = engine::GameObject::Create("Prize", banner->transform())->AddComponent<engine::UiImage>();
     screen->prizeAmountText = engine::GameObject::Create("Main", banner->transform())->AddComponent<engine::Text>();
     screen->prizeAmountTextSecond =
         engine::GameObject::Create("Second", banner->transform())->AddComponent<engine::Text>();
@@ -164,16 +165,20 @@ TEST_F(RouletteScreenTest, TheBannerShowsOnePictureAndNamesThePrize) {
                        Case{GroupType::coins, RewardType::coins, 699, "Coin1", "699 Coins received!", "+699"},
                        Case{GroupType::souls, RewardType::souls, 20, "Souls", "20 Souls received!", "+20"},
                        Case{GroupType::energy, RewardType::energy, 2, "Blood", "2 Energy received!", "+2"},
-                       Case{GroupType::skins, RewardType::skins, 2, "", "1 Skin received!", ""}}) {
-    Item item = Prize(c.reward, ItemType::normal, c.count, 1);
+                       Case{GroupType::skins, RewardType::skins, 2, "", "1 Skin received!", ""},
+                       Case{GroupType::epickSkinsAndLevelPacks, RewardType::levelPacks, 1, "Prize", nullptr, ""}}) {
+    Item item = Prize(c.reward, ItemType::normal, c.count, 1, "pack.png");
     item.groupType = c.group;
     screen->OpenBanner(screen->prizeBanner.get(), item);
-    for (const char* name : {"Coin1", "Coin2", "Souls", "Blood"})
+    for (const char* name : {"Coin1", "Coin2", "Souls", "Blood", "Prize"})
       EXPECT_EQ(banner->transform()->Find(name)->gameObject()->activeSelf(), std::string(name) == c.picture)
           << c.count << " " << name;
-    EXPECT_EQ(Main(), c.main);
+    if (c.main) {
+      EXPECT_EQ(Main(), c.main);
+    }
     EXPECT_EQ(Second(), c.second);
   }
+  EXPECT_EQ(screen->prizeImg->spritePath(), "pack.png");
 }
 
 TEST_F(RouletteScreenTest, TheDoubleClaimIsOfferedOnlineAfterTheGuidedMenuForAnythingButAHero) {
@@ -184,12 +189,15 @@ TEST_F(RouletteScreenTest, TheDoubleClaimIsOfferedOnlineAfterTheGuidedMenuForAny
     bool offered;
   };
   for (const Case c : {Case{true, 5, GroupType::coins, true}, Case{false, 5, GroupType::coins, false},
-                       Case{true, 4, GroupType::coins, false}, Case{true, 5, GroupType::skins, false}}) {
+                       Case{true, 4, GroupType::coins, false}, Case{true, 5, GroupType::skins, false},
+                       Case{true, 5, GroupType::epickSkinsAndLevelPacks, false}}) {
     online = c.online;
     profile->customMenu = c.step;
     const int armed = ads->armed;
-    Item item = Drawn(c.group, c.group == GroupType::skins ? RewardType::skins : RewardType::coins,
-                      c.group == GroupType::skins ? 1 : 500);
+    const RewardType reward = c.group == GroupType::skins                     ? RewardType::skins
+                              : c.group == GroupType::epickSkinsAndLevelPacks ? RewardType::levelPacks
+                                                                              : RewardType::coins;
+    Item item = Drawn(c.group, reward, c.group == GroupType::coins ? 500 : 1);
     Open(item);
     EXPECT_EQ(screen->claimXTwoButton->gameObject()->activeSelf(), c.offered) << c.online << c.step;
     EXPECT_EQ(ads->armed - armed, c.offered ? 1 : 0);
