@@ -76,7 +76,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scene: %s\n", scene.name().c_str());
   });
 
+  // A scene whose data is damaged never runs half-built: the menu stands in for any other scene,
+  // and a broken start or menu scene ends the run with a clear message.
   const std::string first = options.scene.empty() ? Brawler::StartSceneName() : options.scene;
+  constexpr const char* kMenuScene = "Menu";
+  std::string brokenScene;
+  engine::SceneManager::sceneFailed.Add([&](const std::string& name) {
+    if (name != first && name != kMenuScene && engine::SceneLibrary::Exists(kMenuScene)) {
+      engine::Log::Error("The scene '" + name + "' is damaged and cannot be played; back to the menu");
+      engine::SceneManager::LoadScene(kMenuScene);
+      return;
+    }
+    brokenScene = name;
+    engine.RequestQuit();
+  });
   if (!engine::SceneLibrary::Exists(first)) return Fail("no scene named '" + first + "'");
   engine::SceneManager::LoadScene(first);
 
@@ -128,6 +141,8 @@ int main(int argc, char** argv) {
     last = now;
   }
   engine.NotifyQuit();
+  if (!brokenScene.empty())
+    status = Fail("the scene '" + brokenScene + "' is damaged (see the errors above); reinstall the game's assets");
 
   for (; nextShot != options.screenshotFrames.end(); ++nextShot) {
     engine::Log::Error("No screenshot of frame " + std::to_string(*nextShot) + ": the run ended at frame " +

@@ -80,6 +80,11 @@ void Health::RegisterRpcs(engine::NetworkRpcs& rpcs) {
 
 void Health::TakeDamageNetworkCall(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal,
                                    float deathForce, int bodyRBid, const engine::RpcInfo& info) {
+  if (damageTaken < 0) {
+    // A hit never heals, whoever sends it, the master client included.
+    NetworkAuthority::Refuse(info, RemoteCalls::TakeDamageNetwork.name, "negative damage would heal the fighter");
+    return;
+  }
   if (!NetworkAuthority::FromMaster(info, RemoteCalls::TakeDamageNetwork.name)) return;
   if (!NetworkAuthority::Fits(damageTaken, kMaxNetworkDamage) || !NetworkAuthority::Fits(deathForce, kMaxNetworkDamage) ||
       !NetworkAuthority::Fits(hitPoint, kMaxNetworkCoordinate) || !NetworkAuthority::Fits(normal, 2.0f)) {

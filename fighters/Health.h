@@ -116,6 +116,9 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   IHealthDamageManager* GetHDM();
   /// The bookkeeper of a fighter's match (through its Health), none outside a match.
   static IHealthDamageManager* LedgerOf(const Targets::Target* fighter);
+  /// The remote call's handler: only the master's hits count, never a negative one (it would heal).
+  void TakeDamageNetworkCall(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal, float deathForce,
+                             int bodyRBid, const engine::RpcInfo& info);
 
  protected:
   /// The fighter body that matches the target's type (the bot's for a bot, else the player's).
@@ -123,8 +126,6 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   std::minstd_rand& Random() { return random_; }
 
  private:
-  void TakeDamageNetworkCall(float damageTaken, engine::Vector2 hitPoint, engine::Vector2 normal, float deathForce,
-                             int bodyRBid, const engine::RpcInfo& info);
   void ShowDamageNumber(float d);
   engine::Routine PoisonRoutine();
   std::minstd_rand random_{12345u};

@@ -6,7 +6,9 @@ namespace Brawler {
 
 // A profile that could not be read keeps its values, and the rest of the load waits for a readable one.
 void PlayerGlobalSettings::AfterLoad(const LoadResult& result) {
-  SetEnergy(energy);  // a file may hold a negative energy; the profile never keeps less than 0
+  // A file may hold a negative energy or coin count; the profile never keeps less than 0.
+  SetEnergy(energy);
+  if (points < 0) points = 0;
   if (result.status == LoadStatus::Unreadable) return;
   if (customMenu >= 5 && tutorialsFinished >= 2 && !gdpr) {
     gdpr = true;

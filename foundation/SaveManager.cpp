@@ -1,4 +1,5 @@
 #include "foundation/SaveManager.h"
+#include "platform/core/JsonText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,7 +148,9 @@ bool SaveManager::MayHoldData(const std::string& filePath) {
 }
 
 nlohmann::ordered_json SaveManager::Decode(const std::string& fileText) {
-  nlohmann::ordered_json json = nlohmann::ordered_json::parse(cryptography->Decrypting(fileText));
+  std::string error;
+  nlohmann::ordered_json json = engine::ParseJson(cryptography->Decrypting(fileText), &error);
+  if (json.is_discarded()) throw std::runtime_error(error);
   if (!json.is_object()) throw std::runtime_error("the text is not a JSON object");
   return json;
 }

@@ -1,4 +1,5 @@
 #include "progression/UpgradesData.h"
+#include "platform/core/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,11 +244,8 @@ std::string UpgradesData::ListToText(const UpgradesList& list, bool indented) {
 }
 
 std::optional<UpgradesList> UpgradesData::ListFromText(const std::string& text, std::string* error) {
-  const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    if (error) *error = "not JSON";
-    return std::nullopt;
-  }
+  const auto json = engine::ParseJson(text, error);
+  if (json.is_discarded()) return std::nullopt;
   UpgradesList list;
   if (!PopulateReplacingLists(list, json, error)) return std::nullopt;
   return list;

@@ -103,9 +103,9 @@ void StoryBanner::Open() {
     save.rewardRecieved.assign(static_cast<size_t>(Levels()), false);
     save.loosesPerLevel.assign(static_cast<size_t>(Levels()), 0);
   }
+  if (IsOpen) return;  // opened twice, the ladder stays as it is, its start button working
   if (AdsModel* ads = AdsModel::Instance()) ads->ShowBannerAndHideOthers(BannerPlace::League, false);
   if (settings_->startButton) settings_->startButton->setInteractable(false);
-  if (IsOpen) return;
   save.blockAdAfterOneAd = false;
   if (SaveFile* file = SaveFile::Instance()) {
     file->Save();

@@ -4,6 +4,7 @@
 
 #include "foundation/SaveFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "services/AnalyticsModuleManager.h"
 #include "services/AttributionController.h"
 #include "services/FacebookController.h"
@@ -52,7 +53,15 @@ void AnalyticsController::Awake() {
   for (int rank = 1; rank <= 20; ++rank) service->SetCustomDimension01("PVPRank_" + TwoDigits(rank));
   for (int rank = 21; rank <= 25; ++rank) service->SetCustomDimension02("PVPRank_" + TwoDigits(rank));
   service->SetBuild(appVersion);
-  service->Initialize();
+  // Nothing is sent before the player consents: until then the events wait in memory.
+  if (ServiceContext::ConsentGiven()) service->Initialize();
+  else StartCoroutine(InitializeOnConsent());
+}
+
+engine::Routine AnalyticsController::InitializeOnConsent() {
+  co_await engine::Until([] { return ServiceContext::ConsentGiven(); });
+  engine::Log::Info("AnalyticsController: consent given; the events are sent from now on");
+  if (engine::AnalyticsService* service = Service()) service->Initialize();
 }
 
 void AnalyticsController::SendDesignEvent(const std::string& text, std::optional<double> value) {

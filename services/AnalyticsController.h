@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/services/AnalyticsService.h"
 
 namespace Brawler {
@@ -107,6 +108,8 @@ class AnalyticsController : public engine::Component {
   static inline std::function<int()> activeSceneBuildIndex;
 
   void Awake() override;
+  /// Starts sending (with the events held so far) once the player has consented.
+  engine::Routine InitializeOnConsent();
 
   // Design events with a fixed text.
   void IncrementPVPPlays();

@@ -16,6 +16,7 @@ void RemoteConfig::Awake() {
     return;
   }
   engine::RemoteConfigService& service = module->remoteConfig();
+  service.SetValidator(&RemoteConfig::Accepts);
   service.fetchCompleted.Add(&RemoteConfig::ApplyRemoteSettings);
   service.FetchConfigs();
 }
@@ -25,13 +26,26 @@ engine::Routine RemoteConfig::Defaults() {
   ApplyRemoteSettings(engine::RemoteConfigResponse{});
 }
 
+bool RemoteConfig::IsAdSource(const nlohmann::ordered_json& value) {
+  return value.is_number_integer() && value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+}
+
+bool RemoteConfig::Accepts(const nlohmann::ordered_json& appConfig, std::string* error) {
+  const auto it = appConfig.find("AD_Source");
+  if (it != appConfig.end() && !IsAdSource(*it)) {
+    if (error) *error = "\"AD_Source\" is not an integer";
+    return false;
+  }
+  return true;
+}
+
 void RemoteConfig::ApplyRemoteSettings(const engine::RemoteConfigResponse& configResponse) {
   int value = 1;
   const auto& appConfig = configResponse.appConfig;
   if (appConfig.is_object()) {
     const auto it = appConfig.find("AD_Source");
     if (it != appConfig.end()) {
-      if (it->is_number_integer() && it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX)
+      if (IsAdSource(*it))
         value = static_cast<int>(it->get<int64_t>());
       else
         engine::Log::Warning("RemoteConfig: \"AD_Source\" is not an integer; 1 is used");

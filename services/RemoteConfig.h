@@ -22,6 +22,10 @@ class RemoteConfig : public engine::Component {
   void Awake() override;
   /// Reads the integer "AD_Source" (default 1) of an answer, cached and default ones alike.
   static void ApplyRemoteSettings(const engine::RemoteConfigResponse& configResponse);
+  /// Whether a value can be "AD_Source": an integer that fits an int.
+  static bool IsAdSource(const nlohmann::ordered_json& value);
+  /// Whether the game takes an answer's values: "AD_Source", when there, is an integer.
+  static bool Accepts(const nlohmann::ordered_json& appConfig, std::string* error);
 
  private:
   engine::Routine Defaults();

@@ -19,5 +19,8 @@ class Assets {
 
 /// Reads a whole file; nothing when it can't be opened.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+/// Reads a regular file of at most `maxBytes`; a FIFO, a device or a folder in its place is refused at
+/// once (never waited on), with the reason in *error.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string* error);
 
 }  // namespace engine

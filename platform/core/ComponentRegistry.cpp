@@ -1,4 +1,5 @@
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/JsonText.h"
 
 #include <unordered_map>
 
@@ -45,9 +46,10 @@ std::shared_ptr<const nlohmann::ordered_json> ParseFile(const std::string& path)
     Log::Error("Cannot read " + path);
     return nullptr;
   }
-  auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+  std::string why;
+  auto j = ParseJson(*text, &why);
   if (j.is_discarded()) {
-    Log::Error("Broken JSON in " + path);
+    Log::Error("Broken JSON in " + path + ": " + why);
     return nullptr;
   }
   if (!j.is_object()) {

@@ -1,4 +1,5 @@
 #include "platform/core/Scene.h"
+#include "platform/core/JsonText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 namespace engine {
 
 Event<Scene&, LoadSceneMode> SceneManager::sceneLoaded;
+Event<const std::string&> SceneManager::sceneFailed;
 Event<Scene&> SceneManager::sceneUnloaded;
 
 namespace {
@@ -49,7 +51,7 @@ std::vector<std::string> ReadBuildList(const std::string& path) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json doc = ParseJson<nlohmann::json>(text.str());
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     Log::Error("Scene build list '" + path + "': expected {\"scenes\": [...]}");
     return names;
@@ -212,7 +214,10 @@ void SceneManagerState::Perform(const Request& r) {
   bool built = SceneLibrary::Build(r.name, *scene);
   buildTarget_ = previousTarget;
   --building_;
-  if (!built) Log::Error("Scene '" + r.name + "' loaded with errors");
+  if (!built) {
+    Log::Error("Scene '" + r.name + "' loaded with errors");
+    SceneManager::sceneFailed.Invoke(r.name);
+  }
 
   // Objects holding early components (a lower execution order) wake first.
   auto roots = scene->GetRootGameObjects();

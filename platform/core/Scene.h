@@ -138,6 +138,9 @@ class SceneManager {
   /// Raised after a scene's objects have woken.
   static Event<Scene&, LoadSceneMode> sceneLoaded;
   static Event<Scene&> sceneUnloaded;
+  /// Raised, before sceneLoaded, when a scene's data could not be read or built (a damaged file):
+  /// what it holds is half a scene at best.
+  static Event<const std::string&> sceneFailed;
 };
 
 }  // namespace engine

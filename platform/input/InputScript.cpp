@@ -1,4 +1,6 @@
 #include "platform/input/InputScript.h"
+#include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 
 #include <cmath>
 #include <fstream>
@@ -111,9 +113,10 @@ const char* TypeName(InputScript::Type type) {
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
-  json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  json doc = engine::ParseJson<json>(text, &why);
   if (doc.is_discarded()) {
-    Fail(error, "not valid JSON");
+    Fail(error, "not valid JSON (" + why + ")");
     return std::nullopt;
   }
   if (!doc.is_array()) {
@@ -169,24 +172,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
   const std::string where = "input script '" + path + "': ";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Fail(error, where + "cannot be opened");
+  std::string reason;
+  const auto read = engine::ReadRegularFile(path, kMaxFileBytes, &reason);
+  if (!read) {
+    // A FIFO or a device in its place is refused at once, never waited on.
+    if (reason.rfind("larger than", 0) == 0) Fail(error, where + "is " + reason);
+    else if (reason == "not a regular file") Fail(error, where + "is not a regular file");
+    else Fail(error, where + "cannot be opened");
     return std::nullopt;
   }
-  std::string text;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-      Fail(error, where + "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-      return std::nullopt;
-    }
-  }
-  if (in.bad()) {
-    Fail(error, where + "cannot be read");
-    return std::nullopt;
-  }
+  const std::string& text = *read;
   std::string why;
   auto script = Parse(text, &why);
   if (!script) Fail(error, where + why);

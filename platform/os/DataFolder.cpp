@@ -173,6 +173,15 @@ bool DataFolder::Ensure(std::string* error) {
   if (!fs::is_directory(path, ec)) return Report(error, "cannot create data folder " + path + ": it is not a folder");
   if (HasMarker(path)) return true;
   std::string reason;
+  struct stat marker {};
+  const std::string markerPath = path + "/" + MarkerName;
+  if (lstat(markerPath.c_str(), &marker) == 0) {
+    // The folder looks like the game's, but its marker is not a plain file.
+    const char* what = S_ISDIR(marker.st_mode) ? "a folder" : S_ISLNK(marker.st_mode) ? "a link" : "not a plain file";
+    return Report(error, "data folder " + path + " looks like the game's, but its marker " + markerPath + " is " +
+                             what + ", so it is damaged; if this is the game's folder, delete " + markerPath +
+                             " and put an empty plain file of that name in its place, then start again");
+  }
   if (!IsEmptyFolder(path, reason)) {
     if (!reason.empty()) return Report(error, "cannot read data folder " + path + ": " + reason);
     return Report(error, "data folder " + path + " already holds files but no " + MarkerName +

@@ -1,4 +1,6 @@
 #include "platform/os/PreferenceStore.h"
+#include "platform/core/JsonText.h"
+#include "platform/core/Assets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,21 +37,13 @@ void PreferenceStore::Load() {
   dirty = false;
   if (filePath.empty()) return;
   std::error_code ec;
-  if (!std::filesystem::exists(filePath, ec)) return;
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) {
-    std::cerr << "[PlayerPrefs] cannot read " << filePath << "; starting with no preferences\n";
-    return;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > MaxFileSize) return LogDamaged(filePath, "too large");
-  in.seekg(0, std::ios::beg);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in.read(text.data(), size)) return LogDamaged(filePath, "cannot be read whole");
+  if (!std::filesystem::exists(std::filesystem::symlink_status(filePath, ec))) return;
+  std::string why;
+  const auto text = engine::ReadRegularFile(filePath, static_cast<std::size_t>(MaxFileSize), &why);
+  if (!text) return LogDamaged(filePath, why);
 
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return LogDamaged(filePath, "not JSON");
+  const nlohmann::json root = engine::ParseJson<nlohmann::json>(*text, &why);
+  if (root.is_discarded()) return LogDamaged(filePath, why);
   if (!root.is_object()) return LogDamaged(filePath, "not a JSON object");
   for (const auto& [key, value] : root.items()) {
     if (!FitsInt(value)) {

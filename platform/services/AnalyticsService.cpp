@@ -28,7 +28,7 @@ void AnalyticsService::Initialize() {
 
 void AnalyticsService::Send(nlohmann::ordered_json event) {
   if (!initialized_) {
-    held_.push_back(std::move(event));
+    if (held_.size() < kMaxHeldEvents) held_.push_back(std::move(event));
     return;
   }
   if (!sink_) return;

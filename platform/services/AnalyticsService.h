@@ -68,6 +68,8 @@ class AnalyticsService {
   std::string dimension01_, dimension02_;
   bool initialized_ = false;
   std::vector<nlohmann::ordered_json> held_;
+  /// Events kept before Initialize; later ones are dropped.
+  static constexpr std::size_t kMaxHeldEvents = 1000;
   std::map<std::string, std::chrono::steady_clock::time_point> timers_;
 };
 

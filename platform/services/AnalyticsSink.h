@@ -1,6 +1,5 @@
 #pragma once
 // Where analytics events end up: one JSON object per event.
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,21 @@ class AnalyticsSink {
 };
 
 /// Appends each event as one line of JSON (JSON Lines) to a file, flushed at once so that a crash
-/// loses at most the line being written. A file that cannot be opened is reported once and the
-/// events are dropped.
+/// loses at most the line being written. Only a regular file is written: a link (never followed out
+/// of its folder), a FIFO or anything else in its place, or a file that cannot be opened, is reported
+/// once and the events are dropped.
 class JsonLinesAnalyticsSink : public AnalyticsSink {
  public:
   explicit JsonLinesAnalyticsSink(std::string path);
+  ~JsonLinesAnalyticsSink() override;
+  JsonLinesAnalyticsSink(const JsonLinesAnalyticsSink&) = delete;
+  JsonLinesAnalyticsSink& operator=(const JsonLinesAnalyticsSink&) = delete;
   void Write(const nlohmann::ordered_json& event) override;
   const std::string& path() const { return path_; }
 
  private:
   std::string path_;
-  std::ofstream out_;
+  int fd_ = -1;
   bool failed_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/services/RemoteConfigService.h"
+#include "platform/core/JsonText.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -67,9 +69,10 @@ void RemoteConfigService::SetSettings(RemoteConfigSettings settings) {
 }
 
 std::optional<nlohmann::ordered_json> RemoteConfigService::ParseAnswer(const std::string& text, std::string* error) {
-  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  std::string why;
+  auto json = ParseJson(text, &why);
   if (json.is_discarded()) {
-    if (error) *error = "the answer is not JSON";
+    if (error) *error = "the answer is not usable JSON (" + why + ")";
     return std::nullopt;
   }
   if (!json.is_object() || !json.contains("appConfig") || !json["appConfig"].is_object()) {
@@ -77,6 +80,22 @@ std::optional<nlohmann::ordered_json> RemoteConfigService::ParseAnswer(const std
     return std::nullopt;
   }
   return json["appConfig"];
+}
+
+std::optional<nlohmann::ordered_json> RemoteConfigService::Accepted(const std::string& text,
+                                                                    std::string* error) const {
+  auto values = ParseAnswer(text, error);
+  if (values && validator_ && !validator_(*values, error)) return std::nullopt;
+  return values;
+}
+
+std::optional<std::string> RemoteConfigService::CacheText(const nlohmann::ordered_json& appConfig,
+                                                          std::size_t maxBytes) {
+  std::string text =
+      nlohmann::ordered_json{{"appConfig", appConfig}}.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+      "\n";
+  if (text.size() > maxBytes) return std::nullopt;
+  return text;
 }
 
 std::string RemoteConfigService::CachePath() const {
@@ -91,10 +110,15 @@ void RemoteConfigService::LoadCache() {
   if (lastGood_) return;
   const std::string path = CachePath();
   if (path.empty()) return;
-  auto text = ReadWholeFile(path);
-  if (!text) return;
   std::string error;
-  if (auto values = ParseAnswer(*text, &error))
+  auto text = ReadRegularFile(path, settings_.maxBodyBytes, &error);
+  if (!text) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+      Log::Warning("remote configuration: the kept copy " + path + " is unusable (" + error + "); ignored");
+    return;
+  }
+  if (auto values = Accepted(*text, &error))
     lastGood_ = std::move(values);
   else
     Log::Warning("remote configuration: the kept copy " + path + " is unusable (" + error + "); ignored");
@@ -105,8 +129,12 @@ void RemoteConfigService::StoreCache(const nlohmann::ordered_json& appConfig) {
   const std::string path = CachePath();
   if (path.empty()) return;
   std::string error;
-  if (!ServicesFolder::Ensure(&error) ||
-      !AtomicFile::Write(path, nlohmann::ordered_json{{"appConfig", appConfig}}.dump(2) + "\n", &error))
+  const auto text = CacheText(appConfig, settings_.maxBodyBytes);
+  if (!text) {
+    Log::Warning("remote configuration: the answer is too large to keep a copy of");
+    return;
+  }
+  if (!ServicesFolder::Ensure(&error) || !AtomicFile::Write(path, *text, &error))
     Log::Warning("remote configuration: the good copy could not be kept: " + error);
 }
 
@@ -127,7 +155,9 @@ void RemoteConfigService::FetchConfigs() {
     Finish(std::nullopt, "the HTTP client could not start");
     return;
   }
-  const long timeoutMs = settings_.timeoutSeconds > 0 ? static_cast<long>(settings_.timeoutSeconds * 1000) : 5000;
+  // A setting out of reason is clamped: between a tenth of a second and a minute.
+  const float timeout = settings_.timeoutSeconds > 0 ? std::clamp(settings_.timeoutSeconds, 0.1f, 60.0f) : 5.0f;
+  const long timeoutMs = static_cast<long>(timeout * 1000);
   curl_easy_setopt(t->easy, CURLOPT_URL, source.c_str());
   curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -152,8 +182,9 @@ void RemoteConfigService::Poll() {
       return;
     }
     if (std::filesystem::path(path).is_relative()) path = Assets::Path(path);
-    auto text = ReadWholeFile(path);
-    Finish(text, text ? "" : "cannot read " + path);
+    std::string why;
+    auto text = ReadRegularFile(path, settings_.maxBodyBytes, &why);
+    Finish(text, text ? "" : "cannot read " + path + " (" + why + ")");
     return;
   }
   int running = 0;
@@ -184,7 +215,7 @@ void RemoteConfigService::Finish(std::optional<std::string> body, std::string er
   pending_ = false;
   RemoteConfigResponse response;
   if (body) {
-    if (auto values = ParseAnswer(*body, &error)) {
+    if (auto values = Accepted(*body, &error)) {
       // Only a fetched answer is worth keeping; a local file is there next time anyway.
       if (transferred)
         StoreCache(*values);

@@ -8,6 +8,7 @@
 //
 // A configuration is a JSON object holding the object "appConfig" with the values by key.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,13 @@ class RemoteConfigService {
   /// Reads a configuration text: the "appConfig" object, or nothing with the reason.
   static std::optional<nlohmann::ordered_json> ParseAnswer(const std::string& text, std::string* error);
 
+  /// What the game accepts of a configuration; an answer it rejects is neither used nor kept as the
+  /// last good copy. Unset, every configuration object is accepted.
+  using Validator = std::function<bool(const nlohmann::ordered_json& appConfig, std::string* error)>;
+  void SetValidator(Validator validator) { validator_ = std::move(validator); }
+  /// The kept copy's text: compact, and never more than an answer may be.
+  static std::optional<std::string> CacheText(const nlohmann::ordered_json& appConfig, std::size_t maxBytes);
+
  private:
   struct Transfer;
   void Finish(std::optional<std::string> body, std::string error, bool transferred = false);
@@ -82,6 +90,9 @@ class RemoteConfigService {
   bool cacheRead_ = false;
   std::unique_ptr<Transfer> transfer_;
   std::optional<nlohmann::ordered_json> lastGood_;
+  Validator validator_;
+  /// The answer's values when the text reads and the game accepts them.
+  std::optional<nlohmann::ordered_json> Accepted(const std::string& text, std::string* error) const;
 };
 
 const char* ToString(RemoteConfigOrigin origin);

@@ -15,6 +15,7 @@
 #include "tests/fighters/TestTuning.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace Brawler::HealthSystem {
@@ -138,6 +139,14 @@ TEST_F(HealthTest, HitOfZeroShowsNothingButIsBookedAndAnnounced) {
   EXPECT_EQ(health->GetHealth(), 100);
   EXPECT_EQ(ledger->updates, 1);
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(HealthTest, ANegativeHitFromTheNetworkIsRefusedAndHealsNobody) {
+  health->SetHealth(40);
+  engine::LogCapture log;
+  health->TakeDamageNetworkCall(-60, {}, {}, 0, 0, engine::RpcInfo{1, 1});
+  EXPECT_EQ(health->GetHealth(), 40);
+  EXPECT_TRUE(log.Contains("negative damage would heal the fighter"));
 }
 
 TEST_F(HealthTest, OverkillShowsTheHealthThatWasLeft) {

@@ -192,5 +192,13 @@ TEST_F(RoundTripTest, ANegativeEnergyInAFileIsTakenAsNone) {
   EXPECT_EQ(profile->Energy(), 0);
 }
 
+TEST_F(RoundTripTest, ANegativeCoinCountInAFileIsTakenAsNone) {
+  WriteBytes(folder / "Save/PlayerGlobalSettings", MD5Cryptography().Encrypting(R"({"points": -250, "energy": 4})"));
+  PlayerGlobalSettings* profile = PlayerGlobalSettings::CreateInstance();
+  EXPECT_EQ(profile->LastLoad().status, LoadStatus::Loaded);
+  EXPECT_EQ(profile->points, 0);
+  EXPECT_EQ(profile->Energy(), 4);
+}
+
 }  // namespace
 }  // namespace Brawler

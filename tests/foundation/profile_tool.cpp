@@ -1,9 +1,16 @@
 // Writes an enciphered player profile for the start-up script test:
 //   profile_tool DATA_DIR tutorialsFinished=2 customMenu=5 gdpr=true
 //   profile_tool DATA_DIR --raw TEXT      (TEXT enciphered as it is, JSON or not)
+//   profile_tool DATA_DIR --check      (every record reads; prints the coins)
+//   profile_tool DATA_DIR --raw @FILE [RECORD]   (the text of FILE, into the record RECORD of "Save/")
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "foundation/FileCodecs.h"
 #include "foundation/MD5Cryptography.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveManager.h"
@@ -11,6 +18,48 @@
 
 namespace {
 class ProfileFile : public Brawler::SavedFields<Brawler::PlayerGlobalSettingsData> {};
+
+// Any record: whatever JSON object the file holds.
+class AnyRecord : public Brawler::SavedRecord {
+ public:
+  nlohmann::ordered_json json;
+  nlohmann::ordered_json ToSaveJson() const override { return json; }
+  bool PopulateFromSaveJson(const nlohmann::ordered_json& j, std::string*) override {
+    json = j;
+    return true;
+  }
+};
+
+// Reads every record of the data folder as the game would; prints the coins, fails when one does not
+// read as it stands (a missing record is fine).
+int Check(const std::string& folder) {
+  struct Entry {
+    std::string path;
+    std::shared_ptr<Brawler::ICryptographyHandler> codec;
+  };
+  const std::vector<Entry> records = {
+      {folder + "/Save/PlayerGlobalSettings", std::make_shared<Brawler::MD5Cryptography>()},
+      {folder + "/Save/Settings.asset", std::make_shared<Brawler::MD5Cryptography>()},
+      {folder + "/Save/UpgradesData", std::make_shared<Brawler::MD5Cryptography>()},
+      {folder + "/Save/LocalStatsData", std::make_shared<Brawler::MD5Cryptography>()},
+      {folder + "/DailyQuests/dailyQuestData.json", std::make_shared<Brawler::PlainText>()},
+      {folder + "/AIEasy", std::make_shared<Brawler::BinaryWrapped>()}};
+  int status = 0;
+  long points = -1;
+  for (const Entry& e : records) {
+    Brawler::SaveManager saver = Brawler::SaveManager::ForFile(e.path, e.codec);
+    AnyRecord record;
+    const Brawler::LoadResult result = saver.Load(record);
+    if (result.status != Brawler::LoadStatus::Loaded && result.status != Brawler::LoadStatus::Missing) {
+      std::fprintf(stderr, "profile_tool: %s does not read (%s): %s\n", e.path.c_str(), Brawler::ToString(result.status),
+                   result.error.c_str());
+      status = 1;
+    }
+    if (e.path.ends_with("PlayerGlobalSettings") && record.json.contains("points")) points = record.json["points"];
+  }
+  std::printf("%ld\n", points);
+  return status;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -18,17 +67,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: profile_tool DATA_DIR [field=value]...\n");
     return 2;
   }
+  if (argc == 3 && std::string(argv[2]) == "--check") return Check(argv[1]);
   engine::DataFolder::Set(argv[1]);
   std::string error;
   if (!engine::DataFolder::Ensure(&error)) {
     std::fprintf(stderr, "profile_tool: %s\n", error.c_str());
     return 2;
   }
-  if (argc == 4 && std::string(argv[2]) == "--raw") {
-    Brawler::SaveManager saver(Brawler::PlayerGlobalSettings::FileName);
+  if ((argc == 4 || argc == 5) && std::string(argv[2]) == "--raw") {
+    Brawler::SaveManager saver(argc == 5 ? argv[4] : Brawler::PlayerGlobalSettings::FileName);
+    std::string plain = argv[3];
+    if (!plain.empty() && plain[0] == '@') {  // the text of a file
+      std::ifstream in(plain.substr(1), std::ios::binary);
+      plain.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::FILE* out = std::fopen(saver.FilePath().c_str(), "wb");
     if (!out) return 1;
-    const std::string text = Brawler::MD5Cryptography().Encrypting(argv[3]);
+    const std::string text = Brawler::MD5Cryptography().Encrypting(plain);
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     return std::fclose(out) == 0 && written ? 0 : 1;
   }

@@ -7,6 +7,10 @@ BRAWLER="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
+# The player consents at a first start (the accept button of the consent panel), so that analytics runs.
+echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "type": "up", "finger": 0, "x": 520, "y": 144}]' >"$WORK/accept.json"
+consented() { "$BRAWLER" --headless --data-dir "$1" --frames 300 --input-script "$WORK/accept.json" 2>/dev/null; }
+for run in pve dm league; do consented "$WORK/$run"; done
 
 # Two or three rounds of about 70 s each, plus the lobby, the countdowns and the slides: 17000 frames of 1/60 s.
 "$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 17000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
@@ -46,6 +50,8 @@ assert m["energy"] == (5 if won else 4), m
 PY
 
 "$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 600 --report "$WORK/story.json" 2>>"$WORK/err.txt"
+check "a session on a new profile, with no consent given, sends no analytics event" \
+  test ! -s "$WORK/story-services/analytics.jsonl"
 check "a story session starts the ladder's first level" python3 - "$WORK/story.json" <<'PY'
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]

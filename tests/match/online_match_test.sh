@@ -55,6 +55,13 @@ for _ in $(seq 50); do grep -q "^listening on" "$WORK/server.txt" && break; slee
 PORT=$(grep -o "^listening on [0-9.]*:[0-9]*" "$WORK/server.txt" | sed 's/.*://')
 check "the room server listens on a free loopback port" test -n "$PORT"
 
+# Each player has consented at a first start (the accept button of the consent panel), so that
+# analytics runs; done before any game connects.
+echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "type": "up", "finger": 0, "x": 520, "y": 144}]' >"$WORK/accept.json"
+for name in first second leaver stayer alone; do
+  "$BRAWLER" --headless --data-dir "$WORK/$name" --frames 300 --input-script "$WORK/accept.json" 2>/dev/null
+done
+
 game() {  # game NAME FRAMES
   "$BRAWLER" --headless --data-dir "$WORK/$1" --session PVPOneVSOne --server "127.0.0.1:$PORT" --frames "$2" \
     --report "$WORK/$1.json" 2>"$WORK/$1.txt" &

@@ -154,6 +154,16 @@ TEST_F(StoryLadderTest, AFirstOpeningFillsTheListsAndPutsTheHeroUnderTheFirstCar
   EXPECT_FALSE(installer->bannerSettings.panel->activeSelf());
 }
 
+TEST_F(StoryLadderTest, OpeningTheOpenLadderAgainLeavesItsStartButtonWorking) {
+  Banner().Open();
+  RunWhileMoving();
+  ASSERT_TRUE(installer->bannerSettings.startButton->interactable());
+  Banner().Open();
+  RunWhileMoving();
+  EXPECT_TRUE(Banner().IsBannerOpen());
+  EXPECT_TRUE(installer->bannerSettings.startButton->interactable());
+}
+
 TEST_F(StoryLadderTest, AfterAWinTheHeroWaitsForTheRewardThenWalksUpOneCard) {
   Won(4);  // levels 0..3 won; level 1's souls not yet taken
   Progress().ShowAnimationUp = Progress().ShowBanner = true;

@@ -97,7 +97,7 @@ TEST_F(RemoteConfigTest, AGoodAnswerIsAppliedAndKept) {
   EXPECT_TRUE(RemoteConfig::fetched);
   EXPECT_EQ(RemoteConfig::AD_Source, 2);
   ASSERT_TRUE(test::Exists(CacheFile()));
-  EXPECT_NE(test::ReadBytes(CacheFile()).find("\"AD_Source\": 2"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(CacheFile()), "{\"appConfig\":{\"AD_Source\":2}}\n") << "kept compactly";
 
   answer = Fetch(Server().Url("/zero"));
   ASSERT_TRUE(answer);
@@ -154,6 +154,19 @@ TEST_F(RemoteConfigTest, BadAnswersFallBackToTheLastGoodCopy) {
   auto answer = Fetch("http://127.0.0.1:1/config");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->origin, engine::RemoteConfigOrigin::Cached);
+}
+
+TEST_F(RemoteConfigTest, ADeepOrWrongAnswerIsRefusedAndNeverKept) {
+  ASSERT_GT(Server().port, 0) << "the test server did not start";
+  ASSERT_TRUE(Fetch(Server().Url("/good")));
+  const std::string kept = test::ReadBytes(CacheFile());
+  for (const char* path : {"/deep", "/wrongtype"}) {
+    auto answer = Fetch(Server().Url(path));
+    ASSERT_TRUE(answer) << path;
+    EXPECT_EQ(answer->origin, engine::RemoteConfigOrigin::Cached) << path;
+    EXPECT_EQ(RemoteConfig::AD_Source, 2) << path;
+    EXPECT_EQ(test::ReadBytes(CacheFile()), kept) << path << ": the last good copy stays";
+  }
 }
 
 TEST_F(RemoteConfigTest, TheKeptCopyOutlivesTheRun) {

@@ -50,14 +50,15 @@ class ServicesTest : public ::testing::Test {
     AdHooks::openNoInternet = [this] { ++noInternet; };
     AdHooks::adStarted = [this] { ++started; };
     AdHooks::adFinished = [this] { ++finished; };
+    // A player who consented: analytics sends from its start.
+    PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
+    profile->gdpr = true;
+    profile->winCountForAds = 5;
     auto* holderObject = engine::GameObject::Create("Analytics");
     holder = holderObject->AddComponent<AnalyticsModuleManager>();
     holder->attribution = holderObject->AddComponent<AttributionController>();
     holder->facebook = holderObject->AddComponent<AnalyticsModule::FacebookController>();
     holder->analytics = analytics = holderObject->AddComponent<AnalyticsController>();
-    PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
-    profile->gdpr = true;
-    profile->winCountForAds = 5;
   }
   ~ServicesTest() override {
     engine::ServicesFolder::Set("");

@@ -9,6 +9,8 @@
 /slow     waits 3 s, then answers like /good
 /missing  404
 /huge     a body larger than the client takes
+/deep     an answer nested 32,000 deep (small, but deeper than any configuration)
+/wrongtype  {"appConfig": {"AD_Source": "many"}}
 """
 import http.server
 import os
@@ -22,6 +24,8 @@ BODIES = {
     "/nokey": b'{"appConfig": {}}',
     "/bad": b'{"appConfig": {"AD_Source": 2',
     "/nothing": b'{"AD_Source": 2}',
+    "/deep": b'{"appConfig": {"AD_Source": ' + b"[" * 32000 + b"]" * 32000 + b"}}",
+    "/wrongtype": b'{"appConfig": {"AD_Source": "many"}}',
 }
 
 
