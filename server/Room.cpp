@@ -29,9 +29,10 @@ Room::Room(std::uint32_t id, std::string gameVersion, const CreateRoomMsg& optio
       outbox_(outbox),
       log_(log),
       limits_(limits),
-      budget_(budget) {}
+      budget_(budget),
+      logKey_(Name()) {}
 
-Room::~Room() { SetCacheBytes(0); }
+Room::~Room() { SetCacheSize(0, 0); }
 
 bool Room::HasSpace() const {
   return memberCount_ < maxPlayers_ && memberCount_ < members_.size() && nextActor_ <= NetProtocol::MaxActorNumber;
@@ -44,7 +45,7 @@ const Room::Member* Room::MemberOf(ClientId client) const {
   return nullptr;
 }
 
-std::int32_t Room::Join(ClientId client) {
+std::int32_t Room::Join(ClientId client, const std::string& logKey) {
   if (memberCount_ == members_.size() || MemberOf(client) != nullptr) return 0;
   // Actor numbers only grow, so appending keeps the members in their order.
   const std::int32_t actor = nextActor_++;
@@ -69,13 +70,13 @@ std::int32_t Room::Join(ClientId client) {
   }
   SendToAll(Encode(PlayerEnteredMsg{actor}), actor);
 
-  log_.Limited(ServerLog::Level::Info, "joins of client " + std::to_string(client),
+  log_.Limited(ServerLog::Level::Info, "joins from " + (logKey.empty() ? std::to_string(client) : logKey),
                Name() + ": actor " + std::to_string(actor) + " joined (" + std::to_string(memberCount_) + "/" +
                    std::to_string(maxPlayers_) + ")");
   return actor;
 }
 
-void Room::Leave(ClientId client, bool told) {
+void Room::Leave(ClientId client, bool told, const std::string& logKey) {
   const Member* found = MemberOf(client);
   if (found == nullptr) return;
   const std::int32_t actor = found->actor;
@@ -102,7 +103,7 @@ void Room::Leave(ClientId client, bool told) {
   std::string line = Name() + ": actor " + std::to_string(actor) + " left (" + std::to_string(memberCount_) +
                      "/" + std::to_string(maxPlayers_) + ")";
   if (master_ != oldMaster && master_ != 0) line += ", actor " + std::to_string(master_) + " is master";
-  log_.Limited(ServerLog::Level::Info, "leaves of client " + std::to_string(client), line);
+  log_.Limited(ServerLog::Level::Info, "leaves from " + (logKey.empty() ? std::to_string(client) : logKey), line);
 }
 
 template <class R>
@@ -143,7 +144,7 @@ RoomVerdict Room::OnFlags(std::int32_t actor, const SetRoomFlagsMsg& m) {
   if (m.isVisible) flags_.isVisible = *m.isVisible;
   SendToAll(Encode(RoomFlagsRelay{actor, flags_}));
   if (flags_ != before) {
-    log_.Limited(ServerLog::Level::Info, Name() + " flags by actor " + std::to_string(actor),
+    log_.Limited(ServerLog::Level::Info, logKey_ + " flags",
                  Name() + ": actor " + std::to_string(actor) + " set " + (flags_.isOpen ? "open" : "closed") + ", " +
                      (flags_.isVisible ? "visible" : "hidden"));
   }
@@ -252,7 +253,7 @@ RoomVerdict Room::OnLoadLevel(std::int32_t actor, const LoadLevelMsg& m) {
   viewObject_.clear();
   RemoveFromCache([](const CacheEntry& e) { return e.kind != CacheKind::Event; });
   SendToAll(Relay(LoadLevelRelay{actor, m}), actor);
-  log_.Limited(ServerLog::Level::Info, Name() + " level loads",
+  log_.Limited(ServerLog::Level::Info, logKey_ + " level loads",
                Name() + ": master loads level \"" + level_ + "\"");
   return RoomVerdict::Accept();
 }
@@ -302,21 +303,31 @@ bool Room::CacheHasRoom(std::size_t bytes) const {
   if (cache_.size() >= limits_.maxCacheEntries || cacheBytes_ + bytes > limits_.maxCacheBytes) return false;
   if (budget_ == nullptr) return true;
   const std::size_t more = OverReserve(cacheBytes_ + bytes) - OverReserve(cacheBytes_);
-  return budget_->used + more <= budget_->limit;
+  const std::size_t moreEntries = EntriesOverReserve(cache_.size() + 1) - EntriesOverReserve(cache_.size());
+  return budget_->used + more <= budget_->limit && budget_->entriesUsed + moreEntries <= budget_->entryLimit;
 }
 
 std::size_t Room::OverReserve(std::size_t cacheBytes) const {
   return cacheBytes > limits_.cacheReserveBytes ? cacheBytes - limits_.cacheReserveBytes : 0;
 }
 
-void Room::SetCacheBytes(std::size_t cacheBytes) {
-  if (budget_ != nullptr) budget_->used = budget_->used - OverReserve(cacheBytes_) + OverReserve(cacheBytes);
+std::size_t Room::EntriesOverReserve(std::size_t entries) const {
+  return entries > limits_.cacheReserveEntries ? entries - limits_.cacheReserveEntries : 0;
+}
+
+// `entries` is what cache_ holds (or is about to hold) once the change is made.
+void Room::SetCacheSize(std::size_t entries, std::size_t cacheBytes) {
+  if (budget_ != nullptr) {
+    budget_->used = budget_->used - OverReserve(cacheBytes_) + OverReserve(cacheBytes);
+    budget_->entriesUsed = budget_->entriesUsed - EntriesOverReserve(cacheEntriesCounted_) + EntriesOverReserve(entries);
+  }
   cacheBytes_ = cacheBytes;
+  cacheEntriesCounted_ = entries;
 }
 
 void Room::AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const SharedBytes& bytes) {
-  SetCacheBytes(cacheBytes_ + bytes->size());
   cache_.push_back(CacheEntry{kind, sender, id, bytes});
+  SetCacheSize(cache_.size(), cacheBytes_ + bytes->size());
 }
 
 template <class Pred>
@@ -327,7 +338,7 @@ void Room::RemoveFromCache(Pred pred) {
     removed += e.bytes->size();
     return true;
   });
-  if (removed > 0) SetCacheBytes(cacheBytes_ - removed);
+  if (removed > 0 || cache_.size() != cacheEntriesCounted_) SetCacheSize(cache_.size(), cacheBytes_ - removed);
 }
 
 void Room::RemoveObject(std::int32_t objectId) {

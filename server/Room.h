@@ -35,10 +35,13 @@ class RoomOutbox {
   virtual void Replay(ClientId to, std::vector<SharedBytes> cache) = 0;
 };
 
-// The memory all rooms' caches may take beyond each room's own reserve.
+// What all rooms' caches may take beyond each room's own reserve: bytes, and entries (each
+// is a message of its own to every joiner, however small).
 struct CacheBudget {
   std::size_t limit = 0;
   std::size_t used = 0;
+  std::size_t entryLimit = 64 * 1024;
+  std::size_t entriesUsed = 0;
 };
 
 // The answer to a member's message that the room did not pass on.
@@ -70,6 +73,7 @@ struct RoomLimits {
   std::size_t maxObjects = 2048;
   // What a room may always cache; beyond it the room draws on the server's budget.
   std::size_t cacheReserveBytes = 64 * 1024;
+  std::size_t cacheReserveEntries = 256;
 };
 
 class Room {
@@ -96,10 +100,13 @@ class Room {
 
   // Adds the client as the next actor. The joiner receives JoinedRoom and then the cache
   // in its original order; the others receive PlayerEntered. Returns the actor number.
-  std::int32_t Join(ClientId client);
+  // `logKey` (the client's address) keys the log line, so churn makes no new keys.
+  std::int32_t Join(ClientId client, const std::string& logKey = "");
   // Removes the client: the others receive PlayerLeft (with the master after it), its
   // objects and cached messages go. `told` sends LeftRoom to the leaver.
-  void Leave(ClientId client, bool told);
+  void Leave(ClientId client, bool told, const std::string& logKey = "");
+  // What keys the room's own log lines (its creator's address); the room's name by default.
+  void SetLogKey(std::string key) { logKey_ = std::move(key); }
 
   // A room message (flags, calls, events, objects, level loads, streams) from a member.
   // With `raw`, the bytes it was decoded from, relays pass those bytes on stamped with the
@@ -136,7 +143,8 @@ class Room {
 
   bool CacheHasRoom(std::size_t bytes) const;
   std::size_t OverReserve(std::size_t cacheBytes) const;
-  void SetCacheBytes(std::size_t cacheBytes);
+  std::size_t EntriesOverReserve(std::size_t entries) const;
+  void SetCacheSize(std::size_t entries, std::size_t cacheBytes);
   void AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const SharedBytes& bytes);
   template <class Pred> void RemoveFromCache(Pred pred);
   void RemoveObject(std::int32_t objectId);
@@ -160,6 +168,7 @@ class Room {
   ServerLog& log_;
   RoomLimits limits_;
   CacheBudget* budget_;
+  std::string logKey_;
 
   // By actor number, so the lowest is first. A room holds a handful of members, and a
   // search of this array inside the room is quicker than a map's scattered nodes on the
@@ -176,6 +185,7 @@ class Room {
 
   std::vector<CacheEntry> cache_;
   std::size_t cacheBytes_ = 0;
+  std::size_t cacheEntriesCounted_ = 0;  // the entries the budget was last told of
   std::map<std::int32_t, NetObject> objects_;              // by object id
   std::unordered_map<std::int32_t, std::int32_t> viewObject_;  // view id to object id
 };

@@ -1,12 +1,14 @@
 #include "server/RoomServer.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include <enet/protocol.h>
+#include <malloc.h>
 
 namespace Brawler::Server {
 
@@ -40,10 +42,12 @@ std::uint32_t ReadBig(const std::uint8_t* at, int bytes) {
   return v;
 }
 
-// The largest message announced by the fragments in one ENet datagram (0 when none).
-// ENet drops a fragment of a packet over its size cap without a word and the sender then
-// resends it for ever, so the server looks for them itself.
-std::size_t LargestFragmentedMessage(const std::uint8_t* data, std::size_t size) {
+// The fragments in one ENet datagram, and the largest message they announce (0 when
+// none). ENet drops a fragment of a packet over its size cap without a word and the sender
+// then resends it for ever, so the server looks for them itself.
+template <class Fragment>
+std::size_t ScanFragments(const std::uint8_t* data, std::size_t size, std::vector<Fragment>& fragments) {
+  fragments.clear();
   std::size_t at = sizeof(enet_uint16);
   if (size < at) return 0;
   const std::uint32_t peerBits = ReadBig(data, 2);
@@ -56,8 +60,18 @@ std::size_t LargestFragmentedMessage(const std::uint8_t* data, std::size_t size)
     if (commandSize == 0 || at + commandSize > size) break;
     std::size_t payload = 0;
     if (command == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT || command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT) {
-      payload = ReadBig(data + at + offsetof(ENetProtocolSendFragment, dataLength), 2);
-      largest = std::max<std::size_t>(largest, ReadBig(data + at + offsetof(ENetProtocolSendFragment, totalLength), 4));
+      const std::uint8_t* c = data + at;
+      payload = ReadBig(c + offsetof(ENetProtocolSendFragment, dataLength), 2);
+      Fragment fragment;
+      fragment.channel = c[offsetof(ENetProtocolCommandHeader, channelID)];
+      fragment.reliable = command == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT;
+      fragment.reliableSequence =
+          static_cast<std::uint16_t>(ReadBig(c + offsetof(ENetProtocolCommandHeader, reliableSequenceNumber), 2));
+      fragment.startSequence =
+          static_cast<std::uint16_t>(ReadBig(c + offsetof(ENetProtocolSendFragment, startSequenceNumber), 2));
+      fragment.totalLength = ReadBig(c + offsetof(ENetProtocolSendFragment, totalLength), 4);
+      largest = std::max<std::size_t>(largest, fragment.totalLength);
+      fragments.push_back(fragment);
     } else if (command == ENET_PROTOCOL_COMMAND_SEND_RELIABLE) {
       payload = ReadBig(data + at + offsetof(ENetProtocolSendReliable, dataLength), 2);
     } else if (command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE) {
@@ -69,6 +83,50 @@ std::size_t LargestFragmentedMessage(const std::uint8_t* data, std::size_t size)
   }
   return largest;
 }
+
+// The fragmented messages ENet is putting together for the peer: their bytes, and in
+// `oldest` (when given) which one is first, as channel, kind and sequence number (0: none).
+std::size_t UnfinishedBytes(const ENetPeer* peer, std::uint32_t* oldest = nullptr) {
+  std::size_t total = 0;
+  if (oldest != nullptr) *oldest = 0;
+  if (peer->channels == nullptr) return 0;
+  for (std::size_t c = 0; c < peer->channelCount; ++c) {
+    ENetChannel& channel = peer->channels[c];
+    for (ENetList* list : {&channel.incomingReliableCommands, &channel.incomingUnreliableCommands}) {
+      const bool reliable = list == &channel.incomingReliableCommands;
+      for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+        const auto* command = reinterpret_cast<const ENetIncomingCommand*>(it);
+        if (command->fragmentsRemaining == 0 || command->packet == nullptr) continue;
+        total += command->packet->dataLength;
+        if (oldest != nullptr && *oldest == 0) {
+          *oldest = 0x1000000u | (static_cast<std::uint32_t>(c) << 17) | (reliable ? 0x10000u : 0u) |
+                    (reliable ? command->reliableSequenceNumber : command->unreliableSequenceNumber);
+        }
+      }
+    }
+  }
+  return total;
+}
+
+// Whether ENet is already putting together the message `fragment` belongs to.
+template <class Fragment>
+bool Reassembling(const ENetPeer* peer, const Fragment& fragment) {
+  if (peer->channels == nullptr || fragment.channel >= peer->channelCount) return false;
+  ENetChannel& channel = peer->channels[fragment.channel];
+  ENetList* list = fragment.reliable ? &channel.incomingReliableCommands : &channel.incomingUnreliableCommands;
+  for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+    const auto* command = reinterpret_cast<const ENetIncomingCommand*>(it);
+    if (command->fragmentsRemaining == 0) continue;
+    if (fragment.reliable ? command->reliableSequenceNumber == fragment.startSequence
+                          : command->reliableSequenceNumber == fragment.reliableSequence &&
+                                command->unreliableSequenceNumber == fragment.startSequence) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint32_t NetworkOf(const ENetAddress& address) { return ntohl(address.host) >> 8; }
 
 // An ENet packet over shared bytes: no copy, and the bytes live while ENet needs them.
 void ReleaseShared(ENetPacket* packet) { delete static_cast<SharedBytes*>(packet->userData); }
@@ -86,13 +144,17 @@ void DropIfUnused(ENetPacket* packet) {
   if (packet != nullptr && packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
-// Bytes ENet still holds for the peer: queued, or sent and not yet acknowledged.
-std::size_t EnetQueuedBytes(ENetPeer* peer) {
+// Bytes ENet still holds for the peer, queued or sent and not yet acknowledged, and how
+// many messages (commands with data) they are.
+std::size_t EnetQueuedBytes(ENetPeer* peer, std::size_t& commands) {
   std::size_t total = 0;
+  commands = 0;
   for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands}) {
     for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
       const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(it);
-      total += command->packet != nullptr ? command->fragmentLength : 0;
+      if (command->packet == nullptr) continue;
+      total += command->fragmentLength;
+      ++commands;
     }
   }
   return total;
@@ -107,7 +169,29 @@ void ApplyTimeout(ENetPeer* peer, std::uint32_t timeoutMs) {
 
 }  // namespace
 
-RoomServer::RoomServer(ServerOptions options, ServerLog& log) : options_(std::move(options)), log_(log) {}
+RoomServer::HostShare::HostShare(const ServerOptions& options)
+    : replayMessages(2 * options.replayMessageRate,
+                     2.0 * static_cast<double>(options.roomLimits.maxCacheEntries)),
+      replayBytes(2 * options.replayByteRate, 2.0 * static_cast<double>(options.roomLimits.maxCacheBytes)) {}
+
+RoomServer::Client::Client(RoomServer& server, ClientId id, ENetPeer* peer, std::string address, std::string host,
+                           double now, const ServerOptions& options)
+    : server(server),
+      id(id),
+      peer(peer),
+      address(std::move(address)),
+      host(std::move(host)),
+      connectedAt(now),
+      heardAt(now),
+      messages(options.messageRate, options.messageBurst),
+      bytes(options.byteRate, options.byteBurst),
+      replayMessages(options.replayMessageRate, static_cast<double>(options.roomLimits.maxCacheEntries)),
+      replayBytes(options.replayByteRate, static_cast<double>(options.roomLimits.maxCacheBytes)) {}
+
+RoomServer::RoomServer(ServerOptions options, ServerLog& log) : options_(std::move(options)), log_(log) {
+  // A small server keeps at most a quarter of its slots in reserve.
+  options_.reservedPeers = std::min(options_.reservedPeers, options_.maxPeers / 4);
+}
 
 RoomServer::~RoomServer() {
   rooms_.clear();
@@ -132,7 +216,9 @@ bool RoomServer::Start(std::string* error) {
   }
   // ENet drops larger packets while reassembling them, before they take any memory.
   host_->maximumPacketSize = NetProtocol::MaxMessageBytes;
-  host_->maximumWaitingData = 1024 * 1024;
+  // What a peer's complete messages may take before they are handed over (every round
+  // hands all of them over); unfinished ones are bounded by OnFragments.
+  host_->maximumWaitingData = 256 * 1024;
   // ENet turns away connection requests from an address past its share before they take
   // a slot; the margin lets OnConnect tell the last ones why.
   host_->duplicatePeers = std::min<std::size_t>(options_.maxPeersPerHost + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID);
@@ -140,6 +226,7 @@ bool RoomServer::Start(std::string* error) {
   datagrams_ = std::make_unique<DatagramBatch>(host_->socket);
   DatagramBatch::Attach(datagrams_.get());
   cacheBudget_.limit = options_.cacheBudgetBytes;
+  cacheBudget_.entryLimit = options_.cacheBudgetEntries;
   startedAt_ = SteadySeconds();
   nextStatsAt_ = options_.statsInterval;
   log_.Info("listening on " + Address() + ":" + std::to_string(Port()));
@@ -160,23 +247,33 @@ void RoomServer::RunOnce(int waitMs) {
   lastRoundAt_ = Now();
   ENetEvent event;
   int result = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs));
-  while (result > 0) {
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        OnConnect(event.peer);
-        break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        if (Client* client = ClientOf(event.peer)) OnReceive(*client, *event.packet, event.channelID);
-        enet_packet_destroy(event.packet);
-        KickTooSlow();
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT:
-        OnDisconnect(event.peer);
-        break;
-      case ENET_EVENT_TYPE_NONE:
-        break;
+  // ENet stops receiving at a connection's arrival or departure and hands that over at
+  // once, with the rest of the socket's datagrams still waiting. The round goes on
+  // receiving past those, so a flood of connections does not pace everyone's traffic.
+  for (int pass = 1; result > 0; ++pass) {
+    bool connections = false;
+    while (result > 0) {
+      switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+          connections = true;
+          OnConnect(event.peer);
+          break;
+        case ENET_EVENT_TYPE_RECEIVE:
+          if (Client* client = ClientOf(event.peer)) OnReceive(*client, *event.packet, event.channelID);
+          enet_packet_destroy(event.packet);
+          KickTooSlow();
+          break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          connections = true;
+          OnDisconnect(event.peer);
+          break;
+        case ENET_EVENT_TYPE_NONE:
+          break;
+      }
+      result = enet_host_check_events(host_, &event);
     }
-    result = enet_host_check_events(host_, &event);
+    if (!connections || pass >= options_.servicePasses || result < 0) break;
+    result = enet_host_service(host_, &event, 0);
   }
   for (ClientId id : oversized_) {
     const auto found = clients_.find(id);
@@ -252,18 +349,78 @@ void RoomServer::Shutdown() {
 RoomServer::Client* RoomServer::ClientOf(ENetPeer* peer) { return static_cast<Client*>(peer->data); }
 
 int RoomServer::InterceptDatagram(ENetHost* host, ENetEvent*) {
-  const std::size_t largest = LargestFragmentedMessage(host->receivedData, host->receivedDataLength);
-  if (largest <= NetProtocol::MaxMessageBytes) return 0;
+  // The server is the only user of its host; its scratch list lives with it.
+  static thread_local std::vector<Fragment> fragments;
+  const std::size_t largest = ScanFragments(host->receivedData, host->receivedDataLength, fragments);
+  if (fragments.empty()) return 0;
   const std::uint32_t peerId = ReadBig(host->receivedData, 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK |
                                                                   ENET_PROTOCOL_HEADER_SESSION_MASK);
   if (peerId >= host->peerCount) return 0;
   ENetPeer& peer = host->peers[peerId];
   const bool fromPeer = peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port;
-  if (fromPeer && peer.data != nullptr) {
-    Client& client = *static_cast<Client*>(peer.data);
+  if (!fromPeer || peer.data == nullptr) return 0;
+  Client& client = *static_cast<Client*>(peer.data);
+  if (largest > NetProtocol::MaxMessageBytes) {
     client.server.OnOversize(client, largest);
+    return 0;  // ENet goes on and drops the fragment itself
   }
-  return 0;  // ENet goes on and drops the fragment itself
+  return client.server.OnFragments(client, fragments) ? 0 : 1;
+}
+
+bool RoomServer::OnFragments(Client& client, std::span<const Fragment> fragments) {
+  if (client.kicked) return true;
+  const double now = Now();
+  std::size_t added = 0;
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    const Fragment& f = fragments[i];
+    const auto same = [&](const Fragment& o) {
+      return o.channel == f.channel && o.reliable == f.reliable && o.startSequence == f.startSequence &&
+             (f.reliable || o.reliableSequence == f.reliableSequence);
+    };
+    if (std::any_of(fragments.begin(), fragments.begin() + static_cast<std::ptrdiff_t>(i), same)) continue;
+    if (!Reassembling(client.peer, f)) added += f.totalLength;
+  }
+  if (added == 0) return true;
+  const std::size_t pending = UnfinishedBytes(client.peer);
+  const std::size_t others = reassemblyTotal_ - client.reassembly;
+  if (pending + added > options_.reassemblyPerPeer || others + pending + added > options_.reassemblyBudget) {
+    SetReassembly(client, pending);
+    log_.Limited(ServerLog::Level::Info, "held fragments from " + client.host,
+                 Who(client) + ": fragments held back (" + std::to_string(pending) + " bytes of this peer and " +
+                     std::to_string(reassemblyTotal_) + " in all unfinished)");
+    return false;
+  }
+  if (client.reassembly == 0 && pending == 0) {
+    client.fragmentedSince = now;
+    client.oldestFragmented = 0;
+  }
+  SetReassembly(client, pending + added);
+  return true;
+}
+
+void RoomServer::SetReassembly(Client& client, std::size_t bytes) {
+  if (bytes < client.reassembly) freedSinceTrim_ += client.reassembly - bytes;
+  reassemblyTotal_ = reassemblyTotal_ - client.reassembly + bytes;
+  client.reassembly = bytes;
+  if (bytes > 0) reassembling_.insert(client.id);
+  else reassembling_.erase(client.id);
+}
+
+bool RoomServer::CountReassembly(Client& client, double now) {
+  std::uint32_t oldest = 0;
+  const std::size_t bytes = client.kicked ? 0 : UnfinishedBytes(client.peer, &oldest);
+  SetReassembly(client, bytes);
+  if (bytes == 0) return false;
+  if (oldest != client.oldestFragmented) {
+    client.oldestFragmented = oldest;
+    client.fragmentedSince = now;
+  } else if (now - client.fragmentedSince > options_.reassemblyTimeout) {
+    Kick(client, DisconnectReason::MessageIncomplete,
+         "left a fragmented message unfinished for " + std::to_string(static_cast<int>(options_.reassemblyTimeout)) +
+             " s (" + std::to_string(bytes) + " bytes held)");
+    return false;
+  }
+  return true;
 }
 
 void RoomServer::OnOversize(Client& client, std::size_t bytes) {
@@ -276,25 +433,49 @@ std::string RoomServer::Who(const Client& client) const {
   return "peer " + std::to_string(client.id) + " (" + client.address + ")";
 }
 
+bool RoomServer::Admit(ENetPeer* peer, std::string& why, DisconnectReason& reason) {
+  const auto count = [](const auto& counts, auto key) -> std::size_t {
+    const auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+  };
+  const auto host = hosts_.find(peer->address.host);
+  const std::size_t fromHost = host == hosts_.end() ? 0 : host->second.peers;
+  reason = DisconnectReason::TooManyConnections;
+  if (count(socketPeers_, SocketKey(peer->address)) >= options_.maxPeersPerSocket) {
+    why = "that socket holds its share of connections";
+  } else if (fromHost >= options_.maxPeersPerHost) {
+    why = "that address holds its share of connections";
+  } else if (count(networkPeers_, NetworkOf(peer->address)) >= options_.maxPeersPerNetwork) {
+    why = "that address's network holds its share of connections";
+  } else if (clients_.size() >= options_.maxPeers) {
+    reason = DisconnectReason::ServerFull;
+    why = "the server is full";
+  } else if (clients_.size() + options_.reservedPeers >= options_.maxPeers && fromHost >= options_.reserveBelow) {
+    reason = DisconnectReason::ServerFull;
+    why = "the last slots are kept for addresses holding few connections";
+  } else {
+    return true;
+  }
+  return false;
+}
+
 void RoomServer::OnConnect(ENetPeer* peer) {
   peer->data = nullptr;
-  std::size_t& fromSocket = socketPeers_[SocketKey(peer->address)];
-  std::size_t& fromHost = hostPeers_[peer->address.host];
-  if (fromSocket >= options_.maxPeersPerSocket || fromHost >= options_.maxPeersPerHost) {
+  std::string why;
+  DisconnectReason reason = DisconnectReason::None;
+  if (!Admit(peer, why, reason)) {
     log_.Limited(ServerLog::Level::Error, "refused connections from " + HostText(peer->address),
-                 std::string("refused a connection from ") + AddressText(peer->address) + ": " +
-                     (fromSocket >= options_.maxPeersPerSocket ? "that socket" : "that address") +
-                     " holds its share of connections");
-    if (fromSocket == 0) socketPeers_.erase(SocketKey(peer->address));
-    if (fromHost == 0) hostPeers_.erase(peer->address.host);
+                 "refused a connection from " + AddressText(peer->address) + ": " + why);
     // At once: the slot is free again before the next datagram.
-    enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectReason::TooManyConnections));
+    enet_peer_disconnect_now(peer, static_cast<enet_uint32>(reason));
     return;
   }
-  ++fromSocket;
-  ++fromHost;
+  ++socketPeers_[SocketKey(peer->address)];
+  ++networkPeers_[NetworkOf(peer->address)];
+  ++hosts_.try_emplace(peer->address.host, options_).first->second.peers;
   const ClientId id = nextClientId_++;
-  const auto [it, added] = clients_.try_emplace(id, *this, id, peer, AddressText(peer->address), Now(), options_);
+  const auto [it, added] = clients_.try_emplace(id, *this, id, peer, AddressText(peer->address),
+                                                HostText(peer->address), Now(), options_);
   peer->data = &it->second;
   ApplyTimeout(peer, HelloMsg{}.timeoutMs);
   // ENet drops a share of a peer's unreliable packets whenever a round trip comes back
@@ -311,19 +492,24 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   if (client == nullptr) return;
   LeaveRoom(*client, false);
   draining_.erase(client->id);
+  SetReassembly(*client, 0);
   log_.Limited(ServerLog::Level::Info, "disconnects from " + HostText(peer->address), Who(*client) + " disconnected");
   const auto forget = [](auto& counts, auto key) {
     const auto found = counts.find(key);
     if (found != counts.end() && --found->second == 0) counts.erase(found);
   };
   forget(socketPeers_, SocketKey(peer->address));
-  forget(hostPeers_, peer->address.host);
+  forget(networkPeers_, NetworkOf(peer->address));
+  // An address keeps what it spent after its last connection left (Periodic forgets it
+  // once its allowances are whole again), so reconnecting does not refill them.
+  if (const auto host = hosts_.find(peer->address.host); host != hosts_.end()) --host->second.peers;
   clients_.erase(client->id);
 }
 
 void RoomServer::OnReceive(Client& client, const ENetPacket& packet, std::uint8_t channel) {
   if (client.kicked) return;
   const double now = Now();
+  client.heardAt = now;
   if (!client.messages.Take(1.0, now) || !client.bytes.Take(static_cast<double>(packet.dataLength), now)) {
     Violation(client, "over the rate cap");
     return;
@@ -380,18 +566,18 @@ void RoomServer::OnMessage(Client& client, const NetMessage& message, std::span<
       ApplyTimeout(client.peer, std::get<SetTimeoutMsg>(message).timeoutMs);
       return;
     case MessageKind::JoinLobby:
-      if (client.room != nullptr) return Refuse(client, kind, OperationError::AlreadyInRoom, "in a room");
+      if (client.room != nullptr) return RefuseCharged(client, kind, OperationError::AlreadyInRoom, "in a room");
       client.inLobby = true;
       SendTo(client, JoinedLobbyMsg{});
       return;
     case MessageKind::JoinRandomRoom:
-      if (client.room != nullptr) return Refuse(client, kind, OperationError::AlreadyInRoom, "in a room");
+      if (client.room != nullptr) return RefuseCharged(client, kind, OperationError::AlreadyInRoom, "in a room");
       return JoinRandom(client);
     case MessageKind::CreateRoom:
-      if (client.room != nullptr) return Refuse(client, kind, OperationError::AlreadyInRoom, "in a room");
+      if (client.room != nullptr) return RefuseCharged(client, kind, OperationError::AlreadyInRoom, "in a room");
       return CreateRoom(client, std::get<CreateRoomMsg>(message));
     case MessageKind::LeaveRoom:
-      if (client.room == nullptr) return Refuse(client, kind, OperationError::NotInRoom, "not in a room");
+      if (client.room == nullptr) return RefuseCharged(client, kind, OperationError::NotInRoom, "not in a room");
       return LeaveRoom(client, true);
     default:
       break;
@@ -416,15 +602,34 @@ void RoomServer::OnMessage(Client& client, const NetMessage& message, std::span<
 void RoomServer::JoinRandom(Client& client) {
   const auto open = listed_.find(client.gameVersion);
   if (open == listed_.end() || open->second.empty()) {
-    Charge(client, options_.refusalCost, "JoinRandomRoom refused", "no open room");
-    if (!client.kicked) Refuse(client, MessageKind::JoinRandomRoom, OperationError::NoMatchFound, "no open room");
-    return;
+    return RefuseCharged(client, MessageKind::JoinRandomRoom, OperationError::NoMatchFound, "no open room");
   }
   Room& room = *rooms_.at(*open->second.begin());
+  if (!AffordReplay(client, room)) {
+    return RefuseCharged(client, MessageKind::JoinRandomRoom, OperationError::ServerFull,
+                         "joining rooms faster than their caches can be sent");
+  }
   client.inLobby = false;
   client.room = &room;
-  room.Join(client.id);
+  room.Join(client.id, client.host);
   ListRoom(room);
+}
+
+bool RoomServer::AffordReplay(Client& client, const Room& room) {
+  const double messages = static_cast<double>(room.CacheEntries());
+  const double bytes = static_cast<double>(room.CacheBytes());
+  if (messages == 0.0) return true;
+  const double now = Now();
+  HostShare& host = hosts_.at(client.peer->address.host);
+  if (!client.replayMessages.CanTake(messages, now) || !client.replayBytes.CanTake(bytes, now) ||
+      !host.replayMessages.CanTake(messages, now) || !host.replayBytes.CanTake(bytes, now)) {
+    return false;
+  }
+  client.replayMessages.Take(messages, now);
+  client.replayBytes.Take(bytes, now);
+  host.replayMessages.Take(messages, now);
+  host.replayBytes.Take(bytes, now);
+  return true;
 }
 
 void RoomServer::ListRoom(Room& room) {
@@ -441,19 +646,20 @@ void RoomServer::UnlistRoom(Room& room) {
 
 void RoomServer::CreateRoom(Client& client, const CreateRoomMsg& options) {
   if (rooms_.size() >= options_.maxPeers) {
-    return Refuse(client, MessageKind::CreateRoom, OperationError::ServerFull, "too many rooms");
+    return RefuseCharged(client, MessageKind::CreateRoom, OperationError::ServerFull, "too many rooms");
   }
   const std::uint32_t id = nextRoomId_++;
   auto room =
       std::make_unique<Room>(id, client.gameVersion, options, *this, log_, options_.roomLimits, &cacheBudget_);
-  log_.Limited(ServerLog::Level::Info, "rooms of " + Who(client),
+  room->SetLogKey(client.host);
+  log_.Limited(ServerLog::Level::Info, "rooms of " + client.host,
                "room " + std::to_string(id) + " created by " + Who(client) + ": max " +
                    std::to_string(options.maxPlayers) + ", " + (options.isOpen ? "open" : "closed") + ", " +
                    (options.isVisible ? "visible" : "hidden") + ", game version \"" + client.gameVersion + "\"");
   client.inLobby = false;
   client.room = room.get();
   rooms_.emplace(id, std::move(room));
-  client.room->Join(client.id);
+  client.room->Join(client.id, client.host);
   ListRoom(*client.room);
 }
 
@@ -462,10 +668,11 @@ void RoomServer::LeaveRoom(Client& client, bool told) {
   if (room == nullptr) return;
   client.room = nullptr;
   DropRoomMessages(client);
-  room->Leave(client.id, told);
+  room->Leave(client.id, told, client.host);
   if (room->Empty()) {
     UnlistRoom(*room);
-    log_.Limited(ServerLog::Level::Info, "rooms of " + Who(client), "room " + std::to_string(room->Id()) + " removed");
+    log_.Limited(ServerLog::Level::Info, "rooms of " + client.host, "room " + std::to_string(room->Id()) + " removed");
+    freedSinceTrim_ += room->CacheBytes();
     rooms_.erase(room->Id());
   } else {
     ListRoom(*room);
@@ -478,12 +685,18 @@ void RoomServer::Refuse(Client& client, MessageKind operation, OperationError er
                                     reason.substr(0, NetProtocol::MaxNameBytes), subject});
 }
 
+void RoomServer::RefuseCharged(Client& client, MessageKind operation, OperationError error, const std::string& reason) {
+  Charge(client, options_.refusalCost, std::string(MessageKindName(operation)) + " refused", reason);
+  if (!client.kicked) Refuse(client, operation, error, reason);
+}
+
 void RoomServer::Charge(Client& client, double cost, const std::string& kind, const std::string& what) {
   if (client.kicked) return;
   const double now = Now();
   client.violations = std::max(0.0, client.violations - (now - client.lastViolationAt)) + cost;
   client.lastViolationAt = now;
-  log_.Limited(cost >= 1.0 ? ServerLog::Level::Error : ServerLog::Level::Info, Who(client) + " " + kind,
+  // Keyed by address: a peer that comes back under a new connection keeps its key.
+  log_.Limited(cost >= 1.0 ? ServerLog::Level::Error : ServerLog::Level::Info, client.host + " " + kind,
                Who(client) + ": " + kind + (what.empty() ? "" : ": " + what));
   if (client.violations > options_.kickThreshold) Kick(client, DisconnectReason::BadMessages, "too many bad messages");
 }
@@ -500,6 +713,8 @@ void RoomServer::Kick(Client& client, DisconnectReason reason, const std::string
   LeaveRoom(client, false);
   client.waiting.clear();
   client.waitingOwnBytes = 0;
+  // ENet drops what it was putting together for the peer as well.
+  SetReassembly(client, 0);
   // ENet drops what it still holds for the peer; a peer that does not answer the notice
   // frees its slot soon.
   enet_peer_disconnect(client.peer, static_cast<enet_uint32>(reason));
@@ -539,6 +754,7 @@ void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::u
     if (packet == nullptr) packet = enet_packet_create(message.data(), message.size(), 0);
     if (packet != nullptr && enet_peer_send(client.peer, NetProtocol::StreamChannel, packet) == 0) {
       client.queued += message.size();
+      ++client.queuedCommands;
     }
   }
   DropIfUnused(packet);
@@ -548,7 +764,10 @@ void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::u
 void RoomServer::SendReliable(Client& client, Client::Waiting::Kind kind, const SharedBytes& message,
                               ENetPacket*& shared) {
   if (client.kicked || client.tooSlow) return;
-  if (!client.waiting.empty()) {
+  const bool sliceFull = QueuedBytes(client, false) >= options_.replaySlice ||
+                         client.queuedCommands >= options_.sliceCommands;
+  if (!client.waiting.empty() || sliceFull) {
+    if (client.waiting.empty()) draining_.insert(client.id);
     client.waiting.push_back({kind, message});
     client.waitingOwnBytes += message->size();
     if (client.waitingOwnBytes + QueuedBytes(client, false) > options_.queueLimit &&
@@ -565,6 +784,7 @@ void RoomServer::SendReliable(Client& client, Client::Waiting::Kind kind, const 
   if (shared == nullptr) shared = PacketOf(message, true);
   if (shared != nullptr && enet_peer_send(client.peer, NetProtocol::ReliableChannel, shared) == 0) {
     client.queued += message->size();
+    ++client.queuedCommands;
   }
   unsent_ = true;
 }
@@ -580,13 +800,15 @@ void RoomServer::Replay(ClientId to, std::vector<SharedBytes> cache) {
 }
 
 void RoomServer::Drain(Client& client) {
-  while (!client.waiting.empty() && !client.kicked && QueuedBytes(client, false) < options_.replaySlice) {
+  while (!client.waiting.empty() && !client.kicked && QueuedBytes(client, false) < options_.replaySlice &&
+         client.queuedCommands < options_.sliceCommands) {
     Client::Waiting next = std::move(client.waiting.front());
     client.waiting.pop_front();
     if (next.kind != Client::Waiting::Kind::Replay) client.waitingOwnBytes -= next.bytes->size();
     ENetPacket* packet = PacketOf(next.bytes, true);
     if (packet != nullptr && enet_peer_send(client.peer, NetProtocol::ReliableChannel, packet) == 0) {
       client.queued += next.bytes->size();
+      ++client.queuedCommands;
     }
     DropIfUnused(packet);
     unsent_ = true;
@@ -598,7 +820,7 @@ std::size_t RoomServer::QueuedBytes(Client& client, bool fresh) {
   // since) serves unless a decision needs the exact figure.
   const double now = Now();
   if (fresh || now - client.queueCountedAt > 0.002) {
-    client.queued = EnetQueuedBytes(client.peer);
+    client.queued = EnetQueuedBytes(client.peer, client.queuedCommands);
     client.queueCountedAt = now;
   }
   return client.queued;
@@ -607,6 +829,18 @@ std::size_t RoomServer::QueuedBytes(Client& client, bool fresh) {
 void RoomServer::CheckBacklog(Client& client, double now) {
   if (client.kicked) return;
   const std::size_t queued = QueuedBytes(client, true);
+  // Its own backlog (a replay is the room's cache, bounded below): over the limit for
+  // longer than a moment, the peer is not keeping up.
+  if (queued + client.waitingOwnBytes > options_.backlogLimit) {
+    if (client.backlogSince < 0) client.backlogSince = now;
+    if (now - client.backlogSince > options_.backlogGrace) {
+      return Kick(client, DisconnectReason::TooSlow,
+                  "more than " + std::to_string(options_.backlogLimit) + " bytes waiting for " +
+                      std::to_string(now - client.backlogSince).substr(0, 4) + " s");
+    }
+  } else {
+    client.backlogSince = -1.0;
+  }
   if (client.waiting.empty() && queued < options_.replaySlice) {
     client.progressAt = now;
     return;
@@ -670,9 +904,49 @@ void RoomServer::Periodic() {
     if (!client.hello && !client.kicked && now - client.connectedAt > options_.helloTimeout) silent.push_back(id);
   }
   for (ClientId id : silent) Kick(clients_.at(id), DisconnectReason::HelloExpected, "no hello in time");
-  for (ClientId id : draining_) CheckBacklog(clients_.at(id), now);
+  for (ClientId id : std::vector<ClientId>(draining_.begin(), draining_.end())) {
+    if (const auto found = clients_.find(id); found != clients_.end()) CheckBacklog(found->second, now);
+  }
   for (auto& [id, client] : clients_) {
-    if (client.queued >= options_.replaySlice && draining_.count(id) == 0) CheckBacklog(client, now);
+    if ((client.queued >= options_.replaySlice || client.backlogSince >= 0) && draining_.count(id) == 0) {
+      CheckBacklog(client, now);
+    }
+  }
+  for (ClientId id : std::vector<ClientId>(reassembling_.begin(), reassembling_.end())) {
+    const auto found = clients_.find(id);
+    if (found == clients_.end()) reassembling_.erase(id);
+    else CountReassembly(found->second, now);
+  }
+  PutOutIdle(now);
+  std::erase_if(hosts_, [&](const auto& entry) {
+    const HostShare& host = entry.second;
+    return host.peers == 0 &&
+           host.replayMessages.CanTake(2.0 * static_cast<double>(options_.roomLimits.maxCacheEntries), now) &&
+           host.replayBytes.CanTake(2.0 * static_cast<double>(options_.roomLimits.maxCacheBytes), now);
+  });
+  // Memory given up in large amounts (unfinished messages, caches of rooms gone) goes
+  // back to the system instead of staying with the allocator.
+  if (freedSinceTrim_ > 8 * 1024 * 1024 && now - lastTrimAt_ > 1.0) {
+    malloc_trim(0);
+    freedSinceTrim_ = 0;
+    lastTrimAt_ = now;
+  }
+}
+
+void RoomServer::PutOutIdle(double now) {
+  if (clients_.size() + options_.reservedPeers < options_.maxPeers) return;
+  // Back under the reserve, one more slot free; idle connections from the addresses that
+  // hold the most go first.
+  const std::size_t excess = clients_.size() + options_.reservedPeers + 1 - options_.maxPeers;
+  std::vector<std::pair<std::size_t, ClientId>> idle;
+  for (const auto& [id, client] : clients_) {
+    if (client.kicked || client.room != nullptr || now - client.heardAt < options_.idleTimeout) continue;
+    idle.emplace_back(hosts_.at(client.peer->address.host).peers, id);
+  }
+  std::sort(idle.begin(), idle.end(), std::greater<>());
+  if (idle.size() > excess) idle.resize(excess);
+  for (const auto& [count, id] : idle) {
+    Kick(clients_.at(id), DisconnectReason::IdleWhileFull, "idle while the server is short of slots");
   }
 }
 

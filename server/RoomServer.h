@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,10 +26,18 @@ struct ServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = engine::NetProtocol::DefaultPort;  // 0: any free port
   std::size_t maxPeers = 4000;
-  std::size_t maxPeersPerHost = 128;   // connections from one IP address
-  std::size_t maxPeersPerSocket = 2;   // connections from one IP address and port (a client has one)
+  std::size_t maxPeersPerHost = 128;     // connections from one IP address
+  std::size_t maxPeersPerNetwork = 256;  // connections from one IPv4 /24
+  std::size_t maxPeersPerSocket = 2;     // connections from one IP address and port (a client has one)
+  // The last slots are kept for addresses holding fewer than reserveBelow connections, so
+  // many addresses each under their share cannot shut an honest player out. Once the
+  // slots run short, connections outside a room that sent nothing for idleTimeout seconds
+  // are put out, from the addresses holding the most first.
+  std::size_t reservedPeers = 200;
+  std::size_t reserveBelow = 4;
+  double idleTimeout = 10.0;
   double statsInterval = 2.0;    // seconds between app statistics
-  double helloTimeout = 10.0;    // seconds a new connection has to say hello
+  double helloTimeout = 4.0;     // seconds a new connection has to say hello
   double messageRate = 400.0;    // messages per second and peer
   double messageBurst = 800.0;
   double byteRate = 512.0 * 1024;  // bytes per second and peer
@@ -42,12 +51,33 @@ struct ServerOptions {
   double roundInterval = 0.0005;
   RoomLimits roomLimits;
   std::size_t cacheBudgetBytes = 32 * 1024 * 1024;  // all room caches beyond their reserves
+  std::size_t cacheBudgetEntries = 64 * 1024;
   // Outgoing data per peer: a replay is handed to ENet while less than replaySlice waits
   // there; a peer with more than queueLimit of its own waiting, or that takes nothing of
   // its replay for stallTimeout seconds, is disconnected as too slow.
+  // Every reliable message, not only a replay, waits with the server while ENet holds a
+  // replay slice (or sliceCommands messages) for the peer: ENet walks a peer's whole queue
+  // on every round, so a slow reader's backlog would slow every room. A peer whose backlog
+  // stays over backlogLimit for backlogGrace seconds is put out as too slow.
   std::size_t replaySlice = 64 * 1024;
+  std::size_t sliceCommands = 256;
   std::size_t queueLimit = 1024 * 1024;
+  std::size_t backlogLimit = 256 * 1024;
+  double backlogGrace = 2.0;
   double stallTimeout = 5.0;
+  // A joiner's replay is work the server does for it: the messages and bytes of a replay
+  // are taken from the joiner's replay allowance and from its address's (these rates, with
+  // bursts of one full cache and of two).
+  double replayMessageRate = 1024.0;
+  double replayByteRate = 1024.0 * 1024;
+  // Fragments of reliable messages being put together: at most this much per peer and in
+  // all, and a message that stays unfinished for reassemblyTimeout seconds ends its peer.
+  std::size_t reassemblyPerPeer = 2 * engine::NetProtocol::MaxMessageBytes;
+  std::size_t reassemblyBudget = 16 * 1024 * 1024;
+  double reassemblyTimeout = 5.0;
+  // Bursts of at most this many events are handled in one round before it paces itself
+  // again; connection events end ENet's receiving early, and the round goes on past them.
+  int servicePasses = 64;
 };
 
 class RoomServer final : public RoomOutbox {
@@ -71,18 +101,28 @@ class RoomServer final : public RoomOutbox {
   void SendStream(std::span<const ClientId> to, std::span<const std::uint8_t> message) override;
   void Replay(ClientId to, std::vector<SharedBytes> cache) override;
 
+  // What the server holds of unfinished fragmented messages, in all.
+  std::size_t ReassemblyBytes() const { return reassemblyTotal_; }
+
  private:
   // A connection; its ENet peer's data points here.
+  // What one IP address holds and may still ask for.
+  struct HostShare {
+    explicit HostShare(const ServerOptions& options);
+    std::size_t peers = 0;
+    TokenBucket replayMessages;
+    TokenBucket replayBytes;
+  };
   struct Client {
-    Client(RoomServer& server, ClientId id, ENetPeer* peer, std::string address, double now,
-           const ServerOptions& options)
-        : server(server), id(id), peer(peer), address(std::move(address)), connectedAt(now),
-          messages(options.messageRate, options.messageBurst), bytes(options.byteRate, options.byteBurst) {}
+    Client(RoomServer& server, ClientId id, ENetPeer* peer, std::string address, std::string host, double now,
+           const ServerOptions& options);
     RoomServer& server;
     ClientId id = 0;
     ENetPeer* peer = nullptr;
     std::string address;
+    std::string host;  // the IP address alone, which keys its log lines
     double connectedAt = 0.0;
+    double heardAt = 0.0;  // the last message received
     bool hello = false;
     bool inLobby = false;
     bool kicked = false;
@@ -91,6 +131,8 @@ class RoomServer final : public RoomOutbox {
     Room* room = nullptr;
     TokenBucket messages;
     TokenBucket bytes;
+    TokenBucket replayMessages;
+    TokenBucket replayBytes;
     double violations = 0.0;
     double lastViolationAt = 0.0;
     std::size_t oversizeBytes = 0;  // a message over the size cap is on its way
@@ -102,13 +144,35 @@ class RoomServer final : public RoomOutbox {
     std::deque<Waiting> waiting;
     std::size_t waitingOwnBytes = 0;  // of those, the bytes that are not the room's cache
     std::size_t queued = 0;           // bytes handed to ENet and maybe not yet taken (at most this)
+    std::size_t queuedCommands = 0;   // and the messages among them
     double queueCountedAt = -1.0;
+    double backlogSince = -1.0;       // since when the backlog is over the limit (-1: it is not)
+    // Unfinished fragmented messages: their bytes, the oldest one and since when it waits.
+    std::size_t reassembly = 0;
+    std::uint32_t oldestFragmented = 0;
+    double fragmentedSince = 0.0;
     std::uint32_t oldestUnacked = 0;  // the oldest reliable command in flight at the last look
     double progressAt = 0.0;          // when the peer last took something of its backlog
   };
 
   static int InterceptDatagram(ENetHost* host, ENetEvent* event);
   void OnOversize(Client& client, std::size_t bytes);
+  // Fragments of the datagram being received; false drops the datagram (the peer sends it
+  // again), when starting the messages they belong to would pass the reassembly bounds.
+  struct Fragment {
+    std::uint8_t channel = 0;
+    bool reliable = true;
+    std::uint16_t reliableSequence = 0;  // of the command header
+    std::uint16_t startSequence = 0;
+    std::uint32_t totalLength = 0;
+  };
+  bool OnFragments(Client& client, std::span<const Fragment> fragments);
+  // Counts the client's unfinished messages again; false when none is left.
+  bool CountReassembly(Client& client, double now);
+  void SetReassembly(Client& client, std::size_t bytes);
+  // Whether a new connection from `peer` may take a slot, and if not why.
+  bool Admit(ENetPeer* peer, std::string& why, engine::DisconnectReason& reason);
+  void PutOutIdle(double now);
 
   void OnConnect(ENetPeer* peer);
   void OnReceive(Client& client, const ENetPacket& packet, std::uint8_t channel);
@@ -120,6 +184,12 @@ class RoomServer final : public RoomOutbox {
   void LeaveRoom(Client& client, bool told);
   void Refuse(Client& client, engine::MessageKind operation, engine::OperationError error, const std::string& reason,
               std::int32_t subject = 0);
+  // A refused request that counts toward a kick, as every refusal does.
+  void RefuseCharged(Client& client, engine::MessageKind operation, engine::OperationError error,
+                     const std::string& reason);
+  // Takes the replay of `room` from the client's and its address's allowances; false
+  // (nothing taken) when either cannot afford it now.
+  bool AffordReplay(Client& client, const Room& room);
   // Adds `cost` to the client's bad-message count (it decays by one a second) and kicks
   // it past the threshold; the log line is limited per client and `kind`.
   void Charge(Client& client, double cost, const std::string& kind, const std::string& what);
@@ -161,11 +231,17 @@ class RoomServer final : public RoomOutbox {
   // Rooms open for join random, by game version, oldest (lowest id) first.
   std::unordered_map<std::string, std::set<std::uint32_t>> listed_;
   std::unordered_map<std::uint64_t, std::size_t> socketPeers_;  // connections by address and port
-  std::unordered_map<std::uint32_t, std::size_t> hostPeers_;    // connections by address
+  std::unordered_map<std::uint32_t, HostShare> hosts_;          // by address
+  std::unordered_map<std::uint32_t, std::size_t> networkPeers_;  // connections by IPv4 /24
   std::vector<ClientId> oversized_;  // clients whose datagrams carried a message over the cap
   std::set<ClientId> draining_;      // clients with waiting messages
   std::vector<std::pair<ClientId, std::string>> tooSlow_;
   std::vector<engine::StreamEntrySpan> streamEntries_;  // scratch of the stream path
+  std::vector<Fragment> fragments_;                     // scratch of InterceptDatagram
+  std::set<ClientId> reassembling_;                     // clients with unfinished messages
+  std::size_t reassemblyTotal_ = 0;
+  std::size_t freedSinceTrim_ = 0;  // memory given up since the allocator was last trimmed
+  double lastTrimAt_ = 0.0;
   CacheBudget cacheBudget_;
   ClientId nextClientId_ = 1;
   std::uint32_t nextRoomId_ = 1;

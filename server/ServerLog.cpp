@@ -1,10 +1,40 @@
 #include "server/ServerLog.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace Brawler::Server {
+
+ServerLog::~ServerLog() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool ServerLog::OpenFile(const std::string& path, std::size_t maxBytes, std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (file == nullptr) {
+    if (error) *error = "cannot open the log file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = file;
+  path_ = path;
+  maxBytes_ = maxBytes;
+  std::fseek(file_, 0, SEEK_END);
+  const long size = std::ftell(file_);
+  fileBytes_ = size > 0 ? static_cast<std::size_t>(size) : 0;
+  return true;
+}
+
+void ServerLog::Rotate() {
+  std::fclose(file_);
+  std::rename(path_.c_str(), (path_ + ".1").c_str());
+  file_ = std::fopen(path_.c_str(), "w");
+  fileBytes_ = 0;
+}
 
 void ServerLog::Info(const std::string& line) { Write("info", line); }
 void ServerLog::Error(const std::string& line) { Write("error", line); }
@@ -54,7 +84,16 @@ void ServerLog::Write(const char* level, const std::string& line) {
   gmtime_r(&seconds, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
-  std::fprintf(stderr, "%s.%03dZ [%s] %s\n", stamp, static_cast<int>(millis), level, line.c_str());
+  char text[64];
+  const int head = std::snprintf(text, sizeof text, "%s.%03dZ [%s] ", stamp, static_cast<int>(millis), level);
+  const std::size_t bytes = static_cast<std::size_t>(std::max(head, 0)) + line.size() + 1;
+  if (file_ != nullptr && fileBytes_ > 0 && fileBytes_ + bytes > maxBytes_) Rotate();
+  std::FILE* out = file_ != nullptr ? file_ : stderr;
+  std::fprintf(out, "%s%s\n", text, line.c_str());
+  if (file_ != nullptr) {
+    std::fflush(file_);
+    fileBytes_ += bytes;
+  }
 }
 
 }  // namespace Brawler::Server

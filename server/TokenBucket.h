@@ -17,6 +17,8 @@ class TokenBucket {
     tokens_ -= units;
     return true;
   }
+  // Whether `units` could be taken at `now`, taking nothing.
+  bool CanTake(double units, double now) const { return std::min(burst_, tokens_ + (now - last_) * rate_) >= units; }
 
  private:
   double rate_;

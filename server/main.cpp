@@ -20,12 +20,18 @@ void OnStopSignal(int) { stopRequested = 1; }
 void PrintUsage() {
   std::printf(
       "usage: brawler-server [--address A] [--port P] [--max-peers N] [--max-peers-per-address N]\n"
-      "                      [--max-peers-per-socket N]\n"
+      "                      [--max-peers-per-socket N] [--max-peers-per-network N] [--reserved-peers N]\n"
+      "                      [--log-file FILE] [--log-max-mb N]\n"
       "  --address A    IPv4 address to listen on (default 127.0.0.1)\n"
       "  --port P       UDP port (default %u; 0 picks a free one)\n"
       "  --max-peers N  most connections at once (default 4000, at most 4095)\n"
       "  --max-peers-per-address N  most connections from one IP address (default 128)\n"
       "  --max-peers-per-socket N   most connections from one IP address and port (default 2)\n"
+      "  --max-peers-per-network N  most connections from one IPv4 /24 network (default 256)\n"
+      "  --reserved-peers N   the last N slots only take addresses holding under 4 connections\n"
+      "                       (default 200, at most a quarter of the slots)\n"
+      "  --log-file FILE  log to FILE instead of standard error; past --log-max-mb (default 64)\n"
+      "                   it moves to FILE.1 and a new FILE starts\n"
       "Prints \"listening on ADDRESS:PORT\" on standard output once ready; logs go to standard error.\n"
       "SIGINT or SIGTERM stops it.\n",
       static_cast<unsigned>(engine::NetProtocol::DefaultPort));
@@ -44,6 +50,8 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
 
 int main(int argc, char** argv) {
   Brawler::Server::ServerOptions options;
+  std::string logFile;
+  std::size_t logMaxBytes = 64 * 1024 * 1024;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -67,6 +75,18 @@ int main(int argc, char** argv) {
                ParseNumber(argv[i + 1], 1, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
       options.maxPeersPerSocket = static_cast<std::size_t>(number);
       ++i;
+    } else if (arg == "--max-peers-per-network" && hasValue &&
+               ParseNumber(argv[i + 1], 1, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
+      options.maxPeersPerNetwork = static_cast<std::size_t>(number);
+      ++i;
+    } else if (arg == "--reserved-peers" && hasValue && ParseNumber(argv[i + 1], 0, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
+      options.reservedPeers = static_cast<std::size_t>(number);
+      ++i;
+    } else if (arg == "--log-file" && hasValue) {
+      logFile = argv[++i];
+    } else if (arg == "--log-max-mb" && hasValue && ParseNumber(argv[i + 1], 1, 1 << 20, number)) {
+      logMaxBytes = static_cast<std::size_t>(number) * 1024 * 1024;
+      ++i;
     } else {
       std::fprintf(stderr, "brawler-server: bad argument \"%s\"\n", arg.c_str());
       PrintUsage();
@@ -89,7 +109,10 @@ int main(int argc, char** argv) {
     Brawler::Server::ServerLog log;
     Brawler::Server::RoomServer server(options, log);
     std::string error;
-    if (!server.Start(&error)) {
+    if (!logFile.empty() && !log.OpenFile(logFile, logMaxBytes, &error)) {
+      log.Error(error);
+      status = 1;
+    } else if (!server.Start(&error)) {
       log.Error(error);
       status = 1;
     } else {

@@ -523,6 +523,7 @@ int main() {
   std::fflush(stdout);
 
   int held = 0;
+  bool everyStepHeld = true;
   std::vector<StepResult> results;
   for (int rooms : steps) {
     if (Seconds() + 30.0 > budgetSeconds) break;
@@ -588,7 +589,9 @@ int main() {
     std::printf("\n");
     std::fflush(stdout);
     results.push_back(result);
-    if (result.Held()) held = rooms;
+    // A count is held when it and every lower step held.
+    everyStepHeld = everyStepHeld && result.Held();
+    if (everyStepHeld) held = rooms;
     // Past saturation the figures only say that it is saturated.
     const bool saturated = result.serverCpu > 0.95 ||
                            static_cast<double>(result.received) < 0.95 * static_cast<double>(result.sent);

@@ -33,9 +33,11 @@ DisconnectCause CauseOf(std::uint32_t reason) {
     case DisconnectReason::BadMessages:
     case DisconnectReason::HelloExpected:
     case DisconnectReason::MessageTooLarge:
+    case DisconnectReason::MessageIncomplete:
     case DisconnectReason::TooSlow: return DisconnectCause::KickedByServer;
     case DisconnectReason::ServerShutdown: return DisconnectCause::ServerShutdown;
     case DisconnectReason::ServerFull:
+    case DisconnectReason::IdleWhileFull:
     case DisconnectReason::TooManyConnections: return DisconnectCause::ServerFull;
     case DisconnectReason::None: break;
   }

@@ -112,9 +112,11 @@ TEST(HostileTrafficTest, MalformedAndHostileMessagesAreDroppedAndTheSessionGoesO
   ASSERT_TRUE(hostile.Pump([&] { return hostile.CountOf<JoinedRoomMsg>() == 1; }, 5.0));
   ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.recorder.Has("entered 2"); }));
 
+  // A second apart in all: the count of bad messages decays by one a second, and every
+  // refusal counts a little too.
   for (const HostileCase& c : HostileCases()) {
     hostile.SendBytes(c.bytes, c.channel);
-    hostile.Pump([] { return false; }, 0.02);
+    hostile.Pump([] { return false; }, 0.05);
     a.client.Service();
   }
   // The refused requests are answered (room object, view block, level load, two destroys,

@@ -169,8 +169,11 @@ void ServerProcess::Kill() {
   pid_ = -1;
 }
 
-RawPeer::RawPeer(std::uint16_t port) {
-  host_ = enet_host_create(nullptr, 1, NetProtocol::ChannelCount, 0, 0);
+RawPeer::RawPeer(std::uint16_t port, const char* from) {
+  ENetAddress bind{};
+  enet_address_set_host_ip(&bind, from);
+  bind.port = 0;
+  host_ = enet_host_create(&bind, 1, NetProtocol::ChannelCount, 0, 0);
   if (host_ == nullptr) return;
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
@@ -194,6 +197,44 @@ void RawPeer::SendBytes(const std::vector<std::uint8_t>& bytes, std::uint8_t cha
 }
 
 void RawPeer::Send(const NetMessage& message) { SendBytes(MessageCodec::Encode(message)); }
+
+void RawPeer::SendUnfinishedFragments(int count, std::uint32_t totalLength) {
+  if (disconnected || peer_ == nullptr || peer_->channels == nullptr) return;
+  const std::uint16_t next = peer_->channels[NetProtocol::ReliableChannel].outgoingReliableSequenceNumber;
+  constexpr std::uint32_t fragmentBytes = 1000;
+  const std::uint32_t fragments = (totalLength + fragmentBytes - 1) / fragmentBytes;
+  std::vector<std::uint8_t> datagram;
+  const auto put16 = [&](std::uint32_t v) {
+    datagram.push_back(static_cast<std::uint8_t>(v >> 8));
+    datagram.push_back(static_cast<std::uint8_t>(v));
+  };
+  const auto put32 = [&](std::uint32_t v) {
+    put16(v >> 16);
+    put16(v & 0xFFFF);
+  };
+  for (int i = 0; i < count; ++i) {
+    // Past the next number, which never comes, so none of these is ever handed over.
+    const std::uint16_t sequence = static_cast<std::uint16_t>(next + 2 + i * fragments);
+    datagram.clear();
+    put16(peer_->outgoingPeerID | (static_cast<std::uint32_t>(peer_->outgoingSessionID)
+                                   << ENET_PROTOCOL_HEADER_SESSION_SHIFT));
+    datagram.push_back(static_cast<std::uint8_t>(ENET_PROTOCOL_COMMAND_SEND_FRAGMENT) |
+                       static_cast<std::uint8_t>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE));
+    datagram.push_back(NetProtocol::ReliableChannel);
+    put16(sequence);
+    put16(sequence);  // the start of the message is this fragment
+    put16(fragmentBytes);
+    put32(fragments);
+    put32(0);  // fragment number
+    put32(totalLength);
+    put32(0);  // offset
+    datagram.insert(datagram.end(), fragmentBytes, 0xC0);
+    ENetBuffer buffer;
+    buffer.data = datagram.data();
+    buffer.dataLength = datagram.size();
+    enet_socket_send(host_->socket, &peer_->address, &buffer, 1);
+  }
+}
 
 bool RawPeer::Pump(const std::function<bool()>& done, double seconds) {
   const double until = Seconds() + seconds;

@@ -54,7 +54,9 @@ class ServerProcess {
 // only when pumped.
 class RawPeer {
  public:
-  explicit RawPeer(std::uint16_t port);
+  // `from` is the loopback address it sends from (any of 127.0.0.0/8), for attackers with
+  // many addresses.
+  explicit RawPeer(std::uint16_t port, const char* from = "127.0.0.1");
   ~RawPeer();
   RawPeer(const RawPeer&) = delete;
   RawPeer& operator=(const RawPeer&) = delete;
@@ -62,6 +64,11 @@ class RawPeer {
 
   void SendBytes(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = NetProtocol::ReliableChannel);
   void Send(const NetMessage& message);
+  // Sends the first fragment only of `count` reliable messages of `totalLength` bytes each,
+  // written by hand (ENet itself always finishes what it starts). Their sequence numbers
+  // lie ahead of what ENet would use next, so nothing this peer sends completes them; it
+  // should send no reliable message after this.
+  void SendUnfinishedFragments(int count, std::uint32_t totalLength);
   // Reads what arrived until `done` holds or `seconds` pass; true when it held.
   bool Pump(const std::function<bool()>& done, double seconds);
   template <class M> int CountOf() const {

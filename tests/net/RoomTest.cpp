@@ -290,6 +290,35 @@ TEST_F(RoomTest, CachesBeyondTheirReserveShareOneBudgetThatARemovedRoomGivesBack
   EXPECT_EQ(budget.used, second.CacheBytes() - limits.cacheReserveBytes);
 }
 
+// Thousands of tiny entries cost a joiner's replay as many messages: beyond a room's
+// reserve of entries, they draw on one count shared by every room, whatever their bytes.
+TEST_F(RoomTest, TinyEntriesBeyondTheReserveDrawOnTheSharedEntryBudget) {
+  RoomLimits limits;
+  limits.cacheReserveEntries = 4;
+  CacheBudget budget{1 << 20, 0, 6, 0};
+  const RpcMsg tiny = Call(5, "M", RpcTarget::AllBuffered);
+  auto first = std::make_unique<Room>(1, "v1", CreateRoomMsg{2, true, true}, outbox, log, limits, &budget);
+  Room second(2, "v1", CreateRoomMsg{2, true, true}, outbox, log, limits, &budget);
+  first->Join(10);
+  second.Join(20);
+  while (first->Handle(10, tiny).accepted) {
+  }
+  EXPECT_EQ(first->CacheEntries(), 10u);
+  EXPECT_EQ(budget.entriesUsed, 6u);
+  const RoomVerdict full = second.Handle(20, tiny);
+  ASSERT_TRUE(full.accepted) << "the second room's own reserve";
+  while (second.Handle(20, tiny).accepted) {
+  }
+  EXPECT_EQ(second.CacheEntries(), 4u);
+  // A level load ends the first room's calls and gives their entries back.
+  ASSERT_TRUE(first->Handle(10, LoadLevelMsg{"Arena"}).accepted);
+  EXPECT_EQ(budget.entriesUsed, 0u);
+  EXPECT_TRUE(second.Handle(20, tiny).accepted);
+  EXPECT_EQ(budget.entriesUsed, 1u);
+  first.reset();
+  EXPECT_EQ(budget.entriesUsed, 1u);
+}
+
 TEST_F(RoomTest, ALateDestroyIsRefusedWithoutChargeWhileOtherRefusalsAreCharged) {
   Room room = MakeRoom();
   room.Join(10);

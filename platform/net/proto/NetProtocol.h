@@ -119,6 +119,8 @@ enum class DisconnectReason : std::uint32_t {
   MessageTooLarge = 6,     // a message over MaxMessageBytes
   TooManyConnections = 7,  // the sender's address already holds its share of connections
   TooSlow = 8,             // the peer did not take what it was sent fast enough
+  MessageIncomplete = 9,   // a fragmented message was left unfinished for too long
+  IdleWhileFull = 10,      // the server ran short of slots and the connection did nothing
 };
 
 }  // namespace engine
