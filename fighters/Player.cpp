@@ -147,8 +147,12 @@ void Player::RegisterRpcs(engine::NetworkRpcs& rpcs) {
 
 bool Player::StateFits(const engine::NetValues& values) const {
   if (values.size() != bodyStreams.size() * BodyStateStream::kValueCount + 1) return false;
-  for (size_t i = 0; i < bodyStreams.size(); ++i)
-    if (!BodyStateStream::Fits(values, i * BodyStateStream::kValueCount)) return false;
+  for (size_t i = 0; i < bodyStreams.size(); ++i) {
+    const std::size_t at = i * BodyStateStream::kValueCount;
+    if (!BodyStateStream::Fits(values, at)) return false;
+    const auto& position = std::get<engine::NetVector2>(values[at]);
+    if (streamBounds_ && !streamBounds_->Contains(engine::Vector2{position.x, position.y})) return false;
+  }
   const auto* aim = std::get_if<engine::NetVector2>(&values.back());
   return aim && NetworkAuthority::Fits(engine::Vector2{aim->x, aim->y}, 2.0f);
 }

@@ -4,10 +4,12 @@
 // pushing its legs, with jumps and a double jump, facing, a brake, velocity limits, a limp fall,
 // trampolines, portal traps and the jet and anti-gravity boosts. Damage, death and dismemberment
 // come from Health.
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/physics/Bounds.h"
 #include "fighters/FighterProperties.h"
 #include "fighters/Health.h"
 #include "fighters/IAnimation.h"
@@ -232,6 +234,9 @@ class Player : public HealthSystem::Health,
   void CheckForPlatform();
   void ClampVelocity();
   void FlipTransforms();
+  /// The box, the level's with a margin, a streamed state's bodies must lie in to be taken;
+  /// a state with a body outside it is dropped and the fighter stays at its last good one.
+  void SetStreamBounds(const engine::Bounds& bounds) { streamBounds_ = bounds; }
 
  private:
   void ApplyFacing();
@@ -243,6 +248,7 @@ class Player : public HealthSystem::Health,
   void SetBodyLayer(int layer);
   bool StateFits(const engine::NetValues& values) const;
   int droppedStates_ = 0;
+  std::optional<engine::Bounds> streamBounds_;
   engine::Routine TrampolineTimer();
   void SetSpringFrequency(float frequency);
 };

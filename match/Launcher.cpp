@@ -22,6 +22,7 @@
 #include "match/BotSkins.h"
 #include "match/MatchReport.h"
 #include "match/MatchSettings.h"
+#include "match/MultiplayerManager.h"
 #include "match/SceneManager.h"
 #include "match/StoryRules.h"
 #include "platform/core/GameObject.h"
@@ -84,7 +85,10 @@ std::optional<Upgrades::UpgradesList> Launcher::ReadUpgrades(const std::string& 
 }
 
 void Launcher::Awake() {
-  if (engine::NetworkClient* client = Online::Client()) client->SetAutomaticallySyncScene(true);
+  if (engine::NetworkClient* client = Online::Client()) {
+    client->SetAutomaticallySyncScene(true);
+    client->SetSpawnPolicy(&MultiplayerManager::MayPeerCreate);
+  }
 }
 
 void Launcher::OnEnable() {
@@ -303,6 +307,14 @@ void Launcher::SetUpgradeSettings(std::string json, int id, const engine::RpcInf
     NetworkAuthority::Refuse(info, RemoteCalls::SetUpgradeSettings.name, "names another player");
     return;
   }
+  // One answer per player and match: every answer is a buffered call of this device's, and a
+  // peer repeating its list would spend this device's share of the server's rate.
+  if (!upgradesAnswered_.insert(id).second) {
+    if (!repeatLogged_)
+      NetworkAuthority::Refuse(info, RemoteCalls::SetUpgradeSettings.name, "repeated; dropped from now on");
+    repeatLogged_ = true;
+    return;
+  }
   const engine::NetworkClient* client = Online::Client();
   if (client && id != client->LocalActorNumber()) {
     std::optional<Upgrades::UpgradesList> list = ReadUpgrades(json);
@@ -349,10 +361,10 @@ engine::Routine Launcher::LoadArena() {
 void Launcher::Update() {
   engine::NetworkClient* client = Online::Client();
   if (!client || !client->IsConnected()) return;
-  // The wait counts while this room is not full (or no room is joined yet).
-  const engine::RoomInfo* room = client->CurrentRoom();
-  const int inRoom = room ? room->PlayerCount() : 0;
-  if (inRoom < MaxPlayersPerRoom) timeToLoadSingle += engine::Time::deltaTime();
+  // The wait counts until the arena loads, full room or not: a silent opponent, or a room
+  // that never gets going, falls back like an empty search. In the arena the match waits
+  // for both fighters itself (MultiplayerManager).
+  if (!arenaLoading_) timeToLoadSingle += engine::Time::deltaTime();
   if (timeToLoadSingle >= FoundationServices::Settings().timeToLoadSingle && !afterTimeOutSingle) {
     afterTimeOutSingle = true;
     MatchReport::Lobby("nobody came: bot match");
@@ -365,6 +377,8 @@ void Launcher::OnPlayerLeftRoom(std::int32_t actorNumber) {
   StopAllCoroutines();
   arenaLoading_ = false;
   upgradesReceived = 0;
+  upgradesAnswered_.clear();
+  repeatLogged_ = false;
   if (avatars) avatars->DisableAvatars();
   engine::NetworkClient* client = Online::Client();
   if (client && client->InRoom()) {

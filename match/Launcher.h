@@ -5,6 +5,7 @@
 // arena for both; if nobody comes in time it falls back to a bot match that counts as an online one.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "foundation/GameSessionType.h"
@@ -85,6 +86,9 @@ class Launcher : public engine::Component, public engine::NetworkCallbackTarget,
   bool subscribed_ = false;
   bool registered_ = false;
   bool arenaLoading_ = false;
+  // Whose upgrade lists were answered this match: each is answered once, however often it comes.
+  std::set<int> upgradesAnswered_;
+  bool repeatLogged_ = false;
 };
 
 }  // namespace Brawler::Matches

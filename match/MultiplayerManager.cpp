@@ -1,5 +1,8 @@
 #include "match/MultiplayerManager.h"
 
+#include "match/CameraExtensions.h"
+#include "platform/physics/Collider2D.h"
+
 #include "fighters/FoundationServices.h"
 #include "fighters/InputSelector.h"
 #include "fighters/NetworkAuthority.h"
@@ -40,6 +43,13 @@ std::string FighterTemplate(HeroType hero) {
   return engine::Prefabs::Exists(name) ? name : std::string("Fighter");
 }
 
+bool IsFighterTemplate(const std::string& name) {
+  if (name == "Fighter") return true;
+  for (const auto& hero : EnumNames<HeroType>::names)
+    if (name == hero) return true;
+  return false;
+}
+
 Managers::HealthDamageManager* Ledger() { return engine::FindObjectOfType<Managers::HealthDamageManager>(); }
 
 void PlayUi(Clip AudioFiles::*clip) {
@@ -70,6 +80,8 @@ void MultiplayerManager::Start() {
   if (profile) profile->LoadSelectedCharacter();
   const HeroType hero = profile ? profile->GetCurrentType() : HeroType::Man;
   if (Online::InRoom()) {
+    waitingSince_ = engine::Time::unscaledTime();
+    levelBounds_ = LevelBounds();
     PlayUi(&AudioFiles::waitCharacters);
     if (ping) ping->SetActive(FoundationServices::Settings().showPing);
     if (inputBlocker) inputBlocker->SetActive(true);
@@ -164,6 +176,12 @@ void MultiplayerManager::Loaded(int actorID, int viewID, const engine::RpcInfo& 
     NetworkAuthority::Refuse(info, RemoteCalls::Loaded.name, "names another player");
     return;
   }
+  // A fighter of the sender's can only have a view id of the sender's block; anything else
+  // (999999, another player's) is ignored rather than waited for and given up on.
+  if (!engine::NetProtocol::IsInViewBlock(actorID, viewID)) {
+    NetworkAuthority::Refuse(info, RemoteCalls::Loaded.name, "the view id " + std::to_string(viewID) + " is not the sender's");
+    return;
+  }
   engine::Log::Info(std::to_string(actorID) + " loaded");
   if (actorID == 1) p1Loaded = true;
   else p2Loaded = true;
@@ -187,6 +205,7 @@ engine::Routine MultiplayerManager::RegisterLoaded(int viewID) {
     co_return;
   }
   if (Managers::HealthDamageManager* ledger = Ledger()) ledger->OnSpawn(target);
+  if (auto* player = target->GetComponent<Person::Player>(); player && levelBounds_) player->SetStreamBounds(*levelBounds_);
   if (p1Loaded && p2Loaded && !countdownStarted_) {
     countdownStarted_ = true;
     StartCoroutine(CounterRoutine());
@@ -238,7 +257,43 @@ void MultiplayerManager::StartGame() {
   onTimerFinished.Invoke();
 }
 
+std::optional<engine::Bounds> MultiplayerManager::LevelBounds() {
+  // The camera's confining shape spans the level; a fighter may fly well past it (knocked
+  // out, falling), so the margin is wide.
+  const CameraCustomConfiner* confiner = engine::FindObjectOfType<CameraCustomConfiner>();
+  if (!confiner || !confiner->m_BoundingShape2D) return std::nullopt;
+  const engine::Bounds shape = confiner->m_BoundingShape2D->bounds();
+  const engine::Vector2 margin{kStreamMargin, kStreamMargin};
+  return engine::Bounds::FromMinMax(shape.min() - margin, shape.max() + margin);
+}
+
+bool MultiplayerManager::MayPeerCreate(const engine::NetworkClient& client, const engine::NetworkSpawn& spawn,
+                                       std::string& why) {
+  const bool fighter = IsFighterTemplate(spawn.templateName);
+  if (spawn.owner == 0) {
+    if (fighter) why = "a fighter as a room object";
+    return !fighter;
+  }
+  if (!fighter) {
+    why = "only the master creates \"" + spawn.templateName + "\" (as a room object)";
+    return false;
+  }
+  if (client.ObjectsOwnedBy(spawn.owner) > 0) {
+    why = "actor " + std::to_string(spawn.owner) + " already has its fighter";
+    return false;
+  }
+  return true;
+}
+
 void MultiplayerManager::Update() {
+  // Online, the match waits for both fighters as long as a fighter's "Loaded" is looked for;
+  // an opponent whose fighter never comes ends the wait as a failed lookup does.
+  if (Online::InRoom() && !countdownStarted_ && !waitGivenUp_ &&
+      engine::Time::unscaledTime() - waitingSince_ > kLoadedRetrySeconds + 5.0f) {
+    waitGivenUp_ = true;
+    engine::Log::Error("MultiplayerManager: the other player's fighter never came; the match goes back to the menu");
+    if (results) results->FaderToMenu();
+  }
   if (!ping) return;
   const engine::NetworkClient* client = Online::Client();
   const bool bad = client && client->IsConnected() && client->RoundTripTime() > kBadPingMs;

@@ -2,12 +2,16 @@
 // Spawns the local player's fighter (offline on this device, online as a networked object on both),
 // waits until every fighter is loaded, counts 3-2-1 in real seconds and starts the round. It also
 // turns the opponent's departure into a win and this device's own into a loss.
+#include <optional>
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Bounds.h"
 #include "platform/net/NetworkCallbackTarget.h"
 #include "platform/net/NetworkView.h"
 
@@ -18,6 +22,11 @@
 #include "fighters/InputSelector.h"
 #include "match/GameplayBools.h"
 #include "match/ResultsHandler.h"
+
+namespace engine {
+class NetworkClient;
+struct NetworkSpawn;
+}  // namespace engine
 
 namespace Brawler::Matches {
 
@@ -34,6 +43,8 @@ class MultiplayerManager : public engine::Component,
   static constexpr int kBadPingMs = 300;
   /// How long a "Loaded" whose fighter is not here yet is retried before the match gives up.
   static constexpr float kLoadedRetrySeconds = 10.0f;
+  /// How far past the level's bounds a streamed fighter's bodies are still taken.
+  static constexpr float kStreamMargin = 50.0f;
 
   engine::Ref<engine::Transform> left;
   engine::Ref<engine::Transform> right;
@@ -76,6 +87,11 @@ class MultiplayerManager : public engine::Component,
   engine::GameObject* SpawnLocalPlayer(engine::Vector2 point, bool midGame, bool multi);
   void SetPlayerDependencies(engine::GameObject* fighter, bool midGame);
 
+  /// What a peer may create on this device: a fighter of its own (one at a time) and nothing
+  /// else as its own object; room objects come from the master only (the client checks that).
+  /// False, with the reason, for anything else.
+  static bool MayPeerCreate(const engine::NetworkClient& client, const engine::NetworkSpawn& spawn, std::string& why);
+
   // --- Remote calls ---
   void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
   void Loaded(int actorID, int viewID, const engine::RpcInfo& info);
@@ -93,6 +109,11 @@ class MultiplayerManager : public engine::Component,
   engine::Routine CounterRoutine();
   engine::Routine RegisterLoaded(int viewID);
   bool countdownStarted_ = false;
+  float waitingSince_ = 0.0f;  // unscaled time the online spawn began
+  bool waitGivenUp_ = false;
+  std::optional<engine::Bounds> levelBounds_;
+  /// The level's bounds from the camera's confining shape, with the margin; none without one.
+  static std::optional<engine::Bounds> LevelBounds();
   bool roundStarted_ = false;
   bool registered_ = false;
 };

@@ -99,6 +99,13 @@ class NetworkClient {
 
   // ---- networked objects ----
   void SetObjectFactory(NetworkObjectFactory* factory) { factory_ = factory; }
+  // What peers may create here, beyond the room's own rules (views in the sender's block,
+  // room objects from the master): the game's say. A refused creation is dropped with a
+  // log line giving `why`. None set: everything the room's rules allow.
+  using SpawnPolicy = bool (*)(const NetworkClient& client, const NetworkSpawn& spawn, std::string& why);
+  void SetSpawnPolicy(SpawnPolicy policy) { spawnPolicy_ = policy; }
+  // Live networked objects belonging to `owner` (0: room objects).
+  int ObjectsOwnedBy(std::int32_t owner) const;
   // Creates the template here and on every member, owned by this client; returns the
   // object id (its first view id) or 0.
   std::int32_t Instantiate(const std::string& templateName, NetVector2 position, float rotation);
@@ -194,6 +201,7 @@ class NetworkClient {
   ViewRegistry views_;
   NetworkObjectFactory* factory_ = nullptr;
   std::map<std::int32_t, ObjectRecord> objects_;
+  SpawnPolicy spawnPolicy_ = nullptr;
 
   NetworkSceneLoader* loader_ = nullptr;
   bool autoSyncScene_ = false;

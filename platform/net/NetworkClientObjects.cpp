@@ -93,8 +93,21 @@ void NetworkClient::OnRelayedInstantiate(const InstantiateRelay& m) {
     Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\": unknown template or view count");
     return;
   }
-  SpawnRecord(NetworkSpawn{body.templateName, body.position, body.rotation, body.viewIds,
-                           body.roomObject ? 0 : m.sender, m.sender});
+  const NetworkSpawn spawn{body.templateName, body.position, body.rotation, body.viewIds,
+                          body.roomObject ? 0 : m.sender, m.sender};
+  std::string why;
+  if (spawnPolicy_ != nullptr && !spawnPolicy_(*this, spawn, why)) {
+    Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\" from actor " +
+                 std::to_string(m.sender) + ": " + why);
+    return;
+  }
+  SpawnRecord(spawn);
+}
+
+int NetworkClient::ObjectsOwnedBy(std::int32_t owner) const {
+  int n = 0;
+  for (const auto& [id, object] : objects_) n += object.owner == owner ? 1 : 0;
+  return n;
 }
 
 bool NetworkClient::Destroy(std::int32_t objectId) {

@@ -153,6 +153,34 @@ TEST_F(FighterStreamTest, StatesThatDoNotFitAreDroppedWithALogLine) {
   }
 }
 
+// A peer that streams its fighter far off the level would take the camera there: a state with a
+// body outside the level's bounds is dropped, and the fighter stays at its last good state.
+TEST_F(FighterStreamTest, AStateOutsideTheLevelsBoundsIsDroppedAndTheLastGoodOneHolds) {
+  Person::Player* fighter = MakeFighter();
+  ASSERT_NE(fighter, nullptr);
+  StreamOnline(*fighter);
+  fighter->SetStreamBounds(engine::Bounds::FromMinMax({-20, -20}, {20, 20}));
+  NetValues good = Written(*fighter);
+  for (std::size_t i = 0; i + 1 < good.size(); i += BodyStateStream::kValueCount) std::get<NetVector2>(good[i]).x += 2;
+  Receive(*fighter, good);
+  ASSERT_TRUE(fighter->BodyRB().front()->isKinematic()) << "a state inside the bounds is taken";
+  std::vector<float> held;
+  for (engine::Rigidbody2D* body : fighter->BodyRB()) held.push_back(body->position().x);
+  NetValues far = Written(*fighter);
+  engine::LogCapture log;
+  for (std::size_t i = 0; i + 1 < far.size(); i += BodyStateStream::kValueCount) far[i] = NetVector2{9000, 9000};
+  Receive(*fighter, far);
+  EXPECT_TRUE(log.Contains("does not fit this fighter")) << log.text();
+  std::size_t i = 0;
+  for (engine::Rigidbody2D* body : fighter->BodyRB()) EXPECT_FLOAT_EQ(body->position().x, held[i++]);
+  // One body just past the bounds spoils the whole state.
+  NetValues oneOut = Written(*fighter);
+  oneOut[BodyStateStream::kValueCount] = NetVector2{25, 0};
+  Receive(*fighter, oneOut);
+  i = 0;
+  for (engine::Rigidbody2D* body : fighter->BodyRB()) EXPECT_FLOAT_EQ(body->position().x, held[i++]);
+}
+
 /// Counts the touches of another fighter's bodies on the object it sits on.
 class TouchProbe : public engine::Component {
  public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "platform/core/Log.h"
 #include "platform/net/LossDelayShim.h"
 
 namespace engine::nettest {
@@ -263,6 +264,33 @@ TEST_F(TwoInRoom, MasterLevelLoadIsFollowedAndHeldMessagesArriveAfterTheLoad) {
   ASSERT_TRUE(c.client.JoinRandomRoom());
   ASSERT_TRUE(PumpUntil({&a.client, &b.client, &c.client}, [&] { return c.client.InRoom(); }));
   EXPECT_EQ(c.loader.requested, std::vector<std::string>{"Arena_1"});
+}
+
+// The game says what a peer may create beyond the room's rules; here one object per owner. A
+// refused creation is dropped with a log line, and what is allowed still comes.
+bool OneObjectPerOwner(const NetworkClient& client, const NetworkSpawn& spawn, std::string& why) {
+  if (spawn.owner != 0 && client.ObjectsOwnedBy(spawn.owner) > 0) {
+    why = "one object per owner";
+    return false;
+  }
+  return true;
+}
+
+TEST_F(TwoInRoom, CreationsTheGameRefusesAreDroppedWithALogLine) {
+  a.factory.templates["Man"] = 1;
+  b.factory.templates["Man"] = 1;
+  b.client.SetSpawnPolicy(&OneObjectPerOwner);
+  LogCapture log;
+  const std::int32_t first = a.client.Instantiate("Man", {}, 0.0f);
+  const std::int32_t second = a.client.Instantiate("Man", {}, 0.0f);
+  ASSERT_NE(second, 0);
+  const std::int32_t theirs = b.client.Instantiate("Man", {}, 0.0f);
+  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return log.Contains("one object per owner"); })) << log.text();
+  PumpFor({&a.client, &b.client}, 0.2);
+  EXPECT_EQ(b.factory.live.count(first), 1u);
+  EXPECT_EQ(b.factory.live.count(second), 0u);
+  EXPECT_EQ(b.factory.live.count(theirs), 1u);
+  EXPECT_EQ(b.client.ObjectsOwnedBy(1), 1);
 }
 
 TEST_F(TwoInRoom, StreamedViewsArriveFromTheirOwnerOnly) {
