@@ -464,12 +464,13 @@ std::vector<AttackCase> AttackCases() {
            const std::string from = "127.0.10." + std::to_string(i % 4 + 1);
            auto peer = std::make_unique<RawPeer>(scene.Port(), from.c_str());
            peer->Send(HelloMsg{"1.0", 60'000});
-           peer->Pump([&] { return peer->receivedCount > 0; }, 5.0);
+           ASSERT_TRUE(peer->Pump([&] { return peer->CountOf<WelcomeMsg>() == 1; }, 5.0));
            peers.push_back(std::move(peer));
          }
+         // Each is put out five seconds after its first unfinished message.
          double nextSend = 0.0;
          const bool allOut = scene.RunUntil(
-             12.0,
+             20.0,
              [&] {
                const bool send = Seconds() >= nextSend;
                if (send) nextSend = Seconds() + 0.5;
