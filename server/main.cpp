@@ -21,7 +21,7 @@ void PrintUsage() {
   std::printf(
       "usage: brawler-server [--address A] [--port P] [--max-peers N] [--max-peers-per-address N]\n"
       "                      [--max-peers-per-socket N] [--max-peers-per-network N] [--reserved-peers N]\n"
-      "                      [--log-file FILE] [--log-max-mb N]\n"
+      "                      [--log-file FILE] [--log-max-mb N] [--round-interval-us N]\n"
       "  --address A    IPv4 address to listen on (default 127.0.0.1)\n"
       "  --port P       UDP port (default %u; 0 picks a free one)\n"
       "  --max-peers N  most connections at once (default 4000, at most 4095)\n"
@@ -32,6 +32,7 @@ void PrintUsage() {
       "                       (default 200, at most a quarter of the slots)\n"
       "  --log-file FILE  log to FILE instead of standard error; past --log-max-mb (default 64)\n"
       "                   it moves to FILE.1 and a new FILE starts\n"
+      "  --round-interval-us N  shortest time between two rounds of service (default 500)\n"
       "Prints \"listening on ADDRESS:PORT\" on standard output once ready; logs go to standard error.\n"
       "SIGINT or SIGTERM stops it.\n",
       static_cast<unsigned>(engine::NetProtocol::DefaultPort));
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--reserved-peers" && hasValue && ParseNumber(argv[i + 1], 0, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
       options.reservedPeers = static_cast<std::size_t>(number);
+      ++i;
+    } else if (arg == "--round-interval-us" && hasValue && ParseNumber(argv[i + 1], 0, 20'000, number)) {
+      options.roundInterval = static_cast<double>(number) / 1e6;
       ++i;
     } else if (arg == "--log-file" && hasValue) {
       logFile = argv[++i];

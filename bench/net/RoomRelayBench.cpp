@@ -16,7 +16,8 @@
 // (for example 11-13 or 11,12,13) the clients' CPUs (default: all the others); BENCH_NO_PIN=1 lets
 // the scheduler place everything; BENCH_SERVER_PATH=FILE measures another server build
 // (with BENCH_SERVER_PLAIN=1, one that knows no caps per address and socket); BENCH_ROOMS=N
-// measures N rooms only; BENCH_SERVER_LOG=FILE keeps the server's log.
+// measures N rooms only; BENCH_SERVER_LOG=FILE keeps the server's log; BENCH_SERVER_ARGS="..." adds
+// options to the server's command line (split at spaces).
 
 #include <algorithm>
 #include <atomic>
@@ -169,15 +170,30 @@ struct Server {
       const int log = ::open(logPath ? logPath : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (log >= 0) dup2(log, STDERR_FILENO);
       close(fds[0]);
-      // The clients come from a few sockets of one address, so the caps per address and
-      // per socket are lifted for this run.
+      // The clients come from a few sockets of one address, so the caps per address, socket
+      // and network and the reserve for addresses holding few connections are lifted.
       const char* path = std::getenv("BENCH_SERVER_PATH") ? std::getenv("BENCH_SERVER_PATH") : BRAWLER_SERVER_PATH;
-      if (std::getenv("BENCH_SERVER_PLAIN")) {
-        execl(path, path, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095", static_cast<char*>(nullptr));
-      } else {
-        execl(path, path, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095", "--max-peers-per-address",
-              "4095", "--max-peers-per-socket", "4095", static_cast<char*>(nullptr));
+      std::vector<std::string> args = {path, "--address", "127.0.0.1", "--port", "0", "--max-peers", "4095"};
+      if (!std::getenv("BENCH_SERVER_PLAIN")) {
+        for (const char* cap : {"--max-peers-per-address", "--max-peers-per-socket", "--max-peers-per-network"}) {
+          args.push_back(cap);
+          args.push_back("4095");
+        }
+        args.push_back("--reserved-peers");
+        args.push_back("0");
       }
+      if (const char* extra = std::getenv("BENCH_SERVER_ARGS")) {
+        const std::string text = extra;
+        for (std::size_t at = 0; at < text.size();) {
+          const std::size_t end = std::min(text.find(' ', at), text.size());
+          if (end > at) args.push_back(text.substr(at, end - at));
+          at = end + 1;
+        }
+      }
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(path, argv.data());
       _exit(127);
     }
     close(fds[1]);
