@@ -37,7 +37,7 @@ struct ServerOptions {
   std::size_t reserveBelow = 4;
   double idleTimeout = 10.0;
   double statsInterval = 2.0;    // seconds between app statistics
-  double helloTimeout = 4.0;     // seconds a new connection has to say hello
+  double helloTimeout = 6.0;     // seconds a new connection has to say hello
   double messageRate = 400.0;    // messages per second and peer
   double messageBurst = 800.0;
   double byteRate = 512.0 * 1024;  // bytes per second and peer

@@ -448,7 +448,7 @@ std::vector<AttackCase> AttackCases() {
            silent.push_back(std::make_unique<RawPeer>(scene.Port(), ("127.0.9." + std::to_string(i + 1)).c_str()));
          }
          const bool allOut = scene.RunUntil(
-             8.0, [&] { for (auto& p : silent) p->Pump([] { return false; }, 0); },
+             12.0, [&] { for (auto& p : silent) p->Pump([] { return false; }, 0); },
              [&] {
                return std::all_of(silent.begin(), silent.end(),
                                   [](const auto& p) { return DisconnectedWith(*p, DisconnectReason::HelloExpected); });
