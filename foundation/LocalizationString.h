@@ -249,14 +249,30 @@ enum class LocalizationString : int {
   ChooseControls,
   FixedSticks,
   FloatingSticks,
-  SticksAndButtons
+  SticksAndButtons,
+  AchExplorer,
+  AchShowoff,
+  AchSendEmotes,
+  AchChampion,
+  AchVeteran,
+  AchBrawler,
+  AchTreasurer,
+  AchScavenger,
+  AchWrecker,
+  AchTraveller,
+  AchPlayInDifferentArenas,
+  AchDuelist,
+  AchShowman,
+  AchLucky,
+  AchBooster,
+  NewRecords
 };
 
 }  // namespace Brawler
 
 template <>
 struct Brawler::EnumNames<Brawler::LocalizationString> {
-  static constexpr std::array<const char*, 242> names = {
+  static constexpr std::array<const char*, 258> names = {
     "TermsOfUse",
     "IHaveRead",
     "Read",
@@ -498,6 +514,22 @@ struct Brawler::EnumNames<Brawler::LocalizationString> {
     "ChooseControls",
     "FixedSticks",
     "FloatingSticks",
-    "SticksAndButtons"
+    "SticksAndButtons",
+    "AchExplorer",
+    "AchShowoff",
+    "AchSendEmotes",
+    "AchChampion",
+    "AchVeteran",
+    "AchBrawler",
+    "AchTreasurer",
+    "AchScavenger",
+    "AchWrecker",
+    "AchTraveller",
+    "AchPlayInDifferentArenas",
+    "AchDuelist",
+    "AchShowman",
+    "AchLucky",
+    "AchBooster",
+    "NewRecords"
   };
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/EnumNames.h"
 #include "foundation/LevelSettings.h"
+#include "platform/core/DateTime.h"
 
 namespace Brawler {
 
@@ -39,10 +40,18 @@ enum class StatName : int {
 };
 
 /// The achievements' own records: the level scenes (build indexes) and the arena settings finished,
-/// each once, in order of first play.
+/// each once, in order of first play, and the last login the login streak counted.
 struct CustomAchievementData {
   std::vector<int> levelsPlayed;
   std::vector<LevelSetting> settingsPlayed;
+  engine::DateTime loginRewardTime;
+
+  template <class V>
+  void Fields(V& v) {
+    v("levelsPlayed", levelsPlayed);
+    v("settingsPlayed", settingsPlayed);
+    v("loginRewardTime", loginRewardTime);
+  }
 };
 
 /// The store of the player's deeds behind the achievements. The achievements put their store here
@@ -68,6 +77,14 @@ class AchievementStats {
   virtual void SetUserAchievementData() {}
   /// The achievements' own records, or null while the store keeps none.
   virtual CustomAchievementData* customAchievementData() { return nullptr; }
+  /// Sets the statistic's points (`updateNow` saves at once).
+  virtual void UpdateLocalStat(StatName /*stat*/, int /*value*/, bool /*updateNow*/) {}
+  /// Moves the rank stars by `i`, never below 0; not saved until the statistics are.
+  virtual void AddRank(int /*i*/) {}
+  /// The player's rank stars.
+  virtual int RankStars() { return 0; }
+  /// Refreshes the custom achievements and the reached tiers.
+  virtual void UpdateAchievementStatus() {}
 
   static inline AchievementStats* instance = nullptr;
 };

@@ -17,6 +17,8 @@ void Show(LocalStatEntry& entry, const std::string& value) {
 }  // namespace
 
 void LocalStatsMenu::Awake() {
+  // The panel's own badge, when the builder set none.
+  if (!rank) rank = GetComponentInChildren<IRankBadge>(true);
   for (size_t i = 0; i < entryStats.size(); ++i) {
     LocalStatEntry entry;
     entry.stat = entryStats[i];

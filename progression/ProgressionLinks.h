@@ -5,7 +5,7 @@
 namespace Brawler {
 
 /// The daily-quest statistics that progression feeds.
-enum class ProgressionDailyStat { coinsGot, spendCoins, upgrade, buyChar };
+enum class ProgressionDailyStat { coinsGot, spendCoins, upgrade, buyChar, getAchievement, getRankLevel };
 
 /// The daily quests, as progression reports to them (`DailyQuestData.AddStatistic`).
 class IDailyQuestStatistics {

@@ -3,6 +3,7 @@
 #include "platform/di/ComponentTypes.h"
 #include "foundation/Settings.h"
 #include "rewards/DailyQuestList.h"
+#include "rewards/QuestConstruct.h"
 #include "rewards/Roulette.h"
 #include "rewards/RouletteModManager.h"
 #include "rewards/OldRoulette.h"
@@ -13,6 +14,7 @@ namespace Brawler {
 
 void RegisterRewardsComponents() {
   engine::RegisterComponent<DailyQuestList>("DailyQuestList");
+  engine::RegisterComponent<QuestConstruct>("QuestConstruct");
   engine::RegisterComponent<Roulette::RouletteModManager>("RouletteModManager");
   engine::RegisterComponent<Roulette::Roulette>("Roulette");
   engine::RegisterComponent<Roulette::RouletteWheel>("RouletteWheel");

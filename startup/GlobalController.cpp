@@ -18,6 +18,9 @@
 #include "platform/core/Time.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
+#include "fighters/GunPosition.h"
+#include "progression/AchievementListData.h"
+#include "progression/AchievementStats.h"
 #include "progression/LocalStatsData.h"
 #include "progression/ProgressionLinks.h"
 #include "progression/UpgradesData.h"
@@ -30,6 +33,7 @@
 #include "services/AdHooks.h"
 #include "services/InetChecker.h"
 #include "services/ServiceContext.h"
+#include "ui/GameSettingsMenu.h"
 
 namespace Brawler {
 
@@ -48,7 +52,13 @@ class DailyQuestReports : public IDailyQuestStatistics {
       case ProgressionDailyStat::spendCoins: quests->AddStatistic(DailyStatName::spendCoins, value); break;
       case ProgressionDailyStat::upgrade: quests->AddStatistic(DailyStatName::upgrade, value); break;
       case ProgressionDailyStat::buyChar: quests->AddStatistic(DailyStatName::buyChar, value); break;
+      case ProgressionDailyStat::getAchievement: quests->AddStatistic(DailyStatName::getAchievement, value); break;
+      case ProgressionDailyStat::getRankLevel: quests->AddStatistic(DailyStatName::getRankLevel, value); break;
     }
+  }
+  // The energy's online catch-up hands in the local time: a new day of quests may begin.
+  void SetThisLoadTime(engine::DateTime now) override {
+    if (DailyQuestData* quests = DailyQuestData::Find()) quests->SetThisLoadTime(now);
   }
 };
 
@@ -96,6 +106,22 @@ void GlobalController::ConnectLowerLayers() {
   // Every ad that starts counts for the daily quests.
   AdHooks::adStarted = [] {
     if (DailyQuestData* quests = DailyQuestData::Instance()) quests->AddStatistic(DailyStatName::watchAds, 1);
+  };
+  // The quests and achievements that the side panels list (they come with the online login).
+  GameSettingsMenu::questCount = []() -> int {
+    const DailyQuestList* list = instance ? instance->dailyQuest.get() : nullptr;
+    return list ? static_cast<int>(list->questList.size()) : 0;
+  };
+  GameSettingsMenu::achievementCount = []() -> int {
+    const AchievementListData* list = instance ? instance->achievements.get() : AchievementListData::instance;
+    return list ? static_cast<int>(list->achievements.size()) : 0;
+  };
+  AnalyticsController::currentRank = []() -> int {
+    const AchievementListData* list = instance ? instance->achievements.get() : AchievementListData::instance;
+    return list ? list->GetRank() : 1;
+  };
+  GunPosition::onLocalGunTaken = [] {
+    if (AchievementStats* stats = AchievementStats::instance) stats->IncrementLocalStat(StatName::takeGun, 1, true);
   };
   static DailyQuestReports dailyQuestReports;
   ProgressionLinks::dailyQuests = &dailyQuestReports;

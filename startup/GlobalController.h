@@ -4,11 +4,13 @@
 #include <string>
 
 #include "foundation/LevelSettings.h"
+#include "progression/AchievementListData.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace Brawler {
+
 
 class DailyQuestList;
 struct SaveFailure;
@@ -25,6 +27,7 @@ class GlobalController : public engine::Component {
   std::shared_ptr<LevelSettings> gameSettings;
   std::string gameSettingsAsset = LevelSettings::AssetPath;
   engine::Ref<DailyQuestList> dailyQuest;
+  engine::Ref<AchievementListData> achievements;
   engine::Ref<Screenshot> screenshot;
   engine::Ref<engine::GameObject> saveError;
   bool iphoneXTest = false;
@@ -69,6 +72,7 @@ class GlobalController : public engine::Component {
   void Fields(V& v) {
     v("gameSettingsAsset", gameSettingsAsset);
     v("dailyQuest", dailyQuest);
+    v("achievements", achievements);
     v("screenshot", screenshot);
     v("saveError", saveError);
     v("iphoneXTest", iphoneXTest);

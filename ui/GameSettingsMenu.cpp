@@ -19,6 +19,10 @@
 #include "ui/InputFilter.h"
 #include "ui/Menu.h"
 #include "ui/UIPooler.h"
+#include "progression/AchievementListData.h"
+#include "rewards/DailyQuestData.h"
+#include "rewards/DailyQuestList.h"
+#include "rewards/QuestConstruct.h"
 
 namespace Brawler {
 
@@ -257,7 +261,64 @@ void GameSettingsMenu::OpenQuests() {
     return;
   }
   OpenBanner(questsBaner.get());
+  SetQuests();
   if (InMenu()) LobbyPress(Analytics::Lobby_Button::Daily_Quests, notificatorQuest);
+}
+
+void GameSettingsMenu::SetQuests() {
+  engine::Transform* parent = questPanelParent.get();
+  if (!parent) return;
+  for (engine::Transform* child : parent->children())
+    if (child->gameObject()->GetComponent<QuestConstruct>()) engine::Object::Destroy(child->gameObject());
+  const DailyQuestList* list = DailyQuestData::questList ? DailyQuestData::questList() : nullptr;
+  const DailyQuestData* data = DailyQuestData::Find();
+  if (!list || !data || questPanel.empty()) return;
+  CoinsHandler* coins = engine::FindObjectOfType<CoinsHandler>();
+  SoulsHandler* souls = engine::FindObjectOfType<SoulsHandler>();
+  for (const DailyQuestInfo& quest : list->questList) {
+    if (data->SlotOf(quest.index) < 0) continue;
+    engine::GameObject* row = questPanel.Instantiate(parent);
+    QuestConstruct* panel = row ? row->GetComponent<QuestConstruct>() : nullptr;
+    if (!panel) continue;
+    panel->coinsHandler = coins;
+    panel->soulsHandler = souls;
+    panel->currentInfo = quest;
+    panel->UpdateIndex();
+    panel->UpdatePanel();
+  }
+}
+
+void GameSettingsMenu::CheckRedButton() {
+  if (!redButton) return;
+  redButton->SetActive(false);
+  notificatorAchievments = false;
+  const AchievementListData* data = AchievementListData::instance;
+  if (!data) return;
+  for (const AchievementInfo& a : data->achievements)
+    if ((a.t1got && !a.t1claimed) || (a.t2got && !a.t2claimed) || (a.t3got && !a.t3claimed)) {
+      redButton->SetActive(true);
+      notificatorAchievments = true;
+      return;
+    }
+}
+
+void GameSettingsMenu::CheckRedQuestButton() {
+  if (!questRedButton) return;
+  DailyQuestData* data = DailyQuestData::Find();
+  if (!data) return;
+  if (data->todaysQuests.empty()) data->SetTodayQuests();
+  questRedButton->SetActive(false);
+  notificatorQuest = false;
+  const DailyQuestList* list = DailyQuestData::questList ? DailyQuestData::questList() : nullptr;
+  if (!list) return;
+  for (const QuestStatus& status : data->statusList) {
+    if (data->SlotOf(status.questIndex) < 0 || !list->GetIfAchieved(status.questIndex)) continue;
+    if (!status.claimed || !status.claimedMore) {
+      questRedButton->SetActive(true);
+      notificatorQuest = true;
+      return;
+    }
+  }
 }
 
 void GameSettingsMenu::CloseQuests() {
@@ -284,6 +345,7 @@ void GameSettingsMenu::CloseAchievements() {
 
 void GameSettingsMenu::OpenLocalStats() {
   if (Analytics* a = AnalyticsModuleManager::Analytics()) a->StatsOpen();
+  if (LocalStatsMenu* stats = localStats.get()) stats->SetStats();
   OpenBanner(localStatsPanel.get());
   if (InMenu()) LobbyPress(Analytics::Lobby_Button::Statistics);
 }

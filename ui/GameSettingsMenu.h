@@ -11,6 +11,8 @@
 #include "platform/core/Object.h"
 #include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/core/ComponentRegistry.h"
+#include "progression/LocalStatsMenu.h"
 #include "ui/GameSettings.h"
 
 namespace Brawler {
@@ -36,6 +38,11 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
   engine::Ref<engine::Button> closeNoInternet;
   float scaleAnimTime = 0.2f;
   engine::Ref<engine::AnimatedLayout> localStatsPanel;
+  engine::Ref<LocalStatsMenu> localStats;        // the statistics panel's content
+  engine::Ref<engine::GameObject> redButton;     // the achievements red dot
+  engine::PrefabRef questPanel;                  // the template of a quest row
+  engine::Ref<engine::Transform> questPanelParent;
+  engine::Ref<engine::GameObject> questRedButton;
   engine::Ref<GameSettings> settings;
   engine::Ref<engine::Button> settingsClose;  // the settings panel's own close button
   engine::Ref<engine::Button> openButton;     // a battle's pause button (the menu's is the menu's own)
@@ -71,6 +78,11 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
     v("closeNoInternet", closeNoInternet);
     v("scaleAnimTime", scaleAnimTime);
     v("localStatsPanel", localStatsPanel);
+    v("localStats", localStats);
+    v("redButton", redButton);
+    v("questPanel", questPanel);
+    v("questPanelParent", questPanelParent);
+    v("questRedButton", questRedButton);
     v("settings", settings);
     v("settingsClose", settingsClose);
     v("openButton", openButton);
@@ -103,8 +115,12 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
   void ClosePanels() override;
   bool HoldsBackKey() const override;
   void SetButtons() {}
-  void CheckRedButton() {}
-  void CheckRedQuestButton() {}
+  /// The achievements red dot: shown while a reached tier waits to be claimed.
+  void CheckRedButton();
+  /// The quests red dot: shown while one of today's achieved quests has a claim open.
+  void CheckRedQuestButton();
+  /// One quest row per quest of the list that is among today's, in list order.
+  void SetQuests();
 
   bool SettingsOpen() const;
   bool NoInternetOpen() const;

@@ -1,6 +1,9 @@
 #include "ui/UiComponents.h"
 
 #include "platform/di/ComponentTypes.h"
+#include "ui/AchievementConstruct.h"
+#include "ui/AchievementList.h"
+#include "ui/OnlineLogin.h"
 #include "ui/EndlessScroll.h"
 #include "ui/GameSettings.h"
 #include "ui/GameSettingsMenu.h"
@@ -20,6 +23,11 @@ namespace Brawler {
 
 void RegisterUiComponents() {
   engine::RegisterComponent<Menu>("Menu");
+  engine::RegisterComponent<AchievementList>("AchievementList");
+  engine::RegisterComponent<AchievementIcon>("AchievementIcon");
+  engine::RegisterComponent<AchievementConstruct>("AchievementConstruct");
+  engine::RegisterComponent<AchievementsPool>("AchievementsPool");
+  engine::RegisterComponent<OnlineLogin>("OnlineLogin");
   engine::RegisterComponent<GetSessionEnum>("GetSessionEnum");
   engine::RegisterComponent<GameSettingsMenu>("GameSettingsMenu");
   engine::RegisterComponent<GameSettings>("GameSettings");

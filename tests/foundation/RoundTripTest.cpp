@@ -58,6 +58,8 @@ struct RecordForm {
   std::function<void()> destroy;
   std::function<LoadStatus()> lastLoad;
   std::vector<std::pair<const char*, const char*>> filled;  // JSON pointer, JSON value
+  // Brings values the record derives from others back in line with them after the fill.
+  std::function<void(Json&)> settle = [](Json&) {};
 };
 
 class RoundTripTest : public test::FoundationTest {
@@ -88,6 +90,7 @@ class RoundTripTest : public test::FoundationTest {
     int n = 0;
     Fill(full, n);
     for (const auto& [pointer, value] : form.filled) full[Json::json_pointer(pointer)] = Json::parse(value);
+    form.settle(full);
 
     Write(form, full);
     engine::LogCapture log;
@@ -161,7 +164,18 @@ TEST_F(RoundTripTest, EveryEncipheredRecordAndTheDailyQuestsKeepEveryKeyAndValue
        [] { return DailyQuestData::Instance()->LastLoad().status; },
        {{"/statusList", R"([{"questIndex": 4, "claimed": true, "claimedMore": false, "shown": true}])"},
         {"/todaysQuests", "[4, 9, 12]"},
-        {"/statisticList/3/listValue", R"(["3", "5"])"}}},
+        {"/statisticList/3/listValue", R"(["3", "5"])"},
+        {"/lastResetTime", R"("2025-03-02T09:01:30.5Z")"}},
+       // A statistic's "Value" is its points; "ThisLoadTime" is the load time again (an hour after the
+       // last reset, so that loading it resets nothing).
+       [](Json& j) {
+         for (Json& stat : j["statisticList"]) {
+           const int name = stat["statName"];
+           const bool texts = name == 2 || name == 3 || name == 4 || name == 9;
+           stat["Value"] = texts ? static_cast<int>(stat["listValue"].size()) : stat["intValue"].get<int>();
+         }
+         j["ThisLoadTime"] = j["thisLoadTime"];
+       }},
   };
   for (const RecordForm& form : forms) RoundTrip(form);
 }
