@@ -100,6 +100,10 @@ void ResultsHandler::OnDisable() {
 }
 
 void ResultsHandler::Start() {
+  if (!achievements) achievements = engine::FindObjectOfType<IAchievementList>();
+  if (!achievements && !achievementPopup.empty() && gameOverCanvas)
+    if (engine::GameObject* popup = achievementPopup.Instantiate(gameOverCanvas->transform()))
+      achievements = popup->GetComponentInChildren<IAchievementList>(true);
   if (!Packs.empty()) {
     const engine::Transform* at = gameOverCanvas ? gameOverCanvas->transform() : transform();
     if (engine::GameObject* overlay = Packs.Instantiate(at->position(), at->rotation()))

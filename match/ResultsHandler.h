@@ -98,6 +98,8 @@ class ResultsHandler : public BaseViewPresenter,
   engine::Ref<engine::GameObject> gameOverCanvas;
   /// The pack-offer overlay's template, created over the results screen at the scene's start.
   engine::PrefabRef Packs;
+  /// The achievements pop-up placed over the results when the scene has none of its own.
+  engine::PrefabRef achievementPopup{"AchievementPopup"};
   engine::Ref<engine::Text> resultText;
   engine::Ref<engine::Text> mpStatusText;
   engine::Ref<engine::Text> timerText;
@@ -176,6 +178,7 @@ class ResultsHandler : public BaseViewPresenter,
     v("deathCam", deathCam);
     v("gameOverCanvas", gameOverCanvas);
     v("Packs", Packs);
+    v("achievementPopup", achievementPopup);
     v("resultText", resultText);
     v("mpStatusText", mpStatusText);
     v("timerText", timerText);

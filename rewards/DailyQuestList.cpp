@@ -193,7 +193,12 @@ bool DailyQuestList::SaveToDefaultPath() {
   std::string error;
   if (!engine::AtomicFile::Write(path, json.dump(4), &error)) {
     engine::Log::Error("Method <SaveToJSON>: Exception - " + error);
-    if (SaveManager::onSaveError) SaveManager::onSaveError();
+    if (SaveManager::onSaveError) {
+      SaveFailure failure;
+      failure.filePath = path;
+      failure.reason = error;
+      SaveManager::onSaveError(failure);
+    }
     return false;
   }
   return true;

@@ -47,7 +47,7 @@ ACHIEVEMENTS = [
     (13, "Gambler", "SpinRoulette", "roulette", (2, 8, 25), ((80, 0), (200, 1), (400, 2))),
     (14, "Gladiator", "PlayInMultiplayer", "multiPlay", (1, 5, 15), ((100, 0), (250, 1), (600, 3))),
     (15, "AchChampion", "WinMatches", "wins", (2, 6, 20), ((60, 0), (150, 0), (300, 1))),
-    (16, "AchVeteran", "PlayMatches", "winStreak", (3, 12, 40), ((60, 0), (150, 0), (300, 1))),
+    (16, "AchVeteran", "PlayMatches", "winStreak", (1, 12, 40), ((60, 0), (150, 0), (300, 1))),
     (17, "AchBrawler", "KillYourEnemies", "kill", (3, 15, 50), ((60, 0), (150, 0), (300, 1))),
     (18, "AchTreasurer", "EarnGoldCoins", "coinsGot", (300, 2000, 8000), ((60, 0), (150, 0), (300, 1))),
     (19, "AchScavenger", "PickUpWeapons", "takeGun", (3, 15, 50), ((60, 0), (150, 0), (300, 1))),

@@ -143,6 +143,9 @@ engine::Routine AchievementList::Search() {
   if (store) store->UpdateAchievementStatus();
   iconList.clear();
   newAch = CollectNewTiers();
+  if (newAch || newQuests)
+    engine::Log::Info("achievement pop-up: " + std::to_string(newAchievements.size()) + " tier(s), " +
+                      std::to_string(newQuests ? 1 : 0) + " quest row");
   if (newAch) {
     CreateNewAchievements();
     if (store) store->SetUserAchievementData();

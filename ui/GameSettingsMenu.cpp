@@ -76,6 +76,9 @@ void GameSettingsMenu::Awake() {
   if (questButton) questButton->onClick.SetListener([this] { OpenQuests(); });
   if (achButton) achButton->onClick.SetListener([this] { OpenAchievements(); });
   if (statsButton) statsButton->onClick.SetListener([this] { OpenLocalStats(); });
+  if (questsClose) questsClose->onClick.SetListener([this] { CloseQuests(); });
+  if (achievementsClose) achievementsClose->onClick.SetListener([this] { CloseAchievements(); });
+  if (statsClose) statsClose->onClick.SetListener([this] { CloseLocalStats(); });
   if (openButton)
     openButton->onClick.SetListener([this] {
       if (SettingsOpen()) return;

@@ -43,6 +43,8 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
   engine::PrefabRef questPanel;                  // the template of a quest row
   engine::Ref<engine::Transform> questPanelParent;
   engine::Ref<engine::GameObject> questRedButton;
+  // The close buttons of the quests, achievements and statistics panels.
+  engine::Ref<engine::Button> questsClose, achievementsClose, statsClose;
   engine::Ref<GameSettings> settings;
   engine::Ref<engine::Button> settingsClose;  // the settings panel's own close button
   engine::Ref<engine::Button> openButton;     // a battle's pause button (the menu's is the menu's own)
@@ -83,6 +85,9 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
     v("questPanel", questPanel);
     v("questPanelParent", questPanelParent);
     v("questRedButton", questRedButton);
+    v("questsClose", questsClose);
+    v("achievementsClose", achievementsClose);
+    v("statsClose", statsClose);
     v("settings", settings);
     v("settingsClose", settingsClose);
     v("openButton", openButton);

@@ -4,6 +4,10 @@
 #include "ui/AchievementConstruct.h"
 #include "ui/AchievementList.h"
 #include "ui/OnlineLogin.h"
+#include "foundation/ScreenReport.h"
+#include "rewards/DailyQuestData.h"
+#include "rewards/QuestConstruct.h"
+#include "progression/AchievementListData.h"
 #include "ui/EndlessScroll.h"
 #include "ui/GameSettings.h"
 #include "ui/GameSettingsMenu.h"
@@ -28,6 +32,49 @@ void RegisterUiComponents() {
   engine::RegisterComponent<AchievementConstruct>("AchievementConstruct");
   engine::RegisterComponent<AchievementsPool>("AchievementsPool");
   engine::RegisterComponent<OnlineLogin>("OnlineLogin");
+  // What the quests, achievements and the online gate show, for the run report's "screen".
+  ScreenReport::AddPart("quests", [] {
+    nlohmann::ordered_json part = nlohmann::ordered_json::object();
+    const DailyQuestData* data = DailyQuestData::Find();
+    part["today"] = data ? nlohmann::ordered_json(data->todaysQuests) : nlohmann::ordered_json::array();
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const QuestConstruct* row : engine::FindObjectsOfType<QuestConstruct>())
+      rows.push_back({{"index", row->currentInfo.index}, {"slot", row->index}, {"state", row->State()}});
+    part["rows"] = rows;
+    return part;
+  });
+  ScreenReport::AddPart("achievements", [] {
+    nlohmann::ordered_json part = nlohmann::ordered_json::object();
+    const AchievementListData* data = AchievementListData::instance;
+    int reached = 0, claimed = 0;
+    if (data)
+      for (const AchievementInfo& a : data->achievements)
+        for (int t = 1; t <= 3; ++t) {
+          reached += a.Got(t) ? 1 : 0;
+          claimed += a.Claimed(t) ? 1 : 0;
+        }
+    part["count"] = data ? static_cast<int>(data->achievements.size()) : 0;
+    part["reached"] = reached;
+    part["claimed"] = claimed;
+    part["rankStars"] = data ? data->rankStars : 0;
+    part["rank"] = data ? data->GetRank() : 0;
+    const AchievementList* popup = engine::FindObjectOfType<AchievementList>();
+    part["popupShowing"] = popup && popup->ShowingAchievements();
+    part["popupIcons"] = popup ? static_cast<int>(popup->iconList.size()) : 0;
+    return part;
+  });
+  ScreenReport::AddPart("onlineGate", [] {
+    nlohmann::ordered_json part = nlohmann::ordered_json::object();
+    const OnlineLogin* gate = OnlineLogin::Find();
+    part["present"] = gate != nullptr;
+    if (gate && gate->mpText) {
+      part["caption"] = gate->mpText->text();
+      const engine::Transform* parent = gate->mpText->transform()->parent();
+      part["captionShown"] = parent ? parent->gameObject()->activeInHierarchy() : gate->mpText->gameObject()->activeInHierarchy();
+    }
+    if (gate && gate->mpButton) part["buttonInteractable"] = gate->mpButton->interactable();
+    return part;
+  });
   engine::RegisterComponent<GetSessionEnum>("GetSessionEnum");
   engine::RegisterComponent<GameSettingsMenu>("GameSettingsMenu");
   engine::RegisterComponent<GameSettings>("GameSettings");
