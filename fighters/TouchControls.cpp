@@ -46,13 +46,13 @@ engine::Graphic* Picture(engine::RectTransform* rt, engine::Color color, const c
 template <class Stick>
 Stick* MakeStick(const std::string& name, engine::Transform* group, engine::Vector2 anchor, engine::Vector2 position) {
   engine::RectTransform* bg = Rect(name, group, anchor, position, {TouchControls::kStickSize, TouchControls::kStickSize});
-  // Translucent, so that the fighters stay in sight behind a stick.
-  engine::Graphic* bgImage = Picture(bg, {1, 1, 1, 0.25f}, TouchControls::kRingSprite);
+  // Faint while untouched, so that the fighters stay in sight behind a stick; clear under the thumb.
+  engine::Graphic* bgImage = Picture(bg, {1, 1, 1, 0.12f}, TouchControls::kRingSprite);
   engine::RectTransform* knob = Rect("Knob", bg, {0.5f, 0.5f}, {}, {TouchControls::kKnobSize, TouchControls::kKnobSize});
-  engine::Graphic* knobImage = Picture(knob, {1, 1, 1, 0.4f}, TouchControls::kKnobSprite);
+  engine::Graphic* knobImage = Picture(knob, {1, 1, 1, 0.2f}, TouchControls::kKnobSprite);
   auto* fader = bg->gameObject()->AddComponent<JoystickFader>();
   fader->images = {bgImage, knobImage};
-  fader->pressColor = {{1, 1, 1, 0.35f}, {1, 1, 1, 0.55f}};
+  fader->pressColor = {{1, 1, 1, 0.45f}, {1, 1, 1, 0.7f}};
   auto* stick = bg->gameObject()->AddComponent<Stick>();
   stick->fader = fader;
   return stick;

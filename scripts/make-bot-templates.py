@@ -7,6 +7,7 @@ the player's template of each hero, assets/prefabs/<Hero>.json: the fighter in t
 the same colours (the object keeps the fighter's name). Run it again whenever assets/prefabs/Fighter.json
 changes."""
 import colorsys
+import importlib.util
 import json
 import os
 import re
@@ -107,6 +108,12 @@ def main():
     with open(os.path.join(ROOT, "assets", "Settings", "BotRoster.json"), "w") as f:
         json.dump({"allBots": roster}, f, indent=2)
         f.write("\n")
+    # Each hero's look (costume, skin, hair, headgear...) on top of its identity.
+    looks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-hero-looks.py")
+    spec = importlib.util.spec_from_file_location("looks", looks)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    module.main()
 
 if __name__ == "__main__":
     main()

@@ -1,102 +1,148 @@
 #!/usr/bin/env python3
-"""Writes the versus screen's hero portraits into assets/sprites/Heroes as PNGs: each hero's stick
-figure standing in its fighting pose, the torso in the hero's colour (read from its bot template,
-assets/prefabs/Bot_<Hero>.json), with a soft shadow disc at its feet. Drawn here, anti-aliased, so
-that no image tool is needed. Run it after adding a hero: python3 scripts/make-hero-portraits.py"""
-import glob
+"""Writes each hero's portrait as vector art, art/heroes/<Hero>.svg, from the shapes of its bot
+template (assets/prefabs/Bot_<Hero>.json on assets/prefabs/Fighter.json's body, with its look) in the
+store card's fighting pose (the pose of the figure in assets/prefabs/HeroCard.json), lists them in
+art/art.json (160 x 220 pictures in assets/sprites/Heroes, used by the versus screen and the head-up
+panels) and rasterises them with scripts/build-art.py. Run it after changing a hero's look:
+  python3 scripts/make-hero-portraits.py"""
 import json
+import math
 import os
+import subprocess
+import sys
 
-from pngfile import write_png
-
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
-OUT = os.path.join(ROOT, "sprites", "Heroes")
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PREFABS = os.path.join(ROOT, "assets", "prefabs")
+ART = os.path.join(ROOT, "art")
 W, H = 160, 220
-LIMB = (242, 242, 242)
-FIST = (255, 211, 77)
-OUTLINE = (48, 48, 48)
+OUTLINE = "#1B1030"
 
 
-def segment_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)))
-    return ((px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2) ** 0.5
+def load(name):
+    return json.load(open(os.path.join(PREFABS, name + ".json")))
 
 
-def figure(torso):
-    """The shapes back to front: (signed distance function, colour)."""
-    def capsule(ax, ay, bx, by, r):
-        return lambda x, y: segment_distance(x, y, ax, ay, bx, by) - r
-
-    def disc(cx, cy, r):
-        return lambda x, y: ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - r
-
-    def ellipse(cx, cy, rx, ry):
-        return lambda x, y: (((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2) ** 0.5 - 1
-
-    grey = tuple(int(c * 0.78) for c in LIMB)
-    return [
-        (ellipse(80, 206, 50, 8), (0, 0, 0, 70)),
-        (capsule(86, 128, 104, 166, 8), grey + (255,)),  # back leg, thigh and shin
-        (capsule(104, 166, 100, 200, 8), grey + (255,)),
-        (capsule(92, 78, 116, 104, 7), grey + (255,)),   # back arm, up in guard
-        (capsule(116, 104, 112, 72, 7), grey + (255,)),
-        (disc(112, 68, 10), FIST + (255,)),
-        (capsule(74, 128, 62, 168, 8), LIMB + (255,)),   # front leg
-        (capsule(62, 168, 58, 202, 8), LIMB + (255,)),
-        (capsule(80, 76, 80, 128, 17), torso + (255,)),  # torso
-        (capsule(70, 80, 46, 106, 7), LIMB + (255,)),    # front arm, fist forward
-        (capsule(46, 106, 34, 80, 7), LIMB + (255,)),
-        (disc(32, 74, 11), FIST + (255,)),
-        (disc(84, 40, 24), LIMB + (255,)),               # head
-        (capsule(70, 34, 80, 37, 2.5), OUTLINE + (255,)),  # the eye and its brow
-        (capsule(73, 29, 83, 27, 2), OUTLINE + (255,)),
-    ]
+def resolve(data):
+    """A template as a tree of {name, position, rotation, scale, renderer, children}, its base
+    template's tree with the overrides and additions of the file applied."""
+    if "prefab" in data:
+        tree = resolve(load(data["prefab"]))
+    else:
+        tree = {"name": data.get("name", ""), "position": [0, 0], "rotation": 0, "scale": [1, 1],
+                "renderer": None, "children": []}
+    for key in ("position", "rotation", "scale"):
+        if key in data:
+            tree[key] = data[key]
+    for c in data.get("components", []):
+        if c["type"] == "SpriteRenderer":
+            tree["renderer"] = dict(tree["renderer"] or {}, **{k: v for k, v in c.items() if k != "type"})
+    for child in data.get("children", []):
+        if child.get("extend"):
+            node = tree
+            for part in child["name"].split("/"):
+                node = next(n for n in node["children"] if n["name"] == part)
+            merged = resolve({k: v for k, v in child.items() if k not in ("name", "extend", "position")})
+            if merged["renderer"]:
+                node["renderer"] = dict(node["renderer"] or {}, **merged["renderer"])
+            node["children"] += merged["children"]
+        else:
+            tree["children"].append(resolve(child))
+    return tree
 
 
-def over(dst, src, coverage):
-    a = src[3] / 255 * coverage
-    out_a = a + dst[3] / 255 * (1 - a)
-    if out_a <= 0:
-        return (0, 0, 0, 0)
-    rgb = tuple((src[i] * a + dst[i] * dst[3] / 255 * (1 - a)) / out_a for i in range(3))
-    return tuple(int(round(c)) for c in rgb) + (int(round(out_a * 255)),)
+def matrix(position, rotation, scale):
+    a = math.radians(rotation)
+    c, s = math.cos(a), math.sin(a)
+    return (c * scale[0], s * scale[0], -s * scale[1], c * scale[1], position[0], position[1])
 
 
-def draw(torso):
-    shapes = figure(torso)
-    rows = []
-    for y in range(H):
-        row = []
-        for x in range(W):
-            px = (0, 0, 0, 0)
-            for sdf, colour in shapes:
-                d = sdf(x + 0.5, y + 0.5)
-                # Shapes drawn as distances to their edge: a one-pixel ramp anti-aliases the rim,
-                # and the outline ring gives every shape its dark edge.
-                if d < 1.5:
-                    px = over(px, OUTLINE + (colour[3],), max(0.0, min(1.0, 1.5 - d)))
-                if d < 0.5:
-                    px = over(px, colour, max(0.0, min(1.0, 0.5 - d)) if d > -0.5 else 1.0)
-            row.append(px)
-        rows.append(row)
-    return rows
+def multiply(m, n):
+    a, b, c, d, e, f = m
+    a2, b2, c2, d2, e2, f2 = n
+    return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2, a * e2 + c * f2 + e, b * e2 + d * f2 + f)
 
 
-def hero_colours():
-    colours = {}
-    for path in sorted(glob.glob(os.path.join(ROOT, "prefabs", "Bot_*.json"))):
-        data = json.load(open(path))
-        hero = os.path.basename(path)[len("Bot_"):-len(".json")]
-        for component in data.get("components", []):
-            if component.get("type") == "SpriteRenderer" and "color" in component:
-                text = component["color"].lstrip("#")
-                colours[hero] = tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
-    return colours
+def shapes(tree, pose):
+    out = []
+
+    def walk(node, parent, order):
+        p = pose.get(node["name"])
+        position, rotation = (p["position"], p["rotation"]) if p else (node["position"], node["rotation"])
+        m = multiply(parent, matrix(position, rotation, node.get("scale", [1, 1])))
+        r = node["renderer"]
+        if r and r.get("shape"):
+            out.append((r.get("sortingOrder", 0), len(out), m, r))
+        for child in node["children"]:
+            walk(child, m, order)
+
+    walk(tree, (1, 0, 0, 1, 0, 0), 0)
+    out.sort(key=lambda s: (s[0], s[1]))
+    return out
+
+
+def svg_shape(m, r):
+    colour = r.get("color", "#FFFFFF")
+    opacity = ""
+    if len(colour) == 9:
+        opacity = ' fill-opacity="%.3f"' % (int(colour[7:9], 16) / 255)
+        colour = colour[:7]
+    t = 'transform="matrix(%s)"' % " ".join("%.5f" % v for v in m)
+    style = 'fill="%s"%s stroke="%s" stroke-width="0.018" stroke-linejoin="round"' % (colour, opacity, OUTLINE)
+    shape, size = r["shape"], r.get("size", [1, 1])
+    if shape == "Polygon":
+        pts = " ".join("%.4f,%.4f" % (x, y) for x, y in r.get("points", []))
+        return '<polygon %s %s points="%s"/>' % (t, style, pts)
+    if shape == "Circle":
+        return '<ellipse %s %s cx="0" cy="0" rx="%.4f" ry="%.4f"/>' % (t, style, size[0] / 2, size[1] / 2)
+    radius = min(size) / 2 if shape == "Capsule" else r.get("cornerRadius", 0)
+    return '<rect %s %s x="%.4f" y="%.4f" width="%.4f" height="%.4f" rx="%.4f"/>' % (
+        t, style, -size[0] / 2, -size[1] / 2, size[0], size[1], radius)
+
+
+def portrait(hero, pose):
+    tree = resolve(load("Bot_" + hero))
+    body = "\n    ".join(svg_shape(m, r) for _, _, m, r in shapes(tree, pose))
+    # World units to pixels: the figure (about 2.1 units high with its hat) fills the picture.
+    scale = 80
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            '  <!-- %s in the store card\'s pose; written by scripts/make-hero-portraits.py from its template. -->\n'
+            '  <ellipse cx="80" cy="206" rx="50" ry="8" fill="#000000" fill-opacity="0.3"/>\n'
+            '  <g transform="translate(80 110) scale(%d -%d)">\n    %s\n  </g>\n</svg>\n') % (W, H, W, H, hero, scale, scale, body)
+
+
+def card_pose():
+    card = load("HeroCard")
+    found = {}
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] == "UiFigure":
+                found.update({p["part"]: p for p in c.get("pose", [])})
+        for ch in o.get("children", []):
+            walk(ch)
+
+    walk(card)
+    return found
+
+
+def main():
+    os.makedirs(os.path.join(ART, "heroes"), exist_ok=True)
+    listing_path = os.path.join(ART, "art.json")
+    listing = json.load(open(listing_path))
+    listing["pictures"] = [p for p in listing["pictures"] if not p["svg"].startswith("heroes/")]
+    pose = card_pose()
+    for path in sorted(os.listdir(PREFABS)):
+        if not path.startswith("Bot_"):
+            continue
+        hero = path[len("Bot_"):-len(".json")]
+        with open(os.path.join(ART, "heroes", hero + ".svg"), "w") as f:
+            f.write(portrait(hero, pose))
+        listing["pictures"].append({"svg": "heroes/%s.svg" % hero, "png": "sprites/Heroes/%s.png" % hero})
+    with open(listing_path, "w") as f:
+        json.dump(listing, f, indent=1)
+        f.write("\n")
+    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "build-art.py")], check=True)
 
 
 if __name__ == "__main__":
-    os.makedirs(OUT, exist_ok=True)
-    for hero, colour in hero_colours().items():
-        write_png(os.path.join(OUT, hero + ".png"), draw(colour))
-        print("wrote", hero)
+    main()

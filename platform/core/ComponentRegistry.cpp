@@ -307,6 +307,38 @@ GameObject* Prefabs::Instantiate(const std::string& name, Vector2 position, floa
 
 // ----------------------------------------------------------------------------------------------
 
+// The "children" of an object's data: new objects, or additions to a child it has from its template.
+static void BuildChildren(const nlohmann::ordered_json& j, GameObject* go, LoadContext& ctx,
+                          const std::string& where) {
+  auto it = j.find("children");
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    ctx.Error(where + ".children: expected a list");
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& cj = (*it)[i];
+    std::string childName = cj.is_object() && cj.contains("name") && cj["name"].is_string()
+                                ? cj["name"].get<std::string>()
+                                : std::to_string(i);
+    const std::string at = where + "/" + childName;
+    // {"name": "Head", "extend": true, ...}: adds components and children to the object's existing
+    // child of that name (a path: "Head/Face") instead of making a new one; a template's way to dress
+    // the parts of the template it starts from.
+    if (auto ex = cj.find("extend"); cj.is_object() && ex != cj.end() && ex->is_boolean() && ex->get<bool>()) {
+      Transform* existing = go->transform()->Find(childName);
+      if (!existing) {
+        ctx.Error(at + ": there is no child of that name to extend");
+        continue;
+      }
+      AddComponents(cj, existing->gameObject(), ctx, at);
+      BuildChildren(cj, existing->gameObject(), ctx, at);
+      continue;
+    }
+    TemplateLoader::BuildObject(cj, go->transform(), ctx, at);
+  }
+}
+
 GameObject* TemplateLoader::BuildObject(const nlohmann::ordered_json& j, Transform* parent, LoadContext& ctx,
                                         const std::string& where) {
   if (!j.is_object()) {
@@ -334,21 +366,10 @@ GameObject* TemplateLoader::BuildObject(const nlohmann::ordered_json& j, Transfo
   }
   ApplyPose(j, go, ctx, where);
   AddComponents(j, go, ctx, where);
-  if (auto it = j.find("children"); it != j.end()) {
-    if (!it->is_array()) {
-      ctx.Error(where + ".children: expected a list");
-    } else {
-      for (size_t i = 0; i < it->size(); ++i) {
-        const auto& cj = (*it)[i];
-        std::string childName = cj.is_object() && cj.contains("name") && cj["name"].is_string()
-                                    ? cj["name"].get<std::string>()
-                                    : std::to_string(i);
-        BuildObject(cj, go->transform(), ctx, where + "/" + childName);
-      }
-    }
-  }
+  BuildChildren(j, go, ctx, where);
   return go;
 }
+
 
 bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
   auto data = ParseFile(path);

@@ -2,13 +2,34 @@
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <span>
+
 #include "platform/core/Log.h"
 
 namespace engine {
 
 namespace {
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The text font is Lato (fonts-lato), the display font Bebas Neue (fonts-bebas-neue); docs/style.md.
+constexpr const char* kRegular[] = {"/usr/share/fonts/truetype/lato/Lato-Semibold.ttf",
+                                    "/usr/share/fonts/truetype/lato/Lato-Regular.ttf",
+                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kBold[] = {"/usr/share/fonts/truetype/lato/Lato-Black.ttf",
+                                 "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+constexpr const char* kDisplay[] = {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf",
+                                    "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf",
+                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+std::span<const char* const> FilesOf(FontFace face) {
+  switch (face) {
+    case FontFace::Bold: return kBold;
+    case FontFace::Display: return kDisplay;
+    default: return kRegular;
+  }
+}
+
+bool Exists(const char* path) { return std::filesystem::exists(path); }
 }  // namespace
 
 FontCache::FontCache() {
@@ -23,13 +44,26 @@ FontCache::~FontCache() {
   if (ready_) TTF_Quit();
 }
 
-_TTF_Font* FontCache::Font(int pixelSize, bool bold) {
+std::string FontCache::FileOf(FontFace face) {
+  for (const char* path : FilesOf(face)) {
+    if (Exists(path)) return path;
+  }
+  return {};
+}
+
+_TTF_Font* FontCache::Font(int pixelSize, FontFace face) {
   if (!ready_) return nullptr;
-  auto key = std::make_pair(pixelSize, bold);
+  auto key = std::make_pair(pixelSize, face);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelSize);
-  if (!font) Log::Error(std::string("Renderer: cannot open the font: ") + TTF_GetError());
+  TTF_Font* font = nullptr;
+  for (const char* path : FilesOf(face)) {
+    if (!Exists(path)) continue;
+    font = TTF_OpenFont(path, pixelSize);
+    if (font) break;
+    Log::Error(std::string("Renderer: cannot open the font ") + path + ": " + TTF_GetError());
+  }
+  if (!font) Log::Error("Renderer: no font file of this face can be opened");
   fonts_[key] = font;
   return font;
 }

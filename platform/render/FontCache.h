@@ -1,8 +1,12 @@
 #pragma once
-// The game's fonts (regular and bold) opened once per pixel size, and the font library's lifetime.
+// The game's typefaces opened once per pixel size, and the font library's lifetime. Each face has a
+// list of font files, the first that opens wins; DejaVu Sans (always installed) comes last, so a
+// machine without the game's fonts still draws every text.
 #include <map>
 #include <string>
 #include <utility>
+
+#include "platform/render/TextLayout.h"
 
 struct _TTF_Font;
 struct SDL_Surface;
@@ -19,8 +23,11 @@ class FontCache {
   FontCache& operator=(const FontCache&) = delete;
 
   bool ready() const { return ready_; }
-  /// The font at a pixel size (1..kMaxPixels), opened on first use; null (logged) when it cannot be.
-  _TTF_Font* Font(int pixelSize, bool bold);
+  /// The font of a face at a pixel size (1..kMaxPixels), opened on first use; null (logged) when
+  /// none of the face's files can be.
+  _TTF_Font* Font(int pixelSize, FontFace face);
+  /// The file a face is drawn from (the first of its list that exists), for logs and tests.
+  static std::string FileOf(FontFace face);
   /// Distance between baselines of a font, in pixels.
   static float LineSkip(_TTF_Font* font);
   /// Width of one line of text in pixels (0 for an empty or unmeasurable one).
@@ -30,7 +37,7 @@ class FontCache {
 
  private:
   bool ready_ = false;
-  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+  std::map<std::pair<int, FontFace>, _TTF_Font*> fonts_;
 };
 
 }  // namespace engine

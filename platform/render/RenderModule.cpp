@@ -1,6 +1,9 @@
 #include "platform/render/RenderModule.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -66,6 +69,26 @@ void RenderModule::RemoveDrawSource(int id) {
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
+namespace {
+// A picture's ".sprite.json" beside it: {"border": [left, bottom, right, top], "uiPixelsPerUnit": n}.
+void ReadSpriteInfo(Sprite& sprite, const std::string& assetPath) {
+  const std::string infoPath = assetPath.substr(0, assetPath.rfind('.')) + ".sprite.json";
+  std::ifstream in(Assets::Path(infoPath));
+  if (!in) return;
+  try {
+    const auto j = nlohmann::json::parse(in);
+    if (auto b = j.find("border"); b != j.end() && b->is_array() && b->size() == 4) {
+      std::array<float, 4> border{};
+      for (size_t i = 0; i < 4; ++i) border[i] = std::max(0.0f, (*b)[i].get<float>());
+      sprite.setBorder(border);
+    }
+    if (auto u = j.find("uiPixelsPerUnit"); u != j.end() && u->is_number()) sprite.setUiPixelsPerUnit(u->get<float>());
+  } catch (const std::exception& e) {
+    Log::Warning("RenderModule: " + infoPath + " cannot be read: " + e.what());
+  }
+}
+}  // namespace
+
 std::shared_ptr<Sprite> RenderModule::LoadSprite(const std::string& assetPath, float pixelsPerUnit) {
   auto key = std::make_pair(assetPath, pixelsPerUnit);
   auto it = sprites_.find(key);
@@ -75,7 +98,10 @@ std::shared_ptr<Sprite> RenderModule::LoadSprite(const std::string& assetPath, f
     Log::Warning("RenderModule: sprite path '" + assetPath + "' leaves the assets folder");
   } else {
     sprite = Sprite::FromImage(Image::Load(Assets::Path(assetPath)), pixelsPerUnit);
-    if (sprite) sprite->setName(assetPath);
+    if (sprite) {
+      sprite->setName(assetPath);
+      ReadSpriteInfo(*sprite, assetPath);
+    }
   }
   sprites_[key] = sprite;  // a missing sprite is remembered too, so it is reported once
   return sprite;

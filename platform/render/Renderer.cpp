@@ -579,7 +579,7 @@ TextLayout Renderer::LayoutAt(std::string_view text, const TextStyle& style, flo
   const float s = std::isfinite(pixelsPerUnit) ? std::max(pixelsPerUnit, 1e-6f) : 1e-6f;
   int px = FontPixels(style.size, s);
   float maxPx = style.wrap && maxWidth > 0 ? maxWidth * s : 0.0f;
-  TextLayout layout = text_.Layout(text, px, style.bold, maxPx, style.lineSpacing, *fonts_);
+  TextLayout layout = text_.Layout(text, px, style.face(), maxPx, style.lineSpacing, *fonts_);
   for (auto& line : layout.lines) line.width /= s;
   layout.width /= s;
   layout.height /= s;
@@ -593,7 +593,7 @@ void Renderer::DrawText(std::string_view text, Rect box, const TextStyle& style)
   int px = FontPixels(style.size, s);
   float boxW = box.width * s, boxH = box.height * s;
   const TextLayout& layout =
-      text_.Layout(text, px, style.bold, style.wrap && boxW > 0 ? boxW : 0.0f, style.lineSpacing, *fonts_);
+      text_.Layout(text, px, style.face(), style.wrap && boxW > 0 ? boxW : 0.0f, style.lineSpacing, *fonts_);
   if (layout.lines.empty()) return;
 
   int align = static_cast<int>(style.align);
@@ -626,7 +626,7 @@ void Renderer::DrawText(std::string_view text, Rect box, const TextStyle& style)
       continue;
     }
     bool made = false;
-    const TextCache::LineTexture* entry = text_.Line(line.text, px, style.bold, *fonts_, *target_, made);
+    const TextCache::LineTexture* entry = text_.Line(line.text, px, style.face(), *fonts_, *target_, made);
     if (made) ++stats_.textTexturesMade;
     if (!entry) continue;
     Vector2 px4[4];

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite: a rectangle of an image (all of it unless sliced from a sheet), its pivot and how
 // many image pixels make one world unit.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,13 @@ class Sprite {
   Vector2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
   /// Texture coordinates of the rectangle (v grows downward in the image).
   UvRect uv() const;
+  /// The border a sliced interface image keeps at its size (left, bottom, right, top, in pixels of the
+  /// picture) and how many of the picture's pixels make one interface unit; from the picture's
+  /// ".sprite.json" beside it (scripts/build-art.py writes them).
+  const std::array<float, 4>& border() const { return border_; }
+  void setBorder(const std::array<float, 4>& border) { border_ = border; }
+  float uiPixelsPerUnit() const { return uiPixelsPerUnit_; }
+  void setUiPixelsPerUnit(float value) { uiPixelsPerUnit_ = value > 0.0f ? value : 1.0f; }
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
 
@@ -36,6 +44,8 @@ class Sprite {
   Rect rect_;
   Vector2 pivot_{0.5f, 0.5f};
   float pixelsPerUnit_ = 100.0f;
+  std::array<float, 4> border_{0, 0, 0, 0};
+  float uiPixelsPerUnit_ = 1.0f;
   std::string name_;
 };
 

@@ -36,18 +36,18 @@ void AppendBytes(std::string& out, const T& value) {
 TextCache::TextCache() = default;
 TextCache::~TextCache() = default;
 
-void TextCache::KeyOf(std::string_view text, int pixelSize, bool bold, float maxPixels, float lineSpacing) {
+void TextCache::KeyOf(std::string_view text, int pixelSize, FontFace face, float maxPixels, float lineSpacing) {
   key_.clear();
   AppendBytes(key_, pixelSize);
   AppendBytes(key_, maxPixels);
   AppendBytes(key_, lineSpacing);
-  key_.push_back(bold ? 'b' : 'r');
+  key_.push_back(static_cast<char>('0' + static_cast<int>(face)));
   key_.append(text);
 }
 
-const TextLayout& TextCache::Layout(std::string_view text, int pixelSize, bool bold, float maxPixels,
+const TextLayout& TextCache::Layout(std::string_view text, int pixelSize, FontFace face, float maxPixels,
                                     float lineSpacing, FontCache& fonts) {
-  KeyOf(text, pixelSize, bold, maxPixels, lineSpacing);
+  KeyOf(text, pixelSize, face, maxPixels, lineSpacing);
   auto it = layouts_.find(key_);
   if (it != layouts_.end()) {
     it->second.lastUsed = frame_;
@@ -62,7 +62,7 @@ const TextLayout& TextCache::Layout(std::string_view text, int pixelSize, bool b
   CachedLayout entry;
   entry.lastUsed = frame_;
   TextLayout& out = entry.layout;
-  if (_TTF_Font* font = fonts.Font(pixelSize, bold)) {
+  if (_TTF_Font* font = fonts.Font(pixelSize, face)) {
     out.lineHeight = FontCache::LineSkip(font) * std::max(0.0f, lineSpacing);
     WordWrapper::Wrap(text, maxPixels, [font](const std::string& s) { return FontCache::Width(font, s); }, out.lines);
     for (const auto& line : out.lines) out.width = std::max(out.width, line.width);
@@ -71,19 +71,19 @@ const TextLayout& TextCache::Layout(std::string_view text, int pixelSize, bool b
   return layouts_.emplace(key_, std::move(entry)).first->second.layout;
 }
 
-const TextCache::LineTexture* TextCache::Line(const std::string& line, int pixelSize, bool bold, FontCache& fonts,
+const TextCache::LineTexture* TextCache::Line(const std::string& line, int pixelSize, FontFace face, FontCache& fonts,
                                               RenderTarget& target, bool& made) {
   made = false;
   key_.clear();
   AppendBytes(key_, pixelSize);
-  key_.push_back(bold ? 'b' : 'r');
+  key_.push_back(static_cast<char>('0' + static_cast<int>(face)));
   key_.append(line);
   auto it = lines_.find(key_);
   if (it != lines_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  _TTF_Font* font = fonts.Font(pixelSize, bold);
+  _TTF_Font* font = fonts.Font(pixelSize, face);
   if (!font) return nullptr;
   SDL_Surface* surface = FontCache::Render(font, line);
   if (!surface) return nullptr;

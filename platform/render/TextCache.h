@@ -30,11 +30,11 @@ class TextCache {
   };
 
   /// The lines of a text in pixels of a font size, wrapped at maxPixels (<= 0: only at line breaks).
-  const TextLayout& Layout(std::string_view text, int pixelSize, bool bold, float maxPixels, float lineSpacing,
+  const TextLayout& Layout(std::string_view text, int pixelSize, FontFace face, float maxPixels, float lineSpacing,
                            FontCache& fonts);
   /// The texture of one line at a font size, rendered on first use (`made` tells); null when it
   /// cannot be made.
-  const LineTexture* Line(const std::string& line, int pixelSize, bool bold, FontCache& fonts, RenderTarget& target,
+  const LineTexture* Line(const std::string& line, int pixelSize, FontFace face, FontCache& fonts, RenderTarget& target,
                           bool& made);
   /// Ends a frame: frees what was not used for a while.
   void EndFrame();
@@ -46,7 +46,7 @@ class TextCache {
     TextLayout layout;
     long lastUsed = 0;
   };
-  void KeyOf(std::string_view text, int pixelSize, bool bold, float maxPixels, float lineSpacing);
+  void KeyOf(std::string_view text, int pixelSize, FontFace face, float maxPixels, float lineSpacing);
 
   std::unordered_map<std::string, CachedLayout> layouts_;
   std::unordered_map<std::string, LineTexture> lines_;

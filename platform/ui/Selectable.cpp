@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiImage.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ Selectable::SelectionState Selectable::currentState() const {
 }
 
 void Selectable::setTargetGraphic(Graphic* g) {
+  SwapSprite(false);
   if (Graphic* old = targetGraphic_.get(); old && old != g) old->setTint(Color::white());
   targetGraphic_ = g;
   UpdateTint(true);
@@ -35,9 +37,23 @@ Color Selectable::StateColor(SelectionState s) const {
   return {Mathf::Clamp01(c.r * m), Mathf::Clamp01(c.g * m), Mathf::Clamp01(c.b * m), Mathf::Clamp01(c.a * m)};
 }
 
+void Selectable::SwapSprite(bool pressed) {
+  if (pressedSprite_.empty() || pressed == swapped_) return;
+  auto* image = dynamic_cast<UiImage*>(targetGraphic_.get());
+  if (!image) return;
+  if (pressed) {
+    releasedSprite_ = image->spritePath();
+    image->setSpritePath(pressedSprite_);
+  } else {
+    image->setSpritePath(releasedSprite_);
+  }
+  swapped_ = pressed;
+}
+
 void Selectable::UpdateTint(bool instant) {
   Graphic* g = targetGraphic_.get();
   if (!g) return;
+  SwapSprite(currentState() == SelectionState::Pressed);
   const Color target = transition_ == Transition::ColorTint ? StateColor(currentState()) : Color::white();
   if (instant || colors_.fadeDuration <= 0.0f) {
     fadeFrom_ = fadeTo_ = target;
@@ -61,6 +77,7 @@ void Selectable::OnEnable() { UpdateTint(true); }
 
 void Selectable::OnDisable() {
   pointerDown_ = false;
+  SwapSprite(false);
   if (Graphic* g = targetGraphic_.get()) g->setTint(Color::white());
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The base of the controls a player presses (buttons, toggles): whether it can be used now, and the
 // colour tint its target graphic takes for the state it is in (normal, pressed, disabled), faded over
-// `fadeDuration` seconds of real time. A control that is not interactable (itself, or through a
+// `fadeDuration` seconds of real time. An image target may also show another sprite while pressed
+// (`pressedSprite`, an asset path), the pressed piece of the game's buttons. A control that is not interactable (itself, or through a
 // canvas group above it) still catches the pointer, so nothing behind it is pressed, but ignores it.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerEventData.h"
@@ -48,6 +51,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void setTargetGraphic(Graphic* g);
   const ColorBlock& colors() const { return colors_; }
   void setColors(const ColorBlock& c) { colors_ = c; }
+  const std::string& pressedSprite() const { return pressedSprite_; }
+  void setPressedSprite(std::string assetPath) { pressedSprite_ = std::move(assetPath); }
   Transition transition() const { return transition_; }
   void setTransition(Transition t) { transition_ = t; }
 
@@ -64,6 +69,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     v("transition", transition_);
     v("colors", colors_);
     v("targetGraphic", targetGraphic_);
+    v("pressedSprite", pressedSprite_);
   }
 
  protected:
@@ -72,12 +78,17 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 
  private:
   Color StateColor(SelectionState s) const;
+  /// Puts the pressed sprite on an image target while pressed and its own sprite back after.
+  void SwapSprite(bool pressed);
 
   bool interactable_ = true;
   Transition transition_ = Transition::ColorTint;
   ColorBlock colors_;
   Ref<Graphic> targetGraphic_;
   bool pointerDown_ = false;
+  std::string pressedSprite_;
+  std::string releasedSprite_;  // the target's own sprite while the pressed one is shown
+  bool swapped_ = false;
   // The tint fade in progress.
   Color fadeFrom_ = Color::white();
   Color fadeTo_ = Color::white();

@@ -18,6 +18,7 @@ TextStyle Text::Style(Color color) const {
   style.align = static_cast<TextAlign>(static_cast<int>(alignment_));
   style.wrap = wrap_;
   style.bold = bold_;
+  style.display = display_;
   style.lineSpacing = lineSpacing_;
   return style;
 }

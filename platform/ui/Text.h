@@ -1,5 +1,5 @@
 #pragma once
-// A text of the interface, drawn with the game's font (DejaVu Sans) inside the element's rectangle:
+// A text of the interface, drawn with the game's text font (or its display font) inside the element's rectangle:
 // a size in canvas units, one of nine alignments, wrapped at the rectangle's width or running on in
 // one line, and the graphic's colour. Lines that do not fit overflow the rectangle (a mask clips them).
 #include <string>
@@ -25,6 +25,9 @@ class Text : public Graphic {
   void setWrap(bool value) { wrap_ = value; }
   bool bold() const { return bold_; }
   void setBold(bool value) { bold_ = value; }
+  /// Drawn with the display font of titles and big buttons (then `bold` does not matter).
+  bool display() const { return display_; }
+  void setDisplay(bool value) { display_ = value; }
   /// A multiple of the font's line height.
   float lineSpacing() const { return lineSpacing_; }
   void setLineSpacing(float value) { lineSpacing_ = value; }
@@ -42,6 +45,7 @@ class Text : public Graphic {
     v("alignment", alignment_);
     v("wrap", wrap_);
     v("bold", bold_);
+    v("display", display_);
     v("lineSpacing", lineSpacing_);
   }
 
@@ -54,6 +58,7 @@ class Text : public Graphic {
   Alignment alignment_ = Alignment::UpperLeft;
   bool wrap_ = true;
   bool bold_ = false;
+  bool display_ = false;
   float lineSpacing_ = 1.0f;
 };
 

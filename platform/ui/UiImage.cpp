@@ -99,6 +99,10 @@ void UiImage::Draw(Renderer& renderer, Color color) const {
     fitted.y = rect.y + (rect.height - fitted.height) * rt->pivot().y;
     rect = fitted;
   }
+  if (s && type_ == Type::Sliced) {
+    DrawSliced(renderer, rect, color, *s);
+    return;
+  }
   UvRect uv = s ? s->uv() : UvRect{};
   const float fill = type_ == Type::Filled ? fillAmount_ : 1.0f;
   if (fill <= 0.0f) return;
@@ -129,6 +133,36 @@ void UiImage::Draw(Renderer& renderer, Color color) const {
   }
   if (s) renderer.DrawImage(s->image(), rect, color, uv);
   else renderer.FillRect(rect, color);
+}
+
+void UiImage::DrawSliced(Renderer& renderer, Rect rect, Color color, const Sprite& sprite) const {
+  if (!(rect.width > 0.0f && rect.height > 0.0f)) return;
+  const Rect px = sprite.rect();
+  const UvRect uv = sprite.uv();
+  auto border = [&](size_t i) {
+    const float b = std::isfinite(sprite.border()[i]) ? sprite.border()[i] : 0.0f;
+    return std::clamp(b, 0.0f, i % 2 == 0 ? px.width : px.height);
+  };
+  const float l = border(0), b = border(1), r = border(2), t = border(3);
+  const float unitsPerPixel = 1.0f / std::max(sprite.uiPixelsPerUnit(), 1e-3f);
+  // Borders wider than the rectangle shrink together so that they still meet.
+  const float sx = std::min(1.0f, rect.width / std::max((l + r) * unitsPerPixel, 1e-6f));
+  const float sy = std::min(1.0f, rect.height / std::max((b + t) * unitsPerPixel, 1e-6f));
+  const float xs[4] = {rect.xMin(), rect.xMin() + l * unitsPerPixel * sx, rect.xMax() - r * unitsPerPixel * sx,
+                       rect.xMax()};
+  const float ys[4] = {rect.yMin(), rect.yMin() + b * unitsPerPixel * sy, rect.yMax() - t * unitsPerPixel * sy,
+                       rect.yMax()};
+  const float du = (uv.u1 - uv.u0) / std::max(px.width, 1e-6f), dv = (uv.v1 - uv.v0) / std::max(px.height, 1e-6f);
+  const float us[4] = {uv.u0, uv.u0 + l * du, uv.u1 - r * du, uv.u1};
+  // The image's v runs down from its top: the rectangle's bottom row is the sprite's last.
+  const float vs[4] = {uv.v1, uv.v1 - b * dv, uv.v0 + t * dv, uv.v0};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const Rect cell(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
+      if (cell.width <= 1e-6f || cell.height <= 1e-6f) continue;
+      renderer.DrawImage(sprite.image(), cell, color, UvRect{us[col], vs[row + 1], us[col + 1], vs[row]});
+    }
+  }
 }
 
 void UiImage::DrawRadial(Renderer& renderer, Rect rect, Color color, const Sprite* sprite) const {

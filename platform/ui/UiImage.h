@@ -2,12 +2,16 @@
 // An image of the interface: a sprite (or a plain rectangle of its colour when it has none),
 // stretched over the element's rectangle or, with preserveAspect, fitted inside it. A filled image
 // shows only a part of itself, `fillAmount` from 0 to 1: a bar growing from one side (horizontal,
-// vertical) or a pie sweeping round from an edge (radial 90, 180 or 360 degrees).
+// vertical) or a pie sweeping round from an edge (radial 90, 180 or 360 degrees). A sliced image
+// keeps its sprite's border (Sprite::border, at the sprite's interface pixels per unit) at its size
+// and stretches only the middle: a panel or a button of any size from one small rounded piece.
 //
 // (Named UiImage because engine::Image is the renderer's picture.)
+#include <array>
 #include <memory>
 #include <string>
 
+#include "platform/core/JsonField.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {
@@ -16,7 +20,7 @@ class Sprite;
 
 class UiImage : public Graphic {
  public:
-  enum class Type { Simple = 0, Filled = 1 };
+  enum class Type { Simple = 0, Filled = 1, Sliced = 2 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
   /// fillOrigin values: Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial90: the corner
   /// 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; Radial180 and Radial360: the edge
@@ -63,6 +67,7 @@ class UiImage : public Graphic {
   }
 
  private:
+  void DrawSliced(Renderer& renderer, Rect rect, Color color, const Sprite& sprite) const;
   void DrawRadial(Renderer& renderer, Rect rect, Color color, const Sprite* sprite) const;
 
   mutable std::shared_ptr<Sprite> sprite_;
@@ -74,6 +79,11 @@ class UiImage : public Graphic {
   bool fillClockwise_ = true;
   float fillAmount_ = 1.0f;
   bool preserveAspect_ = false;
+};
+
+template <>
+struct EnumText<UiImage::Type> {
+  static constexpr std::array<const char*, 3> names = {"Simple", "Filled", "Sliced"};
 };
 
 }  // namespace engine

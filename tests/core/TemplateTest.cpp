@@ -156,6 +156,29 @@ TEST_F(TemplateTest, ASceneUsesTemplatesWithOverridesAndSceneReferences) {
   EXPECT_EQ(boss->transform()->position(), Vector2(3, 0));
 }
 
+TEST_F(TemplateTest, ATemplateDressesThePartsOfTheTemplateItStartsFrom) {
+  Write("prefabs/Walker.json", kWalker);
+  // A hat on the walker's head, a badge on its body and a reference from the root to the hat; a
+  // part that is not there is logged and skipped.
+  Write("prefabs/HattedWalker.json", R"({ "prefab": "Walker",
+    "components": [ { "type": "Mover", "target": "Body/Head/Hat" } ],
+    "children": [
+      { "name": "Body/Head", "extend": true,
+        "children": [ { "name": "Hat", "position": [0, 0.5], "components": [ { "type": "Marker", "id": 3 } ] } ] },
+      { "name": "Body", "extend": true, "components": [ { "type": "Badge" } ] },
+      { "name": "Tail", "extend": true, "components": [ { "type": "Marker", "id": 9 } ] } ] })");
+  GameObject* go = Prefabs::Instantiate("HattedWalker", {0, 0}, 0);
+  ASSERT_NE(go, nullptr);
+  Transform* hat = go->transform()->Find("Body/Head/Hat");
+  ASSERT_NE(hat, nullptr);
+  EXPECT_EQ(hat->gameObject()->GetComponent<Marker>()->id, 3);
+  EXPECT_EQ(go->GetComponent<Mover>()->target.get(), hat);
+  GameObject* body = go->transform()->Find("Body")->gameObject();
+  EXPECT_EQ(body->GetComponent<Marker>()->id, 1);  // the body's own component stays
+  EXPECT_NE(body->GetComponent<Badge>(), nullptr);
+  EXPECT_EQ(go->transform()->childCount(), 1);  // no new "Body" or "Tail" beside the old one
+}
+
 TEST_F(TemplateTest, BrokenDataIsLoggedAndSkippedNeverFatal) {
   struct Case {
     const char* name;

@@ -15,6 +15,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiFigure.h"
@@ -237,6 +238,69 @@ TEST_F(UiDrawingTest, RadialFillsShowTheSpriteUnderThePie) {
     EXPECT_TRUE(At(205, 95, c.quarters[2]));
     EXPECT_TRUE(At(255, 95, c.quarters[3]));
   }
+}
+
+// 16 x 16 pixels: a red border 4 pixels wide round a green middle.
+std::shared_ptr<Image> FramedSquare() {
+  std::vector<uint8_t> px;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool middle = x >= 4 && x < 12 && y >= 4 && y < 12;
+      px.insert(px.end(), {static_cast<uint8_t>(middle ? 0 : 255), static_cast<uint8_t>(middle ? 255 : 0), 0, 255});
+    }
+  }
+  return Image::FromRgba(16, 16, px);
+}
+
+TEST_F(UiDrawingTest, ASlicedImageKeepsItsBorderAtItsSizeAndStretchesTheMiddle) {
+  struct Case {
+    const char* name;
+    float uiPixelsPerUnit;
+    float borderUnits;  // the border on screen
+  };
+  const Case cases[] = {{"a pixel to a unit", 1.0f, 4.0f}, {"two pixels to a unit", 2.0f, 2.0f},
+                        {"half a pixel to a unit", 0.5f, 8.0f}};
+  Canvas* canvas = MakeCanvas();
+  // 200 x 100 at (60, 70).
+  UiImage* image = MakeImage("Sliced", canvas->transform(), {200, 100}, {60, 70}, Color::white(), {0, 0}, {0, 0}, {0, 0});
+  auto sprite = Sprite::FromImage(FramedSquare());
+  sprite->setBorder({4, 4, 4, 4});
+  image->setSprite(sprite);
+  image->setType(UiImage::Type::Sliced);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sprite->setUiPixelsPerUnit(c.uiPixelsPerUnit);
+    Draw();
+    const float b = c.borderUnits;
+    EXPECT_TRUE(At(60 + b / 2, 120, kRed));         // the left edge, stretched up
+    EXPECT_TRUE(At(160, 70 + b / 2, kRed));         // the bottom edge, stretched along
+    EXPECT_TRUE(At(260 - b / 2, 170 - b / 2, kRed));  // a corner
+    EXPECT_TRUE(At(60 + b + 3, 120, kGreen));       // just inside the border: the middle
+    EXPECT_TRUE(At(160, 120, kGreen));
+  }
+  // A rectangle narrower than its two borders shows the borders shrunk to meet, and no middle.
+  sprite->setUiPixelsPerUnit(0.02f);  // 200 units a border: each shrinks to half the rectangle
+  Draw();
+  EXPECT_TRUE(At(150, 110, kRed));
+  EXPECT_TRUE(At(170, 130, kRed));
+}
+
+TEST_F(UiDrawingTest, AButtonShowsItsPressedSpriteWhileHeldAndItsOwnAfter) {
+  Canvas* canvas = MakeCanvas();
+  UiImage* image = MakeImage("Button", canvas->transform(), {100, 100}, {110, 70}, Color::white(), {0, 0}, {0, 0}, {0, 0});
+  image->setSpritePath("own");
+  auto* button = image->gameObject()->AddComponent<Button>();
+  button->setPressedSprite("pressed");
+  button->setTargetGraphic(image);
+  PointerEventData press;
+  button->OnPointerDown(press);
+  EXPECT_EQ(image->spritePath(), "pressed");
+  button->OnPointerUp(press);
+  EXPECT_EQ(image->spritePath(), "own");
+  // Switched off while held, it lets go of the pressed sprite too.
+  button->OnPointerDown(press);
+  image->gameObject()->SetActive(false);
+  EXPECT_EQ(image->spritePath(), "own");
 }
 
 TEST_F(UiDrawingTest, CanvasGroupAlphaAndTintMultiplyTheColour) {

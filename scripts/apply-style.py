@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Dresses the interface of the scenes and templates in the game's style (docs/style.md): buttons get
+the button piece and its pressed piece, panels the panel piece, counters and bars the sunken well,
+currency marks their icons, titles and button labels the display font, and the old flat colours
+their palette colours. It only adds or changes those fields and can be run again at any time (after
+a make-*.py script wrote a screen anew, or after merging someone's new screen):
+
+  python3 scripts/apply-style.py"""
+import glob
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+PALETTE = json.load(open(os.path.join(ROOT, "art", "palette.json")))["colours"]
+UI = "sprites/UI/"
+ICONS = "sprites/Icons/"
+# The sliced pieces (their borders are in art/art.json).
+BUTTON = UI + "Button.png"
+PANEL = UI + "Panel.png"
+WELL = UI + "Frame.png"
+PRESSED = UI + "ButtonPressed.png"
+# The flat colours the screens were first laid out with, and their palette colours.
+OLD_COLOURS = {
+    "#3FA34D": "green", "#2FA84F": "green", "#3F6F4D": "greenDark",
+    "#C0392B": "red", "#C84646": "red", "#8C3A3A": "red",
+    "#2E86C1": "blue", "#2E6FB5": "blue", "#2E4F85": "blueDark",
+    "#8E44AD": "violet", "#6A3F85": "violet", "#8C4BB0": "violet",
+    "#5A5A8C": "slate", "#3B3B6B": "slateDark", "#555577": "slateDark", "#2C3248": "slateDark",
+    "#3A3F5A": "slateDark",
+    "#C8781E": "orange", "#E6A117": "orange", "#E67E22": "orange",
+    "#2C1E5C": "panel", "#241251F8": "panel", "#1E0F40": "night", "#1F2433": "panel",
+    "#141726": "night", "#2C1659": "night", "#170C36": "night",
+}
+ICON_OF = {"Coins": "Coin", "Buy": "Coin", "BuyCoins": "Coin", "Souls": "Soul", "BuySouls": "Soul",
+           "Energy": "Energy"}
+PANELS = {"SettingsPanel", "Panel", "Inner", "Box", "RightPanel", "Souls", "Weapon", "Final", "Checkpoint",
+          "HeroCard", "Logo"}
+WELLS = {"BarBack", "PriceBack", "Strip", "LevelBack", "Coins", "Souls", "Energy", "Points", "Plate"}
+FULL_SCREEN_BACKDROPS = {"Background", "Store", "Screen", "StoryLadder"}
+
+
+def comps(o):
+    return {c["type"]: c for c in o.get("components", [])}
+
+
+def piece(image, which):
+    image["sprite"], image["imageType"] = which, "Sliced"
+
+
+def recolour(image):
+    colour = image.get("color")
+    if colour in OLD_COLOURS:
+        image["color"] = PALETTE[OLD_COLOURS[colour]]
+
+
+def ours(sprite):
+    return not sprite or sprite.startswith(UI) or sprite.startswith(ICONS)
+
+
+def display_font(text, scale):
+    if not text.get("display"):
+        text["display"] = True
+        text["fontSize"] = round(text.get("fontSize", 14) * scale)
+
+
+def full_screen(c):
+    rt = c.get("RectTransform", {})
+    return rt.get("anchorMin") == [0, 0] and rt.get("anchorMax") == [1, 1] and rt.get("sizeDelta", [0, 0]) == [0, 0]
+
+
+def dress(o, parent_name, in_button):
+    c = comps(o)
+    name = o.get("name", "")
+    image, button, text = c.get("UiImage"), c.get("Button"), c.get("Text")
+    if image and ours(image.get("sprite", "")):
+        if name == "Icon" and parent_name in ICON_OF:
+            image["sprite"], image["color"], image["preserveAspect"] = ICONS + ICON_OF[parent_name] + ".png", "#FFFFFF", True
+        elif name in ("Kind",) and parent_name == "PriceBack":
+            pass  # the energy panel sets its price mark's sprite itself
+        elif name == "Crown" and parent_name == "HeroCard":
+            image["sprite"], image["color"], image["preserveAspect"] = ICONS + "Rarity/rare.png", "#FFFFFF", True
+        elif name == "Bolt":
+            image["sprite"], image["color"], image["preserveAspect"] = ICONS + "Energy.png", "#FFFFFF", True
+        elif name == "Background" and parent_name == "Canvas":
+            image["sprite"], image["color"] = UI + "MenuBackground.png", "#FFFFFF"
+        elif button is not None and name not in ("Blocker",):
+            recolour(image)
+            piece(image, BUTTON)
+            button["pressedSprite"] = PRESSED
+        elif name in WELLS:
+            piece(image, WELL)
+            if image.get("color", "").upper() in ("#00000060", "#00000080", "#00000030", "#00000040"):
+                image["color"] = PALETTE["well"] + "C0"
+        elif name in PANELS and name not in FULL_SCREEN_BACKDROPS and not full_screen(c):
+            recolour(image)
+            piece(image, PANEL)
+        else:
+            recolour(image)
+    if text is not None:
+        size = text.get("fontSize", 14)
+        if name == "Title" or (name in ("Label", "Text", "X") and in_button and size >= 20):
+            display_font(text, 1.25)
+    for child in o.get("children", []):
+        dress(child, name, button is not None)
+
+
+def main():
+    files = sorted(glob.glob(os.path.join(ASSETS, "scenes", "*.json")) + glob.glob(os.path.join(ASSETS, "prefabs", "*.json")))
+    for path in files:
+        text = open(path, encoding="utf-8").read()
+        data = json.loads(text)
+        for o in data["objects"] if "objects" in data else [data]:
+            dress(o, "", False)
+        out = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+        if json.dumps(json.loads(text), indent=1, ensure_ascii=False) + "\n" != out:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(out)
+            print("styled", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()
