@@ -77,7 +77,8 @@ void CharPanelData::SetUI(const UISetup& ui, bool deathmatch, int place, bool wi
     }
     return;
   }
-  if (headerText) headerText->setText(LocalizationLoader::GetString(ui.headerText));
+  // The screen's title says the result; the panel's ribbon (in the result's colours) names the fighter.
+  if (headerText) headerText->setText(name.empty() ? LocalizationLoader::GetString(ui.headerText) : name);
   SetSprite(UIplatform.get(), ui.platform);
   SetSprite(UIheader.get(), ui.header);
 }

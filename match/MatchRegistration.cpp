@@ -2,6 +2,7 @@
 
 #include "match/AvatarManager.h"
 #include "match/CameraExtensions.h"
+#include "match/CameraFloorAnchor.h"
 #include "match/CameraGroupSetup.h"
 #include "match/CameraSize.h"
 #include "match/EndCharacterDrawer.h"
@@ -36,6 +37,7 @@ void RegisterMatch() {
   // The bot roster registers its own spawner under the same name over this one.
   engine::RegisterComponent<Matches::StandInBotCustomizer>(Matches::StandInBotCustomizer::DataName);
   engine::RegisterComponent<Matches::CameraGroupSetup>("CameraGroupSetup");
+  engine::RegisterComponent<Matches::CameraFloorAnchor>("CameraFloorAnchor");
   engine::RegisterComponent<Matches::CameraSize>("CameraSize");
   engine::RegisterComponent<Matches::CameraSizeChanger>("CameraSizeChanger");
   engine::RegisterComponent<Matches::CameraLookDown>("CameraLookDown");

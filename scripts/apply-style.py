@@ -35,7 +35,7 @@ OLD_COLOURS = {
 ICON_OF = {"Coins": "Coin", "Buy": "Coin", "BuyCoins": "Coin", "Souls": "Soul", "BuySouls": "Soul",
            "Energy": "Energy"}
 PANELS = {"SettingsPanel", "Panel", "Inner", "Box", "RightPanel", "Souls", "Weapon", "Final", "Checkpoint",
-          "HeroCard", "Logo"}
+          "HeroCard", "Logo", "ChestBanner"}
 WELLS = {"BarBack", "PriceBack", "Strip", "LevelBack", "Coins", "Souls", "Energy", "Points", "Plate"}
 FULL_SCREEN_BACKDROPS = {"Background", "Store", "Screen", "StoryLadder"}
 
@@ -99,7 +99,7 @@ def dress(o, parent_name, in_button):
             recolour(image)
     if text is not None:
         size = text.get("fontSize", 14)
-        if name == "Title" or (name in ("Label", "Text", "X") and in_button and size >= 20):
+        if name in ("Title", "Result") or (name in ("Label", "Text", "X") and in_button and size >= 20):
             display_font(text, 1.25)
     for child in o.get("children", []):
         dress(child, name, button is not None)

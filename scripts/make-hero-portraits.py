@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes each hero's portrait as vector art, art/heroes/<Hero>.svg, from the shapes of its bot
 template (assets/prefabs/Bot_<Hero>.json on assets/prefabs/Fighter.json's body, with its look) in the
-store card's fighting pose (the pose of the figure in assets/prefabs/HeroCard.json), lists them in
-art/art.json (160 x 220 pictures in assets/sprites/Heroes, used by the versus screen and the head-up
-panels) and rasterises them with scripts/build-art.py. Run it after changing a hero's look:
+store card's fighting pose (the pose of the figure in assets/prefabs/HeroCard.json), and its results
+screen figures standing, cheering and losing (art/heroes/<Hero><Pose>.svg), lists them in art/art.json
+(160 x 220 portraits in assets/sprites/Heroes for the versus screen and the head-up panels, 192 x 256
+figures in assets/sprites/Results/Heroes for the results screen's EndHero_<Hero> templates) and
+rasterises them with scripts/build-art.py. Run it after changing a hero's look:
   python3 scripts/make-hero-portraits.py"""
 import json
 import math
@@ -110,6 +112,44 @@ def portrait(hero, pose):
             '  <g transform="translate(80 110) scale(%d -%d)">\n    %s\n  </g>\n</svg>\n') % (W, H, W, H, hero, scale, scale, body)
 
 
+def limb_pose(shoulder, upper, lower, bone, names):
+    """The two parts of a limb hanging from `shoulder`, the upper part turned `upper` degrees (0 hangs
+    straight down, positive swings forward) and the lower one `lower` degrees."""
+    a = math.radians(upper)
+    joint = [shoulder[0] + bone * math.sin(a), shoulder[1] - bone * math.cos(a)]
+    return {names[0]: {"position": list(shoulder), "rotation": upper}, names[1]: {"position": joint, "rotation": lower}}
+
+
+def body_pose(arms, legs, head=None):
+    """A whole pose: arms and legs as ((upper, lower) right, (upper, lower) left)."""
+    pose = {}
+    pose.update(limb_pose((0, 0.26), arms[0][0], arms[0][1], 0.30, ("UpperArmR", "LowerArmR")))
+    pose.update(limb_pose((0, 0.26), arms[1][0], arms[1][1], 0.30, ("UpperArmL", "LowerArmL")))
+    pose.update(limb_pose((0, -0.3), legs[0][0], legs[0][1], 0.42, ("UpperLegR", "LowerLegR")))
+    pose.update(limb_pose((0, -0.3), legs[1][0], legs[1][1], 0.42, ("UpperLegL", "LowerLegL")))
+    if head:
+        pose["Head"] = head
+    return pose
+
+
+# The results screen's figures: standing, cheering, hanging its head.
+RESULT_POSES = {
+    "Stand": body_pose(((15, 10), (-12, -8)), ((8, 4), (-8, -4))),
+    "Win": body_pose(((160, 172), (-150, -165)), ((14, 6), (-14, -6))),
+    "Lose": body_pose(((4, -4), (-6, -10)), ((28, -12), (-6, -24)), {"position": [0.05, 0.5], "rotation": -28}),
+}
+RESULT_W, RESULT_H = 192, 256
+
+
+def result_figure(hero, pose_name):
+    tree = resolve(load("Bot_" + hero))
+    body = "\n    ".join(svg_shape(m, r) for _, _, m, r in shapes(tree, RESULT_POSES[pose_name]))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            '  <!-- %s on the results screen (%s); written by scripts/make-hero-portraits.py from its template. -->\n'
+            '  <g transform="translate(96 132) scale(100 -100)">\n    %s\n  </g>\n</svg>\n') % (
+                RESULT_W, RESULT_H, RESULT_W, RESULT_H, hero, pose_name, body)
+
+
 def card_pose():
     card = load("HeroCard")
     found = {}
@@ -138,6 +178,11 @@ def main():
         with open(os.path.join(ART, "heroes", hero + ".svg"), "w") as f:
             f.write(portrait(hero, pose))
         listing["pictures"].append({"svg": "heroes/%s.svg" % hero, "png": "sprites/Heroes/%s.png" % hero})
+        for pose_name in RESULT_POSES:
+            with open(os.path.join(ART, "heroes", "%s%s.svg" % (hero, pose_name)), "w") as f:
+                f.write(result_figure(hero, pose_name))
+            listing["pictures"].append({"svg": "heroes/%s%s.svg" % (hero, pose_name),
+                                        "png": "sprites/Results/Heroes/%s%s.png" % (hero, pose_name)})
     with open(listing_path, "w") as f:
         json.dump(listing, f, indent=1)
         f.write("\n")

@@ -212,6 +212,10 @@ def hero_figure(name, index, girl):
     tint = PALETTE[index % len(PALETTE)]
 
     def pose(p, active):
+        # The hero's own look in the pose (scripts/make-hero-portraits.py draws it from its template).
+        own = "sprites/Results/Heroes/%s%s.png" % (name, p)
+        if os.path.exists(os.path.join(ASSETS, own)):
+            return obj(p, [rect([0, 0], [1, 1]), {"type": "UiImage", "color": "#FFFFFF", "sprite": own}], active=active)
         return obj(p, [rect([0, 0], [1, 1]), {"type": "UiImage", "color": tint,
                                              "sprite": "sprites/Results/%s%s.png" % (kind, p)}], active=active)
     return obj(name, [rect([0.5, 0.5], [0.5, 0.5], [0, 0], [14.4, 19.2], [0.5, 0]),
@@ -277,11 +281,17 @@ def game_over(names):
     claim = obj("Claim", [rect([0.52, 0], [1, 1]), {"type": "UiImage", "color": "#4A6FD8"}, {"type": "Button"}, anim()], [
         obj("Label", [rect([0, 0], [1, 1]), text("", 45), anim(),
                       {"type": "LocalizeText", "str": "Claim", "text": claim_path("Claim")}])])
+    # Two numbers, each over its label: the coins the player has now (beside the coin) and the
+    # coins this match earned.
     coins = obj("Coins", [rect([0.06, 0.28], [0.94, 0.72]), {"type": "UiImage", "color": "#24304A"}], [
-        obj("Value", [rect([0.05, 0.42], [0.6, 0.95]), text("0", 78, "#FFD24A"),
+        obj("Icon", [rect([0.02, 0.48], [0.16, 0.92]), {"type": "UiImage", "color": "#FFFFFF",
+                                                       "sprite": "sprites/Icons/Coin.png", "preserveAspect": True}]),
+        obj("Value", [rect([0.16, 0.42], [0.56, 0.95]), text("0", 78, "#FFD24A"),
                       {"type": "CoinsHandler", "coinsText": go + "RightPanel/Coins/Value"}]),
-        obj("RightCoins", [rect([0.6, 0.42], [0.95, 0.95]), text("", 60, "#9CF09C")]),
-        obj("Earned", [rect([0, 0.04], [1, 0.4]), text("", 42), anim(),
+        obj("Balance", [rect([0.02, 0.06], [0.56, 0.4]), text("", 36, "#C9BEE8"),
+                        {"type": "LocalizeText", "str": "Coins1", "text": go + "RightPanel/Coins/Balance"}]),
+        obj("RightCoins", [rect([0.58, 0.42], [0.98, 0.95]), text("", 60, "#9CF09C")]),
+        obj("Earned", [rect([0.58, 0.06], [0.98, 0.4]), text("", 36, "#C9BEE8"), anim(),
                        {"type": "LocalizeText", "str": "CoinsEarned", "text": go + "RightPanel/Coins/Earned"}])],
         active=False)
 

@@ -7,8 +7,8 @@ set -u
 OUT="${1:?give the folder for the pictures}"; shift
 SIZES=("$@"); [ ${#SIZES[@]} -eq 0 ] && SIZES=(1280x720 2340x1080 1024x768)
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BRAWLER="$ROOT/build/app/brawler"
-PROFILE="$ROOT/build/tests/foundation/profile_tool"
+BRAWLER="${SHOT_BRAWLER:-$ROOT/build/app/brawler}"
+PROFILE="${SHOT_PROFILE:-$ROOT/build/tests/foundation/profile_tool}"
 WORK="$(mktemp -d)"; trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$OUT"
 
@@ -42,7 +42,7 @@ for size in "${SIZES[@]}"; do
   taps "$WORK/t.json" "$w" "$h" 4 136 93 5 135 263; shot upgrades "$size" 400 --input-script "$WORK/t.json"
   taps "$WORK/t.json" "$w" "$h" 4 281 310 5 640 84; shot energy "$size" 400 --profile energy=0 --input-script "$WORK/t.json"
   taps "$WORK/t.json" "$w" "$h" 4 130 672; shot settings "$size" 330 --input-script "$WORK/t.json"
-  taps "$WORK/t.json" "$w" "$h" 4 640 118; shot ladder "$size" 400 --input-script "$WORK/t.json"
+  taps "$WORK/t.json" "$w" "$h" 4 640 118 5 640 84; shot ladder "$size" 600 --input-script "$WORK/t.json"
   shot round "$size" 420 --session PVEOneVSOne
   taps "$WORK/t.json" "$w" "$h" 6 750 676; shot pause "$size" 420 --session PVEOneVSOne --input-script "$WORK/t.json"
   shot results "$size" 3000 --session PVEOneVSOne --screenshot-at 2400

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Gives every arena its setting's look (city, asia, fantasy, space; the setting is the scene's
+LevelSettingInfo, the practice arena is city):
+
+- a backdrop: the template assets/prefabs/Backdrop_<setting>.json (written here), three endless rows
+  of pictures (sky, far, near) that follow the camera at different rates; a level scene places it
+  as {"name": "Backdrop", "prefab": "Backdrop_<setting>"} at the origin (the ground's top at y 0);
+- the solid shapes on the "Ground" layer drawn with the setting's tiles: the ground (with its depth
+  below it), walls, platforms (0.45 units high or less) and blocks.
+
+It also sets the match camera's framing: the fighters fill less of the view (FRAMING), so that
+they stand clear of the sticks in the screen's lower corners, and a "FloorAnchor"
+(match/CameraFloorAnchor) in the camera's group keeps the floor in view while they jump.
+
+The pictures come from art/arenas/<setting>/*.svg (listed in art/art.json; run scripts/build-art.py).
+A new level needs nothing but its LevelSettingInfo and its solid shapes: run
+  python3 scripts/apply-arena-look.py"""
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+ART = os.path.join(ROOT, "art")
+SETTINGS = ("city", "asia", "fantasy", "space")
+LAYERS = ("Sky", "Far", "Near")
+TILES = ("Ground", "Fill", "Platform", "Wall", "Crate")
+# Each row of 1024 x 512 pictures: its pixels per unit (the sky 25.6 x 12.8 units, to cover the
+# widest view, the others 16 x 8), how much of the camera's motion it follows (x, y) and its centre
+# above the followed height, so that at rest (the camera at 2.6) the far and near rows stand on the
+# ground.
+ROWS = {"Sky": (40, (0.95, 1.0), 0.0), "Far": (64, (0.75, 0.8), 0.7), "Near": (64, (0.45, 0.5), 1.5)}
+DEPTH = 6.0  # the ground's drawn depth below its collider
+# The match camera: the share of the view the framed group fills and the view's offset from it.
+FRAMING = {"groupFramingSize": 0.45, "offset": [0, 0.3]}
+
+
+def sprite_path(setting, name):
+    return "sprites/Arena/%s/%s.png" % (setting.capitalize(), name)
+
+
+def register_art():
+    path = os.path.join(ART, "art.json")
+    listing = json.load(open(path))
+    listing["pictures"] = [p for p in listing["pictures"] if not p["svg"].startswith("arenas/")]
+    for setting in SETTINGS:
+        for name in LAYERS + TILES:
+            svg = "arenas/%s/%s.svg" % (setting, name)
+            if os.path.exists(os.path.join(ART, svg)):
+                listing["pictures"].append({"svg": svg, "png": sprite_path(setting, name)})
+    with open(path, "w") as f:
+        json.dump(listing, f, indent=1)
+        f.write("\n")
+
+
+def backdrop(setting):
+    children = []
+    for order, layer in enumerate(LAYERS):
+        ppu, factor, centre = ROWS[layer]
+        copies = [{"name": "%s%d" % (layer, i), "components": [
+            {"type": "SpriteRenderer", "sprite": sprite_path(setting, layer), "pixelsPerUnit": ppu,
+             "sortingLayerName": "Background", "sortingOrder": order}]} for i in range(3)]
+        children.append({"name": layer + "Row", "position": [0, centre], "children": [
+            {"name": layer, "components": [
+                {"type": "SpriteCycle", "spriteRenderers": ["%sRow/%s/%s" % (layer, layer, c["name"]) for c in copies],
+                 "offset": 1.0 / 3.0},
+                {"type": "SpriteCycleParallax", "factor": list(factor)}], "children": copies}]})
+    return {"name": "Backdrop_" + setting, "children": children}
+
+
+def tile(setting, name, size):
+    """A tiled renderer of a setting's tile fitted to the short side of `size`."""
+    pixels = 40 if name == "Platform" else 128
+    return {"sprite": sprite_path(setting, name), "drawMode": "Tiled", "shape": "Image", "color": "#FFFFFF",
+            "pixelsPerUnit": round(pixels / max(min(size), 0.05), 3), "size": size}
+
+
+def role(name, size):
+    if name.startswith(("Ground", "Roof")):
+        return "Ground"
+    if name.startswith("Wall"):
+        return "Wall"
+    if size[1] <= 0.45:
+        return "Platform"
+    return "Block"
+
+
+def dress(o, setting):
+    renderer = next((c for c in o.get("components", []) if c["type"] == "SpriteRenderer"), None)
+    if o.get("layer") != "Ground" or not renderer or "size" not in renderer:
+        return
+    size = renderer["size"]
+    kind = role(o["name"], size)
+    if kind == "Block":
+        kind = "Crate" if setting == "city" else "Wall"
+    if kind == "Ground":
+        # The ground's own tile keeps its top edge one unit high, whatever the collider's height.
+        renderer.update(tile(setting, "Ground", [size[0], 1.0]))
+        renderer["pixelsPerUnit"] = 128
+        renderer["size"] = [size[0], size[1]]
+        o["children"] = [c for c in o.get("children", []) if c.get("name") != "Depth"] + [
+            {"name": "Depth", "position": [0, -size[1] / 2 - DEPTH / 2], "components": [
+                dict(tile(setting, "Fill", [size[0], DEPTH]), type="SpriteRenderer", pixelsPerUnit=128,
+                     sortingOrder=renderer.get("sortingOrder", 0))]}]
+    else:
+        renderer.update(tile(setting, kind, size))
+
+
+def frame_camera(objects):
+    names = {o.get("name") for o in objects}
+    if "CM Camera" not in names or "CameraGroup" not in names:
+        return objects
+    for o in objects:
+        if o.get("name") == "CM Camera":
+            for c in o.get("components", []):
+                if c["type"] == "VirtualCamera":
+                    c.setdefault("framing", {}).update(FRAMING)
+    objects = [o for o in objects if o.get("name") != "FloorAnchor"]
+    at = next(i for i, o in enumerate(objects) if o.get("name") == "CameraGroup") + 1
+    objects.insert(at, {"name": "FloorAnchor", "components": [{"type": "CameraFloorAnchor", "group": "CameraGroup"}]})
+    return objects
+
+
+def apply(path, setting):
+    text = open(path, encoding="utf-8").read()
+    scene = json.loads(text)
+    objects = [o for o in scene["objects"] if o.get("name") != "Backdrop"]
+    for o in objects:
+        dress(o, setting)
+    objects = frame_camera(objects)
+    objects.insert(1, {"name": "Backdrop", "prefab": "Backdrop_" + setting})
+    scene["objects"] = objects
+    out = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
+    if out != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(out)
+        print("dressed", os.path.relpath(path, ROOT))
+
+
+def main():
+    register_art()
+    for setting in SETTINGS:
+        with open(os.path.join(ASSETS, "prefabs", "Backdrop_%s.json" % setting), "w") as f:
+            json.dump(backdrop(setting), f, indent=1)
+            f.write("\n")
+    scenes = os.path.join(ASSETS, "scenes")
+    for file in sorted(os.listdir(scenes)):
+        scene = json.load(open(os.path.join(scenes, file)))
+        info = next((c for o in scene["objects"] for c in o.get("components", []) if c["type"] == "LevelSettingInfo"), None)
+        setting = info.get("levelSetting", "asia") if info else ("city" if file == "PracticeArena.json" else None)
+        if setting in SETTINGS:
+            apply(os.path.join(scenes, file), setting)
+
+
+if __name__ == "__main__":
+    main()
