@@ -76,10 +76,14 @@ def dress(o, parent_name, in_button):
     if image and ours(image.get("sprite", "")):
         if name == "Icon" and parent_name in ICON_OF:
             image["sprite"], image["color"], image["preserveAspect"] = ICONS + ICON_OF[parent_name] + ".png", "#FFFFFF", True
-        elif name in ("Kind",) and parent_name == "PriceBack":
-            pass  # the energy panel sets its price mark's sprite itself
+        elif name == "Kind" and parent_name == "PriceBack" and image.get("color") in ("#F2C230", "#7FD4FF"):
+            # The energy panel's price marks: coins or souls, told apart by their first colours.
+            kind = "Coin" if image["color"] == "#F2C230" else "Soul"
+            image["sprite"], image["color"], image["preserveAspect"] = ICONS + kind + ".png", "#FFFFFF", True
         elif name == "Crown" and parent_name == "HeroCard":
             image["sprite"], image["color"], image["preserveAspect"] = ICONS + "Rarity/rare.png", "#FFFFFF", True
+        elif name == "Icon" and parent_name.startswith("Row"):
+            image["color"], image["preserveAspect"] = "#FFFFFF", True  # an upgrade's stat icon
         elif name == "Bolt":
             image["sprite"], image["color"], image["preserveAspect"] = ICONS + "Energy.png", "#FFFFFF", True
         elif name == "Background" and parent_name == "Canvas":
