@@ -2,8 +2,9 @@
 """Gives every arena its setting's look (city, asia, fantasy, space; the setting is the scene's
 LevelSettingInfo, the practice arena is city):
 
-- a backdrop: the template assets/prefabs/Backdrop_<setting>.json (written here), three endless rows
-  of pictures (sky, far, near) that follow the camera at different rates; a level scene places it
+- a backdrop: the template assets/prefabs/Backdrop_<setting>.json (written here), two endless rows
+  of pictures (far, near) that follow the camera at different rates before the sky's colour (the
+  main camera's background); a level scene places it
   as {"name": "Backdrop", "prefab": "Backdrop_<setting>"} at the origin (the ground's top at y 0);
 - the solid shapes on the "Ground" layer drawn with the setting's tiles: the ground (with its depth
   below it), walls, platforms (0.45 units high or less) and blocks.
@@ -17,18 +18,21 @@ A new level needs nothing but its LevelSettingInfo and its solid shapes: run
   python3 scripts/apply-arena-look.py"""
 import json
 import os
+import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 ART = os.path.join(ROOT, "art")
 SETTINGS = ("city", "asia", "fantasy", "space")
-LAYERS = ("Sky", "Far", "Near")
+LAYERS = ("Far", "Near")
 TILES = ("Ground", "Fill", "Platform", "Wall", "Crate")
-# Each row of 1024 x 512 pictures: its pixels per unit (the sky 25.6 x 12.8 units, to cover the
-# widest view, the others 16 x 8), how much of the camera's motion it follows (x, y) and its centre
-# above the followed height, so that at rest (the camera at 2.6) the far and near rows stand on the
-# ground.
-ROWS = {"Sky": (40, (0.95, 1.0), 0.0), "Far": (64, (0.75, 0.8), 0.7), "Near": (64, (0.45, 0.5), 1.5)}
+# The backdrop's rows, back to front: their pictures' pixels per unit, how much of the camera's
+# motion they follow (x, y) and where their bottom edge stands at rest (the camera at 2.6): just
+# below the ground's top, so that they rise from behind it. The pictures hold only their rows'
+# bands (transparent sky costs as much to draw as anything), and the sky is the camera's own colour.
+ROWS = {"Far": (96, (0.75, 0.8)), "Near": (80, (0.45, 0.5))}
+ROW_BOTTOM, CAMERA_REST = -0.6, 2.6
+SKY = {"city": "#24335E", "asia": "#E07A5F", "fantasy": "#3C96A0", "space": "#140C30"}
 DEPTH = 6.0  # the ground's drawn depth below its collider
 # The match camera: the share of the view the framed group fills and the view's offset from it.
 FRAMING = {"groupFramingSize": 0.45, "offset": [0, 0.3]}
@@ -52,14 +56,21 @@ def register_art():
         f.write("\n")
 
 
+def picture_height(setting, layer):
+    """The height of a row's picture in pixels (its source's own)."""
+    text = open(os.path.join(ART, "arenas", setting, layer + ".svg")).read()
+    return float(re.search(r'<svg[^>]* height="([0-9.]+)"', text).group(1))
+
+
 def backdrop(setting):
     children = []
     for order, layer in enumerate(LAYERS):
-        ppu, factor, centre = ROWS[layer]
+        ppu, factor = ROWS[layer]
+        centre = ROW_BOTTOM - factor[1] * CAMERA_REST + picture_height(setting, layer) / ppu / 2
         copies = [{"name": "%s%d" % (layer, i), "components": [
             {"type": "SpriteRenderer", "sprite": sprite_path(setting, layer), "pixelsPerUnit": ppu,
              "sortingLayerName": "Background", "sortingOrder": order}]} for i in range(3)]
-        children.append({"name": layer + "Row", "position": [0, centre], "children": [
+        children.append({"name": layer + "Row", "position": [0, round(centre, 3)], "children": [
             {"name": layer, "components": [
                 {"type": "SpriteCycle", "spriteRenderers": ["%sRow/%s/%s" % (layer, layer, c["name"]) for c in copies],
                  "offset": 1.0 / 3.0},
@@ -126,6 +137,10 @@ def apply(path, setting):
     objects = [o for o in scene["objects"] if o.get("name") != "Backdrop"]
     for o in objects:
         dress(o, setting)
+        if o.get("name") == "Main Camera":
+            for c in o.get("components", []):
+                if c["type"] == "Camera":
+                    c["backgroundColor"] = SKY[setting]
     objects = frame_camera(objects)
     objects.insert(1, {"name": "Backdrop", "prefab": "Backdrop_" + setting})
     scene["objects"] = objects
