@@ -114,10 +114,18 @@ def main():
     for path in files:
         text = open(path, encoding="utf-8").read()
         data = json.loads(text)
+        # Files are written back in their own layout; one laid out by hand is only reported.
+        indent = next((i for i in (1, 2) if json.dumps(data, indent=i, ensure_ascii=False) + "\n" == text), None)
+        before = json.dumps(data)
         for o in data["objects"] if "objects" in data else [data]:
             dress(o, "", False)
-        out = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-        if json.dumps(json.loads(text), indent=1, ensure_ascii=False) + "\n" != out:
+        if json.dumps(data) == before:
+            continue
+        if indent is None:
+            print("left alone (laid out by hand, dress it by hand):", os.path.relpath(path, ROOT))
+            continue
+        out = json.dumps(data, indent=indent, ensure_ascii=False) + "\n"
+        if out != text:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(out)
             print("styled", os.path.relpath(path, ROOT))
