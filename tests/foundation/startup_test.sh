@@ -128,6 +128,7 @@ check "with the folder back the player returns to the menu" \
 # A profile lost with its copy while the other records stand is rebuilt from them, and nothing is wiped.
 returning_player lost 5
 "$BRAWLER" --headless --frames 4000 --data-dir "$WORK/lost" --session PVEOneVSOne 2>/dev/null
+run lost 300  # back in the menu, the match's deeds are booked into the main save first
 records="$(cd "$WORK/lost" && sha256sum Save/LocalStatsData Save/UpgradesData Save/Settings.asset)"
 rm -f "$WORK/lost/Save/PlayerGlobalSettings" "$WORK/lost/Save/PlayerGlobalSettings.bak"
 run lost 600 "$WORK/accept.json"  # consent is asked again: nothing says it was given
