@@ -124,7 +124,7 @@ if [ "$CASE" = left ]; then
 game leaver 100000
 LEAVER=$!
 check "the leaving game is in a room" in_room leaver
-game stayer 3000
+game stayer 6000
 STAYER=$!
 for _ in $(seq 600); do grep -q "round 1 started" "$WORK/stayer.txt" && break; sleep 0.1; done
 sleep 2
