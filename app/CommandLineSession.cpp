@@ -1,15 +1,15 @@
 #include "app/CommandLineSession.h"
 
 #include "foundation/EnumNames.h"
-#include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
-#include "startup/SceneSelector.h"
 #include "match/SessionManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "startup/GlobalController.h"
+#include "startup/SceneSelector.h"
 
 namespace Brawler {
 

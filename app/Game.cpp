@@ -1,13 +1,12 @@
 #include "app/Game.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "app/CommandLineSession.h"
 #include "bots/BotsRegistration.h"
 #include "fighters/FightersRegistration.h"
-#include "app/CommandLineSession.h"
 #include "foundation/FoundationComponents.h"
 #include "match/MatchRegistration.h"
 #include "platform/audio/AudioComponents.h"
@@ -23,16 +22,16 @@
 #include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
-#include "screens/ScreensComponents.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/ServicesModule.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiModule.h"
 #include "progression/ProgressionComponents.h"
 #include "rewards/RewardsComponents.h"
+#include "screens/ScreensComponents.h"
 #include "services/ServicesComponents.h"
-#include "tutorial/TutorialRegistration.h"
 #include "startup/StartupComponents.h"
+#include "tutorial/TutorialRegistration.h"
 #include "ui/UiComponents.h"
 #include "weapons/WeaponsRegistration.h"
 
@@ -56,8 +55,8 @@ void ApplyRenderData(engine::RenderModule& render) {
   std::string error;
   auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
   if (json.is_discarded() || !engine::TryPopulateFromJson(data, json, &error)) {
-    engine::Log::Error(std::string(RenderSettingsAsset) + " could not be read: " +
-                       (error.empty() ? "broken JSON" : error));
+    engine::Log::Error(std::string(RenderSettingsAsset) +
+                       " could not be read: " + (error.empty() ? "broken JSON" : error));
     return;
   }
   render.SetSortingLayers(data.sortingLayers);
@@ -70,8 +69,8 @@ engine::ServicesSettings LoadServicesSettings() {
   auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
   std::string error;
   if (json.is_discarded() || !engine::TryPopulateFromJson(settings, json, &error))
-    engine::Log::Error(std::string(ServicesSettingsAsset) + " could not be read: " +
-                       (error.empty() ? "broken JSON" : error));
+    engine::Log::Error(std::string(ServicesSettingsAsset) +
+                       " could not be read: " + (error.empty() ? "broken JSON" : error));
   return settings;
 }
 

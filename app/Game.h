@@ -37,7 +37,8 @@ inline constexpr const char* RenderSettingsAsset = "Settings/Render.json";
 /// Builds the game's engine: adds the platform modules in the order a frame needs them (input,
 /// physics with the physics settings asset, audio, drawing with the render settings asset, the
 /// interface, the outside services with the services settings asset), and registers every
-/// component type, template and report section of the engine and the game. Call it once, on a fresh engine, before the first scene loads.
+/// component type, template and report section of the engine and the game. Call it once, on a fresh engine, before the
+/// first scene loads.
 void RegisterGame(engine::Engine& engine, const GameOptions& options);
 
 /// The scene a normal start begins with.

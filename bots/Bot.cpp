@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "bots/Commands.h"
+#include "bots/EventManager.h"
 #include "bots/FieldOfView.h"
 #include "bots/Grid.h"
-#include "bots/EventManager.h"
 #include "bots/IBotGun.h"
 #include "bots/MainCommander.h"
 #include "bots/TargetingSystem.h"
@@ -160,8 +160,10 @@ void Bot::WalkAnimationHandler(engine::Vector2 dir) {
   const bool mirrored = !iAnimation.spritesToFlip.empty() && iAnimation.spritesToFlip.front()
                             ? iAnimation.spritesToFlip.front()->flipX()
                             : flip;
-  if (isPositiveMovement && mirrored) MoveToTheRight();
-  else if (!isPositiveMovement && !mirrored) MoveToTheLeft();
+  if (isPositiveMovement && mirrored)
+    MoveToTheRight();
+  else if (!isPositiveMovement && !mirrored)
+    MoveToTheLeft();
   LimitsSwitcher();
 }
 
@@ -308,8 +310,10 @@ engine::Routine Bot::FollowPath() {
       ++pathIndex;
     }
     MoveToPoint(path->lookPoints, pathIndex);
-    if (IsBotHasGun()) CommandFire(gunPos.get());
-    else CommandMelee(gunPos.get());
+    if (IsBotHasGun())
+      CommandFire(gunPos.get());
+    else
+      CommandMelee(gunPos.get());
     co_await engine::NextFixedStep();
   }
 }
@@ -367,7 +371,8 @@ engine::Routine Bot::FireAim() {
     fireRoutine = {};
     co_return;
   }
-  if (commander && commander->MoreThenTenGames()) targetShootingOffset = commander->assetManager.asset.targetShootingOffset;
+  if (commander && commander->MoreThenTenGames())
+    targetShootingOffset = commander->assetManager.asset.targetShootingOffset;
   const float o = std::max(0.0f, targetShootingOffset);
   std::uniform_real_distribution<float> scatter(-o, o);
   engine::Transform* target =
@@ -391,8 +396,10 @@ engine::Routine Bot::FireAim() {
 
 engine::Routine Bot::MeleeAim() {
   const float rate = commander ? commander->assetManager.asset.meleePunchRate : 0.0f;
-  if (rate > 0) co_await engine::Seconds(rate);
-  else co_await engine::NextFixedStep();
+  if (rate > 0)
+    co_await engine::Seconds(rate);
+  else
+    co_await engine::NextFixedStep();
   engine::Transform* target =
       commander && commander->targetForCombat ? commander->targetForCombat->transform() : nullptr;
   if (alive && sight) SetAim(sight->NormalizedDirection(target));

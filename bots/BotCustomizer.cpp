@@ -59,9 +59,12 @@ void BotCustomizer::Awake() {
 }
 
 void BotCustomizer::Start() {
-  if (!IsOverrideBotInstantiatingAsset && StaticSettings::IsThisGameThisBot) SpawnSessionBots();
-  else if (IsSelectBotsToTest) SpawnTestBots();
-  else SpawnStoryBots();
+  if (!IsOverrideBotInstantiatingAsset && StaticSettings::IsThisGameThisBot)
+    SpawnSessionBots();
+  else if (IsSelectBotsToTest)
+    SpawnTestBots();
+  else
+    SpawnStoryBots();
 }
 
 void BotCustomizer::SpawnSessionBots() {
@@ -175,8 +178,6 @@ engine::Vector2 BotCustomizer::GetDeathmatchPoint() {
   return spawnInLevelBounds->GetFreePosition(deathMatchPoints);
 }
 
-engine::Vector2 BotCustomizer::PlayerPoint() const {
-  return playerPoint ? playerPoint->position() : engine::Vector2{};
-}
+engine::Vector2 BotCustomizer::PlayerPoint() const { return playerPoint ? playerPoint->position() : engine::Vector2{}; }
 
 }  // namespace Brawler::ArtificialIntelligence

@@ -15,9 +15,9 @@
 #include "bots/TargetingSystem.h"
 #include "fighters/FighterReport.h"
 #include "fighters/GunPosition.h"
+#include "fighters/InputManager.h"
 #include "fighters/Target.h"
 #include "foundation/EnumNames.h"
-#include "fighters/InputManager.h"
 #include "match/BotSkins.h"
 #include "platform/di/ComponentTypes.h"
 
@@ -50,7 +50,9 @@ void DescribeBot(const Person::Player& fighter, nlohmann::ordered_json& entry) {
 /// The roster's random heroes, as the match asks for them.
 class RosterSkins final : public Matches::IBotSkinManager {
  public:
-  HeroType SetRandomBotObject(bool save) override { return ArtificialIntelligence::BotSkinManager::SetRandomBotObject(save); }
+  HeroType SetRandomBotObject(bool save) override {
+    return ArtificialIntelligence::BotSkinManager::SetRandomBotObject(save);
+  }
   void SetDeathMatchBots() override { ArtificialIntelligence::BotSkinManager::SetDeathMatchBots(); }
 };
 

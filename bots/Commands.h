@@ -53,7 +53,8 @@ class MeleeCommand {
 /// Asks for a path from the bot to a point; a missing bot answers the failure at once.
 class PathFindCommand {
  public:
-  PathFindCommand(Bot* bot, engine::Vector2 target, const std::function<void(const std::vector<engine::Vector2>&, bool)>& found,
+  PathFindCommand(Bot* bot, engine::Vector2 target,
+                  const std::function<void(const std::vector<engine::Vector2>&, bool)>& found,
                   const FalseCallback& failure);
 };
 

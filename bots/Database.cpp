@@ -50,7 +50,8 @@ void Database::Add(List& list, engine::Component* item) {
 
 void Database::Remove(List& list, engine::Component* item) {
   Prune(list);
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const engine::Ref<engine::Component>& r) { return r.get() == item; }),
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const engine::Ref<engine::Component>& r) { return r.get() == item; }),
              list.end());
 }
 

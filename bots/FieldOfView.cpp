@@ -9,7 +9,9 @@ namespace Brawler::ArtificialIntelligence {
 namespace {
 class TriggersExcluded {
  public:
-  TriggersExcluded() : before_(engine::Physics2D::queriesHitTriggers()) { engine::Physics2D::setQueriesHitTriggers(false); }
+  TriggersExcluded() : before_(engine::Physics2D::queriesHitTriggers()) {
+    engine::Physics2D::setQueriesHitTriggers(false);
+  }
   ~TriggersExcluded() { engine::Physics2D::setQueriesHitTriggers(before_); }
 
  private:

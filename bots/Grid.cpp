@@ -25,7 +25,9 @@ int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
 /// Queries skip trigger colliders while this lives.
 class TriggersExcluded {
  public:
-  TriggersExcluded() : before_(engine::Physics2D::queriesHitTriggers()) { engine::Physics2D::setQueriesHitTriggers(false); }
+  TriggersExcluded() : before_(engine::Physics2D::queriesHitTriggers()) {
+    engine::Physics2D::setQueriesHitTriggers(false);
+  }
   ~TriggersExcluded() { engine::Physics2D::setQueriesHitTriggers(before_); }
 
  private:

@@ -52,8 +52,10 @@ engine::Routine MainCommander::StartRoutine() {
   targetForCombat = bot->targeting->GetTargetForShoot();
   targetForMovement = targetForCombat ? targetForCombat->transform() : nullptr;
   co_await engine::Seconds(1);
-  if (!useCustomSetup && !useCustomSecondSetup) StartCoroutine(DecisionLoop());
-  else if (useCustomSetup && useCustomSecondSetup) StartCoroutine(ScriptedRoutine());
+  if (!useCustomSetup && !useCustomSecondSetup)
+    StartCoroutine(DecisionLoop());
+  else if (useCustomSetup && useCustomSecondSetup)
+    StartCoroutine(ScriptedRoutine());
   if (bot && !failureSubscribed_) {
     failureId_ = bot->onPathFindFailureEvent.Add([this] { FailureSetup(); });
     failureSubscribed_ = true;
@@ -127,12 +129,18 @@ void MainCommander::Decide() {
     targetForCombat = bot->targeting->GetTargetForShoot();
     targetForMovement = targetForCombat ? targetForCombat->transform() : nullptr;
   }
-  if (!armed && db->IsGunExistInDB()) WeaponSearch();
-  else if (db->GetClosestShield(bot->transform()->position())) ShieldSearch();
-  else if (db->GetClosestBoost(bot->transform()->position())) BoostSearch();
-  else if (db->GetClosestFirstAid(bot->transform()->position())) FirstAidKitSearch();
-  else if (!armed) MeleeTargetSearch();
-  else ArmedTargetSearch();
+  if (!armed && db->IsGunExistInDB())
+    WeaponSearch();
+  else if (db->GetClosestShield(bot->transform()->position()))
+    ShieldSearch();
+  else if (db->GetClosestBoost(bot->transform()->position()))
+    BoostSearch();
+  else if (db->GetClosestFirstAid(bot->transform()->position()))
+    FirstAidKitSearch();
+  else if (!armed)
+    MeleeTargetSearch();
+  else
+    ArmedTargetSearch();
 }
 
 bool MainCommander::Walkable(const engine::Component* item) const {
@@ -182,8 +190,8 @@ void MainCommander::BetterWeaponSearch() {
   ArmedTargetSearch();
 }
 
-bool MainCommander::ItemSearch(std::vector<engine::Ref<engine::Component>>& list, engine::Ref<engine::Component>& hashed,
-                               Command command, bool enabled,
+bool MainCommander::ItemSearch(std::vector<engine::Ref<engine::Component>>& list,
+                               engine::Ref<engine::Component>& hashed, Command command, bool enabled,
                                engine::Component* (BotDatabase::Database::*closest)(engine::Vector2)) {
   engine::Component* nearest = (db.get()->*closest)(bot->transform()->position());
   if (!list.empty() && !hashed) {
@@ -214,8 +222,8 @@ void MainCommander::BoostSearch() {
 }
 
 void MainCommander::FirstAidKitSearch() {
-  if (!ItemSearch(db->firstAidKits, hashedFirstAidKit, Command::FirstAidKitSearch, assetManager.asset.checkForFirstAidKit,
-                  &BotDatabase::Database::GetClosestFirstAid))
+  if (!ItemSearch(db->firstAidKits, hashedFirstAidKit, Command::FirstAidKitSearch,
+                  assetManager.asset.checkForFirstAidKit, &BotDatabase::Database::GetClosestFirstAid))
     WeaponSearch();
 }
 
@@ -256,8 +264,10 @@ void MainCommander::ScriptedStep() {
   if (!bot || !db) return;
   if (!bot->IsBotHasGun() && !isFindGunOneTime) {
     if (!db->weapons.empty()) {
-      if (bot->IsBotHasGun()) commandType = Command::TargetSearch;
-      else if (commandType == Command::WeaponSearch) ScriptedWeaponSearch();
+      if (bot->IsBotHasGun())
+        commandType = Command::TargetSearch;
+      else if (commandType == Command::WeaponSearch)
+        ScriptedWeaponSearch();
     }
   } else if (bot->IsBotHasGun() && !isBotLostGun) {
     MeleeTargetSearch();

@@ -26,7 +26,8 @@ void PathRequestManager::RequestPath(PathRequest request) {
   PathRequestManager* manager = instance;
   Pathfinding* search = manager ? manager->pathfinding.get() : nullptr;
   if (!search) {
-    if (droppedRequests++ % 100 == 0) engine::Log::Warning("A path was asked for in a level without path finding; ignored");
+    if (droppedRequests++ % 100 == 0)
+      engine::Log::Warning("A path was asked for in a level without path finding; ignored");
     return;
   }
   search->FindPath(request, [manager](PathResult result) { manager->FinishedProcessingPath(std::move(result)); });

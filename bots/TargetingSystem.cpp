@@ -73,9 +73,7 @@ Targets::Target* TargetingSystem::GetTargetForShoot() const {
   return lowestHealth == std::numeric_limits<float>::max() ? initial : weakest;
 }
 
-engine::Component* TargetingSystem::GetGun() const {
-  return db ? db->GetClosestGun(transform()->position()) : nullptr;
-}
+engine::Component* TargetingSystem::GetGun() const { return db ? db->GetClosestGun(transform()->position()) : nullptr; }
 engine::Component* TargetingSystem::GetBoost() const {
   return db ? db->GetClosestBoost(transform()->position()) : nullptr;
 }

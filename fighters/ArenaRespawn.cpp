@@ -3,8 +3,8 @@
 #include "fighters/FoundationServices.h"
 #include "fighters/HealthMark.h"
 #include "fighters/MidpointCamera.h"
-#include "fighters/Target.h"
 #include "fighters/Player.h"
+#include "fighters/Target.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -26,8 +26,10 @@ void ArenaRespawn::GiveHealthMark(Person::Player& fighter) {
       FoundationServices::SpawnPooled(FoundationServices::Settings().healthUI, fighter.transform()->position(), 0.0f);
   if (!made) return;
   auto* mark = made->GetComponent<HealthMark>();
-  if (mark) mark->Enable(fighter.GetComponent<Targets::Target>());
-  else made->SetActive(true);
+  if (mark)
+    mark->Enable(fighter.GetComponent<Targets::Target>());
+  else
+    made->SetActive(true);
 }
 
 void ArenaRespawn::BringBack(Person::Player& fighter) {

@@ -17,10 +17,10 @@ class Player;
 
 class ArenaRespawn : public engine::Component {
  public:
-  float fallHeight = -6.0f;              // a chest below this height has fallen out
-  std::string dummyName = "Dummy";       // the fighter that is replaced when it dies
+  float fallHeight = -6.0f;         // a chest below this height has fallen out
+  std::string dummyName = "Dummy";  // the fighter that is replaced when it dies
   std::string dummyTemplate = "PracticeDummy";
-  float dummyDelay = 5.0f;               // seconds from the dummy's death to the new one
+  float dummyDelay = 5.0f;  // seconds from the dummy's death to the new one
 
   template <class V>
   void Fields(V& v) {

@@ -8,7 +8,9 @@
 
 namespace Brawler::ButtonCon {
 
-class ButtonController : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class ButtonController : public engine::Component,
+                         public engine::IPointerDownHandler,
+                         public engine::IPointerUpHandler {
  public:
   bool getButton = false;
   bool getButtonDown = false;

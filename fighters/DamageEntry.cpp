@@ -39,8 +39,8 @@ void DamageEntry::SendToAll(const Hit& hit, IHealthDamageManager* ledger) {
     engine::NetworkView* ledgerView = ledger->ThisNetworkView();
     const int dealerView = NetworkAuthority::ViewIdOf(hit.dealer);
     if (NetworkAuthority::IsNetworked(ledgerView)) {
-      ledgerView->Send(RemoteCalls::UpdateDamageAmountNetwork, dealerView != 0 ? dealerView : kNoDealerView,
-                       victimView, hit.damage);
+      ledgerView->Send(RemoteCalls::UpdateDamageAmountNetwork, dealerView != 0 ? dealerView : kNoDealerView, victimView,
+                       hit.damage);
     } else {
       engine::Log::Warning("Damage: the match ledger has no networked view; a hit on view " +
                            std::to_string(victimView) + " is not booked");

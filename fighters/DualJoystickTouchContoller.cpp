@@ -78,8 +78,8 @@ void DualJoystickTouchContoller::ShowAt(bool left, engine::Vector2 screenPositio
     // touch on it.
     const engine::Vector2 at = background->transform()->position();
     const engine::Vector2 size = rect ? rect->rect().size() : engine::Vector2{};
-    const bool inBox = screenPosition.x >= at.x - size.x && screenPosition.x <= at.x &&
-                       screenPosition.y >= at.y && screenPosition.y <= at.y + size.y;
+    const bool inBox = screenPosition.x >= at.x - size.x && screenPosition.x <= at.x && screenPosition.y >= at.y &&
+                       screenPosition.y <= at.y + size.y;
     if (inBox) SetSide(left, true);
     if (rect && !engine::RectTransformUtility::RectangleContainsScreenPoint(rect, screenPosition)) return;
   } else {

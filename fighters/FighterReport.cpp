@@ -32,7 +32,8 @@ nlohmann::ordered_json FighterReport::Describe() {
     // Whether the chest is inside the main camera's picture.
     if (const engine::Camera* cam = engine::Camera::main()) {
       const engine::Vector2 off = at - cam->transform()->position();
-      entry["inView"] = std::abs(off.x) < cam->orthographicSize() * cam->aspect() && std::abs(off.y) < cam->orthographicSize();
+      entry["inView"] =
+          std::abs(off.x) < cam->orthographicSize() * cam->aspect() && std::abs(off.y) < cam->orthographicSize();
     }
     const GunPosition* holder = fighter->GetComponent<GunPosition>();
     const IHeldGun* gun = holder && holder->hasGun ? holder->gunCon.get() : nullptr;

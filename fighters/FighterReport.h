@@ -3,7 +3,6 @@
 // from upright, health, whether it is alive and the kind of
 // gun it holds (null without one).
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 namespace Brawler::Person {

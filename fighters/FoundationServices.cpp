@@ -19,12 +19,24 @@ void FoundationServices::Play(FighterSound sound) {
   if (!audio || !audio->audioFiles) return;
   const AudioFiles& files = *audio->audioFiles;
   switch (sound) {
-    case FighterSound::damageAudio: audio->PlayOneShotEffectsMixer(files.damageAudio); break;
-    case FighterSound::deathAudio: audio->PlayOneShotEffectsMixer(files.deathAudio); break;
-    case FighterSound::jumpAudio: audio->PlayOneShotEffectsMixer(files.jumpAudio); break;
-    case FighterSound::firstAidPickUp: audio->PlayOneShotEffectsMixer(files.firstAidPickUp); break;
-    case FighterSound::shieldPickUp: audio->PlayOneShotEffectsMixer(files.shieldPickUp); break;
-    case FighterSound::randomPunch: audio->RandomPunch(); break;
+    case FighterSound::damageAudio:
+      audio->PlayOneShotEffectsMixer(files.damageAudio);
+      break;
+    case FighterSound::deathAudio:
+      audio->PlayOneShotEffectsMixer(files.deathAudio);
+      break;
+    case FighterSound::jumpAudio:
+      audio->PlayOneShotEffectsMixer(files.jumpAudio);
+      break;
+    case FighterSound::firstAidPickUp:
+      audio->PlayOneShotEffectsMixer(files.firstAidPickUp);
+      break;
+    case FighterSound::shieldPickUp:
+      audio->PlayOneShotEffectsMixer(files.shieldPickUp);
+      break;
+    case FighterSound::randomPunch:
+      audio->RandomPunch();
+      break;
   }
 }
 

@@ -37,10 +37,12 @@ void GunPosition::RegisterRpcs(engine::NetworkRpcs& rpcs) {
     if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::GetGun.name)) GetGunById(id);
   });
   rpcs.Add(RemoteCalls::SetFlippedGunHands, [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetFlippedGunHands.name)) SetFlippedGunHands();
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetFlippedGunHands.name))
+      SetFlippedGunHands();
   });
   rpcs.Add(RemoteCalls::SetNormalGunHands, [this](const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetNormalGunHands.name)) SetNormalGunHands();
+    if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetNormalGunHands.name))
+      SetNormalGunHands();
   });
 }
 
@@ -109,8 +111,10 @@ void GunPosition::AimAssist() {
   // The match's fighters, from the ledger the holder's fighter registered with; a scene without a
   // match (the practice arena) has no ledger and aims at whatever target it holds.
   std::vector<Targets::Target*> targets;
-  if (HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(user.get())) targets = ledger->Targets();
-  else targets = engine::FindObjectsOfType<Targets::Target>();
+  if (HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(user.get()))
+    targets = ledger->Targets();
+  else
+    targets = engine::FindObjectsOfType<Targets::Target>();
   Targets::Target* target = AimTarget(aimTarget, user.get(), targets);
   if (!target || !IsZero(input->Current().aim)) return;
   // Bare hands follow the fighter's facing until the stick is pressed: an idle fighter turned toward
@@ -161,8 +165,10 @@ void GunPosition::GetGun(engine::Rigidbody2D* gun) {
   gun->setGravityScale(0);
   gunCon = gun->GetComponent<IHeldGun>();
   twoHands = gun->gameObject()->CompareTag(kTwoHandTag);
-  if (twoHands) TwoHandSetUp(*gun);
-  else OneHandSetUp(*gun);
+  if (twoHands)
+    TwoHandSetUp(*gun);
+  else
+    OneHandSetUp(*gun);
   if (onGunTakenSound) onGunTakenSound();
   const bool counts = NetworkAuthority::IsNetworked(networkView.get())
                           ? NetworkAuthority::IsOurs(networkView.get())
@@ -274,20 +280,27 @@ void GunPosition::FistCheck() {
   const bool trigger = FirePressed();
   const bool online = NetworkAuthority::IsNetworked(networkView.get());
   if (!melee && trigger) {
-    if (online) networkView->Send(RemoteCalls::SetMelee);
-    else SetMelee();
+    if (online)
+      networkView->Send(RemoteCalls::SetMelee);
+    else
+      SetMelee();
   } else if (melee && !trigger) {
-    if (online) networkView->Send(RemoteCalls::StopMelee);
-    else fists->StopMelee();
+    if (online)
+      networkView->Send(RemoteCalls::StopMelee);
+    else
+      fists->StopMelee();
   }
 }
 
 void GunPosition::HandFlip() {
   const bool online = NetworkAuthority::IsNetworked(networkView.get());
   auto flipTo = [&](bool left) {
-    if (online) networkView->Send(left ? RemoteCalls::SetFlippedGunHands : RemoteCalls::SetNormalGunHands);
-    else if (left) SetFlippedGunHands();
-    else SetNormalGunHands();
+    if (online)
+      networkView->Send(left ? RemoteCalls::SetFlippedGunHands : RemoteCalls::SetNormalGunHands);
+    else if (left)
+      SetFlippedGunHands();
+    else
+      SetNormalGunHands();
   };
   const float x = joystick.x;
   if (x < -kFlipAim && !flip) {
@@ -334,8 +347,10 @@ void GunPosition::SetNormalGunHands() {
 
 void GunPosition::SetMelee() {
   if (MeleeCon* fists = meleeCon.get()) {
-    if (flip) fists->SetFlippedJoints();
-    else fists->SetNormalJoints();
+    if (flip)
+      fists->SetFlippedJoints();
+    else
+      fists->SetNormalJoints();
   }
   melee = true;
 }

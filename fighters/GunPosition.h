@@ -11,10 +11,10 @@
 #include <functional>
 #include <vector>
 
+#include "fighters/InputManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "fighters/InputManager.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/DistanceJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"

@@ -86,7 +86,8 @@ void Health::TakeDamageNetworkCall(float damageTaken, engine::Vector2 hitPoint, 
     return;
   }
   if (!NetworkAuthority::FromMaster(info, RemoteCalls::TakeDamageNetwork.name)) return;
-  if (!NetworkAuthority::Fits(damageTaken, kMaxNetworkDamage) || !NetworkAuthority::Fits(deathForce, kMaxNetworkDamage) ||
+  if (!NetworkAuthority::Fits(damageTaken, kMaxNetworkDamage) ||
+      !NetworkAuthority::Fits(deathForce, kMaxNetworkDamage) ||
       !NetworkAuthority::Fits(hitPoint, kMaxNetworkCoordinate) || !NetworkAuthority::Fits(normal, 2.0f)) {
     NetworkAuthority::Refuse(info, RemoteCalls::TakeDamageNetwork.name, "its numbers are out of range");
     return;
@@ -162,9 +163,8 @@ void Health::ShowDamageNumber(float d) {
 void Health::AddHealth(float amount) {
   FoundationServices::Play(FighterSound::firstAidPickUp);
   health += amount;
-  engine::GameObject* effect = FoundationServices::SpawnPooled(FoundationServices::Settings().healEffect,
-                                                               transform()->position(), transform()->rotation(),
-                                                               transform());
+  engine::GameObject* effect = FoundationServices::SpawnPooled(
+      FoundationServices::Settings().healEffect, transform()->position(), transform()->rotation(), transform());
   ShowNumber(effect, RoundHalfEven(amount));
   if (ISpecials* s = specials.get()) {
     if (health > 20) s->SetRickTeleported(false);

@@ -54,7 +54,8 @@ void HealthMark::LateUpdate() {
 }
 
 void HealthMark::Unsubscribe() {
-  if (HealthSystem::Health* health = _health.get(); health && subscription) health->onHealthChanged.Remove(subscription);
+  if (HealthSystem::Health* health = _health.get(); health && subscription)
+    health->onHealthChanged.Remove(subscription);
   subscription = 0;
 }
 

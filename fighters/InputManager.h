@@ -20,12 +20,12 @@ namespace Brawler::Managers {
 
 /// One frame's or one step's input of a fighter.
 struct FighterInput {
-  engine::Vector2 move;     // the move stick
-  bool left = false;        // moving left: the stick or the left arrow key
-  bool right = false;       // moving right: the stick or the right arrow key
-  bool jump = false;        // a jump asked for
-  engine::Vector2 aim;      // the aim stick
-  bool aimHeld = false;     // the aim stick is held (moved or not)
+  engine::Vector2 move;  // the move stick
+  bool left = false;     // moving left: the stick or the left arrow key
+  bool right = false;    // moving right: the stick or the right arrow key
+  bool jump = false;     // a jump asked for
+  engine::Vector2 aim;   // the aim stick
+  bool aimHeld = false;  // the aim stick is held (moved or not)
 };
 
 class InputManager : public engine::Component {

@@ -116,7 +116,8 @@ void Joystick::FollowFinger(engine::Vector2 screenPosition, engine::Vector2 delt
   const engine::Vector2 screen = ui ? ui->screenSize() : engine::Vector2{1280, 720};
   screenMin = {0, 0};
   screenMax = screen;
-  const engine::Vector2 clamped{std::clamp(screenPosition.x, 0.0f, screen.x), std::clamp(screenPosition.y, 0.0f, screen.y)};
+  const engine::Vector2 clamped{std::clamp(screenPosition.x, 0.0f, screen.x),
+                                std::clamp(screenPosition.y, 0.0f, screen.y)};
   const engine::Vector2 movement = delta - (screenPosition - clamped);
   const engine::Rect area = bg->rect();
   const engine::Transform* parent = bg->parent();

@@ -13,7 +13,8 @@ int JumpSpriteChanger::JumpsLeft(bool canJump, bool doubleJumped) {
 }
 
 void JumpSpriteChanger::SetLocalPlayer() {
-  if (engine::GameObject* local = Person::Player::LocalPlayerInstance) localPlayer = local->GetComponent<Person::Player>();
+  if (engine::GameObject* local = Person::Player::LocalPlayerInstance)
+    localPlayer = local->GetComponent<Person::Player>();
 }
 
 void JumpSpriteChanger::Update() {

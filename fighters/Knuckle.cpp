@@ -136,8 +136,10 @@ void Knuckle::DropGun(GunPosition& otherGp) {
   std::uniform_int_distribution<int> draw(0, 100);
   if (FoundationServices::Settings().dropChance <= static_cast<float>(draw(dice_))) return;
   engine::NetworkView* victimView = otherGp.networkView.get();
-  if (!NetworkAuthority::IsNetworked(victimView)) otherGp.DropGunOnPunch(false);
-  else if (NetworkAuthority::IsMasterClient()) victimView->Send(RemoteCalls::DropGunOnPunch, false);
+  if (!NetworkAuthority::IsNetworked(victimView))
+    otherGp.DropGunOnPunch(false);
+  else if (NetworkAuthority::IsMasterClient())
+    victimView->Send(RemoteCalls::DropGunOnPunch, false);
 }
 
 void Knuckle::SetBuff(GunPosition& otherGp) {

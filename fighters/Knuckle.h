@@ -6,10 +6,10 @@
 // every device runs.
 #include <random>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
 #include "fighters/Target.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Object.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Animator.h"

@@ -59,8 +59,10 @@ void TurnElbow(MeleeHand& hand, float degrees) {
   engine::Rigidbody2D* body = elbow->attachedRigidbody();
   const float current = body ? body->rotation() : elbow->transform()->rotation();
   const float target = current + engine::Mathf::DeltaAngle(current, degrees);
-  if (body) body->setRotation(target);
-  else elbow->transform()->setRotation(target);
+  if (body)
+    body->setRotation(target);
+  else
+    elbow->transform()->setRotation(target);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // the fire control is held they throw alternating left and right punches as impulses on the knuckle
 // bodies, along the aim. Online the fighter's owner throws the punches; the master client decides
 // what they hit (see Knuckle).
+#include "fighters/Knuckle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "fighters/Knuckle.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"

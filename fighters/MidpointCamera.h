@@ -11,13 +11,13 @@ namespace Brawler {
 
 class MidpointCamera : public engine::Component {
  public:
-  engine::Ref<engine::Camera> cam;  // the camera moved; this object's camera when unset
-  float margin = 1.5f;              // world units kept between a fighter and the picture's edge
-  float heightOffset = 1.0f;        // the picture's centre stands this far above the midpoint
-  float maxSize = 6.0f;             // the widest zoom, as an orthographic size
-  float followRate = 6.0f;          // how fast the camera closes on its goal, per second
+  engine::Ref<engine::Camera> cam;    // the camera moved; this object's camera when unset
+  float margin = 1.5f;                // world units kept between a fighter and the picture's edge
+  float heightOffset = 1.0f;          // the picture's centre stands this far above the midpoint
+  float maxSize = 6.0f;               // the widest zoom, as an orthographic size
+  float followRate = 6.0f;            // how fast the camera closes on its goal, per second
   float leftEdge = 0, rightEdge = 0;  // the arena's walls; equal: no limit
-  float floorY = -1.0f;             // the picture's bottom never goes below this
+  float floorY = -1.0f;               // the picture's bottom never goes below this
 
   template <class V>
   void Fields(V& v) {

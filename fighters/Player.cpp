@@ -263,8 +263,10 @@ void Player::Dissect() {
 void Player::InitializeAnimation() {
   const bool hasGun = gunPos && gunPos->hasGun;
   if (!hasGun) ChangeJointLimit(Raw(iAnimation.elbowJoints), iAnimation.elbowNormalMin, iAnimation.elbownNormalMax);
-  if (flip) ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeFlipMin, iAnimation.kneeFlipMax);
-  else ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeNormalMin, iAnimation.kneeNormalMax);
+  if (flip)
+    ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeFlipMin, iAnimation.kneeFlipMax);
+  else
+    ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeNormalMin, iAnimation.kneeNormalMax);
   for (const auto& sprite : iAnimation.spritesToFlip)
     if (sprite) sprite->setFlipX(flip);
   if (flip) FlipTransforms();
@@ -284,11 +286,15 @@ void Player::MoveToTheRight() {
 void Player::ApplyFacing() {
   const bool hasGun = gunPos && gunPos->hasGun;
   if (!hasGun) {
-    if (flip) ChangeJointLimit(Raw(iAnimation.elbowJoints), iAnimation.elbowFlipMin, iAnimation.elbowFlipMax);
-    else ChangeJointLimit(Raw(iAnimation.elbowJoints), iAnimation.elbowNormalMin, iAnimation.elbownNormalMax);
+    if (flip)
+      ChangeJointLimit(Raw(iAnimation.elbowJoints), iAnimation.elbowFlipMin, iAnimation.elbowFlipMax);
+    else
+      ChangeJointLimit(Raw(iAnimation.elbowJoints), iAnimation.elbowNormalMin, iAnimation.elbownNormalMax);
   }
-  if (flip) ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeFlipMin, iAnimation.kneeFlipMax);
-  else ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeNormalMin, iAnimation.kneeNormalMax);
+  if (flip)
+    ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeFlipMin, iAnimation.kneeFlipMax);
+  else
+    ChangeJointLimit(Raw(iAnimation.kneeJoints), iAnimation.kneeNormalMin, iAnimation.kneeNormalMax);
   for (const auto& sprite : iAnimation.spritesToFlip)
     if (sprite) sprite->setFlipX(flip);
   FlipTransforms();
@@ -318,13 +324,17 @@ void Player::LimitsSwitcher() {
   if (!alive || iAnimation.elbowJoints.empty() || !iAnimation.elbowJoints.front()) return;
   const bool limitsOn = iAnimation.elbowJoints.front()->useLimits();
   const bool hasGun = gunPos && gunPos->hasGun;
-  if (hasGun && limitsOn && gunPos->twoHands) SendUseLimits(false);
-  else if (!hasGun && !limitsOn) SendUseLimits(true);
+  if (hasGun && limitsOn && gunPos->twoHands)
+    SendUseLimits(false);
+  else if (!hasGun && !limitsOn)
+    SendUseLimits(true);
 }
 
 void Player::SendUseLimits(bool b) {
-  if (NetworkAuthority::IsNetworked(networkView.get())) networkView->Send(RemoteCalls::UseLimits, b);
-  else UseLimits(b);
+  if (NetworkAuthority::IsNetworked(networkView.get()))
+    networkView->Send(RemoteCalls::UseLimits, b);
+  else
+    UseLimits(b);
 }
 
 void Player::Turn(bool left) {
@@ -364,8 +374,10 @@ void Player::InputHandler() {
   const bool facingLeft = !iAnimation.spritesToFlip.empty() && iAnimation.spritesToFlip.front()
                               ? iAnimation.spritesToFlip.front()->flipX()
                               : flip;
-  if (leftPressed && !facingLeft) Turn(true);
-  else if (rightPressed && facingLeft) Turn(false);
+  if (leftPressed && !facingLeft)
+    Turn(true);
+  else if (rightPressed && facingLeft)
+    Turn(false);
   LimitsSwitcher();
 }
 
@@ -455,8 +467,7 @@ void Player::MidAirRotationControl() {
 }
 
 void Player::CharacterGetUp() {
-  if (alive && (leftPressed || rightPressed) && !iBalance.maintainHeight && touchGround)
-    iBalance.maintainHeight = true;
+  if (alive && (leftPressed || rightPressed) && !iBalance.maintainHeight && touchGround) iBalance.maintainHeight = true;
 }
 
 void Player::CharacterStopTimer() {
@@ -474,11 +485,15 @@ void Player::CharacterStop() {
   engine::Vector2 v = chest->velocity();
   if (v.x == 0) return;
   if (v.x > 0) {
-    if (v.x - iMove.stopVel < 0) v = {};
-    else v.x -= iMove.stopVel;
+    if (v.x - iMove.stopVel < 0)
+      v = {};
+    else
+      v.x -= iMove.stopVel;
   } else {
-    if (v.x + iMove.stopVel > 0) v = {};
-    else v.x += iMove.stopVel;
+    if (v.x + iMove.stopVel > 0)
+      v = {};
+    else
+      v.x += iMove.stopVel;
   }
   chest->setVelocity(v);
 }
@@ -488,8 +503,10 @@ void Player::ClampVelocity() {
   if (!chest) return;
   engine::Vector2 v = chest->velocity();
   const engine::Vector2 before = v;
-  if (v.x < -iMove.maxVelX) v.x += iMove.stopVel;
-  else if (v.x > iMove.maxVelX) v.x -= iMove.stopVel;
+  if (v.x < -iMove.maxVelX)
+    v.x += iMove.stopVel;
+  else if (v.x > iMove.maxVelX)
+    v.x -= iMove.stopVel;
   if (v.y > kMaxRiseSpeed) v.y -= iMove.stopVel / 1.5f;
   if (v.x != before.x || v.y != before.y) chest->setVelocity(v);
 }

@@ -4,12 +4,11 @@
 // pushing its legs, with jumps and a double jump, facing, a brake, velocity limits, a limp fall,
 // trampolines, portal traps and the jet and anti-gravity boosts. Damage, death and dismemberment
 // come from Health.
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/physics/Bounds.h"
 #include "fighters/FighterProperties.h"
 #include "fighters/Health.h"
 #include "fighters/IAnimation.h"
@@ -20,6 +19,7 @@
 #include "fighters/LegsAnimation.h"
 #include "platform/core/LayerNames.h"
 #include "platform/net/NetworkView.h"
+#include "platform/physics/Bounds.h"
 #include "platform/physics/Physics2D.h"
 
 namespace engine {

@@ -28,8 +28,10 @@ void Target::OnValidate() {
 }
 
 void Target::Initialization() {
-  if (type == TargetType::Bot) bot = GetComponent<HealthSystem::Health>();
-  else player = GetComponent<HealthSystem::Health>();
+  if (type == TargetType::Bot)
+    bot = GetComponent<HealthSystem::Health>();
+  else
+    player = GetComponent<HealthSystem::Health>();
 }
 
 float Target::TargetHealth() const { return health ? health->health : 0.0f; }

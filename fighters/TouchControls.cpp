@@ -45,10 +45,12 @@ engine::Graphic* Picture(engine::RectTransform* rt, engine::Color color, const c
 /// A stick: a background with a knob as its first child and a fader over both.
 template <class Stick>
 Stick* MakeStick(const std::string& name, engine::Transform* group, engine::Vector2 anchor, engine::Vector2 position) {
-  engine::RectTransform* bg = Rect(name, group, anchor, position, {TouchControls::kStickSize, TouchControls::kStickSize});
+  engine::RectTransform* bg =
+      Rect(name, group, anchor, position, {TouchControls::kStickSize, TouchControls::kStickSize});
   // Faint while untouched, so that the fighters stay in sight behind a stick; clear under the thumb.
   engine::Graphic* bgImage = Picture(bg, {1, 1, 1, 0.12f}, TouchControls::kRingSprite);
-  engine::RectTransform* knob = Rect("Knob", bg, {0.5f, 0.5f}, {}, {TouchControls::kKnobSize, TouchControls::kKnobSize});
+  engine::RectTransform* knob =
+      Rect("Knob", bg, {0.5f, 0.5f}, {}, {TouchControls::kKnobSize, TouchControls::kKnobSize});
   engine::Graphic* knobImage = Picture(knob, {1, 1, 1, 0.2f}, TouchControls::kKnobSprite);
   auto* fader = bg->gameObject()->AddComponent<JoystickFader>();
   fader->images = {bgImage, knobImage};
@@ -66,11 +68,15 @@ void Build(engine::GameObject& root) {
   engine::RectTransform* leftGroup = Group("LeftJoy", canvasRect);
   engine::RectTransform* rightGroup = Group("RightJoy", canvasRect);
   engine::RectTransform* jumpGroup = Group("JumpButton", canvasRect);
-  auto* left = MakeStick<LeftJoystick>("MoveStick", leftGroup, {0, 0}, {TouchControls::kStickInset, TouchControls::kStickInset * 0.9f});
-  auto* right = MakeStick<RightJoystick>("AimStick", rightGroup, {1, 0}, {-TouchControls::kStickInset, TouchControls::kStickInset * 0.9f});
-  engine::RectTransform* jumpRect = Rect("Jump", jumpGroup, {1, 0}, {-TouchControls::kJumpInsetX, TouchControls::kJumpInsetY},
-                                         {TouchControls::kJumpSize, TouchControls::kJumpSize});
-  auto* jumpImage = static_cast<engine::UiImage*>(Picture(jumpRect, {1, 0.85f, 0.3f, 0.5f}, TouchControls::kDiscSprite));
+  auto* left = MakeStick<LeftJoystick>("MoveStick", leftGroup, {0, 0},
+                                       {TouchControls::kStickInset, TouchControls::kStickInset * 0.9f});
+  auto* right = MakeStick<RightJoystick>("AimStick", rightGroup, {1, 0},
+                                         {-TouchControls::kStickInset, TouchControls::kStickInset * 0.9f});
+  engine::RectTransform* jumpRect =
+      Rect("Jump", jumpGroup, {1, 0}, {-TouchControls::kJumpInsetX, TouchControls::kJumpInsetY},
+           {TouchControls::kJumpSize, TouchControls::kJumpSize});
+  auto* jumpImage =
+      static_cast<engine::UiImage*>(Picture(jumpRect, {1, 0.85f, 0.3f, 0.5f}, TouchControls::kDiscSprite));
   auto* jump = jumpRect->gameObject()->AddComponent<ButtonCon::ButtonController>();
   engine::RectTransform* amountRect = Group("JumpAmount", jumpRect);
   auto* amount = amountRect->gameObject()->AddComponent<engine::Text>();

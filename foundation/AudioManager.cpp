@@ -40,7 +40,7 @@ void AudioManager::Awake() {
   if (!audioFiles) {
     const engine::Engine* engine = engine::Engine::Current();
     audioFiles = engine && engine->GetModule<engine::AudioModule>() ? AudioFiles::LoadAsset(audioFilesAsset)
-                                                                   : std::make_shared<AudioFiles>();
+                                                                    : std::make_shared<AudioFiles>();
   }
   if (!oneShotSource) oneShotSource = MakeSource("One Shot Sound", "Effects");
   for (size_t i = 0; i < bgSource.size(); ++i)

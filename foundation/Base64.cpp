@@ -57,7 +57,8 @@ std::string Base64::Encode(std::string_view bytes) {
 
 std::string Base64::Decode(std::string_view raw) {
   const std::string_view text = TrimLineEnds(raw);
-  if (text.size() % 4 != 0) throw Base64Error("Base64 text length " + std::to_string(text.size()) + " is not a multiple of 4");
+  if (text.size() % 4 != 0)
+    throw Base64Error("Base64 text length " + std::to_string(text.size()) + " is not a multiple of 4");
   std::string out;
   out.reserve(text.size() / 4 * 3);
   for (size_t i = 0; i < text.size(); i += 4) {

@@ -7,25 +7,12 @@
 namespace Brawler::Upgrades {
 
 /// The bonus kinds of the upgrades and the boost pickups.
-enum class BonusType : int {
-  firstAid,
-  amoeba,
-  invis,
-  onePunch,
-  jetPack,
-  antiGrav
-};
+enum class BonusType : int { firstAid, amoeba, invis, onePunch, jetPack, antiGrav };
 
 }  // namespace Brawler::Upgrades
 
 template <>
 struct Brawler::EnumNames<Brawler::Upgrades::BonusType> {
-  static constexpr std::array<const char*, 6> names = {
-    "firstAid",
-    "amoeba",
-    "invis",
-    "onePunch",
-    "jetPack",
-    "antiGrav"
-  };
+  static constexpr std::array<const char*, 6> names = {"firstAid", "amoeba",  "invis",
+                                                       "onePunch", "jetPack", "antiGrav"};
 };

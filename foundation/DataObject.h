@@ -68,7 +68,9 @@ class SavedFields : public SavedRecord, public Data {
   Data& SavedData() { return *this; }
   const Data& SavedData() const { return *this; }
 
-  nlohmann::ordered_json ToSaveJson() const override { return RecordRef<Data>(const_cast<Data&>(SavedData()), true).ToSaveJson(); }
+  nlohmann::ordered_json ToSaveJson() const override {
+    return RecordRef<Data>(const_cast<Data&>(SavedData()), true).ToSaveJson();
+  }
   bool PopulateFromSaveJson(const nlohmann::ordered_json& json, std::string* error) override {
     return PopulateReplacingLists(SavedData(), json, error, [this](Data& copy) { BeforeLoad(copy); });
   }

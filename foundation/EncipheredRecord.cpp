@@ -36,8 +36,10 @@ bool EncipheredRecordFiles::SaveToJSON(const std::string& path) {
 LoadResult EncipheredRecordFiles::LoadFromJSON(const std::string& path) {
   LoadResult result = SaveManager::ForFile(path, std::make_shared<PlainText>()).Load(jsonForm);
   if (result.HasData() && texts.jsonLoaded) {
-    if (texts.jsonLoadedToEngineLog) engine::Log::Info(texts.jsonLoaded);
-    else Say(texts.jsonLoaded);
+    if (texts.jsonLoadedToEngineLog)
+      engine::Log::Info(texts.jsonLoaded);
+    else
+      Say(texts.jsonLoaded);
   }
   return result;
 }

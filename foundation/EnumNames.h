@@ -19,7 +19,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::names;
+};
 
 /// The name of a value, or its number as text when it has no name.
 template <NamedEnum E>
@@ -40,7 +42,9 @@ std::optional<E> EnumFromName(std::string_view name) {
 }
 
 template <NamedEnum E>
-constexpr size_t EnumCount() { return EnumNames<E>::names.size(); }
+constexpr size_t EnumCount() {
+  return EnumNames<E>::names.size();
+}
 
 /// A dictionary keyed by an enumeration whose saved form names the keys ("Man": 3); reading takes
 /// names or numbers.

@@ -42,7 +42,8 @@ void FaderToLevel::FadeToLevel(const std::string& level) {
   }
   for (size_t i = 0; i < sl.size(); ++i) {
     if (!sl[i]) continue;
-    const engine::Color target = i == 0 ? engine::Color{0.172549f, 0.08627451f, 0.3490196f, 1} : engine::Color{1, 1, 1, 1};
+    const engine::Color target =
+        i == 0 ? engine::Color{0.172549f, 0.08627451f, 0.3490196f, 1} : engine::Color{1, 1, 1, 1};
     engine::Tween tween = sl[i]->ColorTo(target, fadeTime);
     if (i == 0) tween.OnComplete([this] { StartCoroutine(SceneSwitch()); });
   }

@@ -29,13 +29,17 @@ void GameLog::LogException(const std::exception&, bool ShowDebug) { Check(ShowDe
 void GameLog::Assert(bool, bool ShowDebug) { Check(ShowDebug); }
 void GameLog::DrawLine(engine::Vector2, engine::Vector2, bool ShowDebug) { Check(ShowDebug); }
 void GameLog::DrawLine(engine::Vector2, engine::Vector2, const engine::Color&, bool ShowDebug) { Check(ShowDebug); }
-void GameLog::DrawLine(engine::Vector2, engine::Vector2, const engine::Color&, float, bool ShowDebug) { Check(ShowDebug); }
+void GameLog::DrawLine(engine::Vector2, engine::Vector2, const engine::Color&, float, bool ShowDebug) {
+  Check(ShowDebug);
+}
 void GameLog::DrawLine(engine::Vector2, engine::Vector2, const engine::Color&, float, bool, bool ShowDebug) {
   Check(ShowDebug);
 }
 void GameLog::DrawRay(engine::Vector2, engine::Vector2, bool ShowDebug) { Check(ShowDebug); }
 void GameLog::DrawRay(engine::Vector2, engine::Vector2, const engine::Color&, bool ShowDebug) { Check(ShowDebug); }
-void GameLog::DrawRay(engine::Vector2, engine::Vector2, const engine::Color&, float, bool ShowDebug) { Check(ShowDebug); }
+void GameLog::DrawRay(engine::Vector2, engine::Vector2, const engine::Color&, float, bool ShowDebug) {
+  Check(ShowDebug);
+}
 void GameLog::DrawRay(engine::Vector2, engine::Vector2, const engine::Color&, float, bool, bool ShowDebug) {
   Check(ShowDebug);
 }

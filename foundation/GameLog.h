@@ -27,13 +27,21 @@ class GameLog {
   static void LogYellow(const std::string& message, bool ShowDebug = true);
   static void LogColor(const std::string& message, const engine::Color& colour, bool ShowDebug = true);
   template <class... Args>
-  static void LogFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) { Check(ShowDebug); }
+  static void LogFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) {
+    Check(ShowDebug);
+  }
   template <class... Args>
-  static void LogErrorFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) { Check(ShowDebug); }
+  static void LogErrorFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) {
+    Check(ShowDebug);
+  }
   template <class... Args>
-  static void LogWarningFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) { Check(ShowDebug); }
+  static void LogWarningFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) {
+    Check(ShowDebug);
+  }
   template <class... Args>
-  static void LogAssertionFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) { Check(ShowDebug); }
+  static void LogAssertionFormat(const std::string& /*format*/, bool ShowDebug, const Args&... /*args*/) {
+    Check(ShowDebug);
+  }
   static void LogError(const std::string& message, bool ShowDebug = true);
   static void LogWarning(const std::string& message, bool ShowDebug = true);
   static void LogAssertion(const std::string& message, bool ShowDebug = true);
@@ -50,7 +58,8 @@ class GameLog {
   static void DrawLine(engine::Vector2 start, engine::Vector2 end, const engine::Color& colour, float duration,
                        bool depthTest, bool ShowDebug);
   static void DrawRay(engine::Vector2 start, engine::Vector2 direction, bool ShowDebug = true);
-  static void DrawRay(engine::Vector2 start, engine::Vector2 direction, const engine::Color& colour, bool ShowDebug = true);
+  static void DrawRay(engine::Vector2 start, engine::Vector2 direction, const engine::Color& colour,
+                      bool ShowDebug = true);
   static void DrawRay(engine::Vector2 start, engine::Vector2 direction, const engine::Color& colour, float duration,
                       bool ShowDebug = true);
   static void DrawRay(engine::Vector2 start, engine::Vector2 direction, const engine::Color& colour, float duration,

@@ -13,6 +13,6 @@ enum class GroupType : int { coins, skins, epickSkinsAndLevelPacks, energy, prem
 
 template <>
 struct Brawler::EnumNames<Brawler::Roulette::GroupType> {
-  static constexpr std::array<const char*, 6> names = {"coins", "skins", "epickSkinsAndLevelPacks",
+  static constexpr std::array<const char*, 6> names = {"coins",  "skins",   "epickSkinsAndLevelPacks",
                                                        "energy", "premium", "souls"};
 };

@@ -40,12 +40,12 @@ struct HeroCard {
   std::string Name;         // a label nothing reads
   LocalizationString locName{};
   HeroBuyingType buyingType = HeroBuyingType::Coins;
-  int priceCoins = 0;   // a Coins card
-  int PriceCoins = 0;   // a CoinsAndSouls card
-  int priceSouls = 0;   // a Souls card
-  int PriceSouls = 0;   // a CoinsAndSouls card
+  int priceCoins = 0;          // a Coins card
+  int PriceCoins = 0;          // a CoinsAndSouls card
+  int priceSouls = 0;          // a Souls card
+  int PriceSouls = 0;          // a CoinsAndSouls card
   int PriceSoulsRoulette = 0;  // a SoulsAndRoulette card; saved as "_PriceSouls"
-  int priceAds = 0;     // rewarded videos of an Ads card
+  int priceAds = 0;            // rewarded videos of an Ads card
   std::string OpenCardSprite, CloseCardSprite, storyMode1SelectedSprite;  // sprite asset paths
 
   /// The localized display name.
@@ -101,6 +101,7 @@ struct HeroStoreData {
 template <>
 struct Brawler::EnumNames<Brawler::HeroBuyingType> {
   static constexpr std::array<const char*, 11> names = {
-    "Coins", "Souls", "CoinsAndSouls", "SoulsAndRoulette", "Ads", "Instagramm", "Facebook",
-    "PremiumSubscription", "DailyGifts", "Roulette", "StoryMode1"};
+      "Coins",      "Souls",      "CoinsAndSouls", "SoulsAndRoulette",
+      "Ads",        "Instagramm", "Facebook",      "PremiumSubscription",
+      "DailyGifts", "Roulette",   "StoryMode1"};
 };

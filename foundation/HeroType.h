@@ -50,39 +50,10 @@ enum class HeroType : int {
 template <>
 struct Brawler::EnumNames<Brawler::HeroType> {
   static constexpr std::array<const char*, 32> names = {
-    "None",
-    "Leia",
-    "Man",
-    "Ninja",
-    "Pirate",
-    "Potter",
-    "Robot",
-    "Bruiser",
-    "SailorMoon",
-    "Thanos",
-    "Blusterman",
-    "Venom",
-    "Wrestler",
-    "Chearleader",
-    "PoisonIvy",
-    "Aquaman",
-    "Witcher",
-    "WonderWoman",
-    "HarleyQueen",
-    "Rick",
-    "Deadpool",
-    "JackSparrow",
-    "Vampire",
-    "Baron",
-    "Kitana",
-    "Supremo",
-    "Joker",
-    "JohnSnow",
-    "Homer",
-    "Drunkard",
-    "Daenerys",
-    "Sam"
-  };
+      "None",       "Leia",        "Man",         "Ninja",    "Pirate",   "Potter",      "Robot",     "Bruiser",
+      "SailorMoon", "Thanos",      "Blusterman",  "Venom",    "Wrestler", "Chearleader", "PoisonIvy", "Aquaman",
+      "Witcher",    "WonderWoman", "HarleyQueen", "Rick",     "Deadpool", "JackSparrow", "Vampire",   "Baron",
+      "Kitana",     "Supremo",     "Joker",       "JohnSnow", "Homer",    "Drunkard",    "Daenerys",  "Sam"};
 };
 
 namespace Brawler {

@@ -27,8 +27,8 @@ enum class LoadStatus {
 
 struct LoadResult {
   LoadStatus status = LoadStatus::Missing;
-  std::string error;        // why the file could not be read (Recovered, Unreadable)
-  std::string setAsidePath; // where the damaged file was kept, when it was moved aside
+  std::string error;         // why the file could not be read (Recovered, Unreadable)
+  std::string setAsidePath;  // where the damaged file was kept, when it was moved aside
 
   bool HasData() const { return status == LoadStatus::Loaded || status == LoadStatus::Recovered; }
 };

@@ -7,19 +7,11 @@
 namespace Brawler {
 
 /// The interface languages, stored as their numbers.
-enum class Languages : int {
-  none,
-  en,
-  ptBR
-};
+enum class Languages : int { none, en, ptBR };
 
 }  // namespace Brawler
 
 template <>
 struct Brawler::EnumNames<Brawler::Languages> {
-  static constexpr std::array<const char*, 3> names = {
-    "none",
-    "en",
-    "ptBR"
-  };
+  static constexpr std::array<const char*, 3> names = {"none", "en", "ptBR"};
 };

@@ -31,7 +31,9 @@ void ParentDestroyer::OnEnable() {
   engine::Object::Destroy(gameObject());
 }
 
-void PlayAchievementSound::Awake() { RegisterMessage("PlaySound", [this] { PlaySound(); }); }
+void PlayAchievementSound::Awake() {
+  RegisterMessage("PlaySound", [this] { PlaySound(); });
+}
 
 void PlayAchievementSound::PlaySound() {
   AudioManager* audio = AudioManager::instance;

@@ -34,16 +34,20 @@ engine::Routine LevelManager::Session(bool bySession, bool canBackspace) {
   if (canBackspace) isLoading = true;
   engine::Object::DontDestroyOnLoad(gameObject());
   auto* fader = engine::FindObjectOfType<FaderToLevel>();
-  if (!canBackspace && fader) fader->FadeToLevel(scene);
-  else engine::SceneManager::LoadScene(scene);
+  if (!canBackspace && fader)
+    fader->FadeToLevel(scene);
+  else
+    engine::SceneManager::LoadScene(scene);
   // The wait counts from the moment the lobby is the active scene, however long the load took.
   co_await engine::Until([this] {
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
     return active && active->name() == scene;
   });
   co_await engine::Seconds(WaitInLoad);
-  if (bySession) onPlayGameSession.Invoke(gameType);
-  else onPlayGame.Invoke(id);
+  if (bySession)
+    onPlayGameSession.Invoke(gameType);
+  else
+    onPlayGame.Invoke(id);
   isLoading = false;
   engine::Object::Destroy(gameObject());
 }

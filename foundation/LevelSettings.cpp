@@ -1,10 +1,10 @@
 #include "foundation/LevelSettings.h"
 
 #include "foundation/SaveFile.h"
+#include "foundation/UpgradeSettings.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Record.h"
-#include "foundation/UpgradeSettings.h"
 
 namespace Brawler {
 
@@ -22,7 +22,8 @@ std::shared_ptr<LevelSettings> LevelSettings::LoadAsset(const std::string& relat
     std::string error;
     if (json.is_discarded() || !engine::TryPopulateFromJson(*settings, json, &error))
       engine::Log::Error("The tuning asset " + relativePath + " could not be read" +
-                         (error.empty() ? std::string(": it is not valid JSON") : ": " + error) + "; defaults are used");
+                         (error.empty() ? std::string(": it is not valid JSON") : ": " + error) +
+                         "; defaults are used");
   }
   // The upgrade tables are an asset of their own unless the tuning asset holds them.
   if (!settings->upgradeSettings) settings->upgradeSettings = Upgrades::UpgradeSettings::LoadAsset();

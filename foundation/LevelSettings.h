@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Math.h"
-#include "platform/core/MathJson.h"
 #include "foundation/EnumNames.h"
 #include "foundation/ShieldType.h"
 #include "foundation/UpgradeSettings.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/core/MathJson.h"
 
 namespace Brawler {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "foundation/CharacterObject.h"
 #include "foundation/FileCodecs.h"
 #include "foundation/GameLog.h"
 #include "foundation/RecordLoading.h"
 #include "foundation/SaveManager.h"
-#include "foundation/CharacterObject.h"
 
 namespace Brawler {
 

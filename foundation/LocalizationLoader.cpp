@@ -96,11 +96,16 @@ std::string LocalizationLoader::GetString(LocalizationString query) {
 
 std::string LocalizationLoader::GetString(Roulette::GroupType type) {
   switch (type) {
-    case Roulette::GroupType::coins: return GetString(LocalizationString::Coins);
-    case Roulette::GroupType::skins: return GetString(LocalizationString::Skin);
-    case Roulette::GroupType::energy: return GetString(LocalizationString::Energy);
-    case Roulette::GroupType::souls: return GetString(LocalizationString::Souls);
-    default: return EnumName(type);
+    case Roulette::GroupType::coins:
+      return GetString(LocalizationString::Coins);
+    case Roulette::GroupType::skins:
+      return GetString(LocalizationString::Skin);
+    case Roulette::GroupType::energy:
+      return GetString(LocalizationString::Energy);
+    case Roulette::GroupType::souls:
+      return GetString(LocalizationString::Souls);
+    default:
+      return EnumName(type);
   }
 }
 

@@ -36,7 +36,8 @@ std::string MD5Cryptography::Transform(const std::string& input, bool encrypt) c
     throw CryptographyError("the key could not be derived");
 
   std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
-  if (!context || EVP_CipherInit_ex(context.get(), EVP_des_ede_ecb(), nullptr, key.bytes, nullptr, encrypt ? 1 : 0) != 1)
+  if (!context ||
+      EVP_CipherInit_ex(context.get(), EVP_des_ede_ecb(), nullptr, key.bytes, nullptr, encrypt ? 1 : 0) != 1)
     throw CryptographyError("the cipher could not be set up");
 
   std::string output(input.size() + BlockSize, '\0');

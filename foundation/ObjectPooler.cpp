@@ -68,7 +68,8 @@ void ObjectPooler::CreateObjects() {
     for (int i = 0; i < item.pooledAmount; ++i) {
       if (item.pooledObject.empty()) continue;
       if (item.hasNetworkView && online) return;
-      if (engine::GameObject* copy = MakeCopy(item.pooledObject, pooledObjectParent.get(), item.isEffect, item.templateScale))
+      if (engine::GameObject* copy =
+              MakeCopy(item.pooledObject, pooledObjectParent.get(), item.isEffect, item.templateScale))
         item.pooledObjects.emplace_back(copy);
     }
   }

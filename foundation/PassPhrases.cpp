@@ -17,7 +17,8 @@ std::string Read(const char* environmentName, const char* key) {
   const auto text = engine::Assets::ReadText(PassPhrases::AssetPath);
   if (text) {
     const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_object() && json.contains(key) && json[key].is_string() && !json[key].get_ref<const std::string&>().empty())
+    if (json.is_object() && json.contains(key) && json[key].is_string() &&
+        !json[key].get_ref<const std::string&>().empty())
       return json[key].get<std::string>();
   }
   engine::Log::Error(std::string("No pass phrase \"") + key + "\" is configured (" + PassPhrases::AssetPath + " or " +

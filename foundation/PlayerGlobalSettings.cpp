@@ -17,7 +17,9 @@ void PlayerGlobalSettings::AfterLoad(const LoadResult& result) {
   LoadSelectedCharacter();
 }
 
-void PlayerGlobalSettings::LoadSelectedCharacter() { currentData = SaveFile::Instance()->heroSaveSettings.selectedHero; }
+void PlayerGlobalSettings::LoadSelectedCharacter() {
+  currentData = SaveFile::Instance()->heroSaveSettings.selectedHero;
+}
 
 HeroType PlayerGlobalSettings::GetCurrentType() {
   if (currentData == HeroType::None) currentData = HeroType::Man;

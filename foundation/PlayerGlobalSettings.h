@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/EncipheredRecord.h"
+#include "foundation/HeroType.h"
 #include "foundation/InputType.h"
 #include "foundation/Languages.h"
 #include "platform/core/DateTime.h"
-#include "foundation/HeroType.h"
 
 namespace Brawler {
 

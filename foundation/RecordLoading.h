@@ -43,8 +43,10 @@ struct ListClearer {
     } else if constexpr (IsOptional<F>::value) {
       if (value) {
         using Inner = typename F::value_type;
-        if constexpr (IsList<Inner>::value) value->clear();
-        else if constexpr (engine::Record<Inner>) ClearListsPresentIn(*value, *it);
+        if constexpr (IsList<Inner>::value)
+          value->clear();
+        else if constexpr (engine::Record<Inner>)
+          ClearListsPresentIn(*value, *it);
       }
     } else if constexpr (engine::Record<F>) {
       if (it->is_object()) ClearListsPresentIn(value, *it);
@@ -65,8 +67,8 @@ void ClearListsPresentIn(T& record, const nlohmann::ordered_json& json) {
 /// (so loading twice, or loading after a one-time move, never doubles a list). Members missing from
 /// the text keep their values. `beforeLoad`, when given, prepares the working copy first.
 template <engine::Record T, class Prepare = void (*)(T&)>
-bool PopulateReplacingLists(T& record, const nlohmann::ordered_json& json, std::string* error,
-                            Prepare beforeLoad = [](T&) {}) {
+bool PopulateReplacingLists(
+    T& record, const nlohmann::ordered_json& json, std::string* error, Prepare beforeLoad = [](T&) {}) {
   if (!json.is_object()) {
     if (error) *error = "expected a JSON object";
     return false;

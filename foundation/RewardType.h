@@ -13,6 +13,6 @@ enum class RewardType : int { coins, skins, epickSkins, levelPacks, energy, prem
 
 template <>
 struct Brawler::EnumNames<Brawler::Roulette::RewardType> {
-  static constexpr std::array<const char*, 7> names = {"coins", "skins", "epickSkins", "levelPacks",
+  static constexpr std::array<const char*, 7> names = {"coins",  "skins",   "epickSkins", "levelPacks",
                                                        "energy", "premium", "souls"};
 };

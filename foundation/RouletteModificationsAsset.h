@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/core/DateTime.h"
 #include "foundation/GroupType.h"
 #include "foundation/ItemType.h"
 #include "foundation/RewardType.h"
+#include "platform/core/DateTime.h"
 
 namespace Brawler {
 

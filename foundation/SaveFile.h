@@ -2,14 +2,14 @@
 
 #include <memory>
 
+#include "foundation/AchievementsSave.h"
+#include "foundation/Consumable.h"
 #include "foundation/DataObject.h"
+#include "foundation/HeroSaveSettings.h"
+#include "foundation/RouletteModificationsAsset.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SessionSettings.h"
 #include "foundation/StorySave.h"
-#include "foundation/AchievementsSave.h"
-#include "foundation/Consumable.h"
-#include "foundation/HeroSaveSettings.h"
-#include "foundation/RouletteModificationsAsset.h"
 
 namespace Brawler {
 

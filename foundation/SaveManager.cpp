@@ -1,5 +1,4 @@
 #include "foundation/SaveManager.h"
-#include "platform/core/JsonText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include "foundation/FileCodecs.h"
 #include "foundation/MD5Cryptography.h"
 #include "foundation/SettingsPath.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/os/AtomicFile.h"
 
@@ -18,10 +18,14 @@ namespace fs = std::filesystem;
 
 const char* ToString(LoadStatus status) {
   switch (status) {
-    case LoadStatus::Loaded: return "loaded";
-    case LoadStatus::Missing: return "missing";
-    case LoadStatus::Recovered: return "recovered";
-    case LoadStatus::Unreadable: return "unreadable";
+    case LoadStatus::Loaded:
+      return "loaded";
+    case LoadStatus::Missing:
+      return "missing";
+    case LoadStatus::Recovered:
+      return "recovered";
+    case LoadStatus::Unreadable:
+      return "unreadable";
   }
   return "?";
 }
@@ -29,11 +33,14 @@ const char* ToString(LoadStatus status) {
 SaveFailure::Kind SaveFailure::KindOf(int errorNumber) {
   switch (errorNumber) {
     case ENOSPC:
-    case EDQUOT: return Kind::DiskFull;
+    case EDQUOT:
+      return Kind::DiskFull;
     case EROFS:
     case EACCES:
-    case EPERM: return Kind::ReadOnly;
-    default: return Kind::Other;
+    case EPERM:
+      return Kind::ReadOnly;
+    default:
+      return Kind::Other;
   }
 }
 
@@ -59,7 +66,8 @@ std::optional<std::string> ReadFile(const std::string& filePath, std::string* re
   }
   const auto size = fs::file_size(filePath, ec);
   if (ec || size > SaveManager::MaxFileSize) {
-    if (reason) *reason = ec ? ec.message() : "the file is " + std::to_string(size) + " bytes, far too big for a record";
+    if (reason)
+      *reason = ec ? ec.message() : "the file is " + std::to_string(size) + " bytes, far too big for a record";
     return std::nullopt;
   }
   std::ifstream in(filePath, std::ios::binary);
@@ -263,8 +271,8 @@ LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
   std::error_code ec;
   std::string lookError;
   const Presence presence = PresenceOf(filePath, &lookError);
-  if (presence == Presence::Unknown || (presence == Presence::Absent && PresenceOf(backup, &lookError) ==
-                                                                             Presence::Unknown)) {
+  if (presence == Presence::Unknown ||
+      (presence == Presence::Absent && PresenceOf(backup, &lookError) == Presence::Unknown)) {
     // Not knowing whether the file is there is not a new player: nothing is touched.
     result.status = LoadStatus::Unreadable;
     result.error = lookError;

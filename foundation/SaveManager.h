@@ -93,8 +93,7 @@ class SaveManager : public ISaveLoadDataHandler {
   void KeepLastGoodCopy(const std::string& filePath, const std::string& newText);
   std::string SetAside(const std::string& filePath);
   /// Reads the first set-aside copy (but `skip`) that reads into the record and puts it back in place.
-  bool RecoverSetAside(const std::string& filePath, const std::string& skip, SavedRecord& record,
-                       LoadResult& result);
+  bool RecoverSetAside(const std::string& filePath, const std::string& skip, SavedRecord& record, LoadResult& result);
   static void RemoveStaleTemporaries(const std::string& filePath);
 
   std::shared_ptr<IFolderPath> path;

@@ -53,18 +53,24 @@ void Screenshot::OnDisable() {
 
 std::shared_ptr<engine::RenderTexture>& Screenshot::ActiveTexture() {
   switch (activeType) {
-    case ScreenType::on25: return on25RT;
-    case ScreenType::on30: return on30RT;
-    case ScreenType::gameover: break;
+    case ScreenType::on25:
+      return on25RT;
+    case ScreenType::on30:
+      return on30RT;
+    case ScreenType::gameover:
+      break;
   }
   return gameOverRt;
 }
 
 bool& Screenshot::ActiveTaken() {
   switch (activeType) {
-    case ScreenType::on25: return on25Taken;
-    case ScreenType::on30: return on30Taken;
-    case ScreenType::gameover: break;
+    case ScreenType::on25:
+      return on25Taken;
+    case ScreenType::on30:
+      return on30Taken;
+    case ScreenType::gameover:
+      break;
   }
   return screenTaken;
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/StoryModSettings.h"
 #include "foundation/HeroStoreData.h"
+#include "foundation/StoryModSettings.h"
 
 namespace Brawler {
 

@@ -18,7 +18,9 @@ class SettingsPath : public FolderPath {
   explicit SettingsPath(std::string fileName)
       : fileName(std::move(fileName)), maker(std::make_shared<DirectoryMaker>()) {}
   /// Injection: the container's folder maker (the container keeps it alive).
-  void Construct(IDirectoryMaker* _maker) { maker = std::shared_ptr<IDirectoryMaker>(_maker, [](IDirectoryMaker*) {}); }
+  void Construct(IDirectoryMaker* _maker) {
+    maker = std::shared_ptr<IDirectoryMaker>(_maker, [](IDirectoryMaker*) {});
+  }
 
   std::string GetFilePath() override;
   bool IsFileExist() override;

@@ -28,7 +28,7 @@ enum class BonusUpgradeField : int { time, hp, bulletHp };
 template <>
 struct Brawler::EnumNames<Brawler::Upgrades::WeaponUpgradeField> {
   static constexpr std::array<const char*, 9> names = {
-    "damage", "rate", "distance", "spread", "extraShot", "bulletLifeTime", "cooldown", "extraBurst", "crabSpeed"};
+      "damage", "rate", "distance", "spread", "extraShot", "bulletLifeTime", "cooldown", "extraBurst", "crabSpeed"};
 };
 
 template <>

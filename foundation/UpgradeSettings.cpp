@@ -74,7 +74,8 @@ void CheckFamily(const char* family, const std::vector<Setting>& items, const st
     for (int t = 0; t < 3; ++t) {
       const auto* tier = item.Tier(t);
       const std::string where = name + " tier " + std::to_string(t + 1);
-      if (!tier->fields.empty() && tier->levelsToEndTier < 1) problems.push_back(where + " lists stats but has no level");
+      if (!tier->fields.empty() && tier->levelsToEndTier < 1)
+        problems.push_back(where + " lists stats but has no level");
       if (tier->fields.size() > 4) problems.push_back(where + " lists more stats than the screen shows");
       for (size_t i = 0; i < tier->fields.size(); ++i) {
         const auto& entry = tier->fields[i];
@@ -85,7 +86,8 @@ void CheckFamily(const char* family, const std::vector<Setting>& items, const st
           problems.push_back(stat + " has no value");
         } else {
           const int shares = tier->ShareCount(entry.field);
-          if (std::abs(entry.value) / static_cast<float>(shares) <= 0.001f) problems.push_back(stat + " is too small for its shares");
+          if (std::abs(entry.value) / static_cast<float>(shares) <= 0.001f)
+            problems.push_back(stat + " is too small for its shares");
         }
         if (!ImageOf(images, entry.field)) problems.push_back(stat + " has no icon entry");
       }
@@ -139,18 +141,26 @@ float ShieldUpgradeSetting::GetStartValue(ShieldUpgradeField field) const {
   switch (field) {
     case ShieldUpgradeField::hp:
       switch (type) {
-        case ShieldType::basic: return b.BasicShield.hp;
-        case ShieldType::shock: return b.LightningShield.hp;
-        case ShieldType::thorns: return b.SpinesShield.hp;
-        case ShieldType::mirror: return b.MirrorShield.hp;
+        case ShieldType::basic:
+          return b.BasicShield.hp;
+        case ShieldType::shock:
+          return b.LightningShield.hp;
+        case ShieldType::thorns:
+          return b.SpinesShield.hp;
+        case ShieldType::mirror:
+          return b.MirrorShield.hp;
       }
       break;
     case ShieldUpgradeField::resistance:
       switch (type) {
-        case ShieldType::basic: return b.BasicShield.absorb;
-        case ShieldType::shock: return b.LightningShield.absorb;
-        case ShieldType::thorns: return b.SpinesShield.absorb;
-        case ShieldType::mirror: return b.MirrorShield.absorb;
+        case ShieldType::basic:
+          return b.BasicShield.absorb;
+        case ShieldType::shock:
+          return b.LightningShield.absorb;
+        case ShieldType::thorns:
+          return b.SpinesShield.absorb;
+        case ShieldType::mirror:
+          return b.MirrorShield.absorb;
       }
       break;
     case ShieldUpgradeField::damage:

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/LocalizationString.h"
 #include "foundation/BoostData.h"
+#include "foundation/LocalizationString.h"
 #include "foundation/UpgradeField.h"
 #include "foundation/UpgradesList.h"
 #include "foundation/WeaponStartProperties.h"
@@ -122,10 +122,14 @@ struct UpgradeItemSetting {
   /// The tier with that number (0 to 2), or null.
   const UpgradeTier<Field>* Tier(int tier) const {
     switch (tier) {
-      case 0: return &tier1;
-      case 1: return &tier2;
-      case 2: return &tier3;
-      default: return nullptr;
+      case 0:
+        return &tier1;
+      case 1:
+        return &tier2;
+      case 2:
+        return &tier3;
+      default:
+        return nullptr;
     }
   }
   /// The tier's own total for `field` (not a cumulative one); 0 outside tiers 0 to 2.

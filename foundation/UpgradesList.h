@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/WeaponType.h"
 #include "foundation/BonusType.h"
 #include "foundation/ShieldType.h"
 #include "foundation/UpgradeField.h"
+#include "foundation/WeaponType.h"
 
 namespace Brawler::Upgrades {
 
@@ -45,8 +45,10 @@ struct UpgradeProgress {
  private:
   bool CheckValue(float leftSide, float tier1, float tier2, float tier3) const {
     float target = std::abs(tier1 + tier2 + tier3);
-    if (currentTier == 0) target = std::abs(tier1);
-    else if (currentTier == 1) target = std::abs(tier1 + tier2);
+    if (currentTier == 0)
+      target = std::abs(tier1);
+    else if (currentTier == 1)
+      target = std::abs(tier1 + tier2);
     return std::abs(std::abs(leftSide) - target) > 0.0001f;
   }
   Derived& Self() { return static_cast<Derived&>(*this); }
@@ -57,8 +59,8 @@ struct UpgradeProgress {
 /// the item stands in its tiers.
 struct WeaponUpgradeData : UpgradeProgress<WeaponUpgradeData, WeaponUpgradeField> {
   WeaponType type = WeaponType::AcidGun;
-  float damage = 0, spread = 0, rate = 0, distance = 0, extraShot = 0, bulletLifeTime = 0, cooldown = 0,
-        extraBurst = 0, crabSpeed = 0;
+  float damage = 0, spread = 0, rate = 0, distance = 0, extraShot = 0, bulletLifeTime = 0, cooldown = 0, extraBurst = 0,
+        crabSpeed = 0;
 
   float Damage() const { return damage; }
   float Spread() const { return spread; }
@@ -72,15 +74,24 @@ struct WeaponUpgradeData : UpgradeProgress<WeaponUpgradeData, WeaponUpgradeField
 
   float* Stat(WeaponUpgradeField field) {
     switch (field) {
-      case WeaponUpgradeField::damage: return &damage;
-      case WeaponUpgradeField::rate: return &rate;
-      case WeaponUpgradeField::distance: return &distance;
-      case WeaponUpgradeField::spread: return &spread;
-      case WeaponUpgradeField::extraShot: return &extraShot;
-      case WeaponUpgradeField::bulletLifeTime: return &bulletLifeTime;
-      case WeaponUpgradeField::cooldown: return &cooldown;
-      case WeaponUpgradeField::extraBurst: return &extraBurst;
-      case WeaponUpgradeField::crabSpeed: return &crabSpeed;
+      case WeaponUpgradeField::damage:
+        return &damage;
+      case WeaponUpgradeField::rate:
+        return &rate;
+      case WeaponUpgradeField::distance:
+        return &distance;
+      case WeaponUpgradeField::spread:
+        return &spread;
+      case WeaponUpgradeField::extraShot:
+        return &extraShot;
+      case WeaponUpgradeField::bulletLifeTime:
+        return &bulletLifeTime;
+      case WeaponUpgradeField::cooldown:
+        return &cooldown;
+      case WeaponUpgradeField::extraBurst:
+        return &extraBurst;
+      case WeaponUpgradeField::crabSpeed:
+        return &crabSpeed;
     }
     return nullptr;
   }
@@ -114,11 +125,16 @@ struct ShieldUpgradeData : UpgradeProgress<ShieldUpgradeData, ShieldUpgradeField
 
   float* Stat(ShieldUpgradeField field) {
     switch (field) {
-      case ShieldUpgradeField::hp: return &hp;
-      case ShieldUpgradeField::resistance: return &resistance;
-      case ShieldUpgradeField::damage: return &damage;
-      case ShieldUpgradeField::distance: return &distance;
-      case ShieldUpgradeField::reflect: return &reflect;
+      case ShieldUpgradeField::hp:
+        return &hp;
+      case ShieldUpgradeField::resistance:
+        return &resistance;
+      case ShieldUpgradeField::damage:
+        return &damage;
+      case ShieldUpgradeField::distance:
+        return &distance;
+      case ShieldUpgradeField::reflect:
+        return &reflect;
     }
     return nullptr;
   }
@@ -146,9 +162,12 @@ struct BonusUpgradeData : UpgradeProgress<BonusUpgradeData, BonusUpgradeField> {
 
   float* Stat(BonusUpgradeField field) {
     switch (field) {
-      case BonusUpgradeField::time: return &time;
-      case BonusUpgradeField::hp: return &hitPointAid;
-      case BonusUpgradeField::bulletHp: return &bulletHp;
+      case BonusUpgradeField::time:
+        return &time;
+      case BonusUpgradeField::hp:
+        return &hitPointAid;
+      case BonusUpgradeField::bulletHp:
+        return &bulletHp;
     }
     return nullptr;
   }

@@ -25,17 +25,7 @@ enum class WeaponType : int {
 
 template <>
 struct Brawler::EnumNames<Brawler::WeaponType> {
-  static constexpr std::array<const char*, 11> names = {
-    "AcidGun",
-    "FlareGun",
-    "LaserGun",
-    "Pistol",
-    "SawGun",
-    "GrenadeLauncher",
-    "CrabGun",
-    "MachineGun",
-    "ShotGun",
-    "DragonGun",
-    "None"
-  };
+  static constexpr std::array<const char*, 11> names = {"AcidGun", "FlareGun",        "LaserGun", "Pistol",
+                                                        "SawGun",  "GrenadeLauncher", "CrabGun",  "MachineGun",
+                                                        "ShotGun", "DragonGun",       "None"};
 };

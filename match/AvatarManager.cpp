@@ -50,8 +50,10 @@ void AvatarManager::Awake() {
     }
     if (i < slotPremium.size()) slot.premium = slotPremium[i];
     if (i < slotEffects.size()) slot.effect = slotEffects[i];
-    if (i == 0) player = slot;
-    else enemy.push_back(slot);
+    if (i == 0)
+      player = slot;
+    else
+      enemy.push_back(slot);
   }
   if (player.effect) player.effect->SetActive(false);
   for (AvatarData& slot : enemy)

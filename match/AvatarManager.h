@@ -28,7 +28,8 @@ struct AvatarData {
   std::string shown;
 
   /// Sets the animator's controller and the picture, fires the trigger `animHash` and shows the effect.
-  void SetAvatar(const std::string& sprite, int animHash, const std::shared_ptr<engine::AnimatorController>& controller);
+  void SetAvatar(const std::string& sprite, int animHash,
+                 const std::shared_ptr<engine::AnimatorController>& controller);
   void Clear();
 };
 

@@ -35,7 +35,8 @@ class OwnBotSkins final : public IBotSkinManager {
     while (profile->deathmatchBots.size() < 3) {
       const HeroType hero = SetRandomBotObject(false);
       auto& bots = profile->deathmatchBots;
-      if (hero == HeroType::None || hero == selected || std::find(bots.begin(), bots.end(), hero) != bots.end()) continue;
+      if (hero == HeroType::None || hero == selected || std::find(bots.begin(), bots.end(), hero) != bots.end())
+        continue;
       bots.push_back(hero);
     }
   }

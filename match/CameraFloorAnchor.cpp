@@ -23,7 +23,8 @@ void CameraFloorAnchor::Update() {
   }
   engine::RaycastHit2D hit;
   if (sumW > 0.0f) {
-    const int mask = groundMask != 0 ? groundMask : static_cast<int>(FoundationServices::Settings().layerMask.walkableLayer);
+    const int mask =
+        groundMask != 0 ? groundMask : static_cast<int>(FoundationServices::Settings().layerMask.walkableLayer);
     hit = engine::Physics2D::Raycast({lowestX, lowest}, {0, -1}, reach, mask);
   }
   grounded_ = static_cast<bool>(hit);

@@ -78,7 +78,8 @@ engine::Routine DeathmatchManager::Respawn(engine::Ref<Targets::Target> target) 
     effect->transform()->setPosition(point);
     effect->SetActive(true);
     if (isPlayer)
-      if (CameraGroupSetup* cameraGroup = CameraGroupSetup::Current()) cameraGroup->ShowPlayerSpawn(effect->transform(), target.get());
+      if (CameraGroupSetup* cameraGroup = CameraGroupSetup::Current())
+        cameraGroup->ShowPlayerSpawn(effect->transform(), target.get());
   }
   co_await engine::Seconds(kRespawnWait);
   if (effect) effect->SetActive(false);
@@ -127,8 +128,10 @@ engine::Routine DeathmatchManager::End() {
     if (entry.target->type == Targets::TargetType::Player) playerWon = true;
   }
   if (ResultsHandler* results = hdm->Results()) {
-    if (playerWon) results->YouWin(false);
-    else results->YouLose(false);
+    if (playerWon)
+      results->YouWin(false);
+    else
+      results->YouLose(false);
   }
 }
 

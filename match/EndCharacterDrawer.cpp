@@ -94,8 +94,14 @@ void CharPanelData::SetDmPoints(int points) {
 void EndCharacterDrawer::Awake() {
   engine::Ref<ResultsHandler> referee = results;
   for (const GameOverButtons* set : {&normalButtons, &dmButtons}) {
-    if (set->menu) set->menu->onClick.SetListener([referee] { if (referee) referee->ExitGame(); });
-    if (set->next) set->next->onClick.SetListener([referee] { if (referee) referee->Next(); });
+    if (set->menu)
+      set->menu->onClick.SetListener([referee] {
+        if (referee) referee->ExitGame();
+      });
+    if (set->next)
+      set->next->onClick.SetListener([referee] {
+        if (referee) referee->Next();
+      });
     if (set->upgrade)
       set->upgrade->onClick.SetListener([referee] {
         if (referee && referee->openUpgrades) referee->openUpgrades();
@@ -104,8 +110,10 @@ void EndCharacterDrawer::Awake() {
 }
 
 void EndCharacterDrawer::SetUI(bool win) {
-  if (MatchSettings::SessionType() == GameSessionType::PVEDeathmatch) SetUIDeathmatch();
-  else SetUISingle(win);
+  if (MatchSettings::SessionType() == GameSessionType::PVEDeathmatch)
+    SetUIDeathmatch();
+  else
+    SetUISingle(win);
 }
 
 void EndCharacterDrawer::SetUISingle(bool win) {

@@ -140,8 +140,8 @@ class EndCharacterDrawer : public engine::Component {
  private:
   void SetUISingle(bool win);
   void SetUIDeathmatch();
-  CharPanelData* SetUIPanel(bool win, int siblingIndex, engine::Vector2 position, engine::Vector2 scale, float heroScale,
-                            HeroType type, int place);
+  CharPanelData* SetUIPanel(bool win, int siblingIndex, engine::Vector2 position, engine::Vector2 scale,
+                            float heroScale, HeroType type, int place);
   void SetCharacter(bool win, engine::Transform* platform, HeroType type, float heroScale, bool deathmatch);
   std::vector<engine::Ref<CharPanelData>> panels_;
 };

@@ -57,8 +57,8 @@ void HealthDamageManager::Construct(Matches::ResultsHandler* resultsHandler, Mat
   healthUISetter = std::make_unique<Matches::HealthUISetter>(this, nullptr);
 }
 
-int HealthDamageManager::ExpectedFighters(bool online, int roomPlayers, int sessionType, int botCount,
-                                          int storyEnemies, const std::string& sceneName) {
+int HealthDamageManager::ExpectedFighters(bool online, int roomPlayers, int sessionType, int botCount, int storyEnemies,
+                                          const std::string& sceneName) {
   if (online) return roomPlayers;
   const auto type = static_cast<GameSessionType>(sessionType);
   if (type == GameSessionType::PVEOneVSOne || type == GameSessionType::PVEDeathmatch) return botCount + 1;
@@ -216,8 +216,8 @@ bool HealthDamageManager::IsLocalPlayer(const Target* target) const {
 }
 
 void HealthDamageManager::UpdateCurrentPlayerTarget() {
-  currentPlayerTarg = Person::Player::LocalPlayerInstance ? Person::Player::LocalPlayerInstance->GetComponent<Target>()
-                                                          : nullptr;
+  currentPlayerTarg =
+      Person::Player::LocalPlayerInstance ? Person::Player::LocalPlayerInstance->GetComponent<Target>() : nullptr;
 }
 
 void HealthDamageManager::Update() {
@@ -243,7 +243,8 @@ Matches::HealthUI* HealthDamageManager::Panel(const Entry& entry) {
 
 void HealthDamageManager::AnimateHP(Target* targ) {
   const Entry* entry = Find(targ);
-  if (Matches::HealthUI* panel = entry ? Panel(*entry) : nullptr) panel->Animate(targ->TargetHealth(), shakeValue, shakeTime);
+  if (Matches::HealthUI* panel = entry ? Panel(*entry) : nullptr)
+    panel->Animate(targ->TargetHealth(), shakeValue, shakeTime);
 }
 
 void HealthDamageManager::UpdateDamageAmount(Target* dealer, Target* taker, float damage) {
@@ -306,12 +307,14 @@ void HealthDamageManager::KillStatistics(Target* dealer, Target* taker, bool tra
   const std::string localGun = local ? HeldGunName(local->gunPos.get()) : std::string();
   const bool localHasGun = !localGun.empty();
   if (!dealer && IsLocalPlayer(taker))
-    if (AchievementStats* stats = AchievementStats::instance) stats->IncrementLocalStat(StatName::killedInAir, 1, false);
+    if (AchievementStats* stats = AchievementStats::instance)
+      stats->IncrementLocalStat(StatName::killedInAir, 1, false);
   if (trapKill) {
     if (!IsLocalPlayer(taker) && quests) quests->AddStatistic(DailyStatName::killWithTrap, 1);
     return;
   }
-  if (IsLocalPlayer(dealer) && local && local->health <= 10 && quests) quests->AddStatistic(DailyStatName::killLowHp, 1);
+  if (IsLocalPlayer(dealer) && local && local->health <= 10 && quests)
+    quests->AddStatistic(DailyStatName::killLowHp, 1);
   // A kill with a gun counts only the local player's own killing blow while it holds one.
   if (IsLocalPlayer(dealer) && localHasGun && quests) quests->AddStatistic(DailyStatName::killWithGun, localGun);
   if (const std::string dealerGun = dealer ? HeldGunName(dealer->gunpos.get()) : std::string();
@@ -333,8 +336,10 @@ void HealthDamageManager::UpdateHealth(Target* targ) {
   if (Online::InRoom()) {
     if (!results) return;
     engine::NetworkView* view = targ->GetComponent<engine::NetworkView>();
-    if (view && view->IsMine()) results->YouLose(false);
-    else results->YouWin(false);
+    if (view && view->IsMine())
+      results->YouLose(false);
+    else
+      results->YouWin(false);
     finished = true;
     return;
   }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "fighters/IHealthDamageManager.h"
 #include "fighters/Health.h"
+#include "fighters/IHealthDamageManager.h"
 #include "fighters/IOneMoreChance.h"
 #include "fighters/Target.h"
 #include "match/HealthUISetter.h"

@@ -70,7 +70,8 @@ void HealthUI::SetFillAmount(float health, float speed) {
     fillImage->setFillAmount(Toward(fillImage->fillAmount(), health / 100.0f, speed));
   } else {
     fillImage->setFillAmount(1);
-    if (fillImageMore) fillImageMore->setFillAmount(Toward(fillImageMore->fillAmount(), (health - 100) / 100.0f, speed));
+    if (fillImageMore)
+      fillImageMore->setFillAmount(Toward(fillImageMore->fillAmount(), (health - 100) / 100.0f, speed));
   }
 }
 

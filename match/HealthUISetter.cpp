@@ -70,8 +70,10 @@ HealthUI* HealthUISetter::CreatePanel(Target* target) {
   engine::GameObject* go = side.prefab.Instantiate(side.parent.get());
   if (!go) return nullptr;
   // The edge slot is the outer one: first on the left, last on the right.
-  if (slot.right == slot.edge) go->transform()->SetAsLastSibling();
-  else go->transform()->SetAsFirstSibling();
+  if (slot.right == slot.edge)
+    go->transform()->SetAsLastSibling();
+  else
+    go->transform()->SetAsFirstSibling();
   go->setName((slot.right ? "Right" : "Left") + std::string(slot.edge ? "Edge" : "Centre"));
   auto* panel = go->GetComponent<HealthUI>();
   if (panel && slot.right && !slot.edge) panel->isRightCenter = true;
@@ -144,8 +146,10 @@ void HealthUISetter::SetWinIcons(Target* target, HealthUI* panel) {
     won = it != profile->matchData.end() && it->second > 0;
   }
   const HealthUISprites& s = hdm->sprites;
-  if (isPlayer && premium) panel->SetWinIcon(won ? s.premiumWinImage : s.premiumNoWinImage);
-  else panel->SetWinIcon(won ? s.winImage : s.notWinImage);
+  if (isPlayer && premium)
+    panel->SetWinIcon(won ? s.premiumWinImage : s.premiumNoWinImage);
+  else
+    panel->SetWinIcon(won ? s.winImage : s.notWinImage);
 }
 
 void HealthUISetter::SetupMark(Target* target) {

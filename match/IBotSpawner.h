@@ -26,8 +26,8 @@
 // (StandInBotCustomizer, data name "BotCustomizer"), whose bots stand still.
 #include <limits>
 
-#include "platform/core/Math.h"
 #include "foundation/HeroType.h"
+#include "platform/core/Math.h"
 
 namespace Brawler::Targets {
 class Target;
@@ -38,9 +38,7 @@ namespace Brawler::Matches {
 class IBotSpawner {
  public:
   virtual ~IBotSpawner() = default;
-  static engine::Vector2 NoPoint() {
-    return {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-  }
+  static engine::Vector2 NoPoint() { return {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}; }
   static bool IsNoPoint(engine::Vector2 p) { return p.x == NoPoint().x && p.y == NoPoint().y; }
 
   virtual engine::Vector2 PlayerPoint() const = 0;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <random>
-
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "fighters/FoundationServices.h"
 #include "fighters/NetworkAuthority.h"
@@ -38,7 +37,7 @@
 namespace Brawler::Matches {
 
 namespace {
-constexpr int kMaxUpgradeLevel = 3;     // three tiers of upgrades
+constexpr int kMaxUpgradeLevel = 3;  // three tiers of upgrades
 constexpr float kMaxUpgradeValue = 1000.0f;
 
 template <class Data, class Type>
@@ -419,8 +418,10 @@ void Launcher::BackButton() {
     client->Disconnect();
     return;
   }
-  if (auto* manager = engine::FindObjectOfType<LevelManager>()) manager->Cansel(true);
-  else engine::SceneManager::LoadScene("Menu");
+  if (auto* manager = engine::FindObjectOfType<LevelManager>())
+    manager->Cansel(true);
+  else
+    engine::SceneManager::LoadScene("Menu");
 }
 
 }  // namespace Brawler::Matches

@@ -9,14 +9,13 @@
 #include <string>
 
 #include "foundation/GameSessionType.h"
+#include "foundation/UpgradesList.h"
+#include "match/AvatarManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/net/NetworkCallbackTarget.h"
 #include "platform/net/NetworkView.h"
-#include "foundation/UpgradesList.h"
-
-#include "match/AvatarManager.h"
 
 namespace Brawler::Matches {
 

@@ -39,8 +39,8 @@ void Mark::SetSprite(const std::string& sprite, Targets::Target* t) {
     return;
   }
   const LevelSettings& settings = FoundationServices::Settings();
-  if (engine::GameObject* pooled = FoundationServices::SpawnPooled(settings.healthUI, transform()->position(),
-                                                                   transform()->rotation())) {
+  if (engine::GameObject* pooled =
+          FoundationServices::SpawnPooled(settings.healthUI, transform()->position(), transform()->rotation())) {
     pooled->transform()->SetParent(transform()->parent(), true);
     if (auto* healthMark = pooled->GetComponent<HealthMark>()) healthMark->Enable(t);
   }

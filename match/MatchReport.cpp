@@ -42,7 +42,9 @@ std::string ArenaName() {
 }
 }  // namespace
 
-void MatchReport::Register() { engine::RunReport::AddSection("match", [] { return Section(); }); }
+void MatchReport::Register() {
+  engine::RunReport::AddSection("match", [] { return Section(); });
+}
 
 void MatchReport::SessionStarted(const std::string& sessionType) {
   Current() = Record{};
@@ -80,14 +82,16 @@ void MatchReport::RoundEnded(bool won, bool left, const Managers::HealthDamageMa
     round["matchData"] = data;
   }
   r.lastLedger = round["ledger"];
-  engine::Log::Info("Match: round " + std::to_string(r.round) + (won ? " won" : " lost") + (left ? " (player left)" : ""));
+  engine::Log::Info("Match: round " + std::to_string(r.round) + (won ? " won" : " lost") +
+                    (left ? " (player left)" : ""));
   r.rounds.push_back(std::move(round));
 }
 
 void MatchReport::MatchEnded(bool won, bool otherLeft) {
   Record& r = Current();
   if (!r.result.is_null() && !otherLeft) return;
-  r.result = nlohmann::ordered_json{{"result", won ? "won" : "lost"}, {"otherLeft", otherLeft}, {"rounds", r.rounds.size()}};
+  r.result =
+      nlohmann::ordered_json{{"result", won ? "won" : "lost"}, {"otherLeft", otherLeft}, {"rounds", r.rounds.size()}};
   engine::Log::Info(std::string("Match: the match is ") + (won ? "won" : "lost"));
 }
 
@@ -131,7 +135,8 @@ nlohmann::ordered_json MatchReport::Section() {
     s["coins"] = profile->points;
     s["energy"] = profile->energy;
   }
-  const auto* ledger = engine::Engine::Current() ? engine::FindObjectOfType<Managers::HealthDamageManager>(true) : nullptr;
+  const auto* ledger =
+      engine::Engine::Current() ? engine::FindObjectOfType<Managers::HealthDamageManager>(true) : nullptr;
   s["ledger"] = ledger ? Ledger(ledger) : r.lastLedger;
   s["rounds"] = r.rounds;
   s["result"] = r.result;
@@ -140,9 +145,13 @@ nlohmann::ordered_json MatchReport::Section() {
   if (const SaveFile* save = SaveFile::Find()) {
     const StorySave& story = save->storySaveSettings;
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    for (const auto& level : story.lastPlayedStory) levels.push_back({{"levelName", level.levelName}, {"won", level.playedAndWin}});
-    s["story"] = {{"lastPlayedStory", levels}, {"pointOfNoReturn", story.pointOfNoReturn}, {"ShowBanner", story.ShowBanner},
-                  {"ShowAnimationUp", story.ShowAnimationUp}, {"ShowAnimationDown", story.ShowAnimationDown},
+    for (const auto& level : story.lastPlayedStory)
+      levels.push_back({{"levelName", level.levelName}, {"won", level.playedAndWin}});
+    s["story"] = {{"lastPlayedStory", levels},
+                  {"pointOfNoReturn", story.pointOfNoReturn},
+                  {"ShowBanner", story.ShowBanner},
+                  {"ShowAnimationUp", story.ShowAnimationUp},
+                  {"ShowAnimationDown", story.ShowAnimationDown},
                   {"charTransferShown", story.charTransferShown}};
   }
   if (addMore) addMore(s);

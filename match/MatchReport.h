@@ -4,9 +4,8 @@
 // match's result, and the coins and energy in the profile. Rounds reload the level, so the record
 // lives for the whole run and starts over with each session.
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace Brawler::Managers {
 class HealthDamageManager;

@@ -50,8 +50,10 @@ MatchOutcome MatchRules::Check(const std::map<int, int>& matchData, bool online,
   const int ourSide = online ? localActor : 1;
   for (const auto& [side, wins] : matchData) {
     if (wins < 2) continue;
-    if (side == ourSide) weWon = true;
-    else theyWon = true;
+    if (side == ourSide)
+      weWon = true;
+    else
+      theyWon = true;
   }
   if (weWon) return MatchOutcome::Won;
   if (theyWon) return MatchOutcome::Lost;

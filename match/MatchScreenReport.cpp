@@ -28,7 +28,8 @@ nlohmann::ordered_json Hud() {
     if (auto* group = engine::FindObjectOfType<engine::TargetGroup>()) {
       nlohmann::ordered_json members = nlohmann::ordered_json::array();
       for (const auto& m : group->members())
-        if (m.target) members.push_back({{"target", m.target->gameObject()->name()}, {"weight", m.weight}, {"radius", m.radius}});
+        if (m.target)
+          members.push_back({{"target", m.target->gameObject()->name()}, {"weight", m.weight}, {"radius", m.radius}});
       camera["members"] = members;
     }
     out["camera"] = camera;

@@ -1,7 +1,6 @@
 #include "match/MatchSettings.h"
 
 #include <charconv>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/SaveFile.h"
@@ -20,8 +19,8 @@ ServerSettings& ServerRecord() {
       auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
       std::string error;
       if (json.is_discarded() || !engine::TryPopulateFromJson(s, json, &error))
-        engine::Log::Error(std::string(ServerSettings::AssetPath) + " could not be read: " +
-                           (error.empty() ? "broken JSON" : error));
+        engine::Log::Error(std::string(ServerSettings::AssetPath) +
+                           " could not be read: " + (error.empty() ? "broken JSON" : error));
     }
     return s;
   }();

@@ -1,15 +1,14 @@
 #pragma once
 // The level scene's installer: binds the match's services from the scene, and a GameplayBools that
 // the container makes, for the components' Construct methods.
-#include "platform/core/Object.h"
-#include "platform/di/MonoInstaller.h"
-
 #include "fighters/InputSelector.h"
 #include "foundation/FaderToLevel.h"
 #include "match/HealthDamageManager.h"
 #include "match/MultiplayerManager.h"
 #include "match/ResultsHandler.h"
 #include "match/TwoPlayerGunFix.h"
+#include "platform/core/Object.h"
+#include "platform/di/MonoInstaller.h"
 
 namespace Brawler::Matches {
 

@@ -1,8 +1,5 @@
 #include "match/MultiplayerManager.h"
 
-#include "match/CameraExtensions.h"
-#include "platform/physics/Collider2D.h"
-
 #include "fighters/FoundationServices.h"
 #include "fighters/InputSelector.h"
 #include "fighters/NetworkAuthority.h"
@@ -15,6 +12,7 @@
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/RemoteCalls.h"
 #include "foundation/StaticSettings.h"
+#include "match/CameraExtensions.h"
 #include "match/GameplayBools.h"
 #include "match/HealthDamageManager.h"
 #include "match/IBotSpawner.h"
@@ -29,6 +27,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkModule.h"
 #include "platform/os/Vibration.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyQuestData.h"
@@ -100,8 +99,10 @@ void MultiplayerManager::Start() {
     Targets::Target* placed = nullptr;
     std::vector<Targets::Target*> bots;
     for (Targets::Target* t : engine::FindObjectsOfType<Targets::Target>()) {
-      if (t->type == Targets::TargetType::Player && !placed) placed = t;
-      else if (t->type == Targets::TargetType::Bot) bots.push_back(t);
+      if (t->type == Targets::TargetType::Player && !placed)
+        placed = t;
+      else if (t->type == Targets::TargetType::Bot)
+        bots.push_back(t);
     }
     if (placed) {
       SetPlayerDependencies(placed->gameObject(), false);
@@ -179,12 +180,15 @@ void MultiplayerManager::Loaded(int actorID, int viewID, const engine::RpcInfo& 
   // A fighter of the sender's can only have a view id of the sender's block; anything else
   // (999999, another player's) is ignored rather than waited for and given up on.
   if (!engine::NetProtocol::IsInViewBlock(actorID, viewID)) {
-    NetworkAuthority::Refuse(info, RemoteCalls::Loaded.name, "the view id " + std::to_string(viewID) + " is not the sender's");
+    NetworkAuthority::Refuse(info, RemoteCalls::Loaded.name,
+                             "the view id " + std::to_string(viewID) + " is not the sender's");
     return;
   }
   engine::Log::Info(std::to_string(actorID) + " loaded");
-  if (actorID == 1) p1Loaded = true;
-  else p2Loaded = true;
+  if (actorID == 1)
+    p1Loaded = true;
+  else
+    p2Loaded = true;
   StartCoroutine(RegisterLoaded(viewID));
 }
 
@@ -205,7 +209,8 @@ engine::Routine MultiplayerManager::RegisterLoaded(int viewID) {
     co_return;
   }
   if (Managers::HealthDamageManager* ledger = Ledger()) ledger->OnSpawn(target);
-  if (auto* player = target->GetComponent<Person::Player>(); player && levelBounds_) player->SetStreamBounds(*levelBounds_);
+  if (auto* player = target->GetComponent<Person::Player>(); player && levelBounds_)
+    player->SetStreamBounds(*levelBounds_);
   if (p1Loaded && p2Loaded && !countdownStarted_) {
     countdownStarted_ = true;
     StartCoroutine(CounterRoutine());
@@ -246,8 +251,10 @@ void MultiplayerManager::StartGame() {
     gpBools->startSpawn = true;
     gpBools->gunSpawnerStart = true;
   }
-  if (!Online::InRoom()) StaticSettings::IsGameStarted = true;
-  else if (auto* roulette = engine::FindObjectOfType<Roulette::IRouletteModManager>()) roulette->OnPlayWithPeople();
+  if (!Online::InRoom())
+    StaticSettings::IsGameStarted = true;
+  else if (auto* roulette = engine::FindObjectOfType<Roulette::IRouletteModManager>())
+    roulette->OnPlayWithPeople();
   for (Person::Player* player : engine::FindObjectsOfType<Person::Player>()) {
     // Only the fighters this device controls start; a bot's body waits for its brain.
     auto* target = player->GetComponent<Targets::Target>();
@@ -303,13 +310,15 @@ void MultiplayerManager::Update() {
 void MultiplayerManager::OnPlayerLeftRoom(std::int32_t actorNumber) {
   engine::Log::Info("MultiplayerManager: player " + std::to_string(actorNumber) + " left the room");
   if (!results) return;
-  if (engine::GameObject* local = Person::Player::LocalPlayerInstance) results->UpdateDeathCamTarget(local->transform());
+  if (engine::GameObject* local = Person::Player::LocalPlayerInstance)
+    results->UpdateDeathCamTarget(local->transform());
   results->YouWin(true);
 }
 
 void MultiplayerManager::OnLeftRoom() {
   if (!results || results->gameOver) return;
-  if (engine::GameObject* local = Person::Player::LocalPlayerInstance) results->UpdateDeathCamTarget(local->transform());
+  if (engine::GameObject* local = Person::Player::LocalPlayerInstance)
+    results->UpdateDeathCamTarget(local->transform());
   results->YouLose(true);
 }
 

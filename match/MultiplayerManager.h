@@ -5,23 +5,21 @@
 #include <optional>
 #include <string>
 
+#include "fighters/InputSelector.h"
+#include "match/GameplayBools.h"
+#include "match/ResultsHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Bounds.h"
 #include "platform/net/NetworkCallbackTarget.h"
 #include "platform/net/NetworkView.h"
-
-#include "platform/core/GameObject.h"
+#include "platform/physics/Bounds.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
-
-#include "fighters/InputSelector.h"
-#include "match/GameplayBools.h"
-#include "match/ResultsHandler.h"
 
 namespace engine {
 class NetworkClient;

@@ -274,7 +274,8 @@ void ResultsHandler::ShowGameOver() {
   SetCanvases(false);
   if (mm && mm->inputBlocker) mm->inputBlocker->SetActive(false);
   disableHud = true;
-  for (Managers::InputManager* input : engine::FindObjectsOfType<Managers::InputManager>()) input->disableControls = true;
+  for (Managers::InputManager* input : engine::FindObjectsOfType<Managers::InputManager>())
+    input->disableControls = true;
   // The gun spawners and the way-point movers stop with the slide.
   for (IStopsAtGameOver* stopping : engine::FindObjectsOfType<IStopsAtGameOver>())
     if (auto* component = dynamic_cast<engine::Component*>(stopping)) component->setEnabled(false);
@@ -352,21 +353,26 @@ void ResultsHandler::Update() {
   if (startTimer && !gameOver) time += engine::Time::deltaTime();
   GameTimer();
   if (engine::Input::GetBackKeyDown()) {
-    if (BackKeyLeadsHome()) ExitGame();
-    else if (shockwaveStopped_ && claimButton && claimButton->interactable()) Claim();
+    if (BackKeyLeadsHome())
+      ExitGame();
+    else if (shockwaveStopped_ && claimButton && claimButton->interactable())
+      Claim();
   }
 }
 
 void ResultsHandler::GameTimer() {
   if (!useTimer) return;
   const float limit = FoundationServices::Settings().GetRoundTime();
-  if (!sudDeath && timerText && time <= limit) timerText->setText(std::to_string(MatchRules::TimerDisplay(limit - time)));
+  if (!sudDeath && timerText && time <= limit)
+    timerText->setText(std::to_string(MatchRules::TimerDisplay(limit - time)));
   if (time < limit || sudDeath) return;
   sudDeath = true;
   const int count = static_cast<int>(suddenDeath.size());
   const int rnd = count > 0 ? std::uniform_int_distribution<int>(0, count - 1)(Rng()) : 0;
-  if (!Online::InRoom()) SetSuddenDeath(rnd);
-  else if (Online::IsMasterClient()) RemoteCalls::Send(GetComponent<engine::NetworkView>(), RemoteCalls::SetSuddenDeath, rnd);
+  if (!Online::InRoom())
+    SetSuddenDeath(rnd);
+  else if (Online::IsMasterClient())
+    RemoteCalls::Send(GetComponent<engine::NetworkView>(), RemoteCalls::SetSuddenDeath, rnd);
 }
 
 void ResultsHandler::SetSuddenDeathCall(int rnd, const engine::RpcInfo& info) {
@@ -450,7 +456,8 @@ void ResultsHandler::MatchEnd() {
   for (Targets::Target* target : engine::FindObjectsOfType<Targets::Target>()) target->gameObject()->SetActive(false);
   if (gameOverCanvas) gameOverCanvas->SetActive(true);
   if (resultText)
-    resultText->setText(LocalizationLoader::GetString(lose ? LocalizationString::YouLose : LocalizationString::Victory));
+    resultText->setText(
+        LocalizationLoader::GetString(lose ? LocalizationString::YouLose : LocalizationString::Victory));
   if (MatchSettings::SessionType() == GameSessionType::StoryMode1) {
     SaveFile* save = SaveFile::Instance();
     StoryRules::BookResult(save->storySaveSettings, ActiveSceneName(), !lose);
@@ -461,8 +468,10 @@ void ResultsHandler::MatchEnd() {
   MatchReport::MatchEnded(!lose, otherLeft);
   MatchReport::Points(currentPoints);
   // The results screen opens its chest; a scene without one goes home at the back key at once.
-  if (chestBanner) ChestOpen();
-  else afterChest = true;
+  if (chestBanner)
+    ChestOpen();
+  else
+    afterChest = true;
 }
 
 void ResultsHandler::SetAds() {
@@ -477,8 +486,10 @@ void ResultsHandler::SetAds() {
   if (MatchSettings::SessionType() == GameSessionType::StoryMode1) return;
   if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) {
     const auto status = lose ? AnalyticsController::Status::Loose : AnalyticsController::Status::Win;
-    if (profile->isFromPvp) analytics->LogPVPDesign(status);
-    else analytics->LogPVEDesign(status);
+    if (profile->isFromPvp)
+      analytics->LogPVPDesign(status);
+    else
+      analytics->LogPVEDesign(status);
   }
   profile->SaveToDefaultPath();
 }
@@ -503,8 +514,10 @@ void ResultsHandler::MarkPlayed(AchievementStats* achievements, int buildIndex) 
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
   };
   if (buildIndex >= 0) addOnce(data->levelsPlayed, buildIndex);
-  if (const auto* info = engine::FindObjectOfType<LevelSettingInfo>()) addOnce(data->settingsPlayed, info->levelSetting);
-  else engine::Log::Error("No Level Setting info. Please add.");
+  if (const auto* info = engine::FindObjectOfType<LevelSettingInfo>())
+    addOnce(data->settingsPlayed, info->levelSetting);
+  else
+    engine::Log::Error("No Level Setting info. Please add.");
 }
 
 bool ResultsHandler::PanelHoldsBackKey() const {
@@ -620,8 +633,10 @@ void ResultsHandler::Next() {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (!profile) return;
   if (profile->Energy() < 1) {
-    if (IEnergyPanel* panel = ProgressionLinks::energyPanel) panel->OpenEnergy();
-    else engine::Log::Info("ResultsHandler: no energy for the next battle");
+    if (IEnergyPanel* panel = ProgressionLinks::energyPanel)
+      panel->OpenEnergy();
+    else
+      engine::Log::Info("ResultsHandler: no energy for the next battle");
     return;
   }
   if (AudioManager* audio = Audio()) audio->PlayOneShotUiMixer(audio->audioFiles->fightButton);
@@ -663,7 +678,8 @@ void ResultsHandler::OnEvent(const engine::EventData& event) {
   if (event.code != RemoteCalls::RematchEvent) return;
   const LevelPack& pack = FoundationServices::Settings().pvpLevels;
   int actor = 0, arena = -1;
-  if (!RemoteCalls::ReadRematch(event, static_cast<int>(pack.sceneNames.size()), actor, arena) || actor != event.sender) {
+  if (!RemoteCalls::ReadRematch(event, static_cast<int>(pack.sceneNames.size()), actor, arena) ||
+      actor != event.sender) {
     engine::Log::Warning("ResultsHandler: a rematch event that does not fit was dropped");
     return;
   }

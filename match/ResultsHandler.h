@@ -11,24 +11,23 @@
 
 #include "fighters/IResultsHandler.h"
 #include "foundation/BaseViewPresenter.h"
+#include "foundation/FaderToLevel.h"
+#include "foundation/IGameplayCanvases.h"
+#include "match/HealthDamageManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/net/NetworkCallbackTarget.h"
 #include "platform/net/NetworkView.h"
-
-#include "foundation/FaderToLevel.h"
-#include "foundation/IGameplayCanvases.h"
-#include "match/HealthDamageManager.h"
-#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EffectLayer.h"
 #include "platform/render/EffectVolume.h"
-#include "platform/render/VirtualCamera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -36,7 +35,7 @@
 namespace Brawler {
 class PlayerGlobalSettings;
 class AchievementStats;
-}
+}  // namespace Brawler
 namespace Brawler::Offers {
 class IPackTransition;
 }

@@ -49,7 +49,8 @@ int ResultsHandler::Total() const {
 
 void ResultsHandler::ChestOpen() {
   if (AudioManager* audio = AudioManager::instance; audio && audio->audioFiles)
-    audio->PlayOneShotUiMixer(lose ? audio->audioFiles->gameOverChestOpenLose : audio->audioFiles->gameOverChestOpenWin);
+    audio->PlayOneShotUiMixer(lose ? audio->audioFiles->gameOverChestOpenLose
+                                   : audio->audioFiles->gameOverChestOpenWin);
   SetResultsNumbers();
   if (chestOpenButton) chestOpenButton->setInteractable(false);
   if (claimButton) claimButton->onClick.SetListener([this] { Claim(); });
@@ -60,11 +61,13 @@ void ResultsHandler::ChestOpen() {
   if (coins) coins->SetActive(false);
   if (buttons) buttons->SetActive(false);
   // A shock wave that reports its own end needs no watching.
-  if (!(chestBanChest && chestBanChest->GetComponentInChildren<GameOverSWCallBack>(true))) StartCoroutine(WaitForShockwave());
+  if (!(chestBanChest && chestBanChest->GetComponentInChildren<GameOverSWCallBack>(true)))
+    StartCoroutine(WaitForShockwave());
 }
 
 engine::Routine ResultsHandler::WaitForShockwave() {
-  engine::ParticleSystem* wave = chestBanChest ? chestBanChest->GetComponentInChildren<engine::ParticleSystem>() : nullptr;
+  engine::ParticleSystem* wave =
+      chestBanChest ? chestBanChest->GetComponentInChildren<engine::ParticleSystem>() : nullptr;
   if (wave) {
     engine::Ref<engine::ParticleSystem> ref = wave;
     co_await engine::Until([ref] { return !ref || ref->isStopped(); });
@@ -77,7 +80,8 @@ engine::Routine ResultsHandler::WaitForShockwave() {
 void ResultsHandler::SetResultsNumbers() {
   currentPoints = hdm ? hdm->GetCurrentPoints() : currentPoints;
   const int total = Total();
-  if (pointsNum) pointsNum->setText(std::to_string(total) + " " + LocalizationLoader::GetString(LocalizationString::CoinsEarned));
+  if (pointsNum)
+    pointsNum->setText(std::to_string(total) + " " + LocalizationLoader::GetString(LocalizationString::CoinsEarned));
   if (underCoinsPoints) underCoinsPoints->setText("+" + std::to_string(total));
   if (auto* counter = engine::FindObjectOfType<CoinsHandler>()) counter->SetCoinsText();
 }
@@ -100,15 +104,19 @@ void ResultsHandler::OnShockwaveStop() {
       if (claim) claim->setInteractable(true);
     };
     if (SceneName().rfind("Tutorial", 0) == 0) {
-      if (claimElement) claimElement->AlphaTo(1, kFadeIn).OnComplete(showClaim);
-      else showClaim();
+      if (claimElement)
+        claimElement->AlphaTo(1, kFadeIn).OnComplete(showClaim);
+      else
+        showClaim();
       if (claimButtonText) claimButtonText->ColorTo(textColor, kFadeIn);
     } else {
       if (claimButton) claimButton->setInteractable(false);
       for (engine::AnimatedLayout* e : Elements(claim2Button ? claim2Button->gameObject() : nullptr))
         e->AlphaTo(1, kFadeIn);
-      if (claimElement) claimElement->AlphaTo(1, kFadeIn).SetDelay(kClaimDelay).OnComplete(showClaim);
-      else Invoke("ShowClaim", kClaimDelay, showClaim);
+      if (claimElement)
+        claimElement->AlphaTo(1, kFadeIn).SetDelay(kClaimDelay).OnComplete(showClaim);
+      else
+        Invoke("ShowClaim", kClaimDelay, showClaim);
       if (claimButtonText) claimButtonText->ColorTo(textColor, kFadeIn).SetDelay(kClaimDelay);
     }
   }
@@ -124,9 +132,19 @@ void ResultsHandler::SetupClaim() {
   if (!ads || !ads->adsService) return;
   engine::Ref<ResultsHandler> self = this;
   ads->adsService->SetupButton(
-      claim2Button.get(), DoubleRewardPlacement, [self] { if (self) self->Claim2(); },
-      [self] { if (self) self->OnFailAds(); }, [self] { if (self) self->OnNoInet(); }, nullptr);
-  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics()) analytics->Log_ShowButton_rv_Battle_End_2x_reward();
+      claim2Button.get(), DoubleRewardPlacement,
+      [self] {
+        if (self) self->Claim2();
+      },
+      [self] {
+        if (self) self->OnFailAds();
+      },
+      [self] {
+        if (self) self->OnNoInet();
+      },
+      nullptr);
+  if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
+    analytics->Log_ShowButton_rv_Battle_End_2x_reward();
 }
 
 void ResultsHandler::OnFailAds() {
@@ -164,8 +182,10 @@ void ResultsHandler::PayCoins(int amount, bool doubled) {
   // or a crash in between loses nothing.
   if (CoinsHandler::PayNow(amount, true, true, paidFrom_, paidTo_)) paidCoins_ = amount;
   if (addCoins) addCoins->Play();
-  if (doubled) Invoke("AddDoubleCoins", kCoinsDelay, [this] { AddDoubleCoins(); });
-  else Invoke("AddSingleCoins", kCoinsDelay, [this] { AddSingleCoins(); });
+  if (doubled)
+    Invoke("AddDoubleCoins", kCoinsDelay, [this] { AddDoubleCoins(); });
+  else
+    Invoke("AddSingleCoins", kCoinsDelay, [this] { AddSingleCoins(); });
   if (!lose)
     if (AudioManager* audio = AudioManager::instance) audio->WinBG();
   if (AdsModel* ads = AdsModel::Instance()) ads->ShowBannerAndHideOthers(BannerPlace::AfterBattle, false);
@@ -196,7 +216,11 @@ void ResultsHandler::Claim2() {
   if (claimButton) claimButton->setInteractable(false);
   engine::Ref<ResultsHandler> self = this;
   if (AdsModel* ads = AdsModel::Instance())
-    ads->ShowVideoForReward([self] { if (self) self->_Claim2(); }, RewardedPlacement::rv_battle_end_2x_reward);
+    ads->ShowVideoForReward(
+        [self] {
+          if (self) self->_Claim2();
+        },
+        RewardedPlacement::rv_battle_end_2x_reward);
 }
 
 void ResultsHandler::_Claim2() {
@@ -223,14 +247,18 @@ void ResultsHandler::AddSingleCoins() {
   if (scene == "Tutorial 2") {
     if (counter) counter->SetCoinsText();
     if (analytics) analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Claim_Reward_Tutorial_Level_02);
-    if (adDue) ShowAfterBattleAd();
-    else FaderToMenu();
+    if (adDue)
+      ShowAfterBattleAd();
+    else
+      FaderToMenu();
     return;
   }
   CloseChestBanner();
   if (counter) counter->ShowPaid(paidFrom_, paidTo_);
-  if (adDue) Invoke("ShowAfterBattleAd", kAfterBattleAdDelay, [this] { ShowAfterBattleAd(); });
-  else SetButtons(true, true);
+  if (adDue)
+    Invoke("ShowAfterBattleAd", kAfterBattleAdDelay, [this] { ShowAfterBattleAd(); });
+  else
+    SetButtons(true, true);
   if (scene == "Tutorial_3.2" && analytics)
     analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Claim_Reward_Tutorial_Level_04);
 }
@@ -246,7 +274,9 @@ void ResultsHandler::ShowAfterBattleAd() {
   showingAds = true;
   AdsModel* ads = AdsModel::Instance();
   engine::Ref<ResultsHandler> self = this;
-  auto after = [self] { if (self) self->AfterAds(); };
+  auto after = [self] {
+    if (self) self->AfterAds();
+  };
   const GameSessionType session = MatchSettings::SessionType();
   if (session == GameSessionType::StoryMode1 || session == GameSessionType::Tutorial) {
     // Not ready: nothing is shown and the flow goes on without it.

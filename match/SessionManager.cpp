@@ -43,8 +43,10 @@ void SessionManager::LoadSession(GameSessionType type) {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (!profile || profile->Energy() <= 0) {
     // No energy: the energy panel opens instead of a session.
-    if (IEnergyPanel* panel = ProgressionLinks::energyPanel) panel->OpenEnergy();
-    else engine::Log::Info("SessionManager: no energy; the session does not start");
+    if (IEnergyPanel* panel = ProgressionLinks::energyPanel)
+      panel->OpenEnergy();
+    else
+      engine::Log::Info("SessionManager: no energy; the session does not start");
     return;
   }
   MatchSettings::SetSessionType(type);
@@ -54,8 +56,10 @@ void SessionManager::LoadSession(GameSessionType type) {
       if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
         analytics->LogTutorialStep(AnalyticsController::TutorialStatus::Undefined, kTutorialSessionStep);
       if (auto* guide = engine::FindObjectOfType<ICustomMenuManager>()) guide->Claim();
-      if (auto* fader = engine::FindObjectOfType<FaderToLevel>()) fader->FadeToLevel("Tutorial_3.1");
-      else engine::SceneManager::LoadScene("Tutorial_3.1");
+      if (auto* fader = engine::FindObjectOfType<FaderToLevel>())
+        fader->FadeToLevel("Tutorial_3.1");
+      else
+        engine::SceneManager::LoadScene("Tutorial_3.1");
       break;
     case GameSessionType::PVPOneVSOne:
       StaticSettings::IsThisGameThisBot = false;
@@ -71,8 +75,10 @@ void SessionManager::LoadSession(GameSessionType type) {
       const bool deathmatch = type == GameSessionType::PVEDeathmatch;
       StaticSettings::IsThisGameThisBot = true;
       StaticSettings::botCount = deathmatch ? 3 : 1;
-      if (deathmatch) BotSkins::Get().SetDeathMatchBots();
-      else BotSkins::Get().SetRandomBotObject(true);
+      if (deathmatch)
+        BotSkins::Get().SetDeathMatchBots();
+      else
+        BotSkins::Get().SetRandomBotObject(true);
       GameLog::Log("PVEOneVSOne session loading...");
       LevelManager::LoadGame(type);
       break;

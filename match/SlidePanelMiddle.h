@@ -2,10 +2,10 @@
 // The game-over slide's events: when the slide starts the time scale is reset, in its middle the
 // match's spawners and turrets stop and the referee moves on, and at its end the panel goes. The
 // slide plays its own short timeline (in real seconds) when it is switched on.
-#include "platform/core/Component.h"
-#include "platform/core/Routine.h"
 #include "match/GameplayBools.h"
 #include "match/ResultsHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace Brawler::Matches {
 

@@ -48,8 +48,10 @@ SpawnInLevelBounds::SpawnInLevelBounds() : layerMask(SpawnBlockingMask()) {}
 SpawnInLevelBounds::SpawnInLevelBounds(engine::Component* monoBeh, bool isMine, bool async)
     : layerMask(SpawnBlockingMask()) {
   if (!monoBeh || !(isMine || !Online::InRoom())) return;
-  if (async) monoBeh->StartCoroutine(Search());
-  else SearchNow();
+  if (async)
+    monoBeh->StartCoroutine(Search());
+  else
+    SearchNow();
 }
 
 bool SpawnInLevelBounds::FindBounds() {

@@ -45,7 +45,8 @@ void StandInBotCustomizer::Start() {
   for (int i = 0; i < StaticSettings::botCount; ++i) {
     const HeroType hero = deathmatch && profile && i < static_cast<int>(profile->deathmatchBots.size())
                               ? profile->deathmatchBots[static_cast<size_t>(i)]
-                              : profile ? profile->randomBot : HeroType::Man;
+                          : profile ? profile->randomBot
+                                    : HeroType::Man;
     const auto& list = deathmatch ? enemyPoints : points;
     if (i >= static_cast<int>(list.size()) || !list[static_cast<size_t>(i)]) break;
     const int layer = i == 0 ? layers.enemyBodyLayer : i == 1 ? layers.secondEnemyBodyLayer : layers.secondBodyLayer;

@@ -23,7 +23,8 @@ int StoryRules::NextBattle(StorySave& save, int levels) {
 }
 
 void StoryRules::PadLists(StorySave& save, int levels) {
-  if (static_cast<int>(save.rewardRecieved.size()) < levels) save.rewardRecieved.resize(static_cast<size_t>(levels), false);
+  if (static_cast<int>(save.rewardRecieved.size()) < levels)
+    save.rewardRecieved.resize(static_cast<size_t>(levels), false);
   if (static_cast<int>(save.loosesPerLevel.size()) < levels) save.loosesPerLevel.resize(static_cast<size_t>(levels), 0);
 }
 
@@ -33,7 +34,8 @@ void StoryRules::BookResult(StorySave& save, const std::string& scene, bool win,
   const int index = c - 1;
   if (!win && index >= kLeagueAdLevel) save.lastWasLose = true;
   if (win && save.lastWasLose && index >= kLeagueAdLevel) save.thisWasWin = true;
-  const bool listed = std::any_of(played.begin(), played.end(), [&](const StorySave::StoryLevel& l) { return l.levelName == scene; });
+  const bool listed =
+      std::any_of(played.begin(), played.end(), [&](const StorySave::StoryLevel& l) { return l.levelName == scene; });
   AnalyticsController* analytics = AnalyticsModuleManager::Analytics();
   if (!win && index < save.pointOfNoReturn) {
     // The level is played again.
@@ -56,7 +58,8 @@ void StoryRules::BookResult(StorySave& save, const std::string& scene, bool win,
   }
   if (!analytics) return;
   // The events name the level just played (also when a loss keeps the hero on it and nothing is added).
-  analytics->LogLeagueProgression(win ? engine::AnalyticsProgressionStatus::Complete : engine::AnalyticsProgressionStatus::Fail, c);
+  analytics->LogLeagueProgression(
+      win ? engine::AnalyticsProgressionStatus::Complete : engine::AnalyticsProgressionStatus::Fail, c);
   analytics->LogLeagueDesign(win ? AnalyticsController::Status::Win : AnalyticsController::Status::Loose, c);
 }
 
@@ -95,7 +98,8 @@ void StoryRules::AcceptCheckpoint(StorySave& save, int level, const std::string&
   save.pointOfNoReturn = level;
   save.ShowAnimationDown = false;
   save.loosesPerLevel[static_cast<size_t>(level)] = 0;
-  if (level < static_cast<int>(save.lastPlayedStory.size())) save.lastPlayedStory.erase(save.lastPlayedStory.begin() + level);
+  if (level < static_cast<int>(save.lastPlayedStory.size()))
+    save.lastPlayedStory.erase(save.lastPlayedStory.begin() + level);
 }
 
 void StoryRules::DeclineCheckpoint(StorySave& save, int level) {

@@ -2,10 +2,9 @@
 // Online, both fighters may end up holding the same gun; the master then makes both let go of it.
 #include <vector>
 
+#include "fighters/GunPosition.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-
-#include "fighters/GunPosition.h"
 
 namespace Brawler::Matches {
 

@@ -94,7 +94,9 @@ class AchievementStats {
 template <>
 struct Brawler::EnumNames<Brawler::StatName> {
   static constexpr std::array<const char*, 26> names = {
-    "none", "level", "testXP", "wins", "winStreak", "skinsBought", "killedInAir", "destroyObstacle", "takeGun",
-    "takeBonus", "kill", "coinsGot", "taunt", "altStyle", "upgrade", "donate", "premiumDay", "roulette",
-    "friendPlay", "multiPlay", "invite", "postSM", "connectAcc", "eliteOpen", "playLevel", "playSetting"};
+      "none",        "level",           "testXP",  "wins",      "winStreak",  "skinsBought",
+      "killedInAir", "destroyObstacle", "takeGun", "takeBonus", "kill",       "coinsGot",
+      "taunt",       "altStyle",        "upgrade", "donate",    "premiumDay", "roulette",
+      "friendPlay",  "multiPlay",       "invite",  "postSM",    "connectAcc", "eliteOpen",
+      "playLevel",   "playSetting"};
 };

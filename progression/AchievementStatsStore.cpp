@@ -231,9 +231,12 @@ void AchievementStatsStore::LoginAchievement() {
   engine::DateTime& last = d->customAchievementData.loginRewardTime;
   const double days = (d->thisLogin - last).TotalDays();
   if (last == engine::DateTime::MinValue) last = d->thisLogin;
-  if (days >= 1.0 && days <= 2.0) IncrementLocalStat(StatName::playLevel, 1, true);
-  else if (days > 2.0) UpdateLocalStat(StatName::playLevel, 0, true);
-  else return;
+  if (days >= 1.0 && days <= 2.0)
+    IncrementLocalStat(StatName::playLevel, 1, true);
+  else if (days > 2.0)
+    UpdateLocalStat(StatName::playLevel, 0, true);
+  else
+    return;
   last = d->thisLogin;
 }
 

@@ -1,6 +1,7 @@
 #include "progression/BuyCoinsEnergy.h"
 
 #include "foundation/AudioManager.h"
+#include "foundation/InputFilter.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/TimeManager.h"
 #include "platform/core/Engine.h"
@@ -11,7 +12,6 @@
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
-#include "foundation/InputFilter.h"
 
 namespace Brawler {
 
@@ -31,7 +31,8 @@ nlohmann::ordered_json BuyCoinsEnergy::Describe() {
   out["energy"] = Energy();
   nlohmann::ordered_json offers = nlohmann::ordered_json::object();
   for (auto [name, offer] : {std::pair<const char*, BuyEnergyButtonSetup*>{"left", &panel->left},
-                             {"middle", &panel->middle}, {"right", &panel->right}}) {
+                             {"middle", &panel->middle},
+                             {"right", &panel->right}}) {
     const engine::Button* b = offer->buyButton.get();
     offers[name] = {{"amount", offer->energyAmountInt},
                     {"price", offer->priceInt},
@@ -162,8 +163,10 @@ void BuyCoinsEnergy::SetButton(BuyEnergyButtonSetup& offer) {
       break;
   }
   // Offers are taken only while energy is 4 or less; otherwise the button is inert.
-  if (Energy() > EnergyHandler::MaxRefill - 1) button->setInteractable(false);
-  else if (offer.type != BuyEnergyButtonType::video) button->setInteractable(true);
+  if (Energy() > EnergyHandler::MaxRefill - 1)
+    button->setInteractable(false);
+  else if (offer.type != BuyEnergyButtonType::video)
+    button->setInteractable(true);
 }
 
 void BuyCoinsEnergy::BuyEnergyByCoins(int energyToBuy, int price) {
@@ -174,13 +177,15 @@ void BuyCoinsEnergy::BuyEnergyByCoins(int energyToBuy, int price) {
     if (ProgressionLinks::miniBank) ProgressionLinks::miniBank->OpenBanner();
   } else {
     if (AudioManager* audio = AudioManager::instance) audio->Click();
-    if (coins) coins->AddCoinsAnimation(-price, true, true);
+    if (coins)
+      coins->AddCoinsAnimation(-price, true, true);
     else {
       profile->points -= price;
       profile->SaveToDefaultPath();
     }
     if (energy) energy->AddEnergyFixed(energyToBuy);
-    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogBuyEnergy(Analytics::Currency::Coins, price, energyToBuy);
+    if (Analytics* a = AnalyticsModuleManager::Analytics())
+      a->LogBuyEnergy(Analytics::Currency::Coins, price, energyToBuy);
     SetBloodAnim();
     PlayParticles();
   }
@@ -195,13 +200,15 @@ void BuyCoinsEnergy::BuyEnergyBySouls(int energyToBuy, int price) {
     if (AudioManager* audio = AudioManager::instance) audio->NoSouls();
   } else {
     if (AudioManager* audio = AudioManager::instance) audio->Click();
-    if (souls) souls->AddSoulsAnimation(-price, true);
+    if (souls)
+      souls->AddSoulsAnimation(-price, true);
     else {
       profile->souls -= price;
       profile->SaveToDefaultPath();
     }
     if (energy) energy->AddEnergyFixed(energyToBuy);
-    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogBuyEnergy(Analytics::Currency::Souls, price, energyToBuy);
+    if (Analytics* a = AnalyticsModuleManager::Analytics())
+      a->LogBuyEnergy(Analytics::Currency::Souls, price, energyToBuy);
     SetBloodAnim();
     PlayParticles();
   }

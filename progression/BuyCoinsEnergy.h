@@ -2,10 +2,9 @@
 // The energy panel: three offers of energy for coins, souls or a rewarded video, taken only while
 // energy is 4 or less; bought energy never goes above 8. Opened by the menu's energy button, by the
 // session starter at no energy and by the results screen's next-battle button.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -63,7 +63,8 @@ void BuyHeroBase::UnlockMethod(HeroType hero) {
 void BuyHeroCoins::BuyHero(HeroType hero) {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (profile && profile->customMenu <= 4)
-    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialStep(Analytics::TutorialStatus::Undefined, 14);
+    if (Analytics* a = AnalyticsModuleManager::Analytics())
+      a->LogTutorialStep(Analytics::TutorialStatus::Undefined, 14);
   const HeroCard* card = Card(hero);
   // A hero that is owned already, or has no card, costs nothing and changes nothing.
   if (!card || !profile || Owned(hero)) return;
@@ -75,7 +76,8 @@ void BuyHeroCoins::BuyHero(HeroType hero) {
   }
   RouletteOnPurchase();
   CoinsHandler* coins = engine::FindObjectOfType<CoinsHandler>();
-  if (coins) coins->AddCoinsAnimation(-price, true, true);
+  if (coins)
+    coins->AddCoinsAnimation(-price, true, true);
   else {
     profile->points -= price;
     profile->SaveToDefaultPath();
@@ -98,7 +100,8 @@ void BuyHeroSouls::BuyHero(HeroType hero) {
   }
   RouletteOnPurchase();
   SoulsHandler* souls = engine::FindObjectOfType<SoulsHandler>();
-  if (souls) souls->AddSoulsAnimation(-price, true);
+  if (souls)
+    souls->AddSoulsAnimation(-price, true);
   else {
     profile->souls -= price;
     profile->SaveToDefaultPath();
@@ -125,8 +128,8 @@ void BuyHeroAds::BuyHero(HeroType hero) {
     engine::Log::Warning("BuyHeroAds: " + EnumName(hero) + " has no video price; nothing to watch");
     return;
   }
-  const RewardedPlacement placement =
-      hero == HeroType::Witcher ? RewardedPlacement::rv_character_monsterslayer : RewardedPlacement::rv_character_epicwoman;
+  const RewardedPlacement placement = hero == HeroType::Witcher ? RewardedPlacement::rv_character_monsterslayer
+                                                                : RewardedPlacement::rv_character_epicwoman;
   AdsModel::Instance()->ShowVideoForReward([this, hero] { SaveOneAds(hero); }, placement);
 }
 
@@ -142,8 +145,10 @@ void BuyHeroAds::SaveOneAds(HeroType hero) {
   if (card->priceAds > 0 && count == card->priceAds) {
     if (heroUnlockEventInvoker) heroUnlockEventInvoker->OnUnlockHeroInvoke(hero);
     if (Analytics* a = AnalyticsModuleManager::Analytics()) {
-      if (hero == HeroType::WonderWoman) a->Log_rv_Character_EpicWoman();
-      else if (hero == HeroType::Witcher) a->Log_rv_Character_MonsterSlayer();
+      if (hero == HeroType::WonderWoman)
+        a->Log_rv_Character_EpicWoman();
+      else if (hero == HeroType::Witcher)
+        a->Log_rv_Character_MonsterSlayer();
     }
     LogGetCharacter(Analytics::CharacterSource::AD, hero);
   }

@@ -28,12 +28,11 @@ class CurrencyCounter : public engine::Component {
   void OnDisable() override;
 
   // Saved under each counter's own names (addCoinsTime, coinsText, plateAddCoinsEffect...).
-  float animationTime = 1;  // seconds of the counting; the tuning asset's when the counter starts
+  float animationTime = 1;                // seconds of the counting; the tuning asset's when the counter starts
   engine::Ref<engine::Text> counterText;  // may be absent
   engine::Ref<engine::ParticleSystem> plateEffect;  // played on a gain; may be absent
 
  protected:
-
   /// The balance in the profile; false when there is no profile.
   virtual bool Balance(int& value) const = 0;
   virtual void StoreBalance(int value) = 0;

@@ -24,8 +24,8 @@ class IEnergyPanel;
 /// stopped below 5, or set in the future by a clock turned back, starts again at now.
 class EnergyHandler : public engine::Component {
  public:
-  static constexpr int MaxRefill = 5;   // refills stop here
-  static constexpr int MaxBought = 8;   // purchases stop here
+  static constexpr int MaxRefill = 5;  // refills stop here
+  static constexpr int MaxBought = 8;  // purchases stop here
 
   engine::Ref<engine::GameObject> noInternet;
   std::vector<engine::Ref<engine::Text>> currentEnergy;

@@ -10,7 +10,8 @@ struct Settings;
 /// Rarity questions about the roster, for the roulette.
 class HeroesAPI {
  public:
-  HeroesAPI(ISettingsInstanceInspector* inspector, const Settings* settings) : inspector(inspector), settings(settings) {}
+  HeroesAPI(ISettingsInstanceInspector* inspector, const Settings* settings)
+      : inspector(inspector), settings(settings) {}
 
   /// Whether some hero the player does not own has that rarity; false without a main save.
   bool HasClosedSkins(HeroRareType rareType);

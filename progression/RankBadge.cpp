@@ -112,8 +112,10 @@ engine::Routine RankBadge::RankChange(bool up, int rank, int stars) {
   co_await engine::Seconds(0.5f);
   const AchievementListData* data = Data();
   if (badge && data) badge->setSpritePath(data->GetRankSprite(rank));
-  if (up) DisableImages();
-  else SetStars(rank, stars);
+  if (up)
+    DisableImages();
+  else
+    SetStars(rank, stars);
 }
 
 }  // namespace Brawler

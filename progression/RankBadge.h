@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/UiImage.h"
 #include "progression/LocalStatsMenu.h"

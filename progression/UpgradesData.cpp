@@ -1,5 +1,4 @@
 #include "progression/UpgradesData.h"
-#include "platform/core/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "foundation/PathManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveManager.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Record.h"
 #include "progression/AchievementStats.h"
@@ -120,13 +120,16 @@ bool UpgradesData::Upgrade(BonusType type, int& id) {
 }
 
 bool UpgradesData::CanUpgrade(WeaponType type) {
-  return !EligibleFields<WeaponUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true)).empty();
+  return !EligibleFields<WeaponUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true))
+              .empty();
 }
 bool UpgradesData::CanUpgrade(ShieldType type) {
-  return !EligibleFields<ShieldUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true)).empty();
+  return !EligibleFields<ShieldUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true))
+              .empty();
 }
 bool UpgradesData::CanUpgrade(BonusType type) {
-  return !EligibleFields<BonusUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true)).empty();
+  return !EligibleFields<BonusUpgradeField>(Settings() ? Settings()->Find(type) : nullptr, GetUpgradeData(type, true))
+              .empty();
 }
 
 int UpgradesData::UpgradeK(WeaponType, WeaponUpgradeField field, const WeaponUpgradeTier& tierData) {
@@ -255,8 +258,9 @@ void UpgradesData::AfterLoad(const LoadResult& result) {
   if (result.status == LoadStatus::Unreadable) {
     // The damaged file was set aside by the saver; the lists start from zero in memory and nothing is
     // written until the player buys again.
-    engine::Log::Error("The upgrades could not be read (" + result.error + "); they start from zero" +
-                       (result.setAsidePath.empty() ? std::string() : ", the damaged file is kept as " + result.setAsidePath));
+    engine::Log::Error(
+        "The upgrades could not be read (" + result.error + "); they start from zero" +
+        (result.setAsidePath.empty() ? std::string() : ", the damaged file is kept as " + result.setAsidePath));
     CompleteLists(localPlayer);
     return;
   }

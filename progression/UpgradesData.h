@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/RandomSeed.h"
 #include "foundation/EncipheredRecord.h"
+#include "foundation/RandomSeed.h"
 #include "foundation/RecordLoading.h"
 #include "foundation/UpgradeSettings.h"
 #include "foundation/UpgradesList.h"
@@ -36,9 +36,8 @@ class UpgradesData : public EncipheredRecord<UpgradesData, UpgradesDataFields> {
   static constexpr const char* FileName = "UpgradesData";
   static constexpr const char* JsonFileName = "/upgradesData.json";
   static constexpr const char* BotJsonFileName = "/upgradesDataBot.json";
-  static constexpr EncipheredRecordTexts Texts{.savingJson = "Saving upgrades data to ",
-                                               .jsonLoaded = "Upgrades Data loaded",
-                                               .jsonLoadedToEngineLog = true};
+  static constexpr EncipheredRecordTexts Texts{
+      .savingJson = "Saving upgrades data to ", .jsonLoaded = "Upgrades Data loaded", .jsonLoadedToEngineLog = true};
 
   static UpgradesData* Instance() { return Find(); }
 
@@ -104,13 +103,21 @@ class UpgradesData : public EncipheredRecord<UpgradesData, UpgradesDataFields> {
 
   /// The prices and shown values of an item from the local player's progress on it.
   template <class Setting>
-  int GetCoinPrice(const Setting& item) { return item.GetCoinPrice(LocalRecordOf(item)); }
+  int GetCoinPrice(const Setting& item) {
+    return item.GetCoinPrice(LocalRecordOf(item));
+  }
   template <class Setting>
-  int GetSoulsPrice(const Setting& item) { return item.GetSoulsPrice(LocalRecordOf(item)); }
+  int GetSoulsPrice(const Setting& item) {
+    return item.GetSoulsPrice(LocalRecordOf(item));
+  }
   template <class Setting>
-  int ExtraPrice(const Setting& item, int i) { return item.ExtraPrice(i, LocalRecordOf(item)); }
+  int ExtraPrice(const Setting& item, int i) {
+    return item.ExtraPrice(i, LocalRecordOf(item));
+  }
   template <class Setting>
-  int ExtraSouls(const Setting& item, int i) { return item.ExtraSouls(i, LocalRecordOf(item)); }
+  int ExtraSouls(const Setting& item, int i) {
+    return item.ExtraSouls(i, LocalRecordOf(item));
+  }
   template <class Setting, class Field>
   ShopUpgradeValue GetShopUpgradeValue(const Setting& item, Field field, int tier) {
     return item.GetShopUpgradeValue(field, tier, LocalRecordOf(item));

@@ -148,7 +148,8 @@ void UpgradesMenu::Awake() {
   if (closeButton) closeButton->onClick.SetListener([this] { CloseUpgrades(); });
   if (getNewTrigger) {
     getNewTrigger->Get(engine::EventTrigger::EventType::PointerDown).RemoveAllListeners();
-    getNewTrigger->AddListener(engine::EventTrigger::EventType::PointerDown, [this](engine::PointerEventData&) { SkipNewUpgrade(); });
+    getNewTrigger->AddListener(engine::EventTrigger::EventType::PointerDown,
+                               [this](engine::PointerEventData&) { SkipNewUpgrade(); });
   }
 }
 
@@ -157,9 +158,13 @@ float UpgradesMenu::PanelWidth() const {
   return rt ? rt->rect().width : 0.0f;
 }
 
-float UpgradesMenu::GroupWidth(const UpgradeMenuItem& item) const { return item.groupRect ? item.groupRect->rect().width : 0.0f; }
+float UpgradesMenu::GroupWidth(const UpgradeMenuItem& item) const {
+  return item.groupRect ? item.groupRect->rect().width : 0.0f;
+}
 
-float UpgradesMenu::GroupX(const UpgradeMenuItem& item) const { return item.groupRect ? item.groupRect->offsetMin().x : 0.0f; }
+float UpgradesMenu::GroupX(const UpgradeMenuItem& item) const {
+  return item.groupRect ? item.groupRect->offsetMin().x : 0.0f;
+}
 
 void UpgradesMenu::Start() {
   coins = engine::FindObjectOfType<CoinsHandler>();
@@ -190,14 +195,17 @@ void UpgradesMenu::Start() {
   }
   if (close) {
     close->Get(engine::EventTrigger::EventType::PointerDown).RemoveAllListeners();
-    close->AddListener(engine::EventTrigger::EventType::PointerDown, [this](engine::PointerEventData&) { ClosePanel(); });
+    close->AddListener(engine::EventTrigger::EventType::PointerDown,
+                       [this](engine::PointerEventData&) { ClosePanel(); });
   }
 
   // The settings' entries learn their places on the strip: weapons, then shields, then bonuses.
   const UpgradesData* data = UpgradesData::Instance();
   UpgradeSettings* settings = nullptr;
-  if (data && data->settings) settings = data->settings.get();
-  else if (const LevelSettings* tuning = LevelSettings::Active()) settings = tuning->upgradeSettings.get();
+  if (data && data->settings)
+    settings = data->settings.get();
+  else if (const LevelSettings* tuning = LevelSettings::Active())
+    settings = tuning->upgradeSettings.get();
   if (!settings) {
     GameLog::LogError("UpgradesMenu: no upgrade settings; the screen shows no items");
     return;
@@ -257,7 +265,8 @@ void UpgradesMenu::OpenUpgrades() {
   rpOpened = false;
   const engine::Scene* scene = engine::SceneManager::GetActiveScene();
   if (Analytics* a = AnalyticsModuleManager::Analytics()) {
-    if (scene && scene->name() == TutorialScene) a->LogTutorialSteps(Analytics::TutorialSteps::Open_UpgradeScreen);
+    if (scene && scene->name() == TutorialScene)
+      a->LogTutorialSteps(Analytics::TutorialSteps::Open_UpgradeScreen);
     else if (scene && scene->name() == "Menu")
       a->LogLobbyPress(Analytics::Lobby_Button::Upgrade, false, Analytics::SurpriseType::None);
   }
@@ -276,7 +285,8 @@ void UpgradesMenu::CloseUpgrades() {
     if (tutorialClosed) tutorialClosed();
     if (arrow) arrow->SetActive(false);
     if (upgradesButton) upgradesButton->setInteractable(false);
-    if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialSteps(Analytics::TutorialSteps::Close_UpgradeScreen);
+    if (Analytics* a = AnalyticsModuleManager::Analytics())
+      a->LogTutorialSteps(Analytics::TutorialSteps::Close_UpgradeScreen);
   }
 }
 
@@ -307,14 +317,17 @@ void UpgradesMenu::Update() {
     }
   }
   if (InputFilter::IsEscPressed() && IsOpen() && !ShopPanelOpen()) {
-    if (rpOpened) ClosePanel();
-    else if (!InTutorial()) CloseUpgrades();
+    if (rpOpened)
+      ClosePanel();
+    else if (!InTutorial())
+      CloseUpgrades();
   }
 }
 
 void UpgradesMenu::JumpToTab(int tab) {
   if (scrollRoutine_) StopCoroutine(scrollRoutine_);
-  if (engine::ScrollRect* strip = viewPort ? viewPort->GetComponent<engine::ScrollRect>() : nullptr) strip->StopMovement();
+  if (engine::ScrollRect* strip = viewPort ? viewPort->GetComponent<engine::ScrollRect>() : nullptr)
+    strip->StopMovement();
   scrollRoutine_ = StartCoroutine(ScrollStrip(TabTarget(tab)));
 }
 
@@ -443,7 +456,8 @@ void UpgradesMenu::ShowItem(const Setting& item) {
   const auto* tier = item.Tier(record.currentTier);
   const int levels = tier ? tier->levelsToEndTier : 0;
   if (levelText) levelText->setText(std::to_string(record.level) + "/" + std::to_string(levels));
-  if (fillMeter) fillMeter->setFillAmount(levels > 0 ? static_cast<float>(record.level) / static_cast<float>(levels) : 0.0f);
+  if (fillMeter)
+    fillMeter->setFillAmount(levels > 0 ? static_cast<float>(record.level) / static_cast<float>(levels) : 0.0f);
   SetTierMarks(record.currentTier);
 
   if (tier) {
@@ -474,7 +488,8 @@ void UpgradesMenu::ShowItem(const Setting& item) {
         buySoulsButton->setInteractable(false);
         if (!OpenPistolSend) {
           OpenPistolSend = true;
-          if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialSteps(Analytics::TutorialSteps::Open_Pistol_Upgrade);
+          if (Analytics* a = AnalyticsModuleManager::Analytics())
+            a->LogTutorialSteps(Analytics::TutorialSteps::Open_Pistol_Upgrade);
         }
         return;
       }
@@ -537,8 +552,10 @@ void UpgradesMenu::Buy(const Setting& item, bool withSouls) {
   if (balance < price) {
     if (ProgressionLinks::miniBank) ProgressionLinks::miniBank->OpenBanner();
     if (audio) {
-      if (!withSouls && isWeapon) audio->NoCoins();
-      else if (audio->audioFiles) audio->PlayOneShotUiMixer(withSouls ? audio->audioFiles->notEnoughSouls : audio->audioFiles->notEnoughtCoins);
+      if (!withSouls && isWeapon)
+        audio->NoCoins();
+      else if (audio->audioFiles)
+        audio->PlayOneShotUiMixer(withSouls ? audio->audioFiles->notEnoughSouls : audio->audioFiles->notEnoughtCoins);
     }
     return;
   }
@@ -550,13 +567,15 @@ void UpgradesMenu::Buy(const Setting& item, bool withSouls) {
   }
   Click();
   if (withSouls) {
-    if (souls) souls->AddSoulsAnimation(-price, true);
+    if (souls)
+      souls->AddSoulsAnimation(-price, true);
     else {
       profile->souls -= price;
       profile->SaveToDefaultPath();
     }
   } else {
-    if (coins) coins->AddCoinsAnimation(-price, true, true);
+    if (coins)
+      coins->AddCoinsAnimation(-price, true, true);
     else {
       profile->points -= price;
       profile->SaveToDefaultPath();
@@ -569,7 +588,8 @@ void UpgradesMenu::Buy(const Setting& item, bool withSouls) {
   ShowNewUpgrade(static_cast<Field>(id));
   if constexpr (isWeapon) {
     if (!withSouls && InTutorial()) {
-      if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialSteps(Analytics::TutorialSteps::Upgrade_Pistol);
+      if (Analytics* a = AnalyticsModuleManager::Analytics())
+        a->LogTutorialSteps(Analytics::TutorialSteps::Upgrade_Pistol);
       if (tutorialUpgraded) tutorialUpgraded();
       if (buyButton) buyButton->setInteractable(false);
       if (close)

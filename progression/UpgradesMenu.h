@@ -6,6 +6,7 @@
 // the price only when the step can raise a stat, runs the step, refreshes the panel and shows the
 // raised stat in a short popup.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,6 @@
 #include "foundation/ShieldType.h"
 #include "foundation/UpgradeSettings.h"
 #include "foundation/WeaponType.h"
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"

@@ -39,7 +39,8 @@ LoadResult DailyQuestData::Load() {
 LoadResult DailyQuestData::LoadFromJSON(const std::string& path) {
   loadedThisLoadTime.reset();
   LoadResult result = SaveManager::ForFile(path, std::make_shared<PlainText>()).Load(*this);
-  if (result.HasData()) GameLog::Log("Daily Quest data loaded");
+  if (result.HasData())
+    GameLog::Log("Daily Quest data loaded");
   else if (result.status == LoadStatus::Unreadable)
     engine::Log::Error("The daily quests could not be read (" + result.error + "); they start afresh");
   // "ThisLoadTime" comes last in the file: it is applied after both stored times.
@@ -62,8 +63,10 @@ bool DailyQuestData::PopulateFromSaveJson(const nlohmann::ordered_json& json, st
     const auto it = json.find("ThisLoadTime");
     if (it != json.end() && it->is_string()) {
       engine::DateTime value;
-      if (engine::DateTime::TryParse(it->get_ref<const std::string&>(), value)) stamp = value;
-      else engine::Log::Warning("The daily quests' ThisLoadTime does not read; it is left out");
+      if (engine::DateTime::TryParse(it->get_ref<const std::string&>(), value))
+        stamp = value;
+      else
+        engine::Log::Warning("The daily quests' ThisLoadTime does not read; it is left out");
     }
   }
   if (!SavedFields<DailyQuestFields>::PopulateFromSaveJson(json, error)) return false;
@@ -128,7 +131,8 @@ void DailyQuestData::AddStatistic(DailyStatName stat, const std::string& value) 
     return;
   }
   for (auto& field : statisticList)
-    if (field.statName == stat && std::find(field.listValue.begin(), field.listValue.end(), value) == field.listValue.end())
+    if (field.statName == stat &&
+        std::find(field.listValue.begin(), field.listValue.end(), value) == field.listValue.end())
       field.listValue.push_back(value);
   SaveToDefaultPath();
 }

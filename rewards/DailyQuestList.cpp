@@ -94,7 +94,8 @@ void DailyQuestList::Awake() {
   std::string error;
   DailyQuestImages read;
   if (!text || json.is_discarded() || !engine::TryPopulateFromJson(read, json, &error))
-    engine::Log::Error("The quest pictures " + imagesAsset + " could not be read" + (error.empty() ? "" : ": " + error));
+    engine::Log::Error("The quest pictures " + imagesAsset + " could not be read" +
+                       (error.empty() ? "" : ": " + error));
   else
     images = std::move(read);
   SetImagesToQuests();
@@ -112,10 +113,14 @@ std::vector<DailyQuestInfo> DailyQuestList::Playable(std::vector<DailyQuestInfo>
   for (DailyQuestInfo& q : list) {
     const int type = static_cast<int>(q.type), stat = static_cast<int>(q.statName);
     std::string why;
-    if (type < 0 || type > static_cast<int>(DailyQuestType::viral)) why = "of an unknown kind";
-    else if (stat < 0 || static_cast<size_t>(stat) >= EnumCount<DailyStatName>()) why = "of an unknown statistic";
-    else if (q.points < 1) why = "with a target below 1";
-    else if (!indexes.insert(q.index).second) why = "with an index given before";
+    if (type < 0 || type > static_cast<int>(DailyQuestType::viral))
+      why = "of an unknown kind";
+    else if (stat < 0 || static_cast<size_t>(stat) >= EnumCount<DailyStatName>())
+      why = "of an unknown statistic";
+    else if (q.points < 1)
+      why = "with a target below 1";
+    else if (!indexes.insert(q.index).second)
+      why = "with an index given before";
     if (!why.empty()) {
       engine::Log::Warning("Quest " + std::to_string(q.index) + " " + why + " is left out");
       continue;
@@ -159,15 +164,18 @@ LoadResult DailyQuestList::LoadFromDefaultPath() {
   std::string error;
   std::optional<std::vector<DailyQuestInfo>> list;
   if (const auto text = engine::ReadWholeFile(path)) {
-    if (text->size() > SaveManager::MaxFileSize) error = "the file is too large";
-    else list = ParseList(*text, &error);
+    if (text->size() > SaveManager::MaxFileSize)
+      error = "the file is too large";
+    else
+      list = ParseList(*text, &error);
   } else {
     error = "the file cannot be read";
   }
   if (!list) {
     // The damaged file is kept beside under a name of its own; the next save writes a new one.
     std::string aside = path + SaveManager::SetAsideSuffix;
-    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = path + SaveManager::SetAsideSuffix + "." + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n)
+      aside = path + SaveManager::SetAsideSuffix + "." + std::to_string(n);
     fs::rename(path, aside, ec);
     engine::Log::Error("The quest list " + path + " is damaged (" + error + "); it was set aside as " + aside +
                        " and the quests stay as they were");

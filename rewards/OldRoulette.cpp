@@ -134,7 +134,9 @@ const RouletteModificationsAsset* RouletteModificationManager::Section() {
 }
 
 namespace {
-int Days(engine::DateTime stamp, engine::DateTime now) { return ::Brawler::Roulette::DateAndTimeExtensions::WholeDaysBetween(stamp, now); }
+int Days(engine::DateTime stamp, engine::DateTime now) {
+  return ::Brawler::Roulette::DateAndTimeExtensions::WholeDaysBetween(stamp, now);
+}
 }  // namespace
 
 bool RouletteModificationManager::IsDonateActual() {
@@ -185,12 +187,18 @@ float RouletteModificationManager::AddShowedAdsChanceToRare(GroupType type) {
   const RouletteModificationsAsset* s = Section();
   if (!s) return 0;
   switch (type) {
-    case GroupType::coins: return static_cast<float>(s->showedAds_CoinsMod);
-    case GroupType::skins: return static_cast<float>(s->showedAds_SkinsMod);
-    case GroupType::epickSkinsAndLevelPacks: return static_cast<float>(s->showedAds_EpicMod);
-    case GroupType::energy: return static_cast<float>(s->showedAds_EnergyMod);
-    case GroupType::premium: return static_cast<float>(s->showedAds_PremiumAccMod);
-    case GroupType::souls: return static_cast<float>(s->showedAds_SoulsMod);
+    case GroupType::coins:
+      return static_cast<float>(s->showedAds_CoinsMod);
+    case GroupType::skins:
+      return static_cast<float>(s->showedAds_SkinsMod);
+    case GroupType::epickSkinsAndLevelPacks:
+      return static_cast<float>(s->showedAds_EpicMod);
+    case GroupType::energy:
+      return static_cast<float>(s->showedAds_EnergyMod);
+    case GroupType::premium:
+      return static_cast<float>(s->showedAds_PremiumAccMod);
+    case GroupType::souls:
+      return static_cast<float>(s->showedAds_SoulsMod);
   }
   return 0;
 }
@@ -206,8 +214,10 @@ bool RewardExchanger::IsExchangeEnergy(int currentEnergy) { return currentEnergy
 
 int RewardExchanger::ExchangeEnergyTo(int amount) const {
   const ExchangePricing& p = exchangePricingEnergy;
-  return amount == 1 ? p.priceForOneUnit : amount == 2 ? p.priceForTwoUnits : amount == 3 ? p.priceForThreeUnits
-                                                                                          : p.priceForFourUnits;
+  return amount == 1   ? p.priceForOneUnit
+         : amount == 2 ? p.priceForTwoUnits
+         : amount == 3 ? p.priceForThreeUnits
+                       : p.priceForFourUnits;
 }
 
 Item RewardExchanger::Into(const Group& group, RewardType reward, int amount, Item item) {
@@ -275,14 +285,23 @@ float Table::Bonus(const Item& item) {
   float bonus = 0;
   switch (item.groupType) {
     case GroupType::premium:
-      if (item.count == 1 && modifiable->GetOnePAWonTime()) bonus = modifiable->PremiumChance(true);
-      else if (item.count == 3 && modifiable->GetThreePAWonTime()) bonus = modifiable->PremiumChance(false);
+      if (item.count == 1 && modifiable->GetOnePAWonTime())
+        bonus = modifiable->PremiumChance(true);
+      else if (item.count == 3 && modifiable->GetThreePAWonTime())
+        bonus = modifiable->PremiumChance(false);
       break;
-    case GroupType::skins: bonus = modifiable->SkinChance(); break;
-    case GroupType::epickSkinsAndLevelPacks: bonus = modifiable->EpicChance(); break;
-    case GroupType::energy: bonus = modifiable->EnergyChance(); break;
+    case GroupType::skins:
+      bonus = modifiable->SkinChance();
+      break;
+    case GroupType::epickSkinsAndLevelPacks:
+      bonus = modifiable->EpicChance();
+      break;
+    case GroupType::energy:
+      bonus = modifiable->EnergyChance();
+      break;
     case GroupType::coins:
-    case GroupType::souls: break;
+    case GroupType::souls:
+      break;
   }
   if (item.rareType == RareType::rare) bonus += modifiable->AddShowedAdsChanceToRare(item.groupType);
   return bonus;
@@ -311,7 +330,8 @@ void Table::ValidateTable() {
     group.percent = totalChanceHelperG > 0 ? group.Chance(c.goods, c.tries) / totalChanceHelperG * 100 : 0;
     for (Item& item : group.itemsInGroup) {
       const RouletteModFormulaData ci = Counters(item);
-      item.percent = group.totalChanceHelperI > 0 ? item.Chance(ci.goods, ci.tries) / group.totalChanceHelperI * 100 : 0;
+      item.percent =
+          group.totalChanceHelperI > 0 ? item.Chance(ci.goods, ci.tries) / group.totalChanceHelperI * 100 : 0;
     }
   }
 }
@@ -369,7 +389,8 @@ Item Table::PickItem() {
     }
   if (!chosen) {
     for (Group& group : groups)
-      if (!group.itemsInGroup.empty() && (!chosen || group.rangeTo - group.rangeFrom > chosen->rangeTo - chosen->rangeFrom))
+      if (!group.itemsInGroup.empty() &&
+          (!chosen || group.rangeTo - group.rangeFrom > chosen->rangeTo - chosen->rangeFrom))
         chosen = &group;
   }
   if (!chosen) return *(pickedItem = Item{});
@@ -391,7 +412,8 @@ std::optional<Item> Table::GetPickedItem(int energyCount) {
     return exchanger->ExchangeForEnergy(*coins, *item);
   if (item->groupType == GroupType::skins && pickedHero != HeroType::None && coins && souls) {
     HeroesAPI api(inspector, settings);
-    if (exchanger->IsExchangeHero(pickedHero, api)) return exchanger->ExchangeHero(pickedHero, api, *coins, *souls, *item);
+    if (exchanger->IsExchangeHero(pickedHero, api))
+      return exchanger->ExchangeHero(pickedHero, api, *coins, *souls, *item);
   }
   return item;
 }

@@ -160,10 +160,16 @@ class Group : public ChanceBase {
 };
 
 /// Reads the main save's roulette section for the bonuses (the local time of each call is the present).
-class RouletteModificationManager : public IDonateInspector, public IRoulleteRewardChanceModifiable,
-                                    public IDonateActualInspector, public IPremiumInspector, public IOnePAWonTime,
-                                    public IThreePAWonTime, public IEnergyInspector, public IEpicInspector,
-                                    public ISkinsInspector, public IRareChanceInspector {
+class RouletteModificationManager : public IDonateInspector,
+                                    public IRoulleteRewardChanceModifiable,
+                                    public IDonateActualInspector,
+                                    public IPremiumInspector,
+                                    public IOnePAWonTime,
+                                    public IThreePAWonTime,
+                                    public IEnergyInspector,
+                                    public IEpicInspector,
+                                    public ISkinsInspector,
+                                    public IRareChanceInspector {
  public:
   RouletteModificationManager();
   ~RouletteModificationManager() override;

@@ -36,8 +36,13 @@ void Arm(engine::Button* button, RewardedPlacement placement, std::function<void
   engine::Ref<engine::Button> target(button);
   ads->adsService->SetupButton(
       button, RewardedPlacementNames[static_cast<size_t>(placement)], std::move(onClick),
-      [self, target] { if (self) self->OnFailAds(target.get()); },
-      [self, target] { if (self) self->OnNoInet(target.get()); }, panel);
+      [self, target] {
+        if (self) self->OnFailAds(target.get());
+      },
+      [self, target] {
+        if (self) self->OnNoInet(target.get());
+      },
+      panel);
 }
 }  // namespace
 
@@ -53,8 +58,10 @@ void QuestConstruct::UpdateIndex() {
 }
 
 void QuestConstruct::UpdatePanel() {
-  if (currentInfo.Achieved()) ConstructAchieved();
-  else ConstructNotAchieved();
+  if (currentInfo.Achieved())
+    ConstructAchieved();
+  else
+    ConstructNotAchieved();
 }
 
 void QuestConstruct::SetData() {
@@ -63,7 +70,8 @@ void QuestConstruct::SetData() {
   const int current = std::max(0, currentInfo.GetCurrentPoints());
   // A target of 0 (refused data) draws an empty bar rather than dividing by it.
   if (progress)
-    progress->setFillAmount(currentInfo.points > 0 ? static_cast<float>(current) / static_cast<float>(currentInfo.points) : 0.0f);
+    progress->setFillAmount(
+        currentInfo.points > 0 ? static_cast<float>(current) / static_cast<float>(currentInfo.points) : 0.0f);
   if (totalPts) totalPts->setText("/" + std::to_string(currentInfo.points));
   if (pts) pts->setText(std::to_string(current >= currentInfo.points ? currentInfo.points : current));
   ShowObject(coinsIcon, currentInfo.cPrize != 0);
@@ -84,8 +92,12 @@ void QuestConstruct::ConstructAchieved() {
   if (claimed && !more && claimMoreBut) {
     ShowButton(claimMoreBut, true);
     engine::Ref<QuestConstruct> self(this);
-    Arm(claimMoreBut.get(), RewardedPlacement::rv_quest_more_reward,
-        [self, coins, souls] { if (self) self->ClaimMoreButton(coins, souls); }, this);
+    Arm(
+        claimMoreBut.get(), RewardedPlacement::rv_quest_more_reward,
+        [self, coins, souls] {
+          if (self) self->ClaimMoreButton(coins, souls);
+        },
+        this);
     if (AnalyticsController* a = Analytics()) a->Log_ShowButton_rv_Quest_More_reward();
   } else {
     ShowButton(claimMoreBut, false);
@@ -99,7 +111,8 @@ void QuestConstruct::ConstructNotAchieved() {
   if (!nextQuestBut) return;
   DailyQuestData* data = DailyQuestData::Find();
   // A slot swapped today, or a quest with nothing of its kind to be swapped for, shows the button inert.
-  const bool swapped = data && ((index >= 0 && index <= 2 && data->Changed(index)) || !data->CanCycle(currentInfo.index));
+  const bool swapped =
+      data && ((index >= 0 && index <= 2 && data->Changed(index)) || !data->CanCycle(currentInfo.index));
   ShowButton(nextQuestBut, true);
   if (swapped) {
     nextQuestBut->setInteractable(false);
@@ -110,7 +123,12 @@ void QuestConstruct::ConstructNotAchieved() {
   nextQuestBut->setInteractable(true);
   nextQuestBut->onClick.RemoveAllListeners();
   engine::Ref<QuestConstruct> self(this);
-  Arm(nextQuestBut.get(), RewardedPlacement::rv_quest_next, [self] { if (self) self->NextQuest(); }, this);
+  Arm(
+      nextQuestBut.get(), RewardedPlacement::rv_quest_next,
+      [self] {
+        if (self) self->NextQuest();
+      },
+      this);
   if (AnalyticsController* a = Analytics()) a->Log_ShowButton_rv_Quest_Next();
 }
 
@@ -146,8 +164,11 @@ void QuestConstruct::ClaimMoreButton(int coins, int souls) {
   AdsModel* ads = AdsModel::Instance();
   if (!ads) return;
   engine::Ref<QuestConstruct> self(this);
-  ads->ShowVideoForReward([self, coins, souls] { if (self) self->AddPrize(coins, souls, true); },
-                          RewardedPlacement::rv_quest_more_reward);
+  ads->ShowVideoForReward(
+      [self, coins, souls] {
+        if (self) self->AddPrize(coins, souls, true);
+      },
+      RewardedPlacement::rv_quest_more_reward);
 }
 
 void QuestConstruct::AddPrize(int coins, int souls, bool fromClaimMore) {
@@ -171,7 +192,11 @@ void QuestConstruct::NextQuest() {
   AdsModel* ads = AdsModel::Instance();
   if (!ads) return;
   engine::Ref<QuestConstruct> self(this);
-  ads->ShowVideoForReward([self] { if (self) self->SwapQuest(); }, RewardedPlacement::rv_quest_next);
+  ads->ShowVideoForReward(
+      [self] {
+        if (self) self->SwapQuest();
+      },
+      RewardedPlacement::rv_quest_next);
 }
 
 void QuestConstruct::SwapQuest() {

@@ -1,12 +1,12 @@
 #include "rewards/RewardsComponents.h"
 
-#include "platform/di/ComponentTypes.h"
 #include "foundation/Settings.h"
+#include "platform/di/ComponentTypes.h"
 #include "rewards/DailyQuestList.h"
+#include "rewards/OldRoulette.h"
 #include "rewards/QuestConstruct.h"
 #include "rewards/Roulette.h"
 #include "rewards/RouletteModManager.h"
-#include "rewards/OldRoulette.h"
 #include "rewards/RouletteTestCorner.h"
 #include "rewards/WinCharacter.h"
 

@@ -128,14 +128,10 @@ void Roulette::Awake() {
     }
     nlohmann::ordered_json cardSprites = nlohmann::ordered_json::array();
     for (const auto& card : r.cards) cardSprites.push_back(card ? card->spritePath() : "");
-    return {{"open", r.isBannerActive},
-            {"tableRefused", r.tableRefused_},
-            {"prize", PrizeJson(r.prize_)},
-            {"contentX", r.content ? r.content->transform()->localPosition().x : 0.0f},
-            {"ticks", r.cellTicks_},
-            {"banner", banner},
-            {"grants", r.grants_},
-            {"cards", cardSprites}};
+    return {{"open", r.isBannerActive},     {"tableRefused", r.tableRefused_},
+            {"prize", PrizeJson(r.prize_)}, {"contentX", r.content ? r.content->transform()->localPosition().x : 0.0f},
+            {"ticks", r.cellTicks_},        {"banner", banner},
+            {"grants", r.grants_},          {"cards", cardSprites}};
   });
 }
 
@@ -173,12 +169,18 @@ void Roulette::PlaySound(const char* which) {
   if (!audio || !audio->audioFiles) return;
   const AudioFiles& files = *audio->audioFiles;
   const std::string name = which;
-  if (name == "click") audio->Click();
-  else if (name == "rouletteCellAudio") audio->PlayOneShotUiMixer(files.rouletteCellAudio);
-  else if (name == "roulettePrizeAudio") audio->PlayOneShotUiMixer(files.roulettePrizeAudio);
-  else if (name == "addCoins") audio->PlayOneShotUiMixer(files.addCoins);
-  else if (name == "addSouls") audio->PlayOneShotUiMixer(files.addSouls);
-  else if (name == "addEnergy") audio->PlayOneShotUiMixer(files.addEnergy);
+  if (name == "click")
+    audio->Click();
+  else if (name == "rouletteCellAudio")
+    audio->PlayOneShotUiMixer(files.rouletteCellAudio);
+  else if (name == "roulettePrizeAudio")
+    audio->PlayOneShotUiMixer(files.roulettePrizeAudio);
+  else if (name == "addCoins")
+    audio->PlayOneShotUiMixer(files.addCoins);
+  else if (name == "addSouls")
+    audio->PlayOneShotUiMixer(files.addSouls);
+  else if (name == "addEnergy")
+    audio->PlayOneShotUiMixer(files.addEnergy);
 }
 
 // --- the spin ---
@@ -225,8 +227,10 @@ engine::Routine Roulette::SpineWaiter() {
 }
 
 engine::Routine Roulette::TurnClaim() {
-  if (GuideStep() > 4) co_await engine::Seconds(2);
-  else co_await engine::NextFrame();
+  if (GuideStep() > 4)
+    co_await engine::Seconds(2);
+  else
+    co_await engine::NextFrame();
   SetActive(claimButton, true);
 }
 
@@ -260,8 +264,7 @@ void Roulette::SetupPrizeBunnerReward(const Item& item) {
 
 bool Roulette::OffersDoubleClaim(const Item& item) {
   // A hero or a level pack is one thing: there is nothing to double.
-  return item.groupType != GroupType::skins && item.groupType != GroupType::epickSkinsAndLevelPacks &&
-         GuideStep() > 4;
+  return item.groupType != GroupType::skins && item.groupType != GroupType::epickSkinsAndLevelPacks && GuideStep() > 4;
 }
 
 void Roulette::OpenBanner(engine::AnimatedLayout* banner, Item& item) {
@@ -272,8 +275,8 @@ void Roulette::OpenBanner(engine::AnimatedLayout* banner, Item& item) {
   if (prizeAmountText) prizeAmountText->setText(MainLine(item.count, item.groupType));
   const int step = GuideStep();
   if (step > 4) {
-    const bool amount = item.groupType == GroupType::coins || item.groupType == GroupType::energy ||
-                        item.groupType == GroupType::souls;
+    const bool amount =
+        item.groupType == GroupType::coins || item.groupType == GroupType::energy || item.groupType == GroupType::souls;
     if (prizeAmountTextSecond) prizeAmountTextSecond->setText(amount ? "+" + std::to_string(item.count) : "");
   } else if (step == 1) {
     if (AnalyticsController* analytics = Analytics())
@@ -296,9 +299,10 @@ void Roulette::OpenBanner(engine::AnimatedLayout* banner, Item& item) {
   banner->ScaleTo(1, scaleAnimTime).OnComplete([self, shown] {
     if (!self) return;
     Roulette& r = *self;
-    if (r.claimButton) r.claimButton->onClick.SetListener([self, shown] {
-      if (self) self->Claim(shown, false);
-    });
+    if (r.claimButton)
+      r.claimButton->onClick.SetListener([self, shown] {
+        if (self) self->Claim(shown, false);
+      });
     if (r.claimXTwoButton) {
       r.claimXTwoButton->onClick.RemoveAllListeners();
       const bool offered = ServiceContext::HasInet() && OffersDoubleClaim(shown);
@@ -308,8 +312,17 @@ void Roulette::OpenBanner(engine::AnimatedLayout* banner, Item& item) {
         AdsModel* ads = AdsModel::Instance();
         if (ads && ads->adsService)
           ads->adsService->SetupButton(
-              r.claimXTwoButton.get(), DoubleClaimPlacement, [self, shown] { if (self) self->Claim(shown, true); },
-              [self] { if (self) self->OffClaimX2(); }, [self] { if (self) self->SwitchClaimX2(); }, nullptr);
+              r.claimXTwoButton.get(), DoubleClaimPlacement,
+              [self, shown] {
+                if (self) self->Claim(shown, true);
+              },
+              [self] {
+                if (self) self->OffClaimX2();
+              },
+              [self] {
+                if (self) self->SwitchClaimX2();
+              },
+              nullptr);
         if (AnalyticsController* analytics = Analytics()) analytics->Log_ShowButton_rv_Roulette_2x_reward();
       }
     }
@@ -353,8 +366,10 @@ void Roulette::CloseBanner(engine::AnimatedLayout* banner) {
   const int step = GuideStep();
   if (step == 1 || step == 3) {
     if (AnalyticsController* analytics = Analytics()) {
-      if (step == 1) analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Claim_Roulette);
-      else analytics->LogTutorialStep(AnalyticsController::TutorialStatus::Undefined, 26);
+      if (step == 1)
+        analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Claim_Roulette);
+      else
+        analytics->LogTutorialStep(AnalyticsController::TutorialStatus::Undefined, 26);
     }
     if (auto* guide = Guide()) {
       guide->Claim();
@@ -378,8 +393,10 @@ void Roulette::Claim(Item item, bool isDouble) {
     table.CountClaim(item);
     GetPrize(item, false);
     CloseRoulette();
-    if (!isDouble) CloseBanner(prizeBanner.get());
-    else AdHooks::OpenNoInternet();
+    if (!isDouble)
+      CloseBanner(prizeBanner.get());
+    else
+      AdHooks::OpenNoInternet();
     if (claimButton) claimButton->setInteractable(true);
     return;
   }
@@ -403,9 +420,11 @@ void Roulette::WatchDoubleClaim(Item item) {
     self->GetPrize(item, rewarded);
   };
   engine::Ref<DoubleClaimWatch> watched = watch;
-  AdsModel::Instance()->ShowVideoForReward([watched] {
-    if (watched) watched->rewarded = true;
-  }, RewardedPlacement::rv_roulette_2x_reward);
+  AdsModel::Instance()->ShowVideoForReward(
+      [watched] {
+        if (watched) watched->rewarded = true;
+      },
+      RewardedPlacement::rv_roulette_2x_reward);
 }
 
 void Roulette::ResetModifications(const Item& item) {
@@ -417,15 +436,24 @@ void Roulette::ResetModifications(const Item& item) {
   }
   if (item.itemType != ItemType::normal) return;
   switch (item.groupType) {
-    case GroupType::skins: mods->DecreaseSkin(); break;
-    case GroupType::epickSkinsAndLevelPacks: mods->DecreaseElite(); break;
-    case GroupType::energy: mods->DecreaseEnergy(); break;
+    case GroupType::skins:
+      mods->DecreaseSkin();
+      break;
+    case GroupType::epickSkinsAndLevelPacks:
+      mods->DecreaseElite();
+      break;
+    case GroupType::energy:
+      mods->DecreaseEnergy();
+      break;
     case GroupType::premium:
-      if (item.count == 3) mods->DecreaseThreePremium();
-      else if (item.count == 1) mods->DecreaseOnePremium();
+      if (item.count == 3)
+        mods->DecreaseThreePremium();
+      else if (item.count == 1)
+        mods->DecreaseOnePremium();
       break;
     case GroupType::coins:
-    case GroupType::souls: break;
+    case GroupType::souls:
+      break;
   }
 }
 
@@ -511,7 +539,9 @@ void Roulette::GetPrize(Item item, bool isDoubleReward) {
         analytics->LogRouletteRewardCurrency(AnalyticsController::Currency::Souls, item.count, place);
       }
       break;
-    case GroupType::premium: granted = "nothing"; break;
+    case GroupType::premium:
+      granted = "nothing";
+      break;
   }
   grants_.push_back(isDoubleReward ? granted + " double" : granted);
 }

@@ -80,9 +80,7 @@ EnergyData SaveAndLoad::LoadEnergyMod() { return LoadRecord<EnergyData>(PathsAnd
 EliteGiftsData SaveAndLoad::SaveEliteGiftsMod(const EliteGiftsData& data) {
   return SaveRecord(data, PathsAndNames::EliteGiftFileName);
 }
-EliteGiftsData SaveAndLoad::LoadEliteGiftsMod() {
-  return LoadRecord<EliteGiftsData>(PathsAndNames::EliteGiftFileName);
-}
+EliteGiftsData SaveAndLoad::LoadEliteGiftsMod() { return LoadRecord<EliteGiftsData>(PathsAndNames::EliteGiftFileName); }
 PremiumAccountData SaveAndLoad::SavePremiumMod(const PremiumAccountData& data) {
   return SaveRecord(data, PathsAndNames::PremiumAccountFileName);
 }

@@ -16,7 +16,7 @@ namespace Brawler::Roulette {
 struct TickDate {
   engine::DateTime value = engine::DateTime::MinValue;
   TickDate() = default;
-  TickDate(engine::DateTime value) : value(value) {}  // NOLINT: a date is a tick date
+  TickDate(engine::DateTime value) : value(value) {}   // NOLINT: a date is a tick date
   operator engine::DateTime() const { return value; }  // NOLINT
 };
 
@@ -186,9 +186,7 @@ struct DateAndTimeExtensions {
 
 template <>
 struct engine::JsonField<Brawler::Roulette::TickDate> {
-  static void Write(nlohmann::ordered_json& j, const Brawler::Roulette::TickDate& value) {
-    j = value.value.Ticks();
-  }
+  static void Write(nlohmann::ordered_json& j, const Brawler::Roulette::TickDate& value) { j = value.value.Ticks(); }
   static void Read(const nlohmann::ordered_json& j, Brawler::Roulette::TickDate& value, const std::string& path) {
     if (!j.is_number_integer()) throw RecordError(path, "expected a tick count");
     const auto ticks = j.get<long long>();

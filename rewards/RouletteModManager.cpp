@@ -62,14 +62,15 @@ void RouletteModManager::CoinAssetInitialization() {
 }
 
 void RouletteModManager::SoulAssetInitialization() {
-  soulsData = Initialize<SoulsData>(PathsAndNames::SoulModPath(), SaveAndLoad::LoadSoulMod,
-                                    SaveAndLoad::SaveSoulMod, [] { return SoulsData{}; });
+  soulsData = Initialize<SoulsData>(PathsAndNames::SoulModPath(), SaveAndLoad::LoadSoulMod, SaveAndLoad::SaveSoulMod,
+                                    [] { return SoulsData{}; });
 }
 
 // The day bonuses of a new player count from the first start, not from the year 1.
 void RouletteModManager::SkinAssetInitialization() {
-  skinData = Initialize<SkinData>(PathsAndNames::SkinModPath(), SaveAndLoad::LoadSkinMod, SaveAndLoad::SaveSkinMod,
-                                  [] { return SkinData{currentDate(), 0}; });
+  skinData = Initialize<SkinData>(PathsAndNames::SkinModPath(), SaveAndLoad::LoadSkinMod, SaveAndLoad::SaveSkinMod, [] {
+    return SkinData{currentDate(), 0};
+  });
 }
 
 void RouletteModManager::EnergyAssetInitialization() {
@@ -79,14 +80,15 @@ void RouletteModManager::EnergyAssetInitialization() {
 
 void RouletteModManager::EliteGiftAssetInitialization() {
   eliteGiftsData = Initialize<EliteGiftsData>(PathsAndNames::EliteGiftModPath(), SaveAndLoad::LoadEliteGiftsMod,
-                                              SaveAndLoad::SaveEliteGiftsMod,
-                                              [] { return EliteGiftsData{currentDate(), 0}; });
+                                              SaveAndLoad::SaveEliteGiftsMod, [] {
+                                                return EliteGiftsData{currentDate(), 0};
+                                              });
 }
 
 void RouletteModManager::PremiumAccountAssetInitialization() {
-  premiumAccountData = Initialize<PremiumAccountData>(PathsAndNames::PremiumAccountModPath(),
-                                                      SaveAndLoad::LoadPremiumMod, SaveAndLoad::SavePremiumMod,
-                                                      [] { return PremiumAccountData{}; });
+  premiumAccountData =
+      Initialize<PremiumAccountData>(PathsAndNames::PremiumAccountModPath(), SaveAndLoad::LoadPremiumMod,
+                                     SaveAndLoad::SavePremiumMod, [] { return PremiumAccountData{}; });
 }
 
 void RouletteModManager::DonationAssetInitialization() {
@@ -150,9 +152,7 @@ void RouletteModManager::OnDonate() {
 
 // --- bonuses ---
 
-float RouletteModManager::EnergyChance() const {
-  return 10.0f * static_cast<float>(energyData.losesCount / 5);
-}
+float RouletteModManager::EnergyChance() const { return 10.0f * static_cast<float>(energyData.losesCount / 5); }
 
 float RouletteModManager::SkinChance() const {
   return 2.0f * static_cast<float>(DaysSince(skinData.DateOfTheLastCharacterPurchase) / 5);
@@ -171,12 +171,18 @@ float RouletteModManager::PremiumChance() const {
 
 float RouletteModManager::AddShowedAdsChanceToRare(GroupType type) const {
   switch (type) {
-    case GroupType::coins: return static_cast<float>(coinData.ShowedAds);
-    case GroupType::skins: return static_cast<float>(skinData.ShowedAds);
-    case GroupType::epickSkinsAndLevelPacks: return static_cast<float>(eliteGiftsData.ShowedAds);
-    case GroupType::energy: return static_cast<float>(energyData.ShowedAds);
-    case GroupType::premium: return static_cast<float>(premiumAccountData.ShowedAds);
-    case GroupType::souls: return static_cast<float>(soulsData.ShowedAds);
+    case GroupType::coins:
+      return static_cast<float>(coinData.ShowedAds);
+    case GroupType::skins:
+      return static_cast<float>(skinData.ShowedAds);
+    case GroupType::epickSkinsAndLevelPacks:
+      return static_cast<float>(eliteGiftsData.ShowedAds);
+    case GroupType::energy:
+      return static_cast<float>(energyData.ShowedAds);
+    case GroupType::premium:
+      return static_cast<float>(premiumAccountData.ShowedAds);
+    case GroupType::souls:
+      return static_cast<float>(soulsData.ShowedAds);
   }
   return 0;
 }
@@ -192,18 +198,30 @@ bool RouletteModManager::IsDonateActual() const {
 
 void RouletteModManager::DecreaseShowedAdsChance(GroupType type) {
   switch (type) {
-    case GroupType::coins: coinData.ShowedAds = 0; coinData = SaveAndLoad::SaveCoinMod(coinData); break;
-    case GroupType::skins: skinData.ShowedAds = 0; skinData = SaveAndLoad::SaveSkinMod(skinData); break;
+    case GroupType::coins:
+      coinData.ShowedAds = 0;
+      coinData = SaveAndLoad::SaveCoinMod(coinData);
+      break;
+    case GroupType::skins:
+      skinData.ShowedAds = 0;
+      skinData = SaveAndLoad::SaveSkinMod(skinData);
+      break;
     case GroupType::epickSkinsAndLevelPacks:
       eliteGiftsData.ShowedAds = 0;
       eliteGiftsData = SaveAndLoad::SaveEliteGiftsMod(eliteGiftsData);
       break;
-    case GroupType::energy: energyData.ShowedAds = 0; energyData = SaveAndLoad::SaveEnergyMod(energyData); break;
+    case GroupType::energy:
+      energyData.ShowedAds = 0;
+      energyData = SaveAndLoad::SaveEnergyMod(energyData);
+      break;
     case GroupType::premium:
       premiumAccountData.ShowedAds = 0;
       premiumAccountData = SaveAndLoad::SavePremiumMod(premiumAccountData);
       break;
-    case GroupType::souls: soulsData.ShowedAds = 0; soulsData = SaveAndLoad::SaveSoulMod(soulsData); break;
+    case GroupType::souls:
+      soulsData.ShowedAds = 0;
+      soulsData = SaveAndLoad::SaveSoulMod(soulsData);
+      break;
   }
 }
 

@@ -162,11 +162,18 @@ void RouletteTable::ValidateTable() {
             if ((item.count == 1 && mods->GetOnePAWonTime()) || (item.count == 3 && mods->GetThreePAWonTime()))
               bonus = mods->PremiumChance();
             break;
-          case GroupType::skins: bonus = mods->SkinChance(); break;
-          case GroupType::epickSkinsAndLevelPacks: bonus = mods->EliteChance(); break;
-          case GroupType::energy: bonus = mods->EnergyChance(); break;
+          case GroupType::skins:
+            bonus = mods->SkinChance();
+            break;
+          case GroupType::epickSkinsAndLevelPacks:
+            bonus = mods->EliteChance();
+            break;
+          case GroupType::energy:
+            bonus = mods->EnergyChance();
+            break;
           case GroupType::coins:
-          case GroupType::souls: break;
+          case GroupType::souls:
+            break;
         }
         if (item.itemType == ItemType::rare) bonus += mods->AddShowedAdsChanceToRare(item.groupType);
       }
@@ -270,8 +277,8 @@ Item RouletteTable::ExchangeEnergyForCoins(Item item) {
 }
 
 Item RouletteTable::ExchangeCharacter(HeroType charToExchange, Item item) {
-  const HeroCard* card = settings && charToExchange != HeroType::None ? settings->heroStoreData.Find(charToExchange)
-                                                                      : nullptr;
+  const HeroCard* card =
+      settings && charToExchange != HeroType::None ? settings->heroStoreData.Find(charToExchange) : nullptr;
   // Without a picked hero the prize's own rarity decides (a rare prize stands for an epic hero).
   const bool epic = card ? card->rareType == HeroRareType::epic : item.itemType == ItemType::rare;
   item.groupType = epic ? GroupType::souls : GroupType::coins;
@@ -393,12 +400,18 @@ namespace {
 /// The reward type a group grants, or nothing for a group whose prizes have no grant.
 std::optional<RewardType> GrantedReward(GroupType group) {
   switch (group) {
-    case GroupType::coins: return RewardType::coins;
-    case GroupType::skins: return RewardType::skins;
-    case GroupType::epickSkinsAndLevelPacks: return RewardType::levelPacks;
-    case GroupType::energy: return RewardType::energy;
-    case GroupType::souls: return RewardType::souls;
-    case GroupType::premium: return std::nullopt;
+    case GroupType::coins:
+      return RewardType::coins;
+    case GroupType::skins:
+      return RewardType::skins;
+    case GroupType::epickSkinsAndLevelPacks:
+      return RewardType::levelPacks;
+    case GroupType::energy:
+      return RewardType::energy;
+    case GroupType::souls:
+      return RewardType::souls;
+    case GroupType::premium:
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -11,8 +11,10 @@ namespace Brawler::Roulette {
 void RouletteTestCorner::Start() {
   AdsModel::Instance()->Initialize();
   if (spinButton) spinButton->onClick.SetListener([this] { Open(); });
-  if (openOnStart) Open();
-  else if (spinButton) spinButton->gameObject()->SetActive(true);
+  if (openOnStart)
+    Open();
+  else if (spinButton)
+    spinButton->gameObject()->SetActive(true);
 }
 
 void RouletteTestCorner::Open() {

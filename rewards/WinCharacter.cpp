@@ -50,8 +50,10 @@ void WinCharacter::SetCharacterGO(HeroType typeToViz, const engine::PrefabRef& a
   t->setLocalRotation(0);
   t->setLocalScale({avatarScale, avatarScale});
   holder->setLocalScale({parentScale, parentScale});
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->setAnchoredPosition(avatarPosition);
-  else t->setLocalPosition(avatarPosition);
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(t))
+    rect->setAnchoredPosition(avatarPosition);
+  else
+    t->setLocalPosition(avatarPosition);
   if (!anim) return;
   anim->SetTrigger("win");
   anim->setEnabled(true);

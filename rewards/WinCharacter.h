@@ -5,8 +5,8 @@
 
 #include "foundation/HeroType.h"
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Object.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/RectTransform.h"
 

@@ -20,7 +20,8 @@ nlohmann::ordered_json DescribeLadder() {
   const Story::StoryBannerSettings& s = installer->bannerSettings;
   nlohmann::ordered_json out;
   out["open"] = banner.IsOpen;
-  const auto* hero = s.CurrentCharacter ? dynamic_cast<const engine::RectTransform*>(s.CurrentCharacter->transform()) : nullptr;
+  const auto* hero =
+      s.CurrentCharacter ? dynamic_cast<const engine::RectTransform*>(s.CurrentCharacter->transform()) : nullptr;
   int nearest = -1;
   float best = 1e9f;
   nlohmann::ordered_json lines = nlohmann::ordered_json::array();

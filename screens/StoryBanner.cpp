@@ -121,7 +121,8 @@ void StoryBanner::Open() {
 void StoryBanner::Close() {
   if (!IsOpen || !settings_) return;
   IsOpen = false;
-  if (settings_->currentBannerAnimator) settings_->currentBannerAnimator->SetTrigger(StoryBannerSettings::hashDeactivate);
+  if (settings_->currentBannerAnimator)
+    settings_->currentBannerAnimator->SetTrigger(StoryBannerSettings::hashDeactivate);
   SetActive(settings_->panel.get(), false);
   RewardBannerSettings& r = settings_->rewardBannerSettings;
   if (isRewardBannerActive) FireBanner(false);
@@ -183,7 +184,8 @@ void StoryBanner::SetupCharacterCard(int lastIndex) {
   StorySave& save = Save();
   const SaveFile* file = SaveFile::Instance();
   for (const HeroCard& card : Matches::MatchSettings::GameSettings().heroStoreData.heroes)
-    if (file && card.hero == file->heroSaveSettings.selectedHero) SetSprite(settings_->CurrentCharacter.get(), card.storyMode1SelectedSprite);
+    if (file && card.hero == file->heroSaveSettings.selectedHero)
+      SetSprite(settings_->CurrentCharacter.get(), card.storyMode1SelectedSprite);
   const int t = TargetCard(save, lastIndex, Levels());
   checkpointLevel_ = Matches::StoryRules::CheckpointLevel(save);
   if (checkpointLevel_ >= 0) {
@@ -191,8 +193,10 @@ void StoryBanner::SetupCharacterCard(int lastIndex) {
     ShowAddBanner();
     return;
   }
-  if (save.charTransferShown || !host_) MoveCharCardNoAnim(t);
-  else host_->StartCoroutine(MoveCharCard(t));
+  if (save.charTransferShown || !host_)
+    MoveCharCardNoAnim(t);
+  else
+    host_->StartCoroutine(MoveCharCard(t));
 }
 
 void StoryBanner::SetupCards(const std::function<void()>& then) {
@@ -242,8 +246,10 @@ void StoryBanner::SetupReward(int i, int l) {
     if (final) SetSprite(card->JackReward.get(), Ladder().jackSpriteForFinalOpen);
   } else if (Won(save, i)) {
     closed();
-    if (i == Levels() - 1) GetFinalReward(i);
-    else GetReward(i);
+    if (i == Levels() - 1)
+      GetFinalReward(i);
+    else
+      GetReward(i);
   } else {
     closed();
   }
@@ -264,8 +270,10 @@ void StoryBanner::SetupWeapon(int i, int l) {
 
 void StoryBanner::FireBanner(bool activate) {
   RewardBannerSettings& r = settings_->rewardBannerSettings;
-  if (r.banner) r.banner->SetTrigger(activate ? StoryBannerSettings::hashActivate : StoryBannerSettings::hashDeactivate);
-  else if (r.state) r.state->active = activate;  // no animation: the pop-up is up at once
+  if (r.banner)
+    r.banner->SetTrigger(activate ? StoryBannerSettings::hashActivate : StoryBannerSettings::hashDeactivate);
+  else if (r.state)
+    r.state->active = activate;  // no animation: the pop-up is up at once
 }
 
 bool StoryBanner::OpenPopup(engine::GameObject* holder, bool shadow) {
@@ -274,8 +282,8 @@ bool StoryBanner::OpenPopup(engine::GameObject* holder, bool shadow) {
   RewardBannerSettings& r = settings_->rewardBannerSettings;
   if (shadow) SetActive(r.BannerShadow.get(), true);
   FireBanner(true);
-  for (engine::GameObject* go : {r.soulsReward.holder.get(), r.weaponReward.holder.get(), r.finalBossReward.holder.get(),
-                                 r.adBannerForPoint.holder.get()})
+  for (engine::GameObject* go : {r.soulsReward.holder.get(), r.weaponReward.holder.get(),
+                                 r.finalBossReward.holder.get(), r.adBannerForPoint.holder.get()})
     SetActive(go, go == holder);
   return true;
 }
@@ -310,12 +318,13 @@ void StoryBanner::GetSouls(int /*amount*/, int i, bool isFinal) {
   engine::GameObject* holder = isFinal ? r.finalBossReward.holder.get() : r.soulsReward.holder.get();
   using Kind = Matches::StoryRules::RewardKind;
   // The level's own souls, once: a second press, or a reward taken already, grants nothing.
-  const bool collected = Matches::StoryRules::CollectReward(Save(), SaveFile::Instance()->heroSaveSettings, Ladder().story, i,
-                                                            isFinal ? Kind::Final : Kind::Souls,
+  const bool collected = Matches::StoryRules::CollectReward(Save(), SaveFile::Instance()->heroSaveSettings,
+                                                            Ladder().story, i, isFinal ? Kind::Final : Kind::Souls,
                                                             engine::FindObjectOfType<SoulsHandler>(true));
   ClosePopup(holder);
   if (!collected) return;
-  if (LevelCard* card = Card(i)) SetSprite(card->rewardImage.get(), Ladder().story[static_cast<size_t>(i)].receivedReward);
+  if (LevelCard* card = Card(i))
+    SetSprite(card->rewardImage.get(), Ladder().story[static_cast<size_t>(i)].receivedReward);
   if (isFinal) {
     if (LevelCard* card = Card(i)) SetSprite(card->JackReward.get(), Ladder().jackSpriteForFinalOpen);
     if (settings_->startButton) settings_->startButton->setInteractable(false);
@@ -333,12 +342,14 @@ void StoryBanner::GetWeaponReward(int i) {
 
 void StoryBanner::GetWeaponRewardCallback(int i) {
   RewardBannerSettings::WeaponReward& pop = settings_->rewardBannerSettings.weaponReward;
-  const bool collected = Matches::StoryRules::CollectReward(Save(), SaveFile::Instance()->heroSaveSettings, Ladder().story,
-                                                            i, Matches::StoryRules::RewardKind::WeaponBadge, nullptr);
+  const bool collected =
+      Matches::StoryRules::CollectReward(Save(), SaveFile::Instance()->heroSaveSettings, Ladder().story, i,
+                                         Matches::StoryRules::RewardKind::WeaponBadge, nullptr);
   isRewardBannerActive = false;
   SetActive(settings_->rewardBannerSettings.BannerShadow.get(), false);
   if (collected)
-    if (LevelCard* card = Card(i)) SetSprite(card->openWeapon.get(), Ladder().story[static_cast<size_t>(i)].openedWeaponsSprite);
+    if (LevelCard* card = Card(i))
+      SetSprite(card->openWeapon.get(), Ladder().story[static_cast<size_t>(i)].openedWeaponsSprite);
   FireBanner(false);
   SetActive(pop.holder.get(), false);
   if (collected) SaveProgress();
@@ -402,11 +413,13 @@ engine::Vector2 StoryBanner::HeroPositionUnder(int card) const {
   if (!cardRect || !hero) return {};
   const float cardHeight = cardRect->rect().height;
   const float heroHeight = hero->rect().height;
-  return cardRect->anchoredPosition() - engine::Vector2{0, cardHeight / 2 + settings_->offsetYCharCard + heroHeight / 2};
+  return cardRect->anchoredPosition() -
+         engine::Vector2{0, cardHeight / 2 + settings_->offsetYCharCard + heroHeight / 2};
 }
 
 void StoryBanner::PutHeroUnder(int card) {
-  if (engine::RectTransform* hero = RectOf(settings_->CurrentCharacter.get())) hero->setAnchoredPosition(HeroPositionUnder(card));
+  if (engine::RectTransform* hero = RectOf(settings_->CurrentCharacter.get()))
+    hero->setAnchoredPosition(HeroPositionUnder(card));
 }
 
 void StoryBanner::SetupDefaultCharCard() {
@@ -482,7 +495,8 @@ Matches::SessionManager* StoreSessions() {
 }  // namespace
 
 void StoryInstaller::InstallBindings(engine::DiContainer& container) {
-  if (!container.HasBinding<StoryBannerSettings>()) container.Bind<StoryBannerSettings>().FromInstance(&bannerSettings).AsSingle();
+  if (!container.HasBinding<StoryBannerSettings>())
+    container.Bind<StoryBannerSettings>().FromInstance(&bannerSettings).AsSingle();
   container.Bind<IBannerHandler, Matches::IOpenBanner, StoryBanner>().FromInstance(&banner_).AsSingle();
   if (Menu* menu = engine::FindObjectOfType<Menu>(true); menu && !container.HasBinding<IBannerStorySetupButton>())
     container.Bind<IBannerStorySetupButton, Menu>().FromInstance(menu).AsSingle();
@@ -496,7 +510,8 @@ void StoryInstaller::Awake() {
     menu->Sessions().Inject(&banner_);
   }
   if (Matches::SessionManager* sessions = StoreSessions()) sessions->Inject(&banner_);
-  for (StoryLogoChanger* changer : engine::FindObjectsOfType<StoryLogoChanger>(true)) changer->Construct(&bannerSettings);
+  for (StoryLogoChanger* changer : engine::FindObjectsOfType<StoryLogoChanger>(true))
+    changer->Construct(&bannerSettings);
   if (bannerSettings.startButton) bannerSettings.startButton->onClick.SetListener([this] { StoryStartCallback(); });
   if (bannerSettings.panel) bannerSettings.panel->SetActive(false);
 }

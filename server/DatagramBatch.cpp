@@ -82,8 +82,8 @@ int DatagramBatch::Send(const ENetAddress* to, const ENetBuffer* buffers, std::s
 void DatagramBatch::Flush() {
   std::size_t start = 0;
   while (start < queued_) {
-    const int sent = calls_.sendmmsg(socket_, &sendHeaders_[start], static_cast<unsigned>(queued_ - start),
-                                     MSG_NOSIGNAL);
+    const int sent =
+        calls_.sendmmsg(socket_, &sendHeaders_[start], static_cast<unsigned>(queued_ - start), MSG_NOSIGNAL);
     if (sent > 0) {
       counts_.sent += static_cast<std::uint64_t>(sent);
       start += static_cast<std::size_t>(sent);
@@ -115,8 +115,8 @@ int DatagramBatch::Receive(ENetAddress* from, ENetBuffer* buffers, std::size_t b
         header.msg_hdr.msg_flags = 0;
         header.msg_len = 0;
       }
-      const int count = calls_.recvmmsg(socket_, receiveHeaders_.data(), static_cast<unsigned>(receiveHeaders_.size()),
-                                        MSG_DONTWAIT);
+      const int count =
+          calls_.recvmmsg(socket_, receiveHeaders_.data(), static_cast<unsigned>(receiveHeaders_.size()), MSG_DONTWAIT);
       if (count < 0) {
         if (errno == EINTR) continue;
         return WouldBlock(errno) ? 0 : -1;

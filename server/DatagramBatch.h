@@ -17,14 +17,14 @@
 // ENet's own sendmsg; reliable ones are sent again by ENet. Datagrams larger than ENet's
 // biggest are dropped on receipt and counted, not reported as a socket error.
 
+#include <enet/enet.h>
+#include <sys/socket.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <enet/enet.h>
-#include <sys/socket.h>
 
 namespace Brawler::Server {
 

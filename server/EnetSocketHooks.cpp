@@ -6,11 +6,10 @@
 // Only brawler-server links this file: the game and the tests keep ENet as it is.
 
 #include <dlfcn.h>
+#include <enet/enet.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-#include <enet/enet.h>
 
 #include "server/DatagramBatch.h"
 

@@ -17,11 +17,10 @@ SharedBytes Encode(const M& message) {
   return std::make_shared<const Bytes>(std::move(bytes));
 }
 
-
 }  // namespace
 
-Room::Room(std::uint32_t id, std::string gameVersion, const CreateRoomMsg& options, RoomOutbox& outbox,
-           ServerLog& log, RoomLimits limits, CacheBudget* budget)
+Room::Room(std::uint32_t id, std::string gameVersion, const CreateRoomMsg& options, RoomOutbox& outbox, ServerLog& log,
+           RoomLimits limits, CacheBudget* budget)
     : id_(id),
       gameVersion_(std::move(gameVersion)),
       maxPlayers_(options.maxPlayers),
@@ -100,8 +99,8 @@ void Room::Leave(ClientId client, bool told, const std::string& logKey) {
   if (master_ == actor) master_ = Empty() ? 0 : members_[0].actor;
   if (!Empty()) SendToAll(Encode(PlayerLeftMsg{actor, master_}));
 
-  std::string line = Name() + ": actor " + std::to_string(actor) + " left (" + std::to_string(memberCount_) +
-                     "/" + std::to_string(maxPlayers_) + ")";
+  std::string line = Name() + ": actor " + std::to_string(actor) + " left (" + std::to_string(memberCount_) + "/" +
+                     std::to_string(maxPlayers_) + ")";
   if (master_ != oldMaster && master_ != 0) line += ", actor " + std::to_string(master_) + " is master";
   log_.Limited(ServerLog::Level::Info, "leaves from " + (logKey.empty() ? std::to_string(client) : logKey), line);
 }
@@ -126,14 +125,22 @@ RoomVerdict Room::Handle(ClientId client, const NetMessage& message, std::span<c
   return std::visit(
       [&](const auto& m) -> RoomVerdict {
         using M = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<M, SetRoomFlagsMsg>) return OnFlags(actor, m);
-        else if constexpr (std::is_same_v<M, RpcMsg>) return OnRpc(actor, m);
-        else if constexpr (std::is_same_v<M, RaiseEventMsg>) return OnEvent(actor, m);
-        else if constexpr (std::is_same_v<M, InstantiateMsg>) return OnInstantiate(actor, m);
-        else if constexpr (std::is_same_v<M, DestroyMsg>) return OnDestroy(actor, m);
-        else if constexpr (std::is_same_v<M, LoadLevelMsg>) return OnLoadLevel(actor, m);
-        else if constexpr (std::is_same_v<M, StreamMsg>) return OnStream(actor, m);
-        else return RoomVerdict::Refuse(OperationError::Invalid, "not a room message");
+        if constexpr (std::is_same_v<M, SetRoomFlagsMsg>)
+          return OnFlags(actor, m);
+        else if constexpr (std::is_same_v<M, RpcMsg>)
+          return OnRpc(actor, m);
+        else if constexpr (std::is_same_v<M, RaiseEventMsg>)
+          return OnEvent(actor, m);
+        else if constexpr (std::is_same_v<M, InstantiateMsg>)
+          return OnInstantiate(actor, m);
+        else if constexpr (std::is_same_v<M, DestroyMsg>)
+          return OnDestroy(actor, m);
+        else if constexpr (std::is_same_v<M, LoadLevelMsg>)
+          return OnLoadLevel(actor, m);
+        else if constexpr (std::is_same_v<M, StreamMsg>)
+          return OnStream(actor, m);
+        else
+          return RoomVerdict::Refuse(OperationError::Invalid, "not a room message");
       },
       message);
 }
@@ -226,7 +233,8 @@ RoomVerdict Room::OnDestroy(std::int32_t actor, const DestroyMsg& m) {
   if (!bytes) return RoomVerdict::Refuse(OperationError::Invalid, "too large to relay", false);
   if (m.objectId < NetProtocol::ViewIdsPerActor) {
     // An object placed in the scene: the master removes it for everyone, late joiners included.
-    if (actor != master_) return RoomVerdict::Refuse(OperationError::NotAllowed, "scene object destroy from a non-master");
+    if (actor != master_)
+      return RoomVerdict::Refuse(OperationError::NotAllowed, "scene object destroy from a non-master");
     if (CacheHasRoom(bytes->size())) AddToCache(CacheKind::SceneDestroy, actor, m.objectId, bytes);
     SendToAll(bytes, actor);
     return RoomVerdict::Accept();
@@ -253,8 +261,7 @@ RoomVerdict Room::OnLoadLevel(std::int32_t actor, const LoadLevelMsg& m) {
   viewObject_.clear();
   RemoveFromCache([](const CacheEntry& e) { return e.kind != CacheKind::Event; });
   SendToAll(Relay(LoadLevelRelay{actor, m}), actor);
-  log_.Limited(ServerLog::Level::Info, logKey_ + " level loads",
-               Name() + ": master loads level \"" + level_ + "\"");
+  log_.Limited(ServerLog::Level::Info, logKey_ + " level loads", Name() + ": master loads level \"" + level_ + "\"");
   return RoomVerdict::Accept();
 }
 
@@ -319,7 +326,8 @@ std::size_t Room::EntriesOverReserve(std::size_t entries) const {
 void Room::SetCacheSize(std::size_t entries, std::size_t cacheBytes) {
   if (budget_ != nullptr) {
     budget_->used = budget_->used - OverReserve(cacheBytes_) + OverReserve(cacheBytes);
-    budget_->entriesUsed = budget_->entriesUsed - EntriesOverReserve(cacheEntriesCounted_) + EntriesOverReserve(entries);
+    budget_->entriesUsed =
+        budget_->entriesUsed - EntriesOverReserve(cacheEntriesCounted_) + EntriesOverReserve(entries);
   }
   cacheBytes_ = cacheBytes;
   cacheEntriesCounted_ = entries;

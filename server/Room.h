@@ -120,7 +120,7 @@ class Room {
   struct CacheEntry {
     CacheKind kind;
     std::int32_t sender;
-    std::int32_t id;  // object id of a creation or scene destroy, view id of a call
+    std::int32_t id;    // object id of a creation or scene destroy, view id of a call
     SharedBytes bytes;  // the relayed message as sent to the members
   };
   struct Member {
@@ -128,7 +128,7 @@ class Room {
     ClientId client;
   };
   struct NetObject {
-    std::int32_t owner;    // 0: a room object, controlled by the master
+    std::int32_t owner;  // 0: a room object, controlled by the master
     std::int32_t creator;
     std::vector<std::int32_t> viewIds;
   };
@@ -146,13 +146,15 @@ class Room {
   std::size_t EntriesOverReserve(std::size_t entries) const;
   void SetCacheSize(std::size_t entries, std::size_t cacheBytes);
   void AddToCache(CacheKind kind, std::int32_t sender, std::int32_t id, const SharedBytes& bytes);
-  template <class Pred> void RemoveFromCache(Pred pred);
+  template <class Pred>
+  void RemoveFromCache(Pred pred);
   void RemoveObject(std::int32_t objectId);
   std::int32_t ControllerOf(std::int32_t viewId) const;  // 0 when no one may stream it
   std::span<const Member> Members() const { return {members_.data(), memberCount_}; }
   const Member* MemberOf(ClientId client) const;  // null when not a member
   // The relay of the message being handled: its own bytes stamped, or encoded anew.
-  template <class R> SharedBytes Relay(const R& relay) const;
+  template <class R>
+  SharedBytes Relay(const R& relay) const;
   // The members but one, without allocating (a room holds at most MaxPlayersPerRoom).
   std::span<const ClientId> Recipients(std::int32_t except);
 
@@ -175,7 +177,7 @@ class Room {
   // path of every relayed message.
   std::array<Member, engine::NetProtocol::MaxPlayersPerRoom> members_{};
   std::size_t memberCount_ = 0;
-  std::span<const std::uint8_t> raw_;          // the bytes of the message being handled
+  std::span<const std::uint8_t> raw_;  // the bytes of the message being handled
   ClientId recipients_[engine::NetProtocol::MaxPlayersPerRoom] = {};
   std::vector<engine::StreamEntrySpan> kept_;  // scratch of HandleStream
   Bytes streamRelay_;
@@ -185,8 +187,8 @@ class Room {
 
   std::vector<CacheEntry> cache_;
   std::size_t cacheBytes_ = 0;
-  std::size_t cacheEntriesCounted_ = 0;  // the entries the budget was last told of
-  std::map<std::int32_t, NetObject> objects_;              // by object id
+  std::size_t cacheEntriesCounted_ = 0;                        // the entries the budget was last told of
+  std::map<std::int32_t, NetObject> objects_;                  // by object id
   std::unordered_map<std::int32_t, std::int32_t> viewObject_;  // view id to object id
 };
 

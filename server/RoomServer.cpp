@@ -1,14 +1,14 @@
 #include "server/RoomServer.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
+#include <enet/protocol.h>
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
-
-#include <enet/protocol.h>
-#include <malloc.h>
 
 namespace Brawler::Server {
 
@@ -170,8 +170,7 @@ void ApplyTimeout(ENetPeer* peer, std::uint32_t timeoutMs) {
 }  // namespace
 
 RoomServer::HostShare::HostShare(const ServerOptions& options)
-    : replayMessages(2 * options.replayMessageRate,
-                     2.0 * static_cast<double>(options.roomLimits.maxCacheEntries)),
+    : replayMessages(2 * options.replayMessageRate, 2.0 * static_cast<double>(options.roomLimits.maxCacheEntries)),
       replayBytes(2 * options.replayByteRate, 2.0 * static_cast<double>(options.roomLimits.maxCacheBytes)) {}
 
 RoomServer::Client::Client(RoomServer& server, ClientId id, ENetPeer* peer, std::string address, std::string host,
@@ -287,8 +286,10 @@ void RoomServer::RunOnce(int waitMs) {
   for (auto it = draining_.begin(); it != draining_.end();) {
     const auto found = clients_.find(*it);
     if (found != clients_.end()) Drain(found->second);
-    if (found == clients_.end() || found->second.waiting.empty()) it = draining_.erase(it);
-    else ++it;
+    if (found == clients_.end() || found->second.waiting.empty())
+      it = draining_.erase(it);
+    else
+      ++it;
   }
   if (result < 0 && Now() - lastServiceErrorAt_ > 1.0) {
     lastServiceErrorAt_ = Now();
@@ -342,8 +343,8 @@ void RoomServer::Shutdown() {
     }
     FlushDatagrams();
   }
-  log_.Info("stopped with " + std::to_string(clients_.size()) + " connections and " +
-            std::to_string(rooms_.size()) + " rooms");
+  log_.Info("stopped with " + std::to_string(clients_.size()) + " connections and " + std::to_string(rooms_.size()) +
+            " rooms");
 }
 
 RoomServer::Client* RoomServer::ClientOf(ENetPeer* peer) { return static_cast<Client*>(peer->data); }
@@ -353,11 +354,12 @@ int RoomServer::InterceptDatagram(ENetHost* host, ENetEvent*) {
   static thread_local std::vector<Fragment> fragments;
   const std::size_t largest = ScanFragments(host->receivedData, host->receivedDataLength, fragments);
   if (fragments.empty()) return 0;
-  const std::uint32_t peerId = ReadBig(host->receivedData, 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK |
-                                                                  ENET_PROTOCOL_HEADER_SESSION_MASK);
+  const std::uint32_t peerId =
+      ReadBig(host->receivedData, 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
   if (peerId >= host->peerCount) return 0;
   ENetPeer& peer = host->peers[peerId];
-  const bool fromPeer = peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port;
+  const bool fromPeer =
+      peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port;
   if (!fromPeer || peer.data == nullptr) return 0;
   Client& client = *static_cast<Client*>(peer.data);
   if (largest > NetProtocol::MaxMessageBytes) {
@@ -402,8 +404,10 @@ void RoomServer::SetReassembly(Client& client, std::size_t bytes) {
   if (bytes < client.reassembly) freedSinceTrim_ += client.reassembly - bytes;
   reassemblyTotal_ = reassemblyTotal_ - client.reassembly + bytes;
   client.reassembly = bytes;
-  if (bytes > 0) reassembling_.insert(client.id);
-  else reassembling_.erase(client.id);
+  if (bytes > 0)
+    reassembling_.insert(client.id);
+  else
+    reassembling_.erase(client.id);
 }
 
 bool RoomServer::CountReassembly(Client& client, double now) {
@@ -474,8 +478,8 @@ void RoomServer::OnConnect(ENetPeer* peer) {
   ++networkPeers_[NetworkOf(peer->address)];
   ++hosts_.try_emplace(peer->address.host, options_).first->second.peers;
   const ClientId id = nextClientId_++;
-  const auto [it, added] = clients_.try_emplace(id, *this, id, peer, AddressText(peer->address),
-                                                HostText(peer->address), Now(), options_);
+  const auto [it, added] =
+      clients_.try_emplace(id, *this, id, peer, AddressText(peer->address), HostText(peer->address), Now(), options_);
   peer->data = &it->second;
   ApplyTimeout(peer, HelloMsg{}.timeoutMs);
   // ENet drops a share of a peer's unreliable packets whenever a round trip comes back
@@ -535,12 +539,15 @@ void RoomServer::OnReceive(Client& client, const ENetPacket& packet, std::uint8_
   }
   const MessageKind kind = KindOf(*decoded.message);
   if ((channel == NetProtocol::StreamChannel) != IsStreamKind(kind)) {
-    Violation(client, std::string(MessageKindName(kind)) + " on the wrong channel", "channel " + std::to_string(channel));
+    Violation(client, std::string(MessageKindName(kind)) + " on the wrong channel",
+              "channel " + std::to_string(channel));
     return;
   }
   if (!client.hello) {
-    if (kind == MessageKind::Hello) OnHello(client, std::get<HelloMsg>(*decoded.message));
-    else Kick(client, DisconnectReason::HelloExpected, std::string(MessageKindName(kind)) + " before hello");
+    if (kind == MessageKind::Hello)
+      OnHello(client, std::get<HelloMsg>(*decoded.message));
+    else
+      Kick(client, DisconnectReason::HelloExpected, std::string(MessageKindName(kind)) + " before hello");
     return;
   }
   OnMessage(client, *decoded.message, std::span<const std::uint8_t>(packet.data, packet.dataLength));
@@ -593,9 +600,11 @@ void RoomServer::OnMessage(Client& client, const NetMessage& message, std::span<
   const RoomVerdict verdict = room.Handle(client.id, message, raw);
   if (kind == MessageKind::SetRoomFlags) ListRoom(room);
   if (verdict.accepted) return;
-  if (verdict.violation) Violation(client, std::string(MessageKindName(kind)) + " refused", verdict.reason);
-  else Charge(client, verdict.charged ? options_.refusalCost : 0.0, std::string(MessageKindName(kind)) + " refused",
-              verdict.reason);
+  if (verdict.violation)
+    Violation(client, std::string(MessageKindName(kind)) + " refused", verdict.reason);
+  else
+    Charge(client, verdict.charged ? options_.refusalCost : 0.0, std::string(MessageKindName(kind)) + " refused",
+           verdict.reason);
   if (!stream && !client.kicked) Refuse(client, kind, verdict.error, verdict.reason, verdict.subject);
 }
 
@@ -649,8 +658,7 @@ void RoomServer::CreateRoom(Client& client, const CreateRoomMsg& options) {
     return RefuseCharged(client, MessageKind::CreateRoom, OperationError::ServerFull, "too many rooms");
   }
   const std::uint32_t id = nextRoomId_++;
-  auto room =
-      std::make_unique<Room>(id, client.gameVersion, options, *this, log_, options_.roomLimits, &cacheBudget_);
+  auto room = std::make_unique<Room>(id, client.gameVersion, options, *this, log_, options_.roomLimits, &cacheBudget_);
   room->SetLogKey(client.host);
   log_.Limited(ServerLog::Level::Info, "rooms of " + client.host,
                "room " + std::to_string(id) + " created by " + Who(client) + ": max " +
@@ -764,8 +772,8 @@ void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::u
 void RoomServer::SendReliable(Client& client, Client::Waiting::Kind kind, const SharedBytes& message,
                               ENetPacket*& shared) {
   if (client.kicked || client.tooSlow) return;
-  const bool sliceFull = QueuedBytes(client, false) >= options_.replaySlice ||
-                         client.queuedCommands >= options_.sliceCommands;
+  const bool sliceFull =
+      QueuedBytes(client, false) >= options_.replaySlice || client.queuedCommands >= options_.sliceCommands;
   if (!client.waiting.empty() || sliceFull) {
     if (client.waiting.empty()) draining_.insert(client.id);
     client.waiting.push_back({kind, message});
@@ -914,8 +922,10 @@ void RoomServer::Periodic() {
   }
   for (ClientId id : std::vector<ClientId>(reassembling_.begin(), reassembling_.end())) {
     const auto found = clients_.find(id);
-    if (found == clients_.end()) reassembling_.erase(id);
-    else CountReassembly(found->second, now);
+    if (found == clients_.end())
+      reassembling_.erase(id);
+    else
+      CountReassembly(found->second, now);
   }
   PutOutIdle(now);
   std::erase_if(hosts_, [&](const auto& entry) {
@@ -977,8 +987,8 @@ void RoomServer::SendStatsDue(double now) {
   // next figures.
   const double spread = options_.statsInterval / 2;
   const double share = spread > 0.0 ? (now - statsCycleAt_) / spread : 1.0;
-  const std::size_t due = std::min(
-      statsQueue_.size(), 1 + static_cast<std::size_t>(share * static_cast<double>(statsQueue_.size())));
+  const std::size_t due =
+      std::min(statsQueue_.size(), 1 + static_cast<std::size_t>(share * static_cast<double>(statsQueue_.size())));
   if (due <= statsSent_) return;
   Send(std::span<const ClientId>(statsQueue_).subspan(statsSent_, due - statsSent_), statsBytes_);
   statsSent_ = due;

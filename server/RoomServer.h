@@ -3,6 +3,8 @@
 // sender), keeps the lobby and the rooms, and relays members' messages stamped with
 // their actor numbers.
 
+#include <enet/enet.h>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -12,8 +14,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <enet/enet.h>
 
 #include "server/DatagramBatch.h"
 #include "server/Room.h"
@@ -36,9 +36,9 @@ struct ServerOptions {
   std::size_t reservedPeers = 200;
   std::size_t reserveBelow = 4;
   double idleTimeout = 10.0;
-  double statsInterval = 2.0;    // seconds between app statistics
-  double helloTimeout = 6.0;     // seconds a new connection has to say hello
-  double messageRate = 400.0;    // messages per second and peer
+  double statsInterval = 2.0;  // seconds between app statistics
+  double helloTimeout = 6.0;   // seconds a new connection has to say hello
+  double messageRate = 400.0;  // messages per second and peer
   double messageBurst = 800.0;
   double byteRate = 512.0 * 1024;  // bytes per second and peer
   double byteBurst = 1024.0 * 1024;
@@ -146,7 +146,7 @@ class RoomServer final : public RoomOutbox {
     std::size_t queued = 0;           // bytes handed to ENet and maybe not yet taken (at most this)
     std::size_t queuedCommands = 0;   // and the messages among them
     double queueCountedAt = -1.0;
-    double backlogSince = -1.0;       // since when the backlog is over the limit (-1: it is not)
+    double backlogSince = -1.0;  // since when the backlog is over the limit (-1: it is not)
     // Unfinished fragmented messages: their bytes, the oldest one and since when it waits.
     std::size_t reassembly = 0;
     std::uint32_t oldestFragmented = 0;
@@ -225,13 +225,13 @@ class RoomServer final : public RoomOutbox {
   ServerLog& log_;
   ENetHost* host_ = nullptr;
   std::unique_ptr<DatagramBatch> datagrams_;  // the socket's batched sends and receives
-  DatagramBatch::Counts reported_;             // the batch's counts at the last look
+  DatagramBatch::Counts reported_;            // the batch's counts at the last look
   std::unordered_map<ClientId, Client> clients_;
   std::unordered_map<std::uint32_t, std::unique_ptr<Room>> rooms_;
   // Rooms open for join random, by game version, oldest (lowest id) first.
   std::unordered_map<std::string, std::set<std::uint32_t>> listed_;
-  std::unordered_map<std::uint64_t, std::size_t> socketPeers_;  // connections by address and port
-  std::unordered_map<std::uint32_t, HostShare> hosts_;          // by address
+  std::unordered_map<std::uint64_t, std::size_t> socketPeers_;   // connections by address and port
+  std::unordered_map<std::uint32_t, HostShare> hosts_;           // by address
   std::unordered_map<std::uint32_t, std::size_t> networkPeers_;  // connections by IPv4 /24
   std::vector<ClientId> oversized_;  // clients whose datagrams carried a message over the cap
   std::set<ClientId> draining_;      // clients with waiting messages

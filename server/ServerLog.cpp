@@ -55,8 +55,10 @@ bool ServerLog::Limited(Level level, const std::string& key, const std::string& 
   if (entry.held > 0) text += " (and " + std::to_string(entry.held) + " more like it)";
   entry.held = 0;
   entry.nextAt = now + limitInterval_;
-  if (level == Level::Error) Error(text);
-  else Info(text);
+  if (level == Level::Error)
+    Error(text);
+  else
+    Info(text);
   return true;
 }
 
@@ -78,8 +80,7 @@ void ServerLog::Forget(double now) {
 void ServerLog::Write(const char* level, const std::string& line) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char stamp[32];

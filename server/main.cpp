@@ -1,12 +1,12 @@
 // brawler-server: the room server of Brawler Devur's online matches.
 
+#include <enet/enet.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <enet/enet.h>
 
 #include "server/RoomServer.h"
 
@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
                ParseNumber(argv[i + 1], 1, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
       options.maxPeersPerNetwork = static_cast<std::size_t>(number);
       ++i;
-    } else if (arg == "--reserved-peers" && hasValue && ParseNumber(argv[i + 1], 0, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
+    } else if (arg == "--reserved-peers" && hasValue &&
+               ParseNumber(argv[i + 1], 0, ENET_PROTOCOL_MAXIMUM_PEER_ID, number)) {
       options.reservedPeers = static_cast<std::size_t>(number);
       ++i;
     } else if (arg == "--round-interval-us" && hasValue && ParseNumber(argv[i + 1], 0, 20'000, number)) {

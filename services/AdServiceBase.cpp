@@ -16,8 +16,7 @@ namespace Brawler {
 
 float AdServiceBase::RetryDelay(int attempt) { return static_cast<float>(1 << std::clamp(attempt, 0, 6)); }
 
-bool AdServiceBase::RefusedWhileOnScreen(const std::string& placement, const AdCallback& callback,
-                                         bool continuesFlow) {
+bool AdServiceBase::RefusedWhileOnScreen(const std::string& placement, const AdCallback& callback, bool continuesFlow) {
   if (!adOnScreen_) return false;
   engine::Log::Info("ads: " + placement + " refused, an ad is already on screen");
   // The ad on screen keeps its callback; a flow that only waits for an interstitial goes on.

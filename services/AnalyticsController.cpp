@@ -54,8 +54,10 @@ void AnalyticsController::Awake() {
   for (int rank = 21; rank <= 25; ++rank) service->SetCustomDimension02("PVPRank_" + TwoDigits(rank));
   service->SetBuild(appVersion);
   // Nothing is sent before the player consents: until then the events wait in memory.
-  if (ServiceContext::ConsentGiven()) service->Initialize();
-  else StartCoroutine(InitializeOnConsent());
+  if (ServiceContext::ConsentGiven())
+    service->Initialize();
+  else
+    StartCoroutine(InitializeOnConsent());
 }
 
 engine::Routine AnalyticsController::InitializeOnConsent() {
@@ -197,14 +199,17 @@ void AnalyticsController::LogRateScreenButtonPress(RateEnum rateEnum) {
 }
 
 void AnalyticsController::UpgradeAnItem(ItemType type, int itemID, int level) {
-  SendDesignEvent("Upgrade:" + NameOf(ItemTypeNames, type) + ":" + std::to_string(itemID) + ":" + std::to_string(level));
+  SendDesignEvent("Upgrade:" + NameOf(ItemTypeNames, type) + ":" + std::to_string(itemID) + ":" +
+                  std::to_string(level));
 }
 
 void AnalyticsController::LogQuests(QuestsEnum action, const std::string& questID) {
   SendDesignEvent("Daily_Quests:" + NameOf(QuestsEnumNames, action) + ":" + questID);
 }
 
-void AnalyticsController::LogOfferForced(const std::string& offerID) { SendDesignEvent("Offer: Saw: Forced:" + offerID); }
+void AnalyticsController::LogOfferForced(const std::string& offerID) {
+  SendDesignEvent("Offer: Saw: Forced:" + offerID);
+}
 void AnalyticsController::LogOfferPressIcon(const std::string& offerID) {
   SendDesignEvent("Offer: Saw: Press_Icon:" + offerID);
 }
@@ -331,10 +336,12 @@ void AnalyticsController::IncrementPveLoses() {
   if (auto* facebook = Facebook()) facebook->LogPvE(true);
 }
 void AnalyticsController::IncrementDPRoulette() {
-  if (auto* facebook = Facebook()) facebook->LogDoublePoints(AnalyticsModule::FacebookController::DoublePointsType::Roulette);
+  if (auto* facebook = Facebook())
+    facebook->LogDoublePoints(AnalyticsModule::FacebookController::DoublePointsType::Roulette);
 }
 void AnalyticsController::IncrementDPBattle() {
-  if (auto* facebook = Facebook()) facebook->LogDoublePoints(AnalyticsModule::FacebookController::DoublePointsType::Battle);
+  if (auto* facebook = Facebook())
+    facebook->LogDoublePoints(AnalyticsModule::FacebookController::DoublePointsType::Battle);
 }
 void AnalyticsController::IncrementDPAchievements() {
   if (auto* facebook = Facebook())

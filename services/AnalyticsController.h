@@ -45,20 +45,71 @@ class AnalyticsController : public engine::Component {
 
   /// The tutorial funnel, numbered 1 to 32.
   enum class TutorialSteps : int {
-    Accept_GDPR = 1, Start_Tutorial_Level_01, Move, Jump, Fire, Start_Tutorial_Level_02, Grab_Weapon,
-    Kill_WavyJoe, Kill_DeadSuit, Claim_Reward_Tutorial_Level_02, Lobby, Open_Daily_Reward, Claim_Daily_Reward,
-    Open_Roulette, Claim_Roulette, Buy_KawaiiPrincess, Press_Start, Start_Tutorial_Level_03, Close_Tip_Disarm,
-    Disarm, Start_Tutorial_Level_04, Teleport, Kill_C_3PP, Claim_Reward_Tutorial_Level_04, Open_UpgradeScreen,
-    Open_Pistol_Upgrade, Upgrade_Pistol, Close_UpgradeScreen, Press_Home, SeconLobby, Open_Roulette_Energy,
+    Accept_GDPR = 1,
+    Start_Tutorial_Level_01,
+    Move,
+    Jump,
+    Fire,
+    Start_Tutorial_Level_02,
+    Grab_Weapon,
+    Kill_WavyJoe,
+    Kill_DeadSuit,
+    Claim_Reward_Tutorial_Level_02,
+    Lobby,
+    Open_Daily_Reward,
+    Claim_Daily_Reward,
+    Open_Roulette,
+    Claim_Roulette,
+    Buy_KawaiiPrincess,
+    Press_Start,
+    Start_Tutorial_Level_03,
+    Close_Tip_Disarm,
+    Disarm,
+    Start_Tutorial_Level_04,
+    Teleport,
+    Kill_C_3PP,
+    Claim_Reward_Tutorial_Level_04,
+    Open_UpgradeScreen,
+    Open_Pistol_Upgrade,
+    Upgrade_Pistol,
+    Close_UpgradeScreen,
+    Press_Home,
+    SeconLobby,
+    Open_Roulette_Energy,
     Claim_Roulette_Energy
   };
-  static constexpr std::array<const char*, 32> TutorialStepNames = {
-      "Accept_GDPR", "Start_Tutorial_Level_01", "Move", "Jump", "Fire", "Start_Tutorial_Level_02", "Grab_Weapon",
-      "Kill_WavyJoe", "Kill_DeadSuit", "Claim_Reward_Tutorial_Level_02", "Lobby", "Open_Daily_Reward",
-      "Claim_Daily_Reward", "Open_Roulette", "Claim_Roulette", "Buy_KawaiiPrincess", "Press_Start",
-      "Start_Tutorial_Level_03", "Close_Tip_Disarm", "Disarm", "Start_Tutorial_Level_04", "Teleport", "Kill_C_3PP",
-      "Claim_Reward_Tutorial_Level_04", "Open_UpgradeScreen", "Open_Pistol_Upgrade", "Upgrade_Pistol",
-      "Close_UpgradeScreen", "Press_Home", "SeconLobby", "Open_Roulette_Energy", "Claim_Roulette_Energy"};
+  static constexpr std::array<const char*, 32> TutorialStepNames = {"Accept_GDPR",
+                                                                    "Start_Tutorial_Level_01",
+                                                                    "Move",
+                                                                    "Jump",
+                                                                    "Fire",
+                                                                    "Start_Tutorial_Level_02",
+                                                                    "Grab_Weapon",
+                                                                    "Kill_WavyJoe",
+                                                                    "Kill_DeadSuit",
+                                                                    "Claim_Reward_Tutorial_Level_02",
+                                                                    "Lobby",
+                                                                    "Open_Daily_Reward",
+                                                                    "Claim_Daily_Reward",
+                                                                    "Open_Roulette",
+                                                                    "Claim_Roulette",
+                                                                    "Buy_KawaiiPrincess",
+                                                                    "Press_Start",
+                                                                    "Start_Tutorial_Level_03",
+                                                                    "Close_Tip_Disarm",
+                                                                    "Disarm",
+                                                                    "Start_Tutorial_Level_04",
+                                                                    "Teleport",
+                                                                    "Kill_C_3PP",
+                                                                    "Claim_Reward_Tutorial_Level_04",
+                                                                    "Open_UpgradeScreen",
+                                                                    "Open_Pistol_Upgrade",
+                                                                    "Upgrade_Pistol",
+                                                                    "Close_UpgradeScreen",
+                                                                    "Press_Home",
+                                                                    "SeconLobby",
+                                                                    "Open_Roulette_Energy",
+                                                                    "Claim_Roulette_Energy"};
 
   enum class CharacterSource : int { Coins, Souls, Roulette, Daily, League, AD, IAP, Share_FB, Share_Inst };
   static constexpr std::array<const char*, 9> CharacterSourceNames = {
@@ -77,12 +128,22 @@ class AnalyticsController : public engine::Component {
   enum class ControlsState : int { Native, Visible_Joystick, Float_Joystic };
   static constexpr std::array<const char*, 3> ControlsStateNames = {"Native", "Visible_Joystick", "Float_Joystic"};
   enum class Lobby_Button : int {
-    Game_Settings, Daily_Quests, Achivements, Statistics, Surprise, No_Ads, Shop, Energy, Play, Free_Fight,
-    PvP_Mode, Upgrade
+    Game_Settings,
+    Daily_Quests,
+    Achivements,
+    Statistics,
+    Surprise,
+    No_Ads,
+    Shop,
+    Energy,
+    Play,
+    Free_Fight,
+    PvP_Mode,
+    Upgrade
   };
   static constexpr std::array<const char*, 12> Lobby_ButtonNames = {
-      "Game_Settings", "Daily_Quests", "Achivements", "Statistics", "Surprise", "No_Ads", "Shop", "Energy", "Play",
-      "Free_Fight", "PvP_Mode", "Upgrade"};
+      "Game_Settings", "Daily_Quests", "Achivements", "Statistics", "Surprise", "No_Ads",
+      "Shop",          "Energy",       "Play",        "Free_Fight", "PvP_Mode", "Upgrade"};
   enum class SurpriseType : int { None, StarterPack, MasterPack, Roulette, Daily };
   static constexpr std::array<const char*, 5> SurpriseTypeNames = {"None", "StarterPack", "MasterPack", "Roulette",
                                                                    "Daily"};

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
-
 #include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Tweens.h"
 #include "platform/os/Links.h"
 #include "platform/os/SystemLanguage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Tweens.h"
 #include "services/AnalyticsController.h"
 
 namespace Brawler {

@@ -53,7 +53,8 @@ void RemoteConfig::ApplyRemoteSettings(const engine::RemoteConfigResponse& confi
   }
   AD_Source = value;
   fetched = true;
-  engine::Log::Info("RemoteConfig: AD_Source " + std::to_string(value) + " (" + engine::ToString(configResponse.origin) + ")");
+  engine::Log::Info("RemoteConfig: AD_Source " + std::to_string(value) + " (" +
+                    engine::ToString(configResponse.origin) + ")");
 }
 
 }  // namespace Brawler

@@ -32,6 +32,8 @@ nlohmann::ordered_json Section() {
 }
 }  // namespace
 
-void ServicesReport::Register() { engine::RunReport::AddSection("services", [] { return Section(); }); }
+void ServicesReport::Register() {
+  engine::RunReport::AddSection("services", [] { return Section(); });
+}
 
 }  // namespace Brawler

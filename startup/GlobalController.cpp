@@ -1,24 +1,24 @@
 #include "startup/GlobalController.h"
-#include "startup/SaveErrorPanel.h"
 
 #include <filesystem>
 #include <vector>
 
+#include "fighters/GunPosition.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/ObjectPooler.h"
-#include "foundation/TimeManager.h"
 #include "foundation/Online.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/core/Assets.h"
 #include "foundation/PlayerGlobalSettings.h"
-#include "foundation/Screenshot.h"
 #include "foundation/SaveManager.h"
+#include "foundation/Screenshot.h"
+#include "foundation/TimeManager.h"
+#include "match/ResultsHandler.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
-#include "fighters/GunPosition.h"
 #include "progression/AchievementListData.h"
 #include "progression/AchievementStats.h"
 #include "progression/LocalStatsData.h"
@@ -26,13 +26,13 @@
 #include "progression/UpgradesData.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/DailyQuestList.h"
-#include "match/ResultsHandler.h"
+#include "services/AdHooks.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
-#include "services/AdHooks.h"
 #include "services/InetChecker.h"
 #include "services/ServiceContext.h"
+#include "startup/SaveErrorPanel.h"
 #include "ui/GameSettingsMenu.h"
 
 namespace Brawler {
@@ -48,12 +48,24 @@ class DailyQuestReports : public IDailyQuestStatistics {
     DailyQuestData* quests = DailyQuestData::Find();
     if (!quests) return;
     switch (stat) {
-      case ProgressionDailyStat::coinsGot: quests->AddStatistic(DailyStatName::coinsGot, value); break;
-      case ProgressionDailyStat::spendCoins: quests->AddStatistic(DailyStatName::spendCoins, value); break;
-      case ProgressionDailyStat::upgrade: quests->AddStatistic(DailyStatName::upgrade, value); break;
-      case ProgressionDailyStat::buyChar: quests->AddStatistic(DailyStatName::buyChar, value); break;
-      case ProgressionDailyStat::getAchievement: quests->AddStatistic(DailyStatName::getAchievement, value); break;
-      case ProgressionDailyStat::getRankLevel: quests->AddStatistic(DailyStatName::getRankLevel, value); break;
+      case ProgressionDailyStat::coinsGot:
+        quests->AddStatistic(DailyStatName::coinsGot, value);
+        break;
+      case ProgressionDailyStat::spendCoins:
+        quests->AddStatistic(DailyStatName::spendCoins, value);
+        break;
+      case ProgressionDailyStat::upgrade:
+        quests->AddStatistic(DailyStatName::upgrade, value);
+        break;
+      case ProgressionDailyStat::buyChar:
+        quests->AddStatistic(DailyStatName::buyChar, value);
+        break;
+      case ProgressionDailyStat::getAchievement:
+        quests->AddStatistic(DailyStatName::getAchievement, value);
+        break;
+      case ProgressionDailyStat::getRankLevel:
+        quests->AddStatistic(DailyStatName::getRankLevel, value);
+        break;
     }
   }
   // The energy's online catch-up hands in the local time: a new day of quests may begin.
@@ -83,8 +95,10 @@ bool GlobalController::JsonSaves() { return EncipheredRecordFiles::JsonSaves(); 
 
 void GlobalController::ShowSaveError(const SaveFailure& failure) {
   if (!instance || !instance->saveError) return;
-  if (auto* panel = instance->saveError->GetComponent<SaveErrorPanel>()) panel->Show(failure);
-  else instance->saveError->SetActive(true);
+  if (auto* panel = instance->saveError->GetComponent<SaveErrorPanel>())
+    panel->Show(failure);
+  else
+    instance->saveError->SetActive(true);
 }
 
 void GlobalController::ConnectLowerLayers() {

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "foundation/LevelSettings.h"
-#include "progression/AchievementListData.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "progression/AchievementListData.h"
 
 namespace Brawler {
-
 
 class DailyQuestList;
 struct SaveFailure;

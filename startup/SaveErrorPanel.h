@@ -21,13 +21,16 @@ class SaveErrorPanel : public engine::Component {
   engine::Ref<engine::Text> message;
   engine::Ref<engine::Button> closeButton;
   /// The texts of the three kinds; "{what}" becomes the list of what was not saved.
-  std::string diskFullText = "The disk is full, so {what} could not be saved. Free some space: the game "
-                             "keeps your progress in memory and saves it again at the next chance.";
-  std::string readOnlyText = "The game's data folder cannot be written, so {what} could not be saved. "
-                             "Make the folder writable: the game keeps your progress in memory and saves "
-                             "it again at the next chance.";
-  std::string otherText = "Saving failed, so {what} could not be saved. The game keeps your progress in "
-                          "memory and saves it again at the next chance.";
+  std::string diskFullText =
+      "The disk is full, so {what} could not be saved. Free some space: the game "
+      "keeps your progress in memory and saves it again at the next chance.";
+  std::string readOnlyText =
+      "The game's data folder cannot be written, so {what} could not be saved. "
+      "Make the folder writable: the game keeps your progress in memory and saves "
+      "it again at the next chance.";
+  std::string otherText =
+      "Saving failed, so {what} could not be saved. The game keeps your progress in "
+      "memory and saves it again at the next chance.";
 
   /// Shows the failure unless its kind was shown already this session.
   void Show(const SaveFailure& failure);

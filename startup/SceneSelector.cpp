@@ -3,11 +3,9 @@
 #include <exception>
 #include <filesystem>
 
-#include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveManager.h"
-#include "startup/SelectorEnabler.h"
 #include "foundation/SettingsInstaller.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -20,6 +18,8 @@
 #include "progression/UpgradesData.h"
 #include "services/AdsModel.h"
 #include "services/GDPR.h"
+#include "startup/GlobalController.h"
+#include "startup/SelectorEnabler.h"
 
 namespace Brawler {
 
@@ -115,13 +115,14 @@ void SceneSelector::SelectScene() {
     return;
   }
   // A returning player whose profile alone is lost is never taken for a new one.
-  const bool rebuilt =
-      p->LastLoad().status == LoadStatus::Missing && !ProfileWasSetAside(*p) && OtherRecordsStand();
+  const bool rebuilt = p->LastLoad().status == LoadStatus::Missing && !ProfileWasSetAside(*p) && OtherRecordsStand();
   if (rebuilt) RebuildLostProfile(*p);
   if (p->tutorialsFinished >= 2 && p->customMenu >= 5) {
     ChooseLanguage();
-    if (p->gdpr) StartSelectorEnabler();
-    else if (gdpr) gdpr->ShowPanel();
+    if (p->gdpr)
+      StartSelectorEnabler();
+    else if (gdpr)
+      gdpr->ShowPanel();
     chosen = MenuScene;
     Report(rebuilt ? "profile rebuilt" : "returning player");
     StartCoroutine(LoadScene(chosen));
@@ -138,8 +139,9 @@ void SceneSelector::SelectScene() {
   } else if (setAside) {
     // The profile read is one started after an unreadable one, which is still kept: the folder holds
     // that player's saves, so it is never cleared as a new player's.
-    engine::Log::Warning("SceneSelector: an unreadable player profile is still kept beside this one; "
-                         "no saved file is deleted");
+    engine::Log::Warning(
+        "SceneSelector: an unreadable player profile is still kept beside this one; "
+        "no saved file is deleted");
   } else if (rebuilt) {
     // Logged by the rebuild: the other records are the player's and stay.
   } else if (GlobalController* global = GlobalController::instance) {
@@ -162,9 +164,9 @@ void SceneSelector::SelectScene() {
   p->SaveToDefaultPath();
   SaveFile::Instance()->sessionSettings.sessionType = GameSessionType::Tutorial;
   chosen = TutorialScene;
-  Report(unreadable ? "unreadable profile kept"
-         : rebuilt  ? "profile rebuilt"
-         : setAside ? "profile after an unreadable one"
+  Report(unreadable      ? "unreadable profile kept"
+         : rebuilt       ? "profile rebuilt"
+         : setAside      ? "profile after an unreadable one"
          : finished <= 0 ? "first start"
                          : "tutorial again");
   StartCoroutine(LoadScene(chosen));

@@ -39,7 +39,9 @@ void TutorialJoystick::_AfterMove() {
   if (jumpText) jumpText->setEnabled(true);
 }
 
-void TutorialJoystick::AfterJump() { Invoke("_AfterJump", secondDelay, [this] { _AfterJump(); }); }
+void TutorialJoystick::AfterJump() {
+  Invoke("_AfterJump", secondDelay, [this] { _AfterJump(); });
+}
 
 void TutorialJoystick::_AfterJump() {
   SetEnabled(fireJoyst, true);

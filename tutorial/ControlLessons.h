@@ -17,7 +17,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
-
 namespace Brawler::Tutorial {
 
 class TutorialJoystick : public engine::Component, public ITutorFireGate {

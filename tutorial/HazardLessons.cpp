@@ -2,13 +2,13 @@
 
 #include "fighters/Player.h"
 #include "foundation/ObjectPooler.h"
-#include "platform/physics/HingeJoint2D.h"
-#include "platform/physics/SpringJoint2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SpringJoint2D.h"
 #include "tutorial/TutorialSteps.h"
 
 namespace Brawler::Tutorial {

@@ -4,9 +4,9 @@
 // report their first use, and the saw over the water that ends the level.
 #include <vector>
 
-#include "platform/core/ComponentRegistry.h"
 #include "match/ResultsHandler.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

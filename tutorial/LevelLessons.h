@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "fighters/Health.h"
+#include "match/ResultsHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-
-#include "fighters/Health.h"
-#include "match/ResultsHandler.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"

@@ -8,7 +8,7 @@ namespace Brawler {
 
 bool OnFighterBodyLayer(const engine::GameObject* go) {
   const int layers[] = {engine::LayerMask::NameToLayer("body"), engine::LayerMask::NameToLayer("enemyBody"),
-                               engine::LayerMask::NameToLayer("body3"), engine::LayerMask::NameToLayer("body4")};
+                        engine::LayerMask::NameToLayer("body3"), engine::LayerMask::NameToLayer("body4")};
   if (!go) return false;
   for (int layer : layers)
     if (layer >= 0 && go->layer() == layer) return true;

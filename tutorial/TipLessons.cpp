@@ -14,7 +14,6 @@
 
 namespace Brawler::Tutorial {
 
-
 // --- Tip box ---
 
 void BoxAnim::Start() {
@@ -84,7 +83,8 @@ void BoxAnimReset::ResetAnims() {
 // --- Disarm lesson ---
 
 void DisarmText::Update() {
-  if (!pl && Person::Player::LocalPlayerInstance) pl = Person::Player::LocalPlayerInstance->GetComponent<Person::Player>();
+  if (!pl && Person::Player::LocalPlayerInstance)
+    pl = Person::Player::LocalPlayerInstance->GetComponent<Person::Player>();
   if (!pl || !pl->gunPos || !pl->gunPos->hasGun) return;
   if (gameObject()->activeSelf()) gameObject()->SetActive(false);
 }

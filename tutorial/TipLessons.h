@@ -3,15 +3,15 @@
 // gun, the control-layout picker and the arrows over the last level's results screen.
 #include <string>
 
+#include "fighters/InputSelector.h"
 #include "fighters/Player.h"
+#include "match/ResultsHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
-#include "fighters/InputSelector.h"
-#include "match/ResultsHandler.h"
 #include "weapons/GunController.h"
 
 namespace Brawler::Tutorial {

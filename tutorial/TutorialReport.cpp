@@ -34,7 +34,9 @@ nlohmann::ordered_json Section() {
   }
   r["openTip"] = s.tip;
   if (s.guideSeen) {
-    r["guide"] = {{"overlay", s.overlay}, {"shopOverlay", s.shopOverlay}, {"rewardsLocked", s.rewardsLocked},
+    r["guide"] = {{"overlay", s.overlay},
+                  {"shopOverlay", s.shopOverlay},
+                  {"rewardsLocked", s.rewardsLocked},
                   {"shopLocked", s.shopLocked}};
   }
   return r;

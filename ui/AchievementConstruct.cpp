@@ -56,8 +56,10 @@ void AchievementConstruct::SetImages() {
 void AchievementConstruct::SetMainImage() {
   if (!icon || !currentInfo) return;
   const AchievementInfo& a = *currentInfo;
-  icon->setSpritePath(!a.t1claimed ? a.lockedImage() : !a.t2claimed ? a.tier1Image() : !a.t3claimed ? a.tier2Image()
-                                                                                                      : a.tier3Image());
+  icon->setSpritePath(!a.t1claimed   ? a.lockedImage()
+                      : !a.t2claimed ? a.tier1Image()
+                      : !a.t3claimed ? a.tier2Image()
+                                     : a.tier3Image());
 }
 
 void AchievementConstruct::SetDisabled() {
@@ -82,7 +84,8 @@ void AchievementConstruct::SetProgress() {
     AchievementTierPanel& block = Tier(t);
     if (block.totalPts) block.totalPts->setText(std::to_string(done) + "/" + std::to_string(std::max(0, span)));
     // A span of 0 draws an empty bar instead of dividing by it.
-    if (block.progress) block.progress->setFillAmount(span > 0 ? static_cast<float>(done) / static_cast<float>(span) : 0.0f);
+    if (block.progress)
+      block.progress->setFillAmount(span > 0 ? static_cast<float>(done) / static_cast<float>(span) : 0.0f);
   }
 }
 
@@ -106,10 +109,18 @@ void AchievementConstruct::SetTierButtons(int tier) {
     engine::Ref<AchievementConstruct> self(this);
     engine::Ref<engine::Button> button = block.claimMoreBut;
     ads->adsService->SetupButton(
-        block.claimMoreBut.get(), RewardedPlacementNames[static_cast<size_t>(RewardedPlacement::rv_achivement_more_reward)],
-        [self, tier, coins, souls] { if (self) self->SetClaimMore(tier, coins, souls); },
-        [self, button] { if (self) self->OnFailAds(button.get()); },
-        [self, button] { if (self) self->OnNoInet(button.get()); }, this);
+        block.claimMoreBut.get(),
+        RewardedPlacementNames[static_cast<size_t>(RewardedPlacement::rv_achivement_more_reward)],
+        [self, tier, coins, souls] {
+          if (self) self->SetClaimMore(tier, coins, souls);
+        },
+        [self, button] {
+          if (self) self->OnFailAds(button.get());
+        },
+        [self, button] {
+          if (self) self->OnNoInet(button.get());
+        },
+        this);
   }
   if (AnalyticsController* an = Analytics()) an->Log_ShowButton_rv_Achivement_More_reward();
 }
@@ -144,8 +155,11 @@ void AchievementConstruct::SetClaimMore(int tier, int coins, int souls) {
   AdsModel* ads = AdsModel::Instance();
   if (!ads) return;
   engine::Ref<AchievementConstruct> self(this);
-  ads->ShowVideoForReward([self, tier, coins, souls] { if (self) self->AddPrize(tier, coins, souls, true); },
-                          RewardedPlacement::rv_achivement_more_reward);
+  ads->ShowVideoForReward(
+      [self, tier, coins, souls] {
+        if (self) self->AddPrize(tier, coins, souls, true);
+      },
+      RewardedPlacement::rv_achivement_more_reward);
 }
 
 void AchievementConstruct::AddPrize(int tier, int coins, int souls, bool fromClaimMore) {
@@ -154,8 +168,12 @@ void AchievementConstruct::AddPrize(int tier, int coins, int souls, bool fromCla
   if (!a.More(tier)) return;  // the second prize is paid once
   AnalyticsController* an = Analytics();
   if (an) {
-    if (coins > 0) an->LogCurrencyFromAd(AnalyticsController::Currency::Coins, coins, AnalyticsController::AdvertisementPlacementID::rewardedVideo);
-    if (souls > 0) an->LogCurrencyFromAd(AnalyticsController::Currency::Souls, souls, AnalyticsController::AdvertisementPlacementID::rewardedVideo);
+    if (coins > 0)
+      an->LogCurrencyFromAd(AnalyticsController::Currency::Coins, coins,
+                            AnalyticsController::AdvertisementPlacementID::rewardedVideo);
+    if (souls > 0)
+      an->LogCurrencyFromAd(AnalyticsController::Currency::Souls, souls,
+                            AnalyticsController::AdvertisementPlacementID::rewardedVideo);
     an->LogAchievementGetReward(std::to_string(a.index), tier);
   }
   a.More(tier) = false;

@@ -38,7 +38,9 @@ void AchievementList::Start() {
   gameSettings = GameSettingsMenu::Find();
 }
 
-AchievementStatsStore* AchievementList::Store() const { return dynamic_cast<AchievementStatsStore*>(AchievementStats::instance); }
+AchievementStatsStore* AchievementList::Store() const {
+  return dynamic_cast<AchievementStatsStore*>(AchievementStats::instance);
+}
 
 void AchievementList::SetTitleData() {
   if (AchievementListData* data = AchievementListData::instance) data->images.SortAchievements();
@@ -75,7 +77,8 @@ void AchievementList::GetPlayerCombinedInfo() {
     GameLog::Log("no achievements loaded, loading again");
   }
   const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
-  if (OnlineLogin* gate = OnlineLogin::Find(); gate && profile && profile->tutorialsFinished >= 2) gate->SetMpButton(true);
+  if (OnlineLogin* gate = OnlineLogin::Find(); gate && profile && profile->tutorialsFinished >= 2)
+    gate->SetMpButton(true);
   if (gameSettings) gameSettings->CheckRedButton();
   if (store && profile && store->GetStatistic(StatName::testXP) == 0 && profile->tutorialsFinished == 1) {
     store->SetTutorialAchievement(1, true);
@@ -194,9 +197,12 @@ void AchievementList::CreateIconObj(const engine::PrefabRef& iconTemplate, const
 
 void AchievementList::ShowNewAchievements() {
   int top = 0;
-  if (newAch) top = newQuests ? twoPadding : onePadding;
-  else if (newQuests) top = onePadding;
-  else return;
+  if (newAch)
+    top = newQuests ? twoPadding : onePadding;
+  else if (newQuests)
+    top = onePadding;
+  else
+    return;
   if (vertGroup) vertGroup->padding.top = top;
   showingAchievemets = true;
   engine::AnimatedLayout* panel = newAchPanel.get();

@@ -13,9 +13,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/AnimatedLayout.h"
-#include "platform/ui/UiImage.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "progression/AchievementInfo.h"
 #include "progression/AchievementStatsStore.h"
 
@@ -96,7 +96,8 @@ class AchievementList : public engine::Component, public Matches::IAchievementLi
   void HideQuests();
   void AnimateHideIcon(engine::GameObject* icon);
   void CreateNewAchievements();
-  void CreateIconObj(const engine::PrefabRef& iconTemplate, const std::string& picture, int number, const std::string& name);
+  void CreateIconObj(const engine::PrefabRef& iconTemplate, const std::string& picture, int number,
+                     const std::string& name);
   static void DestroyChildren(engine::Transform* parent);
 
   /// Builds the new tiers of every achievement (the highest newly reached unclaimed one each) and marks

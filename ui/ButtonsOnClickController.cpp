@@ -26,9 +26,13 @@ void ButtonsOnClickController::Setup(HeroBuyingType type, HeroType hero) {
     if (settings->souls && souls) settings->souls->onClick.SetListener([this, hero] { souls->BuyHero(hero); });
   };
   switch (type) {
-    case HeroBuyingType::Coins: bindCoins(); break;
+    case HeroBuyingType::Coins:
+      bindCoins();
+      break;
     case HeroBuyingType::Souls:
-    case HeroBuyingType::SoulsAndRoulette: bindSouls(); break;
+    case HeroBuyingType::SoulsAndRoulette:
+      bindSouls();
+      break;
     case HeroBuyingType::CoinsAndSouls:
       bindCoins();
       bindSouls();
@@ -58,8 +62,10 @@ void ButtonsOnClickController::Setup(HeroBuyingType type, HeroType hero) {
               });
         }
         if (AnalyticsController* a = AnalyticsModuleManager::Analytics()) {
-          if (witcher) a->Log_ShowButton_rv_Character_MonsterSlayer();
-          else a->Log_ShowButton_rv_Character_EpicWoman();
+          if (witcher)
+            a->Log_ShowButton_rv_Character_MonsterSlayer();
+          else
+            a->Log_ShowButton_rv_Character_EpicWoman();
         }
       } else {
         // Only the two video heroes can be earned with videos in the store.
@@ -77,7 +83,8 @@ void ButtonsOnClickController::Setup(HeroBuyingType type, HeroType hero) {
       if (settings->facebook && facebook)
         settings->facebook->onClick.SetListener([this, hero] { facebook->CreateShare(hero); });
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

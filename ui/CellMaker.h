@@ -14,7 +14,8 @@ class CellMaker : public engine::Component {
  public:
   engine::Ref<ScrollView> scrollView;
 
-  void Construct(Settings* settings, IScrollCreatedEventInvoker* scrollCreatedEventInvoker, IHeroUnlockEvent* heroUnlockEvent);
+  void Construct(Settings* settings, IScrollCreatedEventInvoker* scrollCreatedEventInvoker,
+                 IHeroUnlockEvent* heroUnlockEvent);
   void Awake() override;
 
   /// The unlock event, through which the cards learn of a bought hero.

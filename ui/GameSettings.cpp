@@ -5,9 +5,9 @@
 #include "foundation/FaderToLevel.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/Online.h"
-#include "foundation/TimeManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
+#include "foundation/TimeManager.h"
 #include "match/ResultsHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -122,10 +122,17 @@ void GameSettings::SelectControls(InputType type) {
   Analytics* a = A();
   if (!a) return;
   switch (type) {
-    case InputType::joystJump: a->LogJoystickSwitch(Analytics::ControlsState::Visible_Joystick); break;
-    case InputType::floatJoysticks: a->LogJoystickSwitch(Analytics::ControlsState::Float_Joystic); break;
-    case InputType::fixedJoysticks: a->LogJoystickSwitch(Analytics::ControlsState::Native); break;
-    default: break;
+    case InputType::joystJump:
+      a->LogJoystickSwitch(Analytics::ControlsState::Visible_Joystick);
+      break;
+    case InputType::floatJoysticks:
+      a->LogJoystickSwitch(Analytics::ControlsState::Float_Joystic);
+      break;
+    case InputType::fixedJoysticks:
+      a->LogJoystickSwitch(Analytics::ControlsState::Native);
+      break;
+    default:
+      break;
   }
 }
 
@@ -212,15 +219,20 @@ void GameSettings::Leave() {
   const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
   auto* results = engine::FindObjectOfType<Matches::ResultsHandler>();
   auto toMenu = [results] {
-    if (results) results->FaderToMenu();
-    else if (auto* fader = engine::FindObjectOfType<FaderToLevel>()) fader->FadeToLevel("Menu");
-    else engine::SceneManager::LoadScene("Menu");
+    if (results)
+      results->FaderToMenu();
+    else if (auto* fader = engine::FindObjectOfType<FaderToLevel>())
+      fader->FadeToLevel("Menu");
+    else
+      engine::SceneManager::LoadScene("Menu");
   };
   if (p && p->isFromPvp) {
     if (Analytics* a = A()) a->LogDrop(true);
     engine::NetworkClient* client = Online::Client();
-    if (client && client->IsConnected()) client->Disconnect();
-    else toMenu();
+    if (client && client->IsConnected())
+      client->Disconnect();
+    else
+      toMenu();
     return;
   }
   if (Analytics* a = A()) a->LogDrop(false);

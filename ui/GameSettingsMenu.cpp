@@ -12,17 +12,17 @@
 #include "platform/core/Time.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/RectTransform.h"
-#include "services/AdsModel.h"
-#include "services/AnalyticsController.h"
-#include "services/AnalyticsModuleManager.h"
-#include "progression/AchievementStats.h"
-#include "ui/InputFilter.h"
-#include "ui/Menu.h"
-#include "ui/UIPooler.h"
 #include "progression/AchievementListData.h"
+#include "progression/AchievementStats.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/DailyQuestList.h"
 #include "rewards/QuestConstruct.h"
+#include "services/AdsModel.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsModuleManager.h"
+#include "ui/InputFilter.h"
+#include "ui/Menu.h"
+#include "ui/UIPooler.h"
 
 namespace Brawler {
 
@@ -42,7 +42,8 @@ void PlayBack() {
   if (AudioManager* a = AudioManager::instance) a->BackButton();
 }
 void LobbyPress(Analytics::Lobby_Button button, bool notificator = false) {
-  if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogLobbyPress(button, notificator, Analytics::SurpriseType::None);
+  if (Analytics* a = AnalyticsModuleManager::Analytics())
+    a->LogLobbyPress(button, notificator, Analytics::SurpriseType::None);
 }
 bool ConnectedOnline() {
   engine::NetworkClient* client = Online::Client();
@@ -82,8 +83,10 @@ void GameSettingsMenu::Awake() {
   if (openButton)
     openButton->onClick.SetListener([this] {
       if (SettingsOpen()) return;
-      if (InBattle()) OpenSettingsFromGame();
-      else OpenSettings();
+      if (InBattle())
+        OpenSettingsFromGame();
+      else
+        OpenSettings();
     });
 }
 
@@ -94,7 +97,8 @@ void GameSettingsMenu::OnDestroy() {
 void GameSettingsMenu::Start() {
   menu = Menu::Find();
   if (menu) menu->openSettings = [this] { OpenSettings(); };
-  if (IUIPooler* pool = Pool()) pool->SetCounters(engine::FindObjectOfType<CoinsHandler>(), engine::FindObjectOfType<SoulsHandler>());
+  if (IUIPooler* pool = Pool())
+    pool->SetCounters(engine::FindObjectOfType<CoinsHandler>(), engine::FindObjectOfType<SoulsHandler>());
   SetButtonProps();
   CheckRedButton();
   CheckRedQuestButton();
@@ -242,8 +246,10 @@ void GameSettingsMenu::CloseSettings() {
     }
   } else if (ads) {
     auto* results = engine::FindObjectOfType<Matches::ResultsHandler>();
-    if (results && results->gameOver) ads->ShowBannerAndHideOthers(BannerPlace::AfterBattle, false);
-    else ads->ShowBannerAndHideOthers(BannerPlace::MainMenu, true);
+    if (results && results->gameOver)
+      ads->ShowBannerAndHideOthers(BannerPlace::AfterBattle, false);
+    else
+      ads->ShowBannerAndHideOthers(BannerPlace::MainMenu, true);
   }
   // A battle paused by the settings goes on when they close.
   if (!InMenu() && engine::Time::timeScale() == 0) engine::Time::SetTimeScale(1);
@@ -430,8 +436,10 @@ void GameSettingsMenu::Update() {
     CloseSettings();
     return;
   }
-  if (!InBattle()) ClosePanels();
-  else if (!InTutorial()) OpenSettingsFromGame();
+  if (!InBattle())
+    ClosePanels();
+  else if (!InTutorial())
+    OpenSettingsFromGame();
 }
 
 void GameSettingsMenu::OnApplicationFocus(bool focus) {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "match/IMatchSettingsMenu.h"
-#include "progression/ProgressionLinks.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/ui/AnimatedLayout.h"
 #include "platform/ui/Button.h"
-#include "platform/core/ComponentRegistry.h"
 #include "progression/LocalStatsMenu.h"
+#include "progression/ProgressionLinks.h"
 #include "ui/GameSettings.h"
 
 namespace Brawler {
@@ -38,9 +38,9 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
   engine::Ref<engine::Button> closeNoInternet;
   float scaleAnimTime = 0.2f;
   engine::Ref<engine::AnimatedLayout> localStatsPanel;
-  engine::Ref<LocalStatsMenu> localStats;        // the statistics panel's content
-  engine::Ref<engine::GameObject> redButton;     // the achievements red dot
-  engine::PrefabRef questPanel;                  // the template of a quest row
+  engine::Ref<LocalStatsMenu> localStats;     // the statistics panel's content
+  engine::Ref<engine::GameObject> redButton;  // the achievements red dot
+  engine::PrefabRef questPanel;               // the template of a quest row
   engine::Ref<engine::Transform> questPanelParent;
   engine::Ref<engine::GameObject> questRedButton;
   // The close buttons of the quests, achievements and statistics panels.

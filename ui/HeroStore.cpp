@@ -43,9 +43,11 @@ void HeroStore::Awake() {
 
 void HeroStore::Subscribe() {
   if (subscribed || (!scrollIndexEvent && !scrollCreatedEvent && !unlockEvent)) return;
-  if (scrollIndexEvent) indexSubscription = scrollIndexEvent->OnIndexChangeEvent().Add([this](int i) { OnIndexChanged(i); });
+  if (scrollIndexEvent)
+    indexSubscription = scrollIndexEvent->OnIndexChangeEvent().Add([this](int i) { OnIndexChanged(i); });
   if (scrollCreatedEvent)
-    listSubscription = scrollCreatedEvent->OnScrollCreatedEvent().Add([this](const std::vector<HeroType>& h) { SetList(h); });
+    listSubscription =
+        scrollCreatedEvent->OnScrollCreatedEvent().Add([this](const std::vector<HeroType>& h) { SetList(h); });
   if (unlockEvent)
     unlockSubscription = unlockEvent->OnUnlockHeroEvent().Add([this](HeroType) {
       PlayButtonSetup();
@@ -121,7 +123,8 @@ void HeroStore::OnIndexChanged(int index) {
   if (switcher) switcher->SwitchButtonsInStore(card->buyingType, unlocked);
   if (logoHandler) logoHandler->SetName(*card);
   if (unlocked) {
-    if (auto* onUnlock = dynamic_cast<IButtonViewOnUnlock*>(priceView)) onUnlock->SetupButtonViewOnUnlock(card->buyingType);
+    if (auto* onUnlock = dynamic_cast<IButtonViewOnUnlock*>(priceView))
+      onUnlock->SetupButtonViewOnUnlock(card->buyingType);
     if (save->heroSaveSettings.selectedHero != card->hero) {
       save->heroSaveSettings.selectedHero = card->hero;
       save->Save();
@@ -150,9 +153,10 @@ void HeroStore::PlayButtonSetup() {
     // The guided menu's store step: the start button starts the tutorial session.
     if (play) play->gameObject()->SetActive(true);
     if (choose) choose->gameObject()->SetActive(false);
-    if (play) play->onClick.SetListener([loader] {
-      if (loader) loader->LoadSession(GameSessionType::Tutorial);
-    });
+    if (play)
+      play->onClick.SetListener([loader] {
+        if (loader) loader->LoadSession(GameSessionType::Tutorial);
+      });
     place(play, {0, -220});
     if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogTutorialSteps(Analytics::TutorialSteps::Press_Start);
     return;

@@ -49,7 +49,8 @@ void HeroStoreInstaller::InstallBindings(engine::DiContainer& container) {
     container.Bind<Settings>().FromInstance(const_cast<Settings*>(&Matches::MatchSettings::GameSettings())).AsSingle();
   if (!container.HasBinding<IActivator>())
     container.Bind<IActivator, GameObjectActivator>().To<GameObjectActivator>().AsSingle();
-  if (HeroStore* store = engine::FindObjectOfType<HeroStore>(true)) container.Bind<HeroStore, engine::IDisposable>().FromInstance(store).AsSingle();
+  if (HeroStore* store = engine::FindObjectOfType<HeroStore>(true))
+    container.Bind<HeroStore, engine::IDisposable>().FromInstance(store).AsSingle();
   if (!container.HasBinding<StoreSettings>()) container.Bind<StoreSettings>().FromInstance(&storeSettings).AsSingle();
   if (!container.HasBinding<LogoSettings>()) container.Bind<LogoSettings>().FromInstance(&logoSettings).AsSingle();
   container.Bind<ILogoHandler, ILogoBackHandler, LogoView>().To<LogoView>().AsSingle();

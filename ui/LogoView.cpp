@@ -13,7 +13,8 @@ void Plate(engine::UiImage* image, const std::string& sprite, engine::Color colo
 void LogoView::SetName(const HeroCard& card) {
   if (!settings) return;
   const bool epic = card.rareType == HeroRareType::epic;
-  Plate(settings->logo.get(), epic ? settings->epic : settings->normal, epic ? settings->epicColor : settings->normalColor);
+  Plate(settings->logo.get(), epic ? settings->epic : settings->normal,
+        epic ? settings->epicColor : settings->normalColor);
   if (settings->logoTitle) settings->logoTitle->setText(card.GetName());
 }
 

@@ -6,9 +6,12 @@
 #include "foundation/AudioManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
+#include "foundation/Settings.h"
+#include "match/MatchSettings.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
@@ -16,9 +19,6 @@
 #include "ui/InputFilter.h"
 #include "ui/ScrollView.h"
 #include "ui/ShopAutoScroller.h"
-#include "match/MatchSettings.h"
-#include "platform/core/Time.h"
-#include "foundation/Settings.h"
 
 namespace Brawler {
 
@@ -26,7 +26,8 @@ namespace {
 using Analytics = AnalyticsController;
 
 void LobbyPress(Analytics::Lobby_Button button) {
-  if (Analytics* a = AnalyticsModuleManager::Analytics()) a->LogLobbyPress(button, false, Analytics::SurpriseType::None);
+  if (Analytics* a = AnalyticsModuleManager::Analytics())
+    a->LogLobbyPress(button, false, Analytics::SurpriseType::None);
 }
 
 void MenuSound() {
@@ -38,20 +39,24 @@ Menu* Menu::Find() { return engine::FindObjectOfType<Menu>(); }
 
 void Menu::Awake() {
   // The hero carousel answers where its cards are and takes the scrolls.
-  if (!scrollTo) scrollTo = [](int index) {
-    if (auto* c = engine::FindObjectOfType<ScrollPositionController>(true)) c->SetScrollPosition(index);
-  };
-  if (!cardIndexOf) cardIndexOf = [](HeroType hero) {
-    auto* view = engine::FindObjectOfType<ScrollView>(true);
-    return view ? view->IndexOf(hero) : -1;
-  };
-  if (!cardCount) cardCount = [] {
-    auto* view = engine::FindObjectOfType<ScrollView>(true);
-    return view ? static_cast<int>(view->cellData.size()) : 0;
-  };
-  if (!findAffordable) findAffordable = [](int points, int souls) {
-    return ShopAutoScroller::FindIndex(points, souls, Matches::MatchSettings::GameSettings());
-  };
+  if (!scrollTo)
+    scrollTo = [](int index) {
+      if (auto* c = engine::FindObjectOfType<ScrollPositionController>(true)) c->SetScrollPosition(index);
+    };
+  if (!cardIndexOf)
+    cardIndexOf = [](HeroType hero) {
+      auto* view = engine::FindObjectOfType<ScrollView>(true);
+      return view ? view->IndexOf(hero) : -1;
+    };
+  if (!cardCount)
+    cardCount = [] {
+      auto* view = engine::FindObjectOfType<ScrollView>(true);
+      return view ? static_cast<int>(view->cellData.size()) : 0;
+    };
+  if (!findAffordable)
+    findAffordable = [](int points, int souls) {
+      return ShopAutoScroller::FindIndex(points, souls, Matches::MatchSettings::GameSettings());
+    };
   // The side buttons take their places in the side-panel controller's slide list.
   if (!gameMenu) gameMenu = GameSettingsMenu::Find();
   if (GameSettingsMenu* side = gameMenu.get()) {
@@ -242,12 +247,16 @@ void Menu::Play() {
 
 void Menu::SlideSideButtons(bool in) {
   if (!IsStoreActive()) {
-    if (in) SettingsMenu.SlideIn();
-    else SettingsMenu.SlideOut();
+    if (in)
+      SettingsMenu.SlideIn();
+    else
+      SettingsMenu.SlideOut();
   }
   for (SideButtonsAnimatorHandler& button : buttons) {
-    if (in) button.SlideIn();
-    else button.SlideOut();
+    if (in)
+      button.SlideIn();
+    else
+      button.SlideOut();
   }
 }
 
@@ -359,7 +368,8 @@ void Menu::ScrollPosition() {
   const int customMenu = p ? p->customMenu : 5;
   const int visits = p ? p->EnteringInMenuCount : 1;
   const int guide = cardIndexOf ? cardIndexOf(HeroType::SailorMoon) : -1;
-  const int affordable = (findAffordable && p && customMenu != 2 && visits % 3 == 0) ? findAffordable(p->points, p->souls) : -1;
+  const int affordable =
+      (findAffordable && p && customMenu != 2 && visits % 3 == 0) ? findAffordable(p->points, p->souls) : -1;
   const int selected = cardIndexOf && save ? cardIndexOf(save->heroSaveSettings.selectedHero) : -1;
   lastScrollIndex = ChooseScrollIndex(customMenu, visits, guide, affordable, selected);
   if (scrollTo) scrollTo(lastScrollIndex);

@@ -49,8 +49,8 @@ class ILogoBackHandler {
 class Menu : public engine::Component, public IBannerStorySetupButton {
  public:
   // --- Scene references ---
-  engine::Ref<engine::Button> settingsButton;  // opens the settings panel
-  engine::Ref<engine::Button> StoreBack;       // the store's back button
+  engine::Ref<engine::Button> settingsButton;       // opens the settings panel
+  engine::Ref<engine::Button> StoreBack;            // the store's back button
   engine::Ref<engine::GameObject> storeBackObject;  // shown in the settings button's place while the store is open
   engine::Ref<engine::Button> storyButton;
   engine::Ref<engine::Button> NoAds;

@@ -56,8 +56,10 @@ void BannerAnimationHandler::Animate(int trigger) {
     return;
   }
   if (animator) {
-    if (useBoth) animator->SetTrigger(trigger);
-    else animator->setEnabled(false);
+    if (useBoth)
+      animator->SetTrigger(trigger);
+    else
+      animator->setEnabled(false);
   }
   if (SlideAnimation) {
     SlideAnimation->SetActive(false);

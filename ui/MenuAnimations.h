@@ -19,7 +19,7 @@ class GameSettingsMenu;
 class SideButtonsAnimatorHandler {
  public:
   engine::Ref<engine::AnimatedLayout> sButton;
-  bool isOnPos = true;  // standing, or on its way there
+  bool isOnPos = true;                     // standing, or on its way there
   engine::Ref<GameSettingsMenu> gameMenu;  // the slide settings; gone with its scene
 
   void SetSettings(engine::AnimatedLayout* element, GameSettingsMenu* menu);
@@ -34,14 +34,13 @@ class SideButtonsAnimatorHandler {
 /// The hero store panel: opening it sends the menu's content away and brings the store in.
 class StoreAnimationHandler {
  public:
-  engine::Ref<engine::GameObject> holder;       // the menu's main content
+  engine::Ref<engine::GameObject> holder;            // the menu's main content
   std::vector<engine::Ref<engine::Button>> buttons;  // inert while the store is open
-  engine::Ref<engine::GameObject> storeHolder;  // the store panel
+  engine::Ref<engine::GameObject> storeHolder;       // the store panel
   bool isActive = false;
 
   void ActivateStore();
   void DeactivateStore();
-
 };
 
 /// The daily-bonus banner: it grows in over the menu (whose objects shrink away and buttons go inert)
@@ -75,7 +74,6 @@ class ButtonAnimationHandler {
   int presses = 0;  // how often it played
 
   void PressButtonAnimation();
-
 };
 
 }  // namespace Brawler

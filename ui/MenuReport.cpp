@@ -1,24 +1,26 @@
 #include "ui/MenuReport.h"
 
+#include <cmath>
 #include <string>
 
+#include "foundation/EnumNames.h"
+#include "foundation/PlayerGlobalSettings.h"
 #include "foundation/ScreenReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "ui/GetSessionEnum.h"
-#include "foundation/EnumNames.h"
-#include "ui/GameSettingsMenu.h"
-#include "ui/Menu.h"
-#include "ui/HeroStore.h"
-#include "ui/ScrollView.h"
-#include <cmath>
-#include "foundation/PlayerGlobalSettings.h"
 #include "platform/ui/Text.h"
+#include "ui/GameSettingsMenu.h"
+#include "ui/GetSessionEnum.h"
+#include "ui/HeroStore.h"
+#include "ui/Menu.h"
+#include "ui/ScrollView.h"
 
 namespace Brawler {
 
-void MenuReport::Register() { ScreenReport::AddPart("menu", [] { return Describe(); }); }
+void MenuReport::Register() {
+  ScreenReport::AddPart("menu", [] { return Describe(); });
+}
 
 nlohmann::ordered_json MenuReport::Describe() {
   Menu* menu = Menu::Find();

@@ -71,8 +71,10 @@ void OnlineLogin::StartMethod() {
   gate->isLogedIn = true;
   gate->SetMpButton(true);
   gate->OnLoginSuccess();
-  if (InetChecker::Reachable()) SetMpButton(true);
-  else SetMPText();
+  if (InetChecker::Reachable())
+    SetMpButton(true);
+  else
+    SetMPText();
 }
 
 void OnlineLogin::Login() {
@@ -94,7 +96,8 @@ void OnlineLogin::OnLoginFailure() {
   openedOnce = true;
   if (DailyQuestList* quests = engine::FindObjectOfType<DailyQuestList>(true)) quests->LoadFromDefaultPath();
   if (DailyQuestData* data = DailyQuestData::Instance()) data->SetTodayQuests();
-  if (GameSettingsMenu* menu = settingsMenu ? settingsMenu.get() : GameSettingsMenu::Find()) menu->CheckRedQuestButton();
+  if (GameSettingsMenu* menu = settingsMenu ? settingsMenu.get() : GameSettingsMenu::Find())
+    menu->CheckRedQuestButton();
 }
 
 engine::Routine OnlineLogin::Poll() {

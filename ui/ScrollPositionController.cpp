@@ -49,7 +49,8 @@ float ScrollPositionController::GetLoopPosition(float position, int length) {
 
 float ScrollPositionController::CalculateClosestPosition(int index) {
   if (dataCount <= 0) return 0;
-  float diff = GetLoopPosition(static_cast<float>(index), dataCount) - GetLoopPosition(currentScrollPosition, dataCount);
+  float diff =
+      GetLoopPosition(static_cast<float>(index), dataCount) - GetLoopPosition(currentScrollPosition, dataCount);
   if (std::fabs(diff) > dataCount * 0.5f) diff = Sign(-diff) * (dataCount - std::fabs(diff));
   return currentScrollPosition + diff;
 }
@@ -99,8 +100,8 @@ void ScrollPositionController::ScrollTo(int index, float duration) {
   autoScrollDuration = duration;
   autoScrollStartTime = engine::Time::unscaledTime();
   dragStartScrollPosition = currentScrollPosition;
-  autoScrollPosition = movementType == MovementType::Unrestricted ? CalculateClosestPosition(index)
-                                                                  : static_cast<float>(index);
+  autoScrollPosition =
+      movementType == MovementType::Unrestricted ? CalculateClosestPosition(index) : static_cast<float>(index);
 }
 
 void ScrollPositionController::Update() { Step(engine::Time::unscaledDeltaTime(), engine::Time::unscaledTime()); }
@@ -120,7 +121,8 @@ void ScrollPositionController::Step(float dt, float unscaledTime) {
   } else if (!dragging && (offset != 0 || velocity != 0)) {
     float position = currentScrollPosition;
     if (movementType == MovementType::Elastic && offset != 0) {
-      position = engine::Mathf::SmoothDamp(currentScrollPosition, currentScrollPosition + offset, velocity, elasticity, dt);
+      position =
+          engine::Mathf::SmoothDamp(currentScrollPosition, currentScrollPosition + offset, velocity, elasticity, dt);
     } else if (inertia) {
       velocity *= std::pow(decelerationRate, dt);
       if (std::fabs(velocity) < 0.001f) velocity = 0;

@@ -9,9 +9,12 @@ bool SettingButton::IsOn() const {
   const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
   if (!p) return true;
   switch (type) {
-    case SettingType::vibro: return p->vibro;
-    case SettingType::music: return p->music;
-    case SettingType::sound: return p->sound;
+    case SettingType::vibro:
+      return p->vibro;
+    case SettingType::music:
+      return p->music;
+    case SettingType::sound:
+      return p->sound;
   }
   return true;
 }
@@ -20,9 +23,15 @@ void SettingButton::SetIsOn(bool value) {
   PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
   if (!p) return;
   switch (type) {
-    case SettingType::vibro: p->vibro = value; break;
-    case SettingType::music: p->music = value; break;
-    case SettingType::sound: p->sound = value; break;
+    case SettingType::vibro:
+      p->vibro = value;
+      break;
+    case SettingType::music:
+      p->music = value;
+      break;
+    case SettingType::sound:
+      p->sound = value;
+      break;
   }
   p->SaveToDefaultPath();
 }
@@ -30,7 +39,8 @@ void SettingButton::SetIsOn(bool value) {
 void SettingButton::SetSprite() {
   const bool on = IsOn();
   if (image) image->setColor(on ? onSprite : offSprite);
-  if (onOffText) onOffText->setText(LocalizationLoader::GetString(on ? LocalizationString::On : LocalizationString::Off));
+  if (onOffText)
+    onOffText->setText(LocalizationLoader::GetString(on ? LocalizationString::On : LocalizationString::Off));
 }
 
 void SettingButton::AddListener(std::function<void()> callback) {

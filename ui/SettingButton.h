@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "foundation/EnumNames.h"
-
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

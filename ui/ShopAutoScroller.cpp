@@ -20,7 +20,8 @@ int ShopAutoScroller::FindIndex(int coins, int souls, const Settings& settings) 
   return -1;
 }
 
-bool ShopAutoScroller::ScrollPosition(ScrollPositionController* scroll, int coins, int souls, const Settings& settings) {
+bool ShopAutoScroller::ScrollPosition(ScrollPositionController* scroll, int coins, int souls,
+                                      const Settings& settings) {
   const int index = FindIndex(coins, souls, settings);
   if (index < 0) return false;
   if (scroll) scroll->SetScrollPosition(index);

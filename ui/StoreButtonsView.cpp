@@ -15,13 +15,17 @@ void StoreButtonsView::SetupButtonView(const HeroCard& card) {
     if (text) text->setText(std::to_string(value));
   };
   switch (card.buyingType) {
-    case HeroBuyingType::Coins: write(settings->buttonCoinsText, card._priceCoins()); break;
+    case HeroBuyingType::Coins:
+      write(settings->buttonCoinsText, card._priceCoins());
+      break;
     case HeroBuyingType::CoinsAndSouls:
       write(settings->buttonCoinsText, card._priceCoins());
       write(settings->buttonSoulsText, card._priceSouls());
       break;
     case HeroBuyingType::Souls:
-    case HeroBuyingType::SoulsAndRoulette: write(settings->buttonSoulsText, card._priceSouls()); break;
+    case HeroBuyingType::SoulsAndRoulette:
+      write(settings->buttonSoulsText, card._priceSouls());
+      break;
     case HeroBuyingType::Ads: {
       SaveFile* save = SaveFile::Instance();
       int watched = 0;
@@ -38,7 +42,8 @@ void StoreButtonsView::SetupButtonView(const HeroCard& card) {
             card.priceAds > 0 ? static_cast<float>(watched) / static_cast<float>(card.priceAds) : 0.0f);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

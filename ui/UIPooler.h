@@ -38,8 +38,8 @@ class IUIPooler {
 template <class TRow, class TItem>
 class UIPooler : public engine::Component, public IUIPooler {
  public:
-  engine::PrefabRef panel;          // the row template
-  engine::Ref<engine::Transform> parent;  // where rows are placed (this object when unset)
+  engine::PrefabRef panel;                                      // the row template
+  engine::Ref<engine::Transform> parent;                        // where rows are placed (this object when unset)
   std::optional<std::vector<engine::Ref<TRow>>> createdPanels;  // made on first use
   engine::Ref<CoinsHandler> coins;
   engine::Ref<SoulsHandler> souls;

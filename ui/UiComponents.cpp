@@ -1,23 +1,23 @@
 #include "ui/UiComponents.h"
 
-#include "platform/di/ComponentTypes.h"
-#include "ui/AchievementConstruct.h"
-#include "ui/AchievementList.h"
-#include "ui/OnlineLogin.h"
 #include "foundation/ScreenReport.h"
+#include "platform/di/ComponentTypes.h"
+#include "progression/AchievementListData.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/QuestConstruct.h"
-#include "progression/AchievementListData.h"
+#include "ui/AchievementConstruct.h"
+#include "ui/AchievementList.h"
+#include "ui/CellMaker.h"
 #include "ui/EndlessScroll.h"
 #include "ui/GameSettings.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/GetSessionEnum.h"
-#include "ui/CellMaker.h"
 #include "ui/HeroStore.h"
 #include "ui/HeroStoreInstaller.h"
 #include "ui/InputSelectButton.h"
 #include "ui/Menu.h"
 #include "ui/MenuReport.h"
+#include "ui/OnlineLogin.h"
 #include "ui/ScrollPositionController.h"
 #include "ui/ScrollView.h"
 #include "ui/SettingButton.h"
@@ -70,7 +70,8 @@ void RegisterUiComponents() {
     if (gate && gate->mpText) {
       part["caption"] = gate->mpText->text();
       const engine::Transform* parent = gate->mpText->transform()->parent();
-      part["captionShown"] = parent ? parent->gameObject()->activeInHierarchy() : gate->mpText->gameObject()->activeInHierarchy();
+      part["captionShown"] =
+          parent ? parent->gameObject()->activeInHierarchy() : gate->mpText->gameObject()->activeInHierarchy();
     }
     if (gate && gate->mpButton) part["buttonInteractable"] = gate->mpButton->interactable();
     return part;

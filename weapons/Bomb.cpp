@@ -25,9 +25,7 @@ HealthSystem::IDamageable* OwnerOf(engine::Collider2D& c) {
 }
 }  // namespace
 
-void Bomb::Awake() {
-  effects = ImpactEffectsList::Get(effectsList);
-}
+void Bomb::Awake() { effects = ImpactEffectsList::Get(effectsList); }
 
 void Bomb::OnEnable() {
   exploded = false;
@@ -67,7 +65,8 @@ void Bomb::BombHit(HealthSystem::IDamageable& victim) {
   const float damage = effects ? effects->damage : 0.0f;
   const float deathForce = effects ? effects->deathForce : 0.0f;
   // No dealer: the ledger books it as the hazard's; online the master client decides for both devices.
-  if (HealthSystem::DamageEntry::Apply({.victim = &victim, .damage = damage, .deathForce = deathForce})) ++lastBlastHits;
+  if (HealthSystem::DamageEntry::Apply({.victim = &victim, .damage = damage, .deathForce = deathForce}))
+    ++lastBlastHits;
 }
 
 }  // namespace Brawler::Weapons

@@ -46,7 +46,8 @@ engine::Routine BulletDestroy::DisableLater(float seconds) {
 }
 
 void BulletDestroy::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  if (collision.gameObject && collision.gameObject->layer() == FoundationServices::Settings().layerMask.shieldLayer) return;
+  if (collision.gameObject && collision.gameObject->layer() == FoundationServices::Settings().layerMask.shieldLayer)
+    return;
   ObjectControlDelay();
 }
 
@@ -65,7 +66,9 @@ engine::Routine BulletDestroy::EndOfFrameControl() {
 void BulletDestroy::ObjectControl() {
   switch (type) {
     case disableType::objectDisable:
-    case disableType::lifeTimeAndCollision: gameObject()->SetActive(false); break;
+    case disableType::lifeTimeAndCollision:
+      gameObject()->SetActive(false);
+      break;
     case disableType::withDelay:
       if (spr_) spr_->setEnabled(false);
       if (col_) col_->setEnabled(false);
@@ -75,7 +78,8 @@ void BulletDestroy::ObjectControl() {
       }
       StartCoroutine(DisableLater(delay));
       break;
-    case disableType::lifeTime: break;
+    case disableType::lifeTime:
+      break;
   }
 }
 

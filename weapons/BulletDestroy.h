@@ -3,15 +3,14 @@
 // can fade, or only by its life timer (which the launching gun's life-time delta lengthens). A
 // contact with a shield never ends it. A bullet that has flown far outside every arena ends too.
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/core/Object.h"
-#include "platform/core/Routine.h"
-
 
 namespace Brawler::Weapons {
 

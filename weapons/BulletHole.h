@@ -7,9 +7,9 @@
 
 #include "foundation/RandomSeed.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Math.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace Brawler::Weapons {

@@ -108,7 +108,9 @@ void CollisionEffectsController::SelectAudioEffect(const engine::Collision2D& ot
       else
         GetEffect(e.wallImpact, &other, e.wallImpactRotate, false, e.makeWallChild, false);
       break;
-    case Surface::Wall: GetEffect(e.wallImpact, &other, e.wallImpactRotate, false, e.makeWallChild, false); break;
+    case Surface::Wall:
+      GetEffect(e.wallImpact, &other, e.wallImpactRotate, false, e.makeWallChild, false);
+      break;
   }
   PlayImpactSound(surface);
 }
@@ -122,22 +124,27 @@ void CollisionEffectsController::PlayImpactSound(Surface surface) {
     if (surface == Surface::Body && effects->trapsType == TrapsType::Thorns) PlayWithDelayMethod();
     return;
   }
-  const GunAudioFiles* row = effects->damagebleType == DamagebleType::Gun ? files.GetAudioByEnum(effects->type) : nullptr;
+  const GunAudioFiles* row =
+      effects->damagebleType == DamagebleType::Gun ? files.GetAudioByEnum(effects->type) : nullptr;
   if (!row) return;
   switch (surface) {
-    case Surface::Body: audio->PlayOneShotEffectsMixer(row->bodyImpactAudio); break;
+    case Surface::Body:
+      audio->PlayOneShotEffectsMixer(row->bodyImpactAudio);
+      break;
     case Surface::Obstacle:
       audio->PlayOneShotEffectsMixer(row->obstacleImpactAudio ? row->obstacleImpactAudio : row->wallImpactAudio);
       break;
-    case Surface::Wall: audio->PlayOneShotEffectsMixer(row->wallImpactAudio); break;
+    case Surface::Wall:
+      audio->PlayOneShotEffectsMixer(row->wallImpactAudio);
+      break;
   }
 }
 
 void CollisionEffectsController::PlayWithDelayMethod() {
   if (isPlaying) return;
   AudioManager* audio = AudioManager::instance;
-  const TrapAudioFiles* row = audio && audio->audioFiles && effects ? audio->audioFiles->GetTrapAudioByEnum(effects->trapsType)
-                                                                    : nullptr;
+  const TrapAudioFiles* row =
+      audio && audio->audioFiles && effects ? audio->audioFiles->GetTrapAudioByEnum(effects->trapsType) : nullptr;
   if (!row) return;
   audio->PlayOneShotTrapEffectsMixer(row->damageClip);
   if (!gameObject()->activeInHierarchy() || !enabled()) return;
@@ -180,17 +187,17 @@ bool CollisionEffectsController::IsOwnShooter(const HealthSystem::IDamageable& v
   return shootedUnit.get() == victim.CurrentHealthUser();
 }
 
-bool CollisionEffectsController::Deal(HealthSystem::IDamageable& victim, const engine::Collision2D* contact, bool onBody) {
-  const bool decidesHere = !victim.Alive() || !NetworkAuthority::IsNetworked(victim.ThisNetworkView()) ||
-                           NetworkAuthority::IsMasterClient();
+bool CollisionEffectsController::Deal(HealthSystem::IDamageable& victim, const engine::Collision2D* contact,
+                                      bool onBody) {
+  const bool decidesHere =
+      !victim.Alive() || !NetworkAuthority::IsNetworked(victim.ThisNetworkView()) || NetworkAuthority::IsMasterClient();
   const float damage = Damage();
-  const bool applied =
-      HealthSystem::DamageEntry::Apply({.dealer = shootedUnit.get(),
-                                        .victim = &victim,
-                                        .damage = damage,
-                                        .collision = contact,
-                                        .deathForce = DeathForce(),
-                                        .onBody = onBody});
+  const bool applied = HealthSystem::DamageEntry::Apply({.dealer = shootedUnit.get(),
+                                                         .victim = &victim,
+                                                         .damage = damage,
+                                                         .collision = contact,
+                                                         .deathForce = DeathForce(),
+                                                         .onBody = onBody});
   if (applied && effects && effects->damagebleType == DamagebleType::Gun)
     WeaponReport::Hit(firedBy != WeaponType::None ? firedBy : effects->type, damage);
   return decidesHere && !applied;

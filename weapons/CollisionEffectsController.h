@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/core/Math.h"
-#include "platform/core/Object.h"
-#include "platform/core/Routine.h"
-#include "platform/net/NetworkView.h"
 #include "weapons/ImpactEffectsList.h"
 
 namespace Brawler::Targets {

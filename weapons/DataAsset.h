@@ -3,9 +3,8 @@
 // shares it. A missing or broken file gives null and a log line, never a crash.
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -24,8 +23,10 @@ std::shared_ptr<const T> LoadDataAsset(const std::string& folder, const std::str
     auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
     auto asset = std::make_shared<T>();
     std::string error;
-    if (!json.is_discarded() && engine::TryPopulateFromJson(*asset, json, &error)) result = asset;
-    else engine::Log::Error(path + " could not be read: " + (error.empty() ? "broken JSON" : error));
+    if (!json.is_discarded() && engine::TryPopulateFromJson(*asset, json, &error))
+      result = asset;
+    else
+      engine::Log::Error(path + " could not be read: " + (error.empty() ? "broken JSON" : error));
   } else {
     engine::Log::Error("No data asset " + path);
   }

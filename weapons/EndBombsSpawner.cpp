@@ -41,7 +41,8 @@ void EndBombsSpawner::NextBomb() {
   const float y = spawnStart.y + uniform(-spawnSize.y / 2, spawnSize.y / 2);
   const float force = uniform(-maxXForce, maxXForce);
   const float rotation = static_cast<float>(std::uniform_int_distribution<int>(-359, 358)(draws_));
-  if (!NetworkAuthority::IsNetworked(networkView.get())) SpawnObject(x, y, rotation, force);
+  if (!NetworkAuthority::IsNetworked(networkView.get()))
+    SpawnObject(x, y, rotation, force);
   else if (NetworkAuthority::IsMasterClient())
     RemoteCalls::Send(networkView.get(), RemoteCalls::SpawnObject, x, y, rotation, force);
 }
@@ -82,13 +83,14 @@ void EndBombsSpawner::SetBomb(engine::GameObject& bomb, float force) {
 }
 
 void EndBombsSpawner::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add(RemoteCalls::SpawnObject, [this](float x, float y, float rotation, float force, const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, RemoteCalls::SpawnObject.name)) return;
-    if (!NetworkAuthority::Fits(x, kMaxNetworkValue) || !NetworkAuthority::Fits(y, kMaxNetworkValue) ||
-        !NetworkAuthority::Fits(rotation, 360.0f) || !NetworkAuthority::Fits(force, kMaxNetworkValue))
-      return NetworkAuthority::Refuse(info, RemoteCalls::SpawnObject.name, "numbers out of range");
-    SpawnObject(x, y, rotation, force);
-  });
+  rpcs.Add(RemoteCalls::SpawnObject,
+           [this](float x, float y, float rotation, float force, const engine::RpcInfo& info) {
+             if (!NetworkAuthority::FromMaster(info, RemoteCalls::SpawnObject.name)) return;
+             if (!NetworkAuthority::Fits(x, kMaxNetworkValue) || !NetworkAuthority::Fits(y, kMaxNetworkValue) ||
+                 !NetworkAuthority::Fits(rotation, 360.0f) || !NetworkAuthority::Fits(force, kMaxNetworkValue))
+               return NetworkAuthority::Refuse(info, RemoteCalls::SpawnObject.name, "numbers out of range");
+             SpawnObject(x, y, rotation, force);
+           });
   rpcs.Add(RemoteCalls::SetBombNetwork, [this](int id, float force, const engine::RpcInfo& info) {
     if (!NetworkAuthority::FromMaster(info, RemoteCalls::SetBombNetwork.name)) return;
     if (!NetworkAuthority::Fits(force, kMaxNetworkValue))

@@ -19,7 +19,7 @@ namespace Brawler::Weapons {
 
 namespace {
 // Layers a blast never looks at: triggers of the level, guns and bullets.
-constexpr const char* kNotExploded[] = {"SecurityPoint", "NodeTrigger", "Gun",         "Ignore Raycast",
+constexpr const char* kNotExploded[] = {"SecurityPoint", "NodeTrigger",  "Gun",          "Ignore Raycast",
                                         "enemyBullet",   "playerBullet", "enemyBullet2", "playerBullet2"};
 
 int ExplosionMask() {
@@ -76,8 +76,9 @@ void ExplosionCon::Explosion() {
   lastBlastHits = 0;
   engine::CircleCollider2D* blast = explosionCol.get();
   if (blast) blast->setEnabled(true);
-  GatherBlastVictims(blast, *transform(), explosionMask, objectsInExplosion_,
-                     [](engine::Collider2D& c) { return DamageableOf(c.gameObject()); }, objToDamage_);
+  GatherBlastVictims(
+      blast, *transform(), explosionMask, objectsInExplosion_,
+      [](engine::Collider2D& c) { return DamageableOf(c.gameObject()); }, objToDamage_);
   if (effects && effects->damagebleType == DamagebleType::Traps && effects->trapsType == TrapsType::Bomb)
     PlayWithDelayMethod();
   for (HealthSystem::IDamageable* d : objToDamage_) BlastHit(*d);

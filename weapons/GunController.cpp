@@ -13,11 +13,11 @@
 #include "foundation/RemoteCalls.h"
 #include "match/HealthDamageManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/os/Vibration.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/os/Vibration.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -239,8 +239,10 @@ engine::Routine GunController::BurstFire() {
     Flash();
     const engine::Vector2 joystick = holder->joystick;
     const int seed = static_cast<int>(seeds_() % 1000u);
-    if (!NetworkAuthority::IsNetworked(pView.get())) Bullet(joystick, seed);
-    else if (NetworkAuthority::IsMasterClient()) pView->Send(RemoteCalls::Bullet, joystick, seed);
+    if (!NetworkAuthority::IsNetworked(pView.get()))
+      Bullet(joystick, seed);
+    else if (NetworkAuthority::IsMasterClient())
+      pView->Send(RemoteCalls::Bullet, joystick, seed);
     if (i < shots - 1) co_await engine::Seconds(ShotInterval());
   }
   if (Kind() == WeaponType::LaserGun)
@@ -253,7 +255,8 @@ engine::Routine GunController::BurstFire() {
 bool GunController::HolderIsLocal() const {
   const GunPosition* holder = gp.get();
   if (!holder) return false;
-  if (NetworkAuthority::IsNetworked(holder->networkView.get())) return NetworkAuthority::IsOurs(holder->networkView.get());
+  if (NetworkAuthority::IsNetworked(holder->networkView.get()))
+    return NetworkAuthority::IsOurs(holder->networkView.get());
   return holder->type == GunPosition::CharacterType::Player && holder->user &&
          holder->user->type == Targets::TargetType::Player;
 }
@@ -300,8 +303,10 @@ engine::Routine GunController::ShootBullet(engine::Vector2 joystick) {
       co_return;
     }
     auto* view = bullet->GetComponent<engine::NetworkView>();
-    if (networked && view) pView->Send(RemoteCalls::SetBulletPropsNet, view->ViewId(), aimAt);
-    else SetBulletProps(*controller, aimAt);
+    if (networked && view)
+      pView->Send(RemoteCalls::SetBulletPropsNet, view->ViewId(), aimAt);
+    else
+      SetBulletProps(*controller, aimAt);
     co_await engine::NextFrame();
   }
 }
@@ -337,11 +342,13 @@ void GunController::SetBulletProps(CollisionEffectsController& bullet, engine::V
   bullet.firedBy = Kind();
   go->SetActive(true);
   bullet.targetTransform.clear();
-  if (HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(holder ? holder->user.get() : nullptr))
+  if (HealthSystem::IHealthDamageManager* ledger =
+          HealthSystem::Health::LedgerOf(holder ? holder->user.get() : nullptr))
     for (Targets::Target* t : ledger->Targets()) bullet.targetTransform.emplace_back(t);
   bullet.shootedUnit = holder ? holder->user.get() : nullptr;
   const auto* blast = go->GetComponent<ExplosionCon>();
-  if (holder && !(blast && blast->explodeAllBodies)) go->setLayer(BulletLayer(holder->gameObject()->layer(), go->layer()));
+  if (holder && !(blast && blast->explodeAllBodies))
+    go->setLayer(BulletLayer(holder->gameObject()->layer(), go->layer()));
   IgnoreOwnShield(bullet);
   const float half = HalfSpread();
   const float spread = GunRandom::Range(-half, half);
@@ -375,9 +382,12 @@ void GunController::Shell() {
 
 float GunController::FlashRotation(rotType type, float z, bool mirrored, float startRot) {
   switch (type) {
-    case rotType::type1: return mirrored ? 180 - z : -z;
-    case rotType::type2: return mirrored ? 180 - startRot + z : startRot + z;
-    case rotType::type3: return mirrored ? 180 - startRot + z : -z;
+    case rotType::type1:
+      return mirrored ? 180 - z : -z;
+    case rotType::type2:
+      return mirrored ? 180 - startRot + z : startRot + z;
+    case rotType::type3:
+      return mirrored ? 180 - startRot + z : -z;
   }
   return 0;
 }
@@ -425,8 +435,10 @@ void GunController::OnTriggerEnter2D(engine::Collider2D* other) {
   }
   engine::GameObject* part = other->gameObject();
   engine::NetworkView* fighterView = nullptr;
-  if (part->CompareTag(kFighterTag)) fighterView = part->GetComponent<engine::NetworkView>();
-  else if (engine::Transform* parent = part->transform()->parent(); parent && parent->gameObject()->CompareTag(kFighterTag))
+  if (part->CompareTag(kFighterTag))
+    fighterView = part->GetComponent<engine::NetworkView>();
+  else if (engine::Transform* parent = part->transform()->parent();
+           parent && parent->gameObject()->CompareTag(kFighterTag))
     fighterView = parent->gameObject()->GetComponent<engine::NetworkView>();
   // A fighter part (a fist) may carry its own view: the fighter is the holder's object.
   if (fighterView && !fighterView->GetComponent<GunPosition>())
@@ -471,12 +483,14 @@ void GunController::RegisterRpcs(engine::NetworkRpcs& rpcs) {
   rpcs.Add(RemoteCalls::Fire, [this](engine::Vector2 joystick, int seed, const engine::RpcInfo& info) {
     GunPosition* holder = gp.get();
     if (holder && !NetworkAuthority::FromController(holder->networkView.get(), info, RemoteCalls::Fire.name)) return;
-    if (!NetworkAuthority::Fits(joystick, 10.0f)) return NetworkAuthority::Refuse(info, RemoteCalls::Fire.name, "aim out of range");
+    if (!NetworkAuthority::Fits(joystick, 10.0f))
+      return NetworkAuthority::Refuse(info, RemoteCalls::Fire.name, "aim out of range");
     Fire(joystick, seed);
   });
   rpcs.Add(RemoteCalls::Bullet, [this](engine::Vector2 joystick, int seed, const engine::RpcInfo& info) {
     if (!NetworkAuthority::FromMaster(info, RemoteCalls::Bullet.name)) return;
-    if (!NetworkAuthority::Fits(joystick, 10.0f)) return NetworkAuthority::Refuse(info, RemoteCalls::Bullet.name, "aim out of range");
+    if (!NetworkAuthority::Fits(joystick, 10.0f))
+      return NetworkAuthority::Refuse(info, RemoteCalls::Bullet.name, "aim out of range");
     Bullet(joystick, seed);
   });
   rpcs.Add(RemoteCalls::SetBulletPropsNet, [this](int id, engine::Vector2 joystick, const engine::RpcInfo& info) {

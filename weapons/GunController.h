@@ -10,25 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "foundation/RandomSeed.h"
 #include "bots/IBotGun.h"
 #include "fighters/GunPosition.h"
 #include "fighters/IHeldGun.h"
 #include "foundation/AudioFiles.h"
+#include "foundation/RandomSeed.h"
 #include "foundation/UpgradesList.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/net/NetworkView.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ImpulseSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-
 
 namespace Brawler::Weapons {
 

@@ -25,8 +25,10 @@ void GunSpawner::Start() {
   fullChance = 0;
   for (const DropItem& item : items) fullChance += item.dropChance > 0 ? item.dropChance : 0;
   if (!waitForMessage) {
-    if (gpBools) gpBools->gunSpawnerStart = true;
-    else ownStart_ = true;
+    if (gpBools)
+      gpBools->gunSpawnerStart = true;
+    else
+      ownStart_ = true;
   }
 }
 
@@ -42,7 +44,8 @@ void GunSpawner::Update() {
   if (time < (firstSpawn ? DropInterval() : StartDelay())) return;
   if (fullChance > 0) {
     randomInt = std::uniform_int_distribution<int>(1, fullChance)(draws_);
-    if (!NetworkAuthority::IsNetworked(networkView.get())) SelectGun(randomInt);
+    if (!NetworkAuthority::IsNetworked(networkView.get()))
+      SelectGun(randomInt);
     else if (NetworkAuthority::IsMasterClient())
       RemoteCalls::Send(networkView.get(), RemoteCalls::SelectGun, randomInt);
   }
@@ -80,8 +83,10 @@ void GunSpawner::SelectGun(int rand) {
     effect->transform()->setPosition(dropPoint);
     effect->Play();
   }
-  if (effectSpawnDelay > 0 && gameObject()->activeInHierarchy()) StartCoroutine(DropAfterEffect(index, dropPoint));
-  else Drop(index, dropPoint);
+  if (effectSpawnDelay > 0 && gameObject()->activeInHierarchy())
+    StartCoroutine(DropAfterEffect(index, dropPoint));
+  else
+    Drop(index, dropPoint);
 }
 
 engine::Routine GunSpawner::DropAfterEffect(int index, engine::Vector2 at) {
@@ -122,7 +127,8 @@ void GunSpawner::SetGunActiveNetwork(int id) {
 void GunSpawner::RegisterRpcs(engine::NetworkRpcs& rpcs) {
   rpcs.Add(RemoteCalls::SelectGun, [this](int rand, const engine::RpcInfo& info) {
     if (!NetworkAuthority::FromMaster(info, RemoteCalls::SelectGun.name) || !enabled()) return;
-    if (rand < 1 || rand > fullChance) return NetworkAuthority::Refuse(info, RemoteCalls::SelectGun.name, "draw out of range");
+    if (rand < 1 || rand > fullChance)
+      return NetworkAuthority::Refuse(info, RemoteCalls::SelectGun.name, "draw out of range");
     SelectGun(rand);
   });
   rpcs.Add(RemoteCalls::SetGunActiveNetwork, [this](int id, const engine::RpcInfo& info) {

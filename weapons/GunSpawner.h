@@ -38,9 +38,7 @@ struct DropItem {
   }
 };
 
-class GunSpawner : public engine::Component,
-                   public engine::NetworkRpcReceiver,
-                   public Matches::IStopsAtGameOver {
+class GunSpawner : public engine::Component, public engine::NetworkRpcReceiver, public Matches::IStopsAtGameOver {
  public:
   enum class SpawnType : int { Point = 0, Bound = 1 };
   /// The drop interval's factor in a deathmatch against bots.

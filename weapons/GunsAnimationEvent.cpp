@@ -2,7 +2,9 @@
 
 namespace Brawler::Weapons {
 
-void GunsAnimationEvent::Awake() { RegisterMessage("PlayEffectDragonGun", [this] { PlayEffectDragonGun(); }); }
+void GunsAnimationEvent::Awake() {
+  RegisterMessage("PlayEffectDragonGun", [this] { PlayEffectDragonGun(); });
+}
 
 void GunsAnimationEvent::PlayEffectDragonGun() {
   for (const auto& system : systemsForDragonGun)

@@ -39,17 +39,22 @@ int LineDrawer::Segments(float length, float maxSegment) {
 
 std::vector<engine::Vector2> LineDrawer::Points(float length, int segments) {
   std::vector<engine::Vector2> points;
-  for (int i = 0; i <= segments; ++i) points.push_back({length / static_cast<float>(segments) * static_cast<float>(i), 0});
+  for (int i = 0; i <= segments; ++i)
+    points.push_back({length / static_cast<float>(segments) * static_cast<float>(i), 0});
   return points;
 }
 
 void LineDrawer::DrawLine(int layer) {
   const LayerSetup& layers = FoundationServices::Settings().layerMask;
   int leaveOut = -1;
-  if (layer == layers.playerBulletLayer) leaveOut = layers.bodyLayer;
-  else if (layer == layers.enemyBulletLayer) leaveOut = layers.enemyBodyLayer;
-  else if (layer == layers.secondPlayerBulletLayer) leaveOut = layers.secondBodyLayer;
-  else if (layer == layers.secondEnemyBulletLayer) leaveOut = layers.secondEnemyBodyLayer;
+  if (layer == layers.playerBulletLayer)
+    leaveOut = layers.bodyLayer;
+  else if (layer == layers.enemyBulletLayer)
+    leaveOut = layers.enemyBodyLayer;
+  else if (layer == layers.secondPlayerBulletLayer)
+    leaveOut = layers.secondBodyLayer;
+  else if (layer == layers.secondEnemyBulletLayer)
+    leaveOut = layers.secondEnemyBodyLayer;
   if (leaveOut >= 0 && leaveOut < 32) newLayers = layersToHit & ~(1u << leaveOut);
   newLayers &= ~(1u << kBeamPassesLayer);
   const bool triggers = engine::Physics2D::queriesHitTriggers();

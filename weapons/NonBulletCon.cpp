@@ -13,15 +13,15 @@
 namespace Brawler::Weapons {
 
 void NonBulletCon::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add(RemoteCalls::NonBulletForceNetwork, [this](int id, engine::Vector2 normal, engine::Vector2 point,
-                                           const engine::RpcInfo& info) {
-    if (!NetworkAuthority::FromMaster(info, RemoteCalls::NonBulletForceNetwork.name)) return;
-    if (!NetworkAuthority::Fits(normal, 10.0f) || !NetworkAuthority::Fits(point, 10000.0f)) {
-      NetworkAuthority::Refuse(info, RemoteCalls::NonBulletForceNetwork.name, "numbers out of range");
-      return;
-    }
-    NonBulletForceNetwork(id, normal, point);
-  });
+  rpcs.Add(RemoteCalls::NonBulletForceNetwork,
+           [this](int id, engine::Vector2 normal, engine::Vector2 point, const engine::RpcInfo& info) {
+             if (!NetworkAuthority::FromMaster(info, RemoteCalls::NonBulletForceNetwork.name)) return;
+             if (!NetworkAuthority::Fits(normal, 10.0f) || !NetworkAuthority::Fits(point, 10000.0f)) {
+               NetworkAuthority::Refuse(info, RemoteCalls::NonBulletForceNetwork.name, "numbers out of range");
+               return;
+             }
+             NonBulletForceNetwork(id, normal, point);
+           });
 }
 
 void NonBulletCon::NonBulletForceNetwork(int id, engine::Vector2 normal, engine::Vector2 point) {

@@ -7,7 +7,8 @@ namespace Brawler::Weapons {
 namespace {
 size_t Index(WeaponType kind) {
   const int i = static_cast<int>(kind);
-  return i >= 0 && i <= static_cast<int>(WeaponType::None) ? static_cast<size_t>(i) : static_cast<size_t>(WeaponType::None);
+  return i >= 0 && i <= static_cast<int>(WeaponType::None) ? static_cast<size_t>(i)
+                                                           : static_cast<size_t>(WeaponType::None);
 }
 }  // namespace
 

@@ -2,7 +2,6 @@
 // What a run counts of the guns, per kind: shots fired, hits dealt and the damage they did. The
 // "match" section of the run report shows it under "guns". The counts start over with each scene.
 #include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/WeaponType.h"

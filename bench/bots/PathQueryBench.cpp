@@ -43,12 +43,12 @@ struct Arena {
       go->transform()->setPosition(at);
       go->AddComponent<engine::BoxCollider2D>()->setSize(size);
     };
-    box({0, -9.5f}, {36, 1});       // ground
-    box({-9, -4}, {8, 0.5f});       // left platform
-    box({8, -1}, {8, 0.5f});        // right platform
-    box({14, 4}, {6, 0.5f});        // top platform
-    box({0, -6}, {1, 6});           // wall in the middle
-    box({-4, 3}, {10, 0.5f});       // high shelf
+    box({0, -9.5f}, {36, 1});  // ground
+    box({-9, -4}, {8, 0.5f});  // left platform
+    box({8, -1}, {8, 0.5f});   // right platform
+    box({14, 4}, {6, 0.5f});   // top platform
+    box({0, -6}, {1, 6});      // wall in the middle
+    box({-4, 3}, {10, 0.5f});  // high shelf
     engine::GameObject* go = engine::GameObject::Create("A*");
     go->SetActive(false);
     grid = go->AddComponent<Grid>();

@@ -102,7 +102,8 @@ Seen Look() {
       s.botFound = true;
     }
   }
-  if (engine::GameObject* local = Brawler::Person::Player::LocalPlayerInstance) s.player = local->transform()->position();
+  if (engine::GameObject* local = Brawler::Person::Player::LocalPlayerInstance)
+    s.player = local->transform()->position();
   return s;
 }
 
@@ -157,9 +158,10 @@ Result PlayMatch(Policy policy) {
 int main(int argc, char** argv) {
   const int matches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const std::string only = argc > 2 ? argv[2] : "";
-  const Row rows[] = {{"idle", Idle}, {"waggle", Waggle}, {"walkpunch", WalkPunch}, {"jumppunch", JumpPunch},
-                      {"chaser", Chaser}};
-  std::printf("| player | matches won | rounds won | rounds lost | round length s (mean, min-max) |\n|---|---|---|---|---|\n");
+  const Row rows[] = {
+      {"idle", Idle}, {"waggle", Waggle}, {"walkpunch", WalkPunch}, {"jumppunch", JumpPunch}, {"chaser", Chaser}};
+  std::printf(
+      "| player | matches won | rounds won | rounds lost | round length s (mean, min-max) |\n|---|---|---|---|---|\n");
   for (const Row& row : rows) {
     if (!only.empty() && only != row.name) continue;
     int won = 0, played = 0, rw = 0, rl = 0;

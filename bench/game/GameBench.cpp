@@ -18,11 +18,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -80,7 +79,8 @@ int Wait(pid_t pid, double& cpuSeconds) {
 double ReportedGameTime(const std::string& report) {
   std::ifstream in(report);
   auto json = nlohmann::json::parse(in, nullptr, false);
-  if (!json.is_discarded() && json.contains("gameTime") && json["gameTime"].is_number()) return json["gameTime"].get<double>();
+  if (!json.is_discarded() && json.contains("gameTime") && json["gameTime"].is_number())
+    return json["gameTime"].get<double>();
   return 0.0;
 }
 
@@ -109,11 +109,11 @@ int OnlineMatch(const std::filesystem::path& work, double seconds) {
     for (int i = 0; i < 2; ++i) {
       const std::string name = i == 0 ? "first" : "second";
       std::filesystem::remove_all(work / name);
-      games[i] = Spawn(BRAWLER_GAME_PATH,
-                       {"--headless", "--data-dir", (work / name).string(), "--session", "PVPOneVSOne", "--server",
-                        "127.0.0.1:" + port, "--frames", std::to_string(frames), "--report",
-                        (work / (name + ".json")).string()},
-                       (work / (name + ".txt")).string());
+      games[i] = Spawn(
+          BRAWLER_GAME_PATH,
+          {"--headless", "--data-dir", (work / name).string(), "--session", "PVPOneVSOne", "--server",
+           "127.0.0.1:" + port, "--frames", std::to_string(frames), "--report", (work / (name + ".json")).string()},
+          (work / (name + ".txt")).string());
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     for (int i = 0; i < 2; ++i) {
@@ -187,10 +187,10 @@ int main(int argc, char** argv) {
     const std::string log = (work / "stderr.txt").string();
     std::filesystem::remove_all(work / "data");
     const auto start = std::chrono::steady_clock::now();
-    const int status = RunGame({"--headless", "--data-dir", (work / "data").string(), match.scene ? "--scene" : "--session",
-                                match.scene ? match.scene : match.session, "--frames", std::to_string(frames), "--report",
-                                report},
-                               log);
+    const int status =
+        RunGame({"--headless", "--data-dir", (work / "data").string(), match.scene ? "--scene" : "--session",
+                 match.scene ? match.scene : match.session, "--frames", std::to_string(frames), "--report", report},
+                log);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double gameTime = 0.0;
     std::ifstream in(report);

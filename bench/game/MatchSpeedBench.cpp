@@ -14,8 +14,8 @@
 //                                        both; SESSION, e.g. PVEOneVSOne, plays only that kind)
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -113,8 +113,10 @@ MatchTime PlayMatch(const char* sessionType) {
   for (long frame = 0; frame < maxFrames; ++frame) {
     const bool timed = inArena;
     const auto start = Clock::now();
-    if (timed) TimedFrame(engine);
-    else engine.Frame(kFrame);
+    if (timed)
+      TimedFrame(engine);
+    else
+      engine.Frame(kFrame);
     if (timed) {
       match.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       match.gameSeconds += kFrame;
@@ -172,8 +174,8 @@ int main(int argc, char** argv) {
     }
     if (factors.empty()) continue;
     std::sort(factors.begin(), factors.end());
-    std::printf("%s (%s): %zu matches, %.1f s of game time in %.2f s\n", session.name, session.type, factors.size(), game,
-                wall);
+    std::printf("%s (%s): %zu matches, %.1f s of game time in %.2f s\n", session.name, session.type, factors.size(),
+                game, wall);
     std::printf("real-time factor %.0f (matches from %.0f to %.0f; target: at least %.0f)\n", game / wall,
                 factors.front(), factors.back(), session.target);
     if (physics > 0.0) {

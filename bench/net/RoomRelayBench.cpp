@@ -19,6 +19,12 @@
 // measures N rooms only; BENCH_SERVER_LOG=FILE keeps the server's log; BENCH_SERVER_ARGS="..." adds
 // options to the server's command line (split at spaces).
 
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,18 +32,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <random>
-#include <sched.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-#include <enet/enet.h>
 
 #include "platform/net/proto/MessageCodec.h"
 #include "platform/net/proto/MsgPackReader.h"
@@ -129,8 +129,10 @@ std::vector<int> ParseCpuList(const char* text, int cpus) {
     int first = -1, last = -1;
     char tail = 0;
     const int range = std::sscanf(item.c_str(), "%d-%d%c", &first, &last, &tail);
-    if (range == 1 && std::sscanf(item.c_str(), "%d%c", &first, &tail) == 1) last = first;
-    else if (range != 2) return {};
+    if (range == 1 && std::sscanf(item.c_str(), "%d%c", &first, &tail) == 1)
+      last = first;
+    else if (range != 2)
+      return {};
     if (first < 0 || last < first || last >= cpus) return {};
     for (int cpu = first; cpu <= last; ++cpu) out.push_back(cpu);
     at = end + 1;
@@ -226,7 +228,6 @@ struct Server {
 };
 
 // ---- the clients -----------------------------------------------------------------------
-
 
 constexpr double UpdatePeriod = 1.0 / 20.0;
 constexpr int BodyPoints = 10;  // a fighter's streamed bodies, besides its aim
@@ -497,8 +498,10 @@ int main() {
   const int cpus = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
   const bool pin = std::getenv("BENCH_NO_PIN") == nullptr && cpus > 1;
   int serverCpu = -1;
-  if (const char* chosen = std::getenv("BENCH_SERVER_CPU")) serverCpu = std::clamp(std::atoi(chosen), 0, cpus - 1);
-  else if (pin) serverCpu = QuietestCpu(cpus);
+  if (const char* chosen = std::getenv("BENCH_SERVER_CPU"))
+    serverCpu = std::clamp(std::atoi(chosen), 0, cpus - 1);
+  else if (pin)
+    serverCpu = QuietestCpu(cpus);
   std::vector<int> clientCpus;
   if (const char* chosen = std::getenv("BENCH_CLIENT_CPUS"); chosen && pin) {
     clientCpus = ParseCpuList(chosen, cpus);
@@ -520,7 +523,8 @@ int main() {
   const int roomsPerWorker = steps.back() / workerCount + 1;
   std::vector<std::unique_ptr<Worker>> workers;
   std::vector<std::thread> threads;
-  for (int i = 0; i < workerCount; ++i) workers.push_back(std::make_unique<Worker>(server.port, clientCpus, roomsPerWorker));
+  for (int i = 0; i < workerCount; ++i)
+    workers.push_back(std::make_unique<Worker>(server.port, clientCpus, roomsPerWorker));
   for (auto& w : workers) threads.emplace_back([&w] { w->Run(); });
 
   std::printf("room relay benchmark: brawler-server on 127.0.0.1:%u", static_cast<unsigned>(server.port));
@@ -528,12 +532,13 @@ int main() {
     std::string list;
     for (int cpu : clientCpus) list += (list.empty() ? "" : ",") + std::to_string(cpu);
     std::printf(" pinned to CPU %d, %d client threads on CPUs %s\n", serverCpu, workerCount, list.c_str());
-  }
-  else std::printf(", %d client threads, nothing pinned\n", workerCount);
+  } else
+    std::printf(", %d client threads, nothing pinned\n", workerCount);
   std::printf("2 clients per room, each streaming one fighter (aim + %d bodies) at 20 updates/s\n", BodyPoints);
   std::printf("load average before: %s (the machine may be shared; figures vary with it)\n", loadBefore.c_str());
-  std::printf("targets: %d rooms at relay p99 < %.0f ms with the server under %.0f%% of one core; largest count held %d\n\n",
-              TargetRooms, TargetP99Ms, 100 * TargetServerCpu, TargetLargest);
+  std::printf(
+      "targets: %d rooms at relay p99 < %.0f ms with the server under %.0f%% of one core; largest count held %d\n\n",
+      TargetRooms, TargetP99Ms, 100 * TargetServerCpu, TargetLargest);
   std::printf("%7s %9s %10s %9s %15s %9s %18s %11s\n", "rooms", "relayed/s", "delivered", "p50 ms", "p99 ms (< 2)",
               "max ms", "server CPU (< 60%)", "client CPU");
   std::fflush(stdout);
@@ -555,7 +560,8 @@ int main() {
       for (auto& w : workers) n += w->streamingClients.load();
       return n;
     };
-    while (streaming() < 2 * assigned && Seconds() < readyBy) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (streaming() < 2 * assigned && Seconds() < readyBy)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // A lost connection can leave a room to a creator the server has not yet timed out;
     // a step with nearly every room formed is measured (and says how many).
     const int formed = streaming() / 2;
@@ -609,8 +615,8 @@ int main() {
     everyStepHeld = everyStepHeld && result.Held();
     if (everyStepHeld) held = rooms;
     // Past saturation the figures only say that it is saturated.
-    const bool saturated = result.serverCpu > 0.95 ||
-                           static_cast<double>(result.received) < 0.95 * static_cast<double>(result.sent);
+    const bool saturated =
+        result.serverCpu > 0.95 || static_cast<double>(result.received) < 0.95 * static_cast<double>(result.sent);
     if (saturated) break;
   }
 

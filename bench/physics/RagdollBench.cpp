@@ -37,10 +37,10 @@ struct Part {
 
 // Chest, head, pelvis, two arms and two legs of two parts each.
 const Part kParts[] = {
-    {"Chest", {0.0f, 1.6f}, {0.5f, 0.8f}},      {"Head", {0.0f, 2.2f}, {0.18f, 0.0f}},
-    {"Pelvis", {0.0f, 1.05f}, {0.4f, 0.3f}},    {"UpperArmL", {-0.35f, 1.7f}, {0.15f, 0.4f}},
-    {"LowerArmL", {-0.35f, 1.3f}, {0.13f, 0.4f}}, {"UpperArmR", {0.35f, 1.7f}, {0.15f, 0.4f}},
-    {"LowerArmR", {0.35f, 1.3f}, {0.13f, 0.4f}}, {"UpperLegL", {-0.12f, 0.7f}, {0.18f, 0.45f}},
+    {"Chest", {0.0f, 1.6f}, {0.5f, 0.8f}},          {"Head", {0.0f, 2.2f}, {0.18f, 0.0f}},
+    {"Pelvis", {0.0f, 1.05f}, {0.4f, 0.3f}},        {"UpperArmL", {-0.35f, 1.7f}, {0.15f, 0.4f}},
+    {"LowerArmL", {-0.35f, 1.3f}, {0.13f, 0.4f}},   {"UpperArmR", {0.35f, 1.7f}, {0.15f, 0.4f}},
+    {"LowerArmR", {0.35f, 1.3f}, {0.13f, 0.4f}},    {"UpperLegL", {-0.12f, 0.7f}, {0.18f, 0.45f}},
     {"LowerLegL", {-0.12f, 0.25f}, {0.16f, 0.45f}}, {"UpperLegR", {0.12f, 0.7f}, {0.18f, 0.45f}},
     {"LowerLegR", {0.12f, 0.25f}, {0.16f, 0.45f}},
 };
@@ -53,9 +53,9 @@ struct Hinge {
 };
 
 const Hinge kHinges[] = {
-    {1, 0, {0.0f, 2.0f}, -30, 30},      {2, 0, {0.0f, 1.2f}, -20, 20},     {3, 0, {-0.35f, 1.9f}, -150, 30},
-    {4, 3, {-0.35f, 1.5f}, -130, 0},    {5, 0, {0.35f, 1.9f}, -30, 150},   {6, 5, {0.35f, 1.5f}, 0, 130},
-    {7, 2, {-0.12f, 0.92f}, -90, 30},   {8, 7, {-0.12f, 0.47f}, 0, 120},   {9, 2, {0.12f, 0.92f}, -30, 90},
+    {1, 0, {0.0f, 2.0f}, -30, 30},    {2, 0, {0.0f, 1.2f}, -20, 20},   {3, 0, {-0.35f, 1.9f}, -150, 30},
+    {4, 3, {-0.35f, 1.5f}, -130, 0},  {5, 0, {0.35f, 1.9f}, -30, 150}, {6, 5, {0.35f, 1.5f}, 0, 130},
+    {7, 2, {-0.12f, 0.92f}, -90, 30}, {8, 7, {-0.12f, 0.47f}, 0, 120}, {9, 2, {0.12f, 0.92f}, -30, 90},
     {10, 9, {0.12f, 0.47f}, -120, 0},
 };
 constexpr int kHingeCount = sizeof(kHinges) / sizeof(kHinges[0]);
@@ -63,7 +63,9 @@ constexpr int kHingeCount = sizeof(kHinges) / sizeof(kHinges[0]);
 Vector2 Feet(int ragdoll) { return {ragdoll * 4.0f - 6.0f, 0.0f}; }
 
 /// Motor speed of hinge `j` at step `n` (degrees per second): a slow kick that never stops.
-float MotorSpeed(int j, long n) { return 90.0f * std::sin(0.05f * static_cast<float>(n) + 0.7f * static_cast<float>(j)); }
+float MotorSpeed(int j, long n) {
+  return 90.0f * std::sin(0.05f * static_cast<float>(n) + 0.7f * static_cast<float>(j));
+}
 constexpr float kMotorTorque = 30.0f;
 
 // --- Through the layer ---
@@ -88,8 +90,10 @@ struct LayerScene {
         go->transform()->setPosition(Feet(r) + p.position);
         auto* rb = go->AddComponent<Rigidbody2D>();
         rb->setUseAutoMass(true);
-        if (p.box.y > 0.0f) go->AddComponent<BoxCollider2D>()->setSize(p.box);
-        else go->AddComponent<CircleCollider2D>()->setRadius(p.box.x);
+        if (p.box.y > 0.0f)
+          go->AddComponent<BoxCollider2D>()->setSize(p.box);
+        else
+          go->AddComponent<CircleCollider2D>()->setRadius(p.box.x);
         parts.push_back(rb);
         bodies.push_back(rb);
       }
@@ -106,7 +110,8 @@ struct LayerScene {
     for (int i = 0; i < kSettleSteps; ++i) Step();
   }
   void Step() {
-    for (size_t j = 0; j < hinges.size(); ++j) hinges[j]->setMotor({MotorSpeed(static_cast<int>(j % kHingeCount), steps), kMotorTorque});
+    for (size_t j = 0; j < hinges.size(); ++j)
+      hinges[j]->setMotor({MotorSpeed(static_cast<int>(j % kHingeCount), steps), kMotorTorque});
     world->OnPhysicsStep(kStep);
     ++steps;
   }

@@ -71,7 +71,8 @@ struct Scene {
                                   SpriteShape::Capsule, SpriteShape::Polygon};
     for (int i = 0; i < 500; ++i) {
       auto* go = GameObject::Create("Sprite");
-      go->transform()->setPosition({-17.0f + static_cast<float>(i % 25) * 1.4f, -9.0f + static_cast<float>(i / 25) * 0.9f});
+      go->transform()->setPosition(
+          {-17.0f + static_cast<float>(i % 25) * 1.4f, -9.0f + static_cast<float>(i / 25) * 0.9f});
       go->transform()->setRotation(static_cast<float>(i * 7 % 360));
       auto* s = go->AddComponent<SpriteRenderer>(shapes[i % 5], Vector2(1.0f, 0.6f),
                                                  Color(0.3f + 0.002f * i, 0.5f, 0.8f, 0.9f));
@@ -103,8 +104,8 @@ void BM_RenderFrame(benchmark::State& state) {
   for (auto _ : state) {
     scene.engine.Frame(1.0f / 60.0f);
   }
-  state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                     benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
   const auto& stats = scene.module->renderer()->stats();
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["batches"] = static_cast<double>(stats.batches);

@@ -110,7 +110,7 @@ void JsonField<std::shared_ptr<AudioClip>>::Write(nlohmann::ordered_json& j, con
 }
 
 void JsonField<std::shared_ptr<AudioClip>>::Read(const nlohmann::ordered_json& j, std::shared_ptr<AudioClip>& clip,
-                                                  const std::string& path) {
+                                                 const std::string& path) {
   if (j.is_null()) {
     clip = nullptr;
     return;

@@ -22,8 +22,7 @@ class AudioClip {
   AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
   /// A clip of `frameCount` frames whose samples `make` gives on first use (a synthesized clip
   /// costs nothing until it is heard). `make` runs once, whichever thread asks first.
-  AudioClip(std::string name, int frequency, int channels, size_t frameCount,
-            std::function<std::vector<float>()> make);
+  AudioClip(std::string name, int frequency, int channels, size_t frameCount, std::function<std::vector<float>()> make);
 
   /// Reads a WAV file (PCM or float, any rate, mono or stereo; more channels are mixed to two).
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::string& name, std::string* error);

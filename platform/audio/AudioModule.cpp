@@ -62,8 +62,7 @@ void AudioModule::OpenDevice(const AudioSettings& settings) {
     Log::Info("Audio: no sound device; sounds are tracked only");
     return;
   }
-  if (device == AudioSettings::Device::Dummy)
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (device == AudioSettings::Device::Dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   const int initialized = SDL_InitSubSystem(SDL_INIT_AUDIO);
   if (device == AudioSettings::Device::Dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (initialized != 0) {

@@ -14,8 +14,8 @@
 // kMaxBufferBytes, those not sounding are dropped).
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,9 +70,9 @@ class AudioModule : public EngineModule {
   struct Voice {
     AudioSource* owner = nullptr;
     std::shared_ptr<AudioClip> clip;
-    bool main = false;     // the source's own clip rather than a one-shot
-    float scale = 1.0f;    // a one-shot's volume scale
-    double position = 0.0; // seconds into the clip
+    bool main = false;      // the source's own clip rather than a one-shot
+    float scale = 1.0f;     // a one-shot's volume scale
+    double position = 0.0;  // seconds into the clip
     bool paused = false;
     // On the device:
     int channel = -1;
@@ -86,7 +86,7 @@ class AudioModule : public EngineModule {
     bool stopWhenDone;
   };
   using BufferKey = std::pair<uint64_t, int>;  // (clip id, pitch in hundredths)
-  struct Draining {  // a finished voice's channel, left to play out its last samples
+  struct Draining {                            // a finished voice's channel, left to play out its last samples
     int channel;
     Mix_Chunk* chunk;
     BufferKey buffer;

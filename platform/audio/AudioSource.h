@@ -105,7 +105,7 @@ class AudioSource : public Component {
   bool playOnAwake_ = true;
   bool mute_ = false;
   std::string outputGroup_ = "Master";
-  float startTime_ = 0.0f;  // where the next Play begins
+  float startTime_ = 0.0f;         // where the next Play begins
   AudioModule* module_ = nullptr;  // the module holding this source's voices and fade
 };
 

@@ -102,8 +102,7 @@ bool ReadTone(const json& j, float duration, ToneRecipe* tone, std::string* why)
     *why = "must be an object";
     return false;
   }
-  if (!ReadWave(j, &tone->wave, why) ||
-      !Number(j, "frequency", kMinFrequency, kMaxFrequency, &tone->frequency, why) ||
+  if (!ReadWave(j, &tone->wave, why) || !Number(j, "frequency", kMinFrequency, kMaxFrequency, &tone->frequency, why) ||
       !Number(j, "frequencyEnd", kMinFrequency, kMaxFrequency, &tone->frequencyEnd, why) ||
       !Number(j, "start", 0, duration, &tone->start, why) || !Number(j, "length", 0, duration, &tone->length, why) ||
       !Number(j, "volume", 0, 1, &tone->volume, why) || !ReadEnvelope(j, duration, &tone->envelope, why) ||
@@ -129,11 +128,16 @@ struct Noise {
 float Wave(Waveform wave, double phase, float noise) {
   const double p = phase - std::floor(phase);
   switch (wave) {
-    case Waveform::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
-    case Waveform::Square: return p < 0.5 ? 1.0f : -1.0f;
-    case Waveform::Saw: return static_cast<float>(2.0 * p - 1.0);
-    case Waveform::Triangle: return static_cast<float>(1.0 - 4.0 * std::fabs(p - 0.5));
-    case Waveform::Noise: return noise;
+    case Waveform::Sine:
+      return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+    case Waveform::Square:
+      return p < 0.5 ? 1.0f : -1.0f;
+    case Waveform::Saw:
+      return static_cast<float>(2.0 * p - 1.0);
+    case Waveform::Triangle:
+      return static_cast<float>(1.0 - 4.0 * std::fabs(p - 0.5));
+    case Waveform::Noise:
+      return noise;
   }
   return 0.0f;
 }

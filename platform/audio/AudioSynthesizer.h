@@ -19,11 +19,10 @@
 // The sum is scaled down if it would clip, then scaled by the recipe's `volume` (0..1, default 1).
 // Noise is the same on every run (`seed`, default 1).
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioClip.h"
 
@@ -45,10 +44,10 @@ struct ToneRecipe {
   float frequency = 440.0f;
   float frequencyEnd = 0.0f;  // 0: no sweep
   float start = 0.0f;
-  float length = -1.0f;       // < 0: to the end of the clip
+  float length = -1.0f;  // < 0: to the end of the clip
   float volume = 1.0f;
   Envelope envelope;
-  std::vector<float> notes;   // frequencies, 0 for a rest; empty: one tone at `frequency`
+  std::vector<float> notes;  // frequencies, 0 for a rest; empty: one tone at `frequency`
   float step = 0.25f;
 };
 

@@ -24,17 +24,15 @@ void Component::setEnabled(bool value) {
 
 std::string Component::TypeName() const {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                   std::free);
   std::string name = status == 0 && demangled ? demangled.get() : typeid(*this).name();
   // Keep the game's own namespaces (they tell classes of the same name apart), drop the engine's.
   if (name.rfind("engine::", 0) == 0) name = name.substr(8);
   return name;
 }
 
-Coroutine Component::StartCoroutine(Routine routine) {
-  return Engine::Get().StartCoroutine(this, std::move(routine));
-}
+Coroutine Component::StartCoroutine(Routine routine) { return Engine::Get().StartCoroutine(this, std::move(routine)); }
 void Component::StopCoroutine(const Coroutine& coroutine) { Engine::Get().StopCoroutine(coroutine); }
 void Component::StopAllCoroutines() { Engine::Get().StopAllCoroutines(this); }
 

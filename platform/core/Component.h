@@ -104,11 +104,16 @@ class Component : public Object {
   bool ReceiveMessage(const std::string& name);
 
   // --- Convenience lookups on the component's object ---
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
  private:
   friend class GameObject;
@@ -120,13 +125,13 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;         // OnEnable has run and OnDisable has not
-  bool destroyed_ = false;    // OnDestroy has run
-  long sequence_ = 0;         // creation order, for a stable callback order
-  size_t liveSlot_ = 0;       // position in the engine's update list
-  unsigned char updatePhases_ = kAllUpdatePhases;  // which per-frame callbacks the type fills in
+  bool live_ = false;                                      // OnEnable has run and OnDisable has not
+  bool destroyed_ = false;                                 // OnDestroy has run
+  long sequence_ = 0;                                      // creation order, for a stable callback order
+  size_t liveSlot_ = 0;                                    // position in the engine's update list
+  unsigned char updatePhases_ = kAllUpdatePhases;          // which per-frame callbacks the type fills in
   unsigned char contactCallbacks_ = kAllContactCallbacks;  // and which contact callbacks
-  std::uint32_t phaseSlots_[3] = {};               // position in the engine's list of each phase
+  std::uint32_t phaseSlots_[3] = {};                       // position in the engine's list of each phase
   std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/JsonText.h"
 
 #include <unordered_map>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/LayerNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -308,8 +308,7 @@ GameObject* Prefabs::Instantiate(const std::string& name, Vector2 position, floa
 // ----------------------------------------------------------------------------------------------
 
 // The "children" of an object's data: new objects, or additions to a child it has from its template.
-static void BuildChildren(const nlohmann::ordered_json& j, GameObject* go, LoadContext& ctx,
-                          const std::string& where) {
+static void BuildChildren(const nlohmann::ordered_json& j, GameObject* go, LoadContext& ctx, const std::string& where) {
   auto it = j.find("children");
   if (it == j.end()) return;
   if (!it->is_array()) {
@@ -370,7 +369,6 @@ GameObject* TemplateLoader::BuildObject(const nlohmann::ordered_json& j, Transfo
   return go;
 }
 
-
 bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
   auto data = ParseFile(path);
   if (!data) return false;
@@ -383,7 +381,7 @@ bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
   for (size_t i = 0; i < objects->size(); ++i) {
     const auto& oj = (*objects)[i];
     std::string name = oj.is_object() && oj.contains("name") && oj["name"].is_string() ? oj["name"].get<std::string>()
-                                                                                      : std::to_string(i);
+                                                                                       : std::to_string(i);
     if (GameObject* root = BuildObject(oj, nullptr, ctx, scene.name() + ":" + name)) ctx.AddSceneRoot(root);
   }
   ctx.ResolveAll();

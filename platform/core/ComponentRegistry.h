@@ -13,11 +13,10 @@
 // in a scene, the first name is a root object ("Canvas/Panel").
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonField.h"
@@ -81,9 +80,12 @@ namespace detail {
 template <class T>
 T* ResolveTarget(GameObject* go) {
   if (!go) return nullptr;
-  if constexpr (std::is_same_v<T, GameObject>) return go;
-  else if constexpr (std::is_base_of_v<Transform, T>) return dynamic_cast<T*>(go->transform());
-  else return go->GetComponent<T>();
+  if constexpr (std::is_same_v<T, GameObject>)
+    return go;
+  else if constexpr (std::is_base_of_v<Transform, T>)
+    return dynamic_cast<T*>(go->transform());
+  else
+    return go->GetComponent<T>();
 }
 
 template <class T>
@@ -157,7 +159,9 @@ class ComponentFieldReader {
 };
 
 template <class T>
-concept HasComponentFields = requires(T& t, ComponentFieldReader& r) { t.Fields(r); };
+concept HasComponentFields = requires(T& t, ComponentFieldReader& r) {
+  t.Fields(r);
+};
 
 }  // namespace detail
 

@@ -37,7 +37,8 @@ bool Leap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 
 }
 
 void CheckYear(int year) {
-  if (year < 1 || year > 9999) throw std::out_of_range("DateTime: year " + std::to_string(year) + " is outside 1 to 9999");
+  if (year < 1 || year > 9999)
+    throw std::out_of_range("DateTime: year " + std::to_string(year) + " is outside 1 to 9999");
 }
 
 CivilDate FromTicks(int64_t ticks) {
@@ -59,7 +60,8 @@ CivilDate FromTicks(int64_t ticks) {
 
 int64_t DateToTicks(int year, int month, int day) {
   CheckYear(year);
-  if (month < 1 || month > 12) throw std::out_of_range("DateTime: month " + std::to_string(month) + " is outside 1 to 12");
+  if (month < 1 || month > 12)
+    throw std::out_of_range("DateTime: month " + std::to_string(month) + " is outside 1 to 12");
   const int* days = Leap(year) ? DaysToMonth366 : DaysToMonth365;
   if (day < 1 || day > days[month] - days[month - 1])
     throw std::out_of_range("DateTime: day " + std::to_string(day) + " does not exist in that month");
@@ -107,8 +109,7 @@ DateTime::DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(y
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : ticks(DateToTicks(year, month, day) + TimeToTicks(hour, minute, second, millisecond)), kind(kind) {}
 
 DateTime DateTime::UtcNow() {
@@ -123,7 +124,8 @@ DateTime DateTime::Today() { return Now().Date(); }
 
 int DateTime::DaysInMonth(int year, int month) {
   CheckYear(year);
-  if (month < 1 || month > 12) throw std::out_of_range("DateTime: month " + std::to_string(month) + " is outside 1 to 12");
+  if (month < 1 || month > 12)
+    throw std::out_of_range("DateTime: month " + std::to_string(month) + " is outside 1 to 12");
   const int* days = Leap(year) ? DaysToMonth366 : DaysToMonth365;
   return days[month] - days[month - 1];
 }
@@ -198,8 +200,8 @@ DateTime DateTime::ToLocalTime() const {
 std::string DateTime::ToString() const {
   const CivilDate date = FromTicks(ticks);
   char buffer[48];
-  int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month, date.day,
-                        Hour(), Minute(), Second());
+  int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month, date.day, Hour(),
+                        Minute(), Second());
   if (int fraction = static_cast<int>(ticks % TicksPerSecond); fraction != 0) {
     int digits = 7;
     for (; fraction % 10 == 0; fraction /= 10) --digits;
@@ -242,14 +244,12 @@ bool DateTime::TryParse(std::string_view text, DateTime& result) {
     if (sign == '-') offsetMinutes = -offsetMinutes;
     kind = DateTimeKind::Local;
   }
-  if (!cursor.AtEnd() || year < 1 || month < 1 || month > 12 ||
-      day < 1 || day > DaysInMonth(static_cast<int>(year), static_cast<int>(month)) || hour > 23 || minute > 59 ||
-      second > 59)
+  if (!cursor.AtEnd() || year < 1 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(static_cast<int>(year), static_cast<int>(month)) || hour > 23 || minute > 59 || second > 59)
     return false;
 
   int64_t ticks = DateToTicks(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)) +
-                  TimeToTicks(static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second), 0) +
-                  fraction;
+                  TimeToTicks(static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second), 0) + fraction;
   if (kind == DateTimeKind::Local) {
     // The instant may lie just outside the range while its local time does not (MinValue at +03:00).
     const int64_t utc = ticks - offsetMinutes * TimeSpan::TicksPerMinute;

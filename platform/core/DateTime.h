@@ -18,7 +18,7 @@ enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Sat
 /// Values out of range throw std::out_of_range. Comparisons look at the ticks only, not the kind.
 /// Local means the system time zone (the TZ environment variable is honoured at each conversion).
 class DateTime {
-public:
+ public:
   static constexpr int64_t MinTicks = 0;
   static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31T23:59:59.9999999
 
@@ -72,7 +72,9 @@ public:
   friend DateTime operator-(DateTime a, TimeSpan b);
   friend TimeSpan operator-(DateTime a, DateTime b) { return TimeSpan(a.ticks - b.ticks); }
   friend constexpr bool operator==(const DateTime& a, const DateTime& b) { return a.ticks == b.ticks; }
-  friend constexpr std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) { return a.ticks <=> b.ticks; }
+  friend constexpr std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) {
+    return a.ticks <=> b.ticks;
+  }
 
   /// Unspecified counts as local here and as UTC in ToLocalTime, as in .NET.
   /// A result beyond MinValue/MaxValue is clamped to them.
@@ -89,7 +91,7 @@ public:
   static DateTime Parse(std::string_view text);
   static bool TryParse(std::string_view text, DateTime& result);
 
-private:
+ private:
   struct Unchecked {};
   constexpr DateTime(int64_t ticks, DateTimeKind kind, Unchecked) : ticks(ticks), kind(kind) {}
 

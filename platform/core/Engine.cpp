@@ -252,8 +252,10 @@ void Engine::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
   ++searchVersion_;
   NoteSearchChange(go, true);
   if (go->loading_) return;
-  if (wasActiveInHierarchy && !go->activeInHierarchy_) DisableHierarchy(go);
-  else if (!wasActiveInHierarchy && go->activeInHierarchy_) WakeHierarchy(go);
+  if (wasActiveInHierarchy && !go->activeInHierarchy_)
+    DisableHierarchy(go);
+  else if (!wasActiveInHierarchy && go->activeInHierarchy_)
+    WakeHierarchy(go);
 }
 
 void Engine::WakeHierarchy(GameObject* go) {
@@ -335,8 +337,10 @@ void Engine::Destroy(Object* object, float delay) {
     object->destroyRequested_ = true;
     ++searchVersion_;
     if (!searchWatches_.empty()) {
-      if (auto* go = dynamic_cast<GameObject*>(object)) NoteSearchChange(go, false);
-      else if (auto* c = dynamic_cast<Component*>(object)) NoteSearchChange(c);
+      if (auto* go = dynamic_cast<GameObject*>(object))
+        NoteSearchChange(go, false);
+      else if (auto* c = dynamic_cast<Component*>(object))
+        NoteSearchChange(c);
     }
   }
   destroys_.push_back({object->handle(), time_.time + std::max(0.0f, delay)});
@@ -412,8 +416,7 @@ void Engine::DestroyTree(GameObject* go) {
       if (ComponentAccess::destroyed(c)) continue;
       DisableComponent(c);
       ComponentAccess::destroyed(c) = true;
-      if (ComponentAccess::awoken(c) && !dynamic_cast<Transform*>(c))
-        SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (ComponentAccess::awoken(c) && !dynamic_cast<Transform*>(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }
   for (GameObject* g : tree)
@@ -583,19 +586,27 @@ void Engine::StopAllCoroutines(Component* owner) {
 
 bool Engine::IsReady(const CoroutineState& s, WaitKind phase) const {
   switch (s.wait) {
-    case WaitKind::FixedStep: return phase == WaitKind::FixedStep && fixedStepCounter_ >= static_cast<long>(s.until);
+    case WaitKind::FixedStep:
+      return phase == WaitKind::FixedStep && fixedStepCounter_ >= static_cast<long>(s.until);
     case WaitKind::EndOfFrame:
       return phase == WaitKind::EndOfFrame && endOfFrameCounter_ >= static_cast<long>(s.until);
-    case WaitKind::None: return false;
-    default: break;
+    case WaitKind::None:
+      return false;
+    default:
+      break;
   }
   if (phase != WaitKind::NextFrame || s.setFrame >= time_.frameCount) return false;
   switch (s.wait) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return time_.time >= s.until - 1e-7;
-    case WaitKind::RealSeconds: return time_.realtime >= s.until - 1e-7;
-    case WaitKind::Until: return !s.condition || s.condition();
-    default: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Seconds:
+      return time_.time >= s.until - 1e-7;
+    case WaitKind::RealSeconds:
+      return time_.realtime >= s.until - 1e-7;
+    case WaitKind::Until:
+      return !s.condition || s.condition();
+    default:
+      return false;
   }
 }
 
@@ -626,19 +637,28 @@ void Engine::PrepareWait(CoroutineState& s, WaitKind kind, double value) {
   s.wait = kind;
   s.setFrame = time_.frameCount;
   switch (kind) {
-    case WaitKind::Seconds: s.until = time_.time + value; break;
-    case WaitKind::RealSeconds: s.until = time_.realtime + value; break;
-    case WaitKind::FixedStep: s.until = static_cast<double>(fixedStepCounter_ + 1); break;
-    case WaitKind::EndOfFrame: s.until = static_cast<double>(endOfFrameCounter_ + 1); break;
-    default: s.until = 0.0; break;
+    case WaitKind::Seconds:
+      s.until = time_.time + value;
+      break;
+    case WaitKind::RealSeconds:
+      s.until = time_.realtime + value;
+      break;
+    case WaitKind::FixedStep:
+      s.until = static_cast<double>(fixedStepCounter_ + 1);
+      break;
+    case WaitKind::EndOfFrame:
+      s.until = static_cast<double>(endOfFrameCounter_ + 1);
+      break;
+    default:
+      s.until = 0.0;
+      break;
   }
 }
 
 // ----------------------------------------------------------------------------------------------
 // Delayed calls.
 
-void Engine::AddInvoke(Component* owner, const std::string& name, float delay, float rate,
-                       std::function<void()> call) {
+void Engine::AddInvoke(Component* owner, const std::string& name, float delay, float rate, std::function<void()> call) {
   if (rate > 0.0f && rate < 0.00001f) rate = 0.00001f;
   invokes_.push_back({owner, name, time_.time + std::max(0.0f, delay), rate, std::move(call)});
 }
@@ -660,8 +680,10 @@ void Engine::ProcessInvokes() {
     if (invokes_[i].cancelled || invokes_[i].due > time_.time + 1e-7) continue;
     Component* owner = invokes_[i].owner;
     auto call = invokes_[i].call;
-    if (invokes_[i].rate > 0.0f) invokes_[i].due += invokes_[i].rate;
-    else invokes_[i].cancelled = true;
+    if (invokes_[i].rate > 0.0f)
+      invokes_[i].due += invokes_[i].rate;
+    else
+      invokes_[i].cancelled = true;
     SafeCall(owner, invokes_[i].name.c_str(), call);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),

@@ -76,8 +76,10 @@ class Engine {
     modules_.push_back(std::move(m));
     auto known = std::find_if(moduleIndex_.begin(), moduleIndex_.end(),
                               [](const auto& entry) { return *entry.first == typeid(T); });
-    if (known != moduleIndex_.end()) known->second = raw;  // the newer of two alike is the one found
-    else moduleIndex_.emplace_back(&typeid(T), raw);
+    if (known != moduleIndex_.end())
+      known->second = raw;  // the newer of two alike is the one found
+    else
+      moduleIndex_.emplace_back(&typeid(T), raw);
     return raw;
   }
   const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
@@ -216,8 +218,10 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   template <class T>
-  T* As(Component* c) const { return ComponentCast<T>(c); }
-  std::vector<Component*> live_;       // receive updates; sorted by (order, sequence); null = removed
+  T* As(Component* c) const {
+    return ComponentCast<T>(c);
+  }
+  std::vector<Component*> live_;  // receive updates; sorted by (order, sequence); null = removed
   std::vector<Component*> pendingLive_;
   // For each per-frame callback (bit 1 << index), the live components whose type fills it in, in
   // live_'s order: rebuilt with live_, a slot nulled when its component goes off (as in live_).

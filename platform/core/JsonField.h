@@ -50,12 +50,12 @@ namespace engine {
 
 /// A JSON value that does not fit the record field at `Path()`; what() reads "path: problem".
 class RecordError : public std::runtime_error {
-public:
+ public:
   RecordError(const std::string& path, const std::string& problem)
       : std::runtime_error(path.empty() ? problem : path + ": " + problem), path(path) {}
   const std::string& Path() const { return path; }
 
-private:
+ private:
   std::string path;
 };
 
@@ -68,7 +68,9 @@ struct FieldProbe {
 
 /// A type that lists its fields once: `template <class V> void Fields(V& v) { v("name", name); ... }`.
 template <class T>
-concept Record = std::is_class_v<T> && requires(T& record, detail::FieldProbe& visitor) { record.Fields(visitor); };
+concept Record = std::is_class_v<T> && requires(T& record, detail::FieldProbe& visitor) {
+  record.Fields(visitor);
+};
 
 /// See the top of this file. The primary template is left undefined: a type without a
 /// specialisation does not compile as a record field.
@@ -78,7 +80,9 @@ struct JsonField;
 namespace detail {
 
 template <class T>
-concept NullableField = requires { requires JsonField<T>::nullable; };
+concept NullableField = requires {
+  requires JsonField<T>::nullable;
+};
 
 inline std::string MemberPath(const std::string& path, std::string_view name) {
   std::string result;
@@ -115,7 +119,8 @@ T ReadInteger(const nlohmann::ordered_json& j, const std::string& path) {
   } else {
     const auto v = j.get<int64_t>();
     if constexpr (std::is_signed_v<T>) {
-      if (v >= static_cast<int64_t>(Limits::min()) && v <= static_cast<int64_t>(Limits::max())) return static_cast<T>(v);
+      if (v >= static_cast<int64_t>(Limits::min()) && v <= static_cast<int64_t>(Limits::max()))
+        return static_cast<T>(v);
     } else {
       if (v >= 0 && static_cast<uint64_t>(v) <= static_cast<uint64_t>(Limits::max())) return static_cast<T>(v);
     }
@@ -125,8 +130,10 @@ T ReadInteger(const nlohmann::ordered_json& j, const std::string& path) {
 
 template <class T>
 void WriteInteger(nlohmann::ordered_json& j, T value) {
-  if constexpr (std::is_signed_v<T>) j = static_cast<int64_t>(value);
-  else j = static_cast<uint64_t>(value);
+  if constexpr (std::is_signed_v<T>)
+    j = static_cast<int64_t>(value);
+  else
+    j = static_cast<uint64_t>(value);
 }
 
 template <class T>
@@ -160,7 +167,7 @@ struct JsonKey<K> {
 };
 
 template <class K>
-  requires std::is_enum_v<K>
+requires std::is_enum_v<K>
 struct JsonKey<K> {
   using Underlying = std::underlying_type_t<K>;
   static std::string Write(K key) { return JsonKey<Underlying>::Write(static_cast<Underlying>(key)); }
@@ -214,8 +221,10 @@ template <class P, class Make>
 struct PointerField {
   static constexpr bool nullable = true;
   static void Write(nlohmann::ordered_json& j, const P& pointer) {
-    if (pointer) detail::Write(j, *pointer);
-    else j = nullptr;
+    if (pointer)
+      detail::Write(j, *pointer);
+    else
+      j = nullptr;
   }
   static void Read(const nlohmann::ordered_json& j, P& pointer, const std::string& path) {
     if (j.is_null()) {
@@ -230,15 +239,21 @@ struct PointerField {
 
 struct MakeShared {
   template <class T>
-  void operator()(std::shared_ptr<T>& p) const { p = std::make_shared<T>(); }
+  void operator()(std::shared_ptr<T>& p) const {
+    p = std::make_shared<T>();
+  }
 };
 struct MakeUnique {
   template <class T>
-  void operator()(std::unique_ptr<T>& p) const { p = std::make_unique<T>(); }
+  void operator()(std::unique_ptr<T>& p) const {
+    p = std::make_unique<T>();
+  }
 };
 struct MakeOptional {
   template <class T>
-  void operator()(std::optional<T>& p) const { p.emplace(); }
+  void operator()(std::optional<T>& p) const {
+    p.emplace();
+  }
 };
 
 /// Passes each field of a record to JsonField<F>::Write under its name, in declaration order.
@@ -291,10 +306,12 @@ template <class E>
 struct EnumText;
 
 template <class E>
-concept NamedInData = std::is_enum_v<E> && requires { EnumText<E>::names; };
+concept NamedInData = std::is_enum_v<E> && requires {
+  EnumText<E>::names;
+};
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct JsonField<T> {
   using Underlying = std::underlying_type_t<T>;
   static void Write(nlohmann::ordered_json& j, T value) { detail::WriteInteger(j, static_cast<Underlying>(value)); }
@@ -317,7 +334,7 @@ struct JsonField<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct JsonField<T> {
   static void Write(nlohmann::ordered_json& j, T value) { j = value; }
   static void Read(const nlohmann::ordered_json& j, T& value, const std::string& path) {

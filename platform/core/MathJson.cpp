@@ -56,7 +56,8 @@ void JsonField<Color>::Write(nlohmann::ordered_json& j, const Color& c) {
 void JsonField<Color>::Read(const nlohmann::ordered_json& j, Color& c, const std::string& path) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw RecordError(path, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+      throw RecordError(path, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
     float parts[4] = {1, 1, 1, 1};
     for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
       int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);

@@ -10,9 +10,7 @@ int NextInstanceId() { return ++lastInstanceId; }
 
 void Object::RestartInstanceIds() { lastInstanceId = 0; }
 
-Object::Object() : handle_(std::make_shared<ObjectHandle>()), instanceId_(NextInstanceId()) {
-  handle_->object = this;
-}
+Object::Object() : handle_(std::make_shared<ObjectHandle>()), instanceId_(NextInstanceId()) { handle_->object = this; }
 
 Object::~Object() { handle_->object = nullptr; }
 
@@ -26,8 +24,10 @@ void Object::DestroyImmediate(Object* object) {
 
 void Object::DontDestroyOnLoad(Object* object) {
   if (!object || !Engine::Current()) return;
-  if (auto* go = dynamic_cast<GameObject*>(object)) Engine::Current()->DontDestroyOnLoad(go);
-  else if (auto* c = dynamic_cast<Component*>(object)) Engine::Current()->DontDestroyOnLoad(c->gameObject());
+  if (auto* go = dynamic_cast<GameObject*>(object))
+    Engine::Current()->DontDestroyOnLoad(go);
+  else if (auto* c = dynamic_cast<Component*>(object))
+    Engine::Current()->DontDestroyOnLoad(c->gameObject());
 }
 
 }  // namespace engine

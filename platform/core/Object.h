@@ -74,7 +74,9 @@ class Ref {
   operator T*() const { return get(); }
 
   template <class U>
-  bool operator==(const Ref<U>& o) const { return get() == o.get(); }
+  bool operator==(const Ref<U>& o) const {
+    return get() == o.get();
+  }
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
@@ -90,8 +92,10 @@ class Ref {
     } else {
       obj = dynamic_cast<const Object*>(p);
     }
-    if (obj) handle_ = obj->handle();
-    else raw_ = nullptr;  // not a scene object: cannot be tracked
+    if (obj)
+      handle_ = obj->handle();
+    else
+      raw_ = nullptr;  // not a scene object: cannot be tracked
   }
 
   T* raw_ = nullptr;

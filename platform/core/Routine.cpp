@@ -44,8 +44,10 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   if (!s) return;
   s->current = h;
   s->condition = condition;
-  if (Engine* e = Engine::Current()) e->PrepareWait(*s, kind, value);
-  else s->wait = kind;
+  if (Engine* e = Engine::Current())
+    e->PrepareWait(*s, kind, value);
+  else
+    s->wait = kind;
 }
 
 void Coroutine::await_suspend(Routine::Handle awaiting) const {

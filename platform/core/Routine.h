@@ -25,8 +25,8 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, FixedStep, EndOfFra
 class Routine {
  public:
   struct promise_type {
-    CoroutineState* state = nullptr;      // the started routine this frame belongs to
-    std::coroutine_handle<> parent;        // the routine that awaits this one, if nested
+    CoroutineState* state = nullptr;  // the started routine this frame belongs to
+    std::coroutine_handle<> parent;   // the routine that awaits this one, if nested
     std::exception_ptr exception;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -69,13 +69,13 @@ class Routine {
 /// The record of one started routine, kept by the engine's scheduler.
 struct CoroutineState {
   Routine::Handle root;
-  std::coroutine_handle<> current;   // innermost frame to resume
+  std::coroutine_handle<> current;  // innermost frame to resume
   Component* owner = nullptr;
   WaitKind wait = WaitKind::None;
-  double until = 0.0;                // deadline (game or real seconds) or step/frame counter
-  long setFrame = 0;                 // frame in which the wait began
-  std::function<bool()> condition;   // for Until
-  bool running = false;              // inside resume right now
+  double until = 0.0;               // deadline (game or real seconds) or step/frame counter
+  long setFrame = 0;                // frame in which the wait began
+  std::function<bool()> condition;  // for Until
+  bool running = false;             // inside resume right now
   bool finished = false;
   bool stopRequested = false;
 };

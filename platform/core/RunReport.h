@@ -2,9 +2,8 @@
 // The report of a run (`brawler --report FILE`): frames, game time and the loaded scenes, plus the
 // sections that parts of the game add (each a function that describes its state at exit).
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

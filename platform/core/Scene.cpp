@@ -1,18 +1,17 @@
 #include "platform/core/Scene.h"
-#include "platform/core/JsonText.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -77,7 +76,8 @@ void SceneLibrary::SetBuildListFile(const std::string& path) {
 const std::vector<std::string>& SceneLibrary::BuildOrder() {
   Library& lib = Lib();
   if (!lib.buildOrder)
-    lib.buildOrder = ReadBuildList(lib.buildListFile.empty() ? Assets::Path("Settings/SceneList.json") : lib.buildListFile);
+    lib.buildOrder =
+        ReadBuildList(lib.buildListFile.empty() ? Assets::Path("Settings/SceneList.json") : lib.buildListFile);
   return *lib.buildOrder;
 }
 int SceneLibrary::BuildIndex(const std::string& name) {
@@ -102,7 +102,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 // ----------------------------------------------------------------------------------------------
 
-void SceneLibrary::RegisterBuilder(const std::string& name, Builder builder) { Lib().builders[name] = std::move(builder); }
+void SceneLibrary::RegisterBuilder(const std::string& name, Builder builder) {
+  Lib().builders[name] = std::move(builder);
+}
 void SceneLibrary::UnregisterBuilder(const std::string& name) { Lib().builders.erase(name); }
 void SceneLibrary::SetDataLoader(DataLoader loader) { Lib().loader = std::move(loader); }
 void SceneLibrary::SetSceneFolder(const std::string& folder) { Lib().folder = folder; }
@@ -198,7 +200,8 @@ void SceneManagerState::Perform(const Request& r) {
     for (auto& s : scenes_) old.push_back(s.get());
     for (Scene* s : old) Unload(s);
     // Drop the empty stand-in scene that unloading the last one left behind.
-    std::erase_if(scenes_, [](const std::unique_ptr<Scene>& s) { return s->name_.empty() && s->GetRootGameObjects().empty(); });
+    std::erase_if(scenes_,
+                  [](const std::unique_ptr<Scene>& s) { return s->name_.empty() && s->GetRootGameObjects().empty(); });
     active_ = nullptr;
   }
   auto fresh = std::make_unique<Scene>();

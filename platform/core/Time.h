@@ -5,9 +5,9 @@
 namespace engine {
 
 struct TimeState {
-  double time = 0.0;            // scaled game time at the start of this frame
+  double time = 0.0;  // scaled game time at the start of this frame
   double unscaledTime = 0.0;
-  double realtime = 0.0;        // real seconds since start (the frame clock's seconds when headless)
+  double realtime = 0.0;  // real seconds since start (the frame clock's seconds when headless)
   double fixedTime = 0.0;
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;

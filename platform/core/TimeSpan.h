@@ -11,7 +11,7 @@ namespace engine {
 /// Text form is the constant ("c") format "[-][d.]hh:mm:ss[.fffffff]".
 /// Arithmetic that leaves the 64-bit range throws std::overflow_error.
 class TimeSpan {
-public:
+ public:
   static constexpr int64_t TicksPerMillisecond = 10'000;
   static constexpr int64_t TicksPerSecond = TicksPerMillisecond * 1000;
   static constexpr int64_t TicksPerMinute = TicksPerSecond * 60;
@@ -66,7 +66,7 @@ public:
   static TimeSpan Parse(std::string_view text);
   static bool TryParse(std::string_view text, TimeSpan& result);
 
-private:
+ private:
   int64_t ticks = 0;
 };
 

@@ -130,8 +130,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else go->scene_ = oldScene;  // a new root stays in the scene it was in
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    go->scene_ = oldScene;  // a new root stays in the scene it was in
 
   if (worldPositionStays) {
     setPosition(worldPos);

@@ -28,7 +28,7 @@ class Transform : public Component {
   // Local values.
   Vector2 localPosition() const { return localPosition_; }
   void setLocalPosition(Vector2 p);
-  float localRotation() const { return localRotation_; }       // degrees, counter-clockwise
+  float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
   void setLocalRotation(float degrees);
   Vector2 localScale() const { return localScale_; }
   void setLocalScale(Vector2 s);
@@ -39,7 +39,7 @@ class Transform : public Component {
   // World values.
   Vector2 position() const;
   void setPosition(Vector2 p);
-  float rotation() const;                                         // degrees
+  float rotation() const;  // degrees
   void setRotation(float degrees);
   Vector2 lossyScale() const;
   Matrix2D localToWorldMatrix() const;

@@ -15,11 +15,16 @@ constexpr double kScriptTimeSlack = 1e-5;
 
 const char* TouchPhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -103,9 +108,8 @@ bool InputModule::FingerInUse(int finger) const {
 
 // Lifted fingers leave; the rest are stationary until something moves them.
 void InputModule::BeginFrame() {
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vector2::zero();
@@ -126,14 +130,22 @@ void InputModule::FeedScript() {
   while (scriptNext_ < events.size() && events[scriptNext_].t <= elapsed + kScriptTimeSlack) {
     const InputScript::Event& e = events[scriptNext_++];
     switch (e.type) {
-      case InputScript::Type::Down: PushPointer(e.finger, PointerAction::Down, e.position); break;
-      case InputScript::Type::Move: PushPointer(e.finger, PointerAction::Move, e.position); break;
-      case InputScript::Type::Up: PushPointer(e.finger, PointerAction::Up, e.position); break;
+      case InputScript::Type::Down:
+        PushPointer(e.finger, PointerAction::Down, e.position);
+        break;
+      case InputScript::Type::Move:
+        PushPointer(e.finger, PointerAction::Move, e.position);
+        break;
+      case InputScript::Type::Up:
+        PushPointer(e.finger, PointerAction::Up, e.position);
+        break;
       case InputScript::Type::Back:
         PushKey(KeyCode::Escape, true);
         PushKey(KeyCode::Escape, false);  // waits for the next frame: one frame of press
         break;
-      case InputScript::Type::Focus: PushFocus(e.value); break;
+      case InputScript::Type::Focus:
+        PushFocus(e.value);
+        break;
     }
   }
 }

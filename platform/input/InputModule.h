@@ -98,8 +98,7 @@ class InputModule : public EngineModule {
   void FeedScript();
   void ProcessQueue();
   void ApplyPointer(const RawEvent& e, std::vector<RawEvent>& later);
-  void ApplyButton(bool& held, bool& down, bool& up, bool& closed, const RawEvent& e,
-                   std::vector<RawEvent>& later);
+  void ApplyButton(bool& held, bool& down, bool& up, bool& closed, const RawEvent& e, std::vector<RawEvent>& later);
   void ApplyFocus(const RawEvent& e, std::vector<RawEvent>& later);
   Touch* FindTouch(int finger);
   void Sample(int finger, TouchPhase phase, Vector2 position);

@@ -1,13 +1,13 @@
 #include "platform/input/InputScript.h"
-#include "platform/core/Assets.h"
-#include "platform/core/JsonText.h"
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 
 namespace engine {
 
@@ -39,9 +39,11 @@ bool ReadType(const json& item, InputScript::Type* out, std::string* why) {
     return false;
   }
   const std::string& s = it->get_ref<const std::string&>();
-  static const std::pair<const char*, InputScript::Type> kTypes[] = {
-      {"down", InputScript::Type::Down}, {"move", InputScript::Type::Move}, {"up", InputScript::Type::Up},
-      {"back", InputScript::Type::Back}, {"focus", InputScript::Type::Focus}};
+  static const std::pair<const char*, InputScript::Type> kTypes[] = {{"down", InputScript::Type::Down},
+                                                                     {"move", InputScript::Type::Move},
+                                                                     {"up", InputScript::Type::Up},
+                                                                     {"back", InputScript::Type::Back},
+                                                                     {"focus", InputScript::Type::Focus}};
   for (const auto& [name, type] : kTypes) {
     if (s == name) {
       *out = type;
@@ -101,11 +103,16 @@ bool ReadEvent(const json& item, InputScript::Event* e, std::string* why) {
 
 const char* TypeName(InputScript::Type type) {
   switch (type) {
-    case InputScript::Type::Down: return "down";
-    case InputScript::Type::Move: return "move";
-    case InputScript::Type::Up: return "up";
-    case InputScript::Type::Back: return "back";
-    case InputScript::Type::Focus: return "focus";
+    case InputScript::Type::Down:
+      return "down";
+    case InputScript::Type::Move:
+      return "move";
+    case InputScript::Type::Up:
+      return "up";
+    case InputScript::Type::Back:
+      return "back";
+    case InputScript::Type::Focus:
+      return "focus";
   }
   return "?";
 }
@@ -176,9 +183,12 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
   const auto read = engine::ReadRegularFile(path, kMaxFileBytes, &reason);
   if (!read) {
     // A FIFO or a device in its place is refused at once, never waited on.
-    if (reason.rfind("larger than", 0) == 0) Fail(error, where + "is " + reason);
-    else if (reason == "not a regular file") Fail(error, where + "is not a regular file");
-    else Fail(error, where + "cannot be opened");
+    if (reason.rfind("larger than", 0) == 0)
+      Fail(error, where + "is " + reason);
+    else if (reason == "not a regular file")
+      Fail(error, where + "is not a regular file");
+    else
+      Fail(error, where + "cannot be opened");
     return std::nullopt;
   }
   const std::string& text = *read;

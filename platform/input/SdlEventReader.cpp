@@ -12,25 +12,38 @@ namespace {
 
 KeyCode KeyFor(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
-  if (sym >= SDLK_0 && sym <= SDLK_9)
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
   switch (sym) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    default: return KeyCode::None;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -87,8 +100,8 @@ void SdlEventReader::Translate(const SDL_Event& event, InputModule& input, Engin
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) break;  // the touch itself comes as a finger
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      const Vector2 p = WindowToScreen(event.button.windowID, static_cast<float>(event.button.x),
-                                       static_cast<float>(event.button.y));
+      const Vector2 p =
+          WindowToScreen(event.button.windowID, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       if (event.button.button == SDL_BUTTON_LEFT) {
         if (down == mouseLeftDown_) break;
         mouseLeftDown_ = down;
@@ -102,8 +115,8 @@ void SdlEventReader::Translate(const SDL_Event& event, InputModule& input, Engin
     }
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      const Vector2 p = WindowToScreen(event.motion.windowID, static_cast<float>(event.motion.x),
-                                       static_cast<float>(event.motion.y));
+      const Vector2 p =
+          WindowToScreen(event.motion.windowID, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
       if (mouseLeftDown_)
         input.PushPointer(0, Action::Move, p);
       else

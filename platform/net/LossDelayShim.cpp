@@ -63,9 +63,8 @@ void LossDelayShim::Release() {
   std::vector<std::uint8_t> datagram;
   auto due = std::stable_partition(held_.begin(), held_.end(),
                                    [now](const Held& h) { return static_cast<std::int32_t>(h.due - now) > 0; });
-  std::stable_sort(due, held_.end(), [](const Held& a, const Held& b) {
-    return static_cast<std::int32_t>(a.due - b.due) < 0;
-  });
+  std::stable_sort(due, held_.end(),
+                   [](const Held& a, const Held& b) { return static_cast<std::int32_t>(a.due - b.due) < 0; });
   for (auto it = due; it != held_.end(); ++it) {
     datagram.resize(HeaderBytes + it->data.size());
     std::memcpy(datagram.data(), &it->from.host, 4);

@@ -3,17 +3,17 @@
 // intercept hook: each datagram is dropped with a probability or held back for a random
 // time and then fed to the host again. For tests of the service over a bad network.
 
+#include <enet/enet.h>
+
 #include <cstdint>
 #include <random>
 #include <vector>
-
-#include <enet/enet.h>
 
 namespace engine {
 
 struct LossDelaySettings {
   std::uint32_t seed = 1;
-  double lossRate = 0.0;     // 0..1, of the datagrams received
+  double lossRate = 0.0;  // 0..1, of the datagrams received
   double minDelayMs = 0.0;
   double maxDelayMs = 0.0;
 };

@@ -26,7 +26,7 @@ enum class DisconnectCause {
   ClientTimeout,            // the server stopped answering (or the background keep-alive ran out)
   ConnectFailed,            // no server answered the connection request
   ServerShutdown,
-  KickedByServer,           // too many bad messages, or no hello in time
+  KickedByServer,  // too many bad messages, or no hello in time
   ProtocolMismatch,
   ServerFull,
   InvalidAddress,

@@ -3,12 +3,12 @@
 // The client itself: the transport and its time-outs, the frame's pump and dispatch, the lobby and
 // rooms, and sending.
 
+#include <enet/enet.h>
+
 #include <algorithm>
 #include <exception>
 #include <set>
 #include <type_traits>
-
-#include <enet/enet.h>
 
 #include "platform/core/Log.h"
 #include "platform/net/LossDelayShim.h"
@@ -25,21 +25,24 @@ bool StartEnet() {
   return started;
 }
 
-
-
 DisconnectCause CauseOf(std::uint32_t reason) {
   switch (static_cast<DisconnectReason>(reason)) {
-    case DisconnectReason::ProtocolMismatch: return DisconnectCause::ProtocolMismatch;
+    case DisconnectReason::ProtocolMismatch:
+      return DisconnectCause::ProtocolMismatch;
     case DisconnectReason::BadMessages:
     case DisconnectReason::HelloExpected:
     case DisconnectReason::MessageTooLarge:
     case DisconnectReason::MessageIncomplete:
-    case DisconnectReason::TooSlow: return DisconnectCause::KickedByServer;
-    case DisconnectReason::ServerShutdown: return DisconnectCause::ServerShutdown;
+    case DisconnectReason::TooSlow:
+      return DisconnectCause::KickedByServer;
+    case DisconnectReason::ServerShutdown:
+      return DisconnectCause::ServerShutdown;
     case DisconnectReason::ServerFull:
     case DisconnectReason::IdleWhileFull:
-    case DisconnectReason::TooManyConnections: return DisconnectCause::ServerFull;
-    case DisconnectReason::None: break;
+    case DisconnectReason::TooManyConnections:
+      return DisconnectCause::ServerFull;
+    case DisconnectReason::None:
+      break;
   }
   return DisconnectCause::ClientTimeout;
 }
@@ -48,15 +51,24 @@ DisconnectCause CauseOf(std::uint32_t reason) {
 
 const char* DisconnectCauseName(DisconnectCause cause) {
   switch (cause) {
-    case DisconnectCause::None: return "None";
-    case DisconnectCause::DisconnectByClientLogic: return "DisconnectByClientLogic";
-    case DisconnectCause::ClientTimeout: return "ClientTimeout";
-    case DisconnectCause::ConnectFailed: return "ConnectFailed";
-    case DisconnectCause::ServerShutdown: return "ServerShutdown";
-    case DisconnectCause::KickedByServer: return "KickedByServer";
-    case DisconnectCause::ProtocolMismatch: return "ProtocolMismatch";
-    case DisconnectCause::ServerFull: return "ServerFull";
-    case DisconnectCause::InvalidAddress: return "InvalidAddress";
+    case DisconnectCause::None:
+      return "None";
+    case DisconnectCause::DisconnectByClientLogic:
+      return "DisconnectByClientLogic";
+    case DisconnectCause::ClientTimeout:
+      return "ClientTimeout";
+    case DisconnectCause::ConnectFailed:
+      return "ConnectFailed";
+    case DisconnectCause::ServerShutdown:
+      return "ServerShutdown";
+    case DisconnectCause::KickedByServer:
+      return "KickedByServer";
+    case DisconnectCause::ProtocolMismatch:
+      return "ProtocolMismatch";
+    case DisconnectCause::ServerFull:
+      return "ServerFull";
+    case DisconnectCause::InvalidAddress:
+      return "InvalidAddress";
   }
   return "Unknown";
 }
@@ -131,8 +143,8 @@ bool NetworkClient::Connect(const std::string& address, std::uint16_t port, cons
   inbox_.clear();
   outbox_.clear();
   stats_ = {};
-  Log::Info(Prefix() + "connecting to " + address + ":" + std::to_string(port) + ", game version \"" +
-            gameVersion + "\"");
+  Log::Info(Prefix() + "connecting to " + address + ":" + std::to_string(port) + ", game version \"" + gameVersion +
+            "\"");
   return true;
 }
 
@@ -147,9 +159,12 @@ void NetworkClient::Disconnect() {
 
 void NetworkClient::OnTransportDisconnect(std::uint32_t reason) {
   DisconnectCause cause;
-  if (state_ == ClientState::Disconnecting) cause = requestedCause_;
-  else if (state_ == ClientState::Connecting && reason == 0) cause = DisconnectCause::ConnectFailed;
-  else cause = CauseOf(reason);
+  if (state_ == ClientState::Disconnecting)
+    cause = requestedCause_;
+  else if (state_ == ClientState::Connecting && reason == 0)
+    cause = DisconnectCause::ConnectFailed;
+  else
+    cause = CauseOf(reason);
   FinishDisconnect(cause);
 }
 
@@ -428,8 +443,9 @@ bool NetworkClient::JoinRandomRoom() {
 
 bool NetworkClient::CreateRoom(const RoomOptions& options) {
   if (state_ != ClientState::ConnectedToMaster) return false;
-  const std::uint8_t maxPlayers =
-      options.maxPlayers == 0 ? NetProtocol::MaxPlayersPerRoom : std::min(options.maxPlayers, NetProtocol::MaxPlayersPerRoom);
+  const std::uint8_t maxPlayers = options.maxPlayers == 0
+                                      ? NetProtocol::MaxPlayersPerRoom
+                                      : std::min(options.maxPlayers, NetProtocol::MaxPlayersPerRoom);
   if (!Send(CreateRoomMsg{maxPlayers, options.isOpen, options.isVisible})) return false;
   state_ = ClientState::JoiningRoom;
   return true;

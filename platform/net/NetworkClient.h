@@ -168,7 +168,8 @@ class NetworkClient {
   void SendNow(const NetMessage& message);
   void FlushOutgoing();
   void ApplyTimeout(std::uint32_t milliseconds);
-  template <class F> void Notify(F&& call);
+  template <class F>
+  void Notify(F&& call);
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;

@@ -19,7 +19,8 @@ std::vector<std::int32_t> NetworkClient::AllocateViewIds(int count) const {
   const std::int32_t first = localActor_ * NetProtocol::ViewIdsPerActor + 1;
   std::set<std::int32_t> taken;
   for (const auto& [id, object] : objects_) taken.insert(object.viewIds.begin(), object.viewIds.end());
-  for (std::int32_t id = first; id < first + NetProtocol::ViewIdsPerActor - 1 && static_cast<int>(ids.size()) < count; ++id) {
+  for (std::int32_t id = first; id < first + NetProtocol::ViewIdsPerActor - 1 && static_cast<int>(ids.size()) < count;
+       ++id) {
     if (taken.count(id) == 0 && !views_.Contains(id)) ids.push_back(id);
   }
   if (static_cast<int>(ids.size()) < count) ids.clear();
@@ -48,7 +49,8 @@ std::int32_t NetworkClient::CreateObject(const std::string& templateName, NetVec
     Log::Error(Prefix() + "cannot create \"" + templateName + "\": " + error);
     return 0;
   }
-  const NetworkSpawn spawn{templateName, position, rotation, message.viewIds, roomObject ? 0 : localActor_, localActor_};
+  const NetworkSpawn spawn{templateName, position, rotation, message.viewIds, roomObject ? 0 : localActor_,
+                           localActor_};
   if (!SpawnRecord(spawn)) return 0;
   Send(message);
   return message.ObjectId();
@@ -58,7 +60,8 @@ std::int32_t NetworkClient::Instantiate(const std::string& templateName, NetVect
   return CreateObject(templateName, position, rotation, false);
 }
 
-std::int32_t NetworkClient::InstantiateRoomObject(const std::string& templateName, NetVector2 position, float rotation) {
+std::int32_t NetworkClient::InstantiateRoomObject(const std::string& templateName, NetVector2 position,
+                                                  float rotation) {
   return CreateObject(templateName, position, rotation, true);
 }
 
@@ -93,8 +96,8 @@ void NetworkClient::OnRelayedInstantiate(const InstantiateRelay& m) {
     Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\": unknown template or view count");
     return;
   }
-  const NetworkSpawn spawn{body.templateName, body.position, body.rotation, body.viewIds,
-                          body.roomObject ? 0 : m.sender, m.sender};
+  const NetworkSpawn spawn{
+      body.templateName, body.position, body.rotation, body.viewIds, body.roomObject ? 0 : m.sender, m.sender};
   std::string why;
   if (spawnPolicy_ != nullptr && !spawnPolicy_(*this, spawn, why)) {
     Log::Warning(Prefix() + "dropped a creation of \"" + body.templateName + "\" from actor " +
@@ -114,8 +117,10 @@ bool NetworkClient::Destroy(std::int32_t objectId) {
   if (!InRoom()) return false;
   const auto found = objects_.find(objectId);
   bool allowed = false;
-  if (found == objects_.end()) allowed = objectId < NetProtocol::ViewIdsPerActor && IsMasterClient();
-  else allowed = IsMasterClient() || (found->second.owner != 0 && found->second.owner == localActor_);
+  if (found == objects_.end())
+    allowed = objectId < NetProtocol::ViewIdsPerActor && IsMasterClient();
+  else
+    allowed = IsMasterClient() || (found->second.owner != 0 && found->second.owner == localActor_);
   if (!allowed) {
     Log::Warning(Prefix() + "may not destroy object " + std::to_string(objectId));
     return false;

@@ -94,8 +94,8 @@ int NetworkModule::ViewCount(const std::string& templateName) {
 
 bool NetworkModule::Spawn(const NetworkSpawn& spawn) {
   pending_ = spawn;
-  GameObject* root = Prefabs::Instantiate(spawn.templateName, Vector2{spawn.position.x, spawn.position.y},
-                                          spawn.rotation);
+  GameObject* root =
+      Prefabs::Instantiate(spawn.templateName, Vector2{spawn.position.x, spawn.position.y}, spawn.rotation);
   bool placed = root != nullptr && (!pending_ || AssignPending(*root));
   pending_.reset();
   if (root != nullptr && placed) {

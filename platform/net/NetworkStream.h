@@ -29,7 +29,8 @@ class NetworkStream {
 
   // The next value as T; the type's default when the stream ran out or holds another type
   // (a peer of another build), so a reader never fails on foreign data.
-  template <class T> T ReceiveNext();
+  template <class T>
+  T ReceiveNext();
 
   bool HasMore() const { return next_ < values_.size(); }
   const NetValues& Values() const { return values_; }

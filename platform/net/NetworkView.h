@@ -25,12 +25,12 @@ class NetworkRpcs {
   // The handler of a declared call: a member function or a callable taking the call's arguments,
   // of exactly its types, optionally followed by `const RpcInfo&`.
   template <class... Args, class C, class... Ps>
-    requires detail::HandlerFits<detail::HandlerParams<Ps...>, Args...>
+  requires detail::HandlerFits<detail::HandlerParams<Ps...>, Args...>
   void Add(const RemoteCall<Args...>& call, C* object, void (C::*member)(Ps...)) {
     tokens_.push_back(registry_.AddRpc(viewId_, call.name, object, member));
   }
   template <class... Args, class F>
-    requires detail::HandlerFits<detail::CallableParams<std::decay_t<F>>, Args...>
+  requires detail::HandlerFits<detail::CallableParams<std::decay_t<F>>, Args...>
   void Add(const RemoteCall<Args...>& call, F&& function) {
     tokens_.push_back(registry_.AddRpc(viewId_, call.name, std::forward<F>(function)));
   }
@@ -61,7 +61,8 @@ class NetworkView : public Component {
   // streamed components (empty: every observable component of the object).
   int viewId = 0;
   std::vector<Ref<NetworkObservable>> observed;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v("viewId", viewId);
     v("observed", observed);
   }
@@ -79,8 +80,8 @@ class NetworkView : public Component {
   // Sends a declared call on this view with its target: Send(SetAvatar, 1, std::string("Man")).
   // False (with a log line) when the view has no id.
   template <class... Args, class... Given>
-    requires(detail::ArgumentList<Args...>::template Takes<Given...>())
-  bool Send(const RemoteCall<Args...>& call, Given&&... args) {
+  requires(detail::ArgumentList<Args...>::template Takes<Given...>()) bool Send(const RemoteCall<Args...>& call,
+                                                                                Given&&... args) {
     return SendRpc(call.name, call.target, NetValues{ToNetValue(Args(std::forward<Given>(args)))...});
   }
 

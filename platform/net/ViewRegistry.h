@@ -20,28 +20,35 @@ namespace engine {
 
 // How a handler parameter of type T is read from a call's arguments. An empty position
 // gives T's default (an empty vector argument arrives as the zero vector).
-template <class T> struct NetArg;
-template <> struct NetArg<std::int32_t> {
+template <class T>
+struct NetArg;
+template <>
+struct NetArg<std::int32_t> {
   static constexpr NetValueType Type = NetValueType::Int;
   static std::int32_t From(const NetValue& v) { return v.index() == 1 ? std::get<std::int32_t>(v) : 0; }
 };
-template <> struct NetArg<float> {
+template <>
+struct NetArg<float> {
   static constexpr NetValueType Type = NetValueType::Float;
   static float From(const NetValue& v) { return v.index() == 2 ? std::get<float>(v) : 0.0f; }
 };
-template <> struct NetArg<bool> {
+template <>
+struct NetArg<bool> {
   static constexpr NetValueType Type = NetValueType::Bool;
   static bool From(const NetValue& v) { return v.index() == 3 && std::get<bool>(v); }
 };
-template <> struct NetArg<std::string> {
+template <>
+struct NetArg<std::string> {
   static constexpr NetValueType Type = NetValueType::String;
   static std::string From(const NetValue& v) { return v.index() == 4 ? std::get<std::string>(v) : std::string(); }
 };
-template <> struct NetArg<NetVector2> {
+template <>
+struct NetArg<NetVector2> {
   static constexpr NetValueType Type = NetValueType::Vector2;
   static NetVector2 From(const NetValue& v) { return v.index() == 5 ? std::get<NetVector2>(v) : NetVector2{}; }
 };
-template <> struct NetArg<Vector2> {
+template <>
+struct NetArg<Vector2> {
   static constexpr NetValueType Type = NetValueType::Vector2;
   static Vector2 From(const NetValue& v) {
     const NetVector2 n = NetArg<NetVector2>::From(v);
@@ -78,7 +85,8 @@ class ViewRegistry {
   // `signature` (an empty argument fits any type). 0 when the view is unknown.
   Token AddRpc(std::int32_t viewId, const std::string& method, std::vector<NetValueType> signature, RpcHandler handler);
   // The same for a typed function: void(Args...) or void(Args..., const RpcInfo&).
-  template <class F> Token AddRpc(std::int32_t viewId, const std::string& method, F&& function);
+  template <class F>
+  Token AddRpc(std::int32_t viewId, const std::string& method, F&& function);
   template <class C, class... Ps>
   Token AddRpc(std::int32_t viewId, const std::string& method, C* object, void (C::*member)(Ps...));
   void RemoveRpc(Token token);
@@ -105,13 +113,15 @@ class ViewRegistry {
     StreamReader reader;
   };
 
-  template <class... Ps> struct Shape {
+  template <class... Ps>
+  struct Shape {
     static constexpr std::size_t count = sizeof...(Ps);
     static constexpr bool withInfo =
-        count > 0 && std::is_same_v<std::tuple_element_t<(count > 0 ? count - 1 : 0), std::tuple<Ps..., void>>,
-                                    const RpcInfo&>;
+        count > 0 &&
+        std::is_same_v<std::tuple_element_t<(count > 0 ? count - 1 : 0), std::tuple<Ps..., void>>, const RpcInfo&>;
     static constexpr std::size_t argCount = withInfo ? count - 1 : count;
-    template <std::size_t I> using Arg = std::decay_t<std::tuple_element_t<I, std::tuple<Ps...>>>;
+    template <std::size_t I>
+    using Arg = std::decay_t<std::tuple_element_t<I, std::tuple<Ps...>>>;
   };
   template <class... Ps, class F, std::size_t... I>
   Token AddTyped(std::int32_t viewId, const std::string& method, F function, std::index_sequence<I...>);

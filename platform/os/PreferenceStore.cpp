@@ -1,6 +1,4 @@
 #include "platform/os/PreferenceStore.h"
-#include "platform/core/JsonText.h"
-#include "platform/core/Assets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/os/AtomicFile.h"
 
 namespace engine {

@@ -42,8 +42,7 @@ AnchoredJoint2D::Anchors AnchoredJoint2D::ResolveAnchors(const Frame& frame) {
   Anchors a;
   a.worldA = frame.ownTransform->TransformPoint(anchor_);
   if (autoConfigureConnectedAnchor_ && !connectedAnchorConfigured_) {
-    connectedAnchor_ =
-        frame.connectedTransform ? frame.connectedTransform->InverseTransformPoint(a.worldA) : a.worldA;
+    connectedAnchor_ = frame.connectedTransform ? frame.connectedTransform->InverseTransformPoint(a.worldA) : a.worldA;
     connectedAnchorConfigured_ = true;
   }
   a.worldB = frame.connectedTransform ? frame.connectedTransform->TransformPoint(connectedAnchor_) : connectedAnchor_;

@@ -26,7 +26,8 @@ class AnchoredJoint2D : public Joint2D {
   }
 
  protected:
-  explicit AnchoredJoint2D(bool autoConfigureConnectedAnchor) : autoConfigureConnectedAnchor_(autoConfigureConnectedAnchor) {}
+  explicit AnchoredJoint2D(bool autoConfigureConnectedAnchor)
+      : autoConfigureConnectedAnchor_(autoConfigureConnectedAnchor) {}
 
   struct Anchors {
     Vector2 worldA, worldB;  // world positions of the two anchors

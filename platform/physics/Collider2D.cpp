@@ -19,7 +19,8 @@ Collider2D::~Collider2D() { LeaveWorld(); }
 void Collider2D::OnEnable() {
   world_ = PhysicsWorld::Find();
   if (!world_) {
-    Log::Error(TypeName() + " on '" + gameObject()->name() + "': no PhysicsWorld module in this engine; it has no shapes");
+    Log::Error(TypeName() + " on '" + gameObject()->name() +
+               "': no PhysicsWorld module in this engine; it has no shapes");
     return;
   }
   if (!record_) record_ = world_->AddCollider(*this);
@@ -96,8 +97,10 @@ Bounds Collider2D::bounds() const {
       box.lowerBound += skin;
       box.upperBound -= skin;
     }
-    if (first) all = box;
-    else all.Combine(box);
+    if (first)
+      all = box;
+    else
+      all.Combine(box);
     first = false;
   }
   return Bounds::FromMinMax(ToVector(all.lowerBound), ToVector(all.upperBound));

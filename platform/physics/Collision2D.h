@@ -38,13 +38,13 @@ struct ContactPoint2D {
 };
 
 struct Collision2D {
-  Collider2D* collider = nullptr;        // the other collider
-  Collider2D* otherCollider = nullptr;   // the receiving collider
-  Rigidbody2D* rigidbody = nullptr;      // the other collider's body (null when it is static)
-  Rigidbody2D* otherRigidbody = nullptr; // the receiving collider's body
-  GameObject* gameObject = nullptr;      // the other collider's object
-  Transform* transform = nullptr;        // its transform
-  Vector2 relativeVelocity;              // other body's velocity minus the receiving body's
+  Collider2D* collider = nullptr;         // the other collider
+  Collider2D* otherCollider = nullptr;    // the receiving collider
+  Rigidbody2D* rigidbody = nullptr;       // the other collider's body (null when it is static)
+  Rigidbody2D* otherRigidbody = nullptr;  // the receiving collider's body
+  GameObject* gameObject = nullptr;       // the other collider's object
+  Transform* transform = nullptr;         // its transform
+  Vector2 relativeVelocity;               // other body's velocity minus the receiving body's
   std::vector<ContactPoint2D> contacts;
 
   int contactCount() const { return static_cast<int>(contacts.size()); }

@@ -143,8 +143,10 @@ bool ContactTable::AnyHandles(const Collider2D* receiver, const Rigidbody2D* rec
 void ContactTable::Send(Engine& engine, size_t pairIndex, bool toA, Phase phase) {
   Pair& p = pairs_[pairIndex];
   bool& entered = toA ? p.enteredA : p.enteredB;
-  if (phase == Phase::Enter) entered = true;
-  else if (!entered) return;
+  if (phase == Phase::Enter)
+    entered = true;
+  else if (!entered)
+    return;
   if (phase == Phase::Exit) entered = false;
   const ColliderRecord* receiver = toA ? p.a : p.b;
   const ColliderRecord* other = toA ? p.b : p.a;
@@ -173,8 +175,10 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
   // The snapshot is stored from a to b; seen from b everything turns around.
   const float fromA = toA ? 1.0f : -1.0f;
   const bool entering = phase == Phase::Enter;
-  if (entering) out.relativeVelocity = p.beginVelocity * fromA;
-  else out.relativeVelocity = rb && ob ? physics::ToVector(ob->GetLinearVelocity() - rb->GetLinearVelocity()) : Vector2{};
+  if (entering)
+    out.relativeVelocity = p.beginVelocity * fromA;
+  else
+    out.relativeVelocity = rb && ob ? physics::ToVector(ob->GetLinearVelocity() - rb->GetLinearVelocity()) : Vector2{};
   for (b2Contact* c : p.contacts) {
     const b2Manifold* m = c->GetManifold();
     if (!c->IsTouching() || m->pointCount == 0) continue;
@@ -190,8 +194,7 @@ void ContactTable::BuildCollision(const Pair& p, bool toA, Phase phase, Collisio
       cp.normalImpulse = m->points[k].normalImpulse;
       cp.tangentImpulse = m->points[k].tangentImpulse;
       if (entering)
-        cp.relativeVelocity = k < p.beginPointCount ? p.beginPointVelocities[k] * fromA
-                                                    : out.relativeVelocity;
+        cp.relativeVelocity = k < p.beginPointCount ? p.beginPointVelocities[k] * fromA : out.relativeVelocity;
       else if (rb && ob)
         cp.relativeVelocity = physics::ToVector(ob->GetLinearVelocityFromWorldPoint(wm.points[k]) -
                                                 rb->GetLinearVelocityFromWorldPoint(wm.points[k]));
@@ -232,13 +235,19 @@ void ContactTable::Deliver(Engine& engine, Collider2D* receiver, Rigidbody2D* re
       if (!otherRef) return;  // the other side was destroyed by an earlier callback
       engine.SafeCall(c, name, [&] {
         if (trigger) {
-          if (phase == Phase::Enter) c->OnTriggerEnter2D(other);
-          else if (phase == Phase::Stay) c->OnTriggerStay2D(other);
-          else c->OnTriggerExit2D(other);
+          if (phase == Phase::Enter)
+            c->OnTriggerEnter2D(other);
+          else if (phase == Phase::Stay)
+            c->OnTriggerStay2D(other);
+          else
+            c->OnTriggerExit2D(other);
         } else {
-          if (phase == Phase::Enter) c->OnCollisionEnter2D(*collision);
-          else if (phase == Phase::Stay) c->OnCollisionStay2D(*collision);
-          else c->OnCollisionExit2D(*collision);
+          if (phase == Phase::Enter)
+            c->OnCollisionEnter2D(*collision);
+          else if (phase == Phase::Stay)
+            c->OnCollisionStay2D(*collision);
+          else
+            c->OnCollisionExit2D(*collision);
         }
       });
     }
@@ -261,11 +270,11 @@ void ContactTable::RemoveCollider(const ColliderRecord* collider, bool notifyOwn
     const Vector2 selfVelocity = VelocityOf(self);
     const Vector2 otherVelocity = VelocityOf(other);
     if (otherEntered)
-      exits.push_back({other->component, self->component, BodyOf(other), BodyOf(self), p.trigger,
-                       selfVelocity - otherVelocity});
+      exits.push_back(
+          {other->component, self->component, BodyOf(other), BodyOf(self), p.trigger, selfVelocity - otherVelocity});
     if (selfEntered && notifyOwnSide)
-      exits.push_back({self->component, other->component, BodyOf(self), BodyOf(other), p.trigger,
-                       otherVelocity - selfVelocity});
+      exits.push_back(
+          {self->component, other->component, BodyOf(self), BodyOf(other), p.trigger, otherVelocity - selfVelocity});
     p.dead = true;
     p.contacts.clear();
     index_.erase(PairKey(p.a, p.b));

@@ -4,9 +4,9 @@
 // During a physics step Box2D reports fixture contacts beginning and ending; the table counts the
 // touching fixture contacts of each collider pair. After the step Dispatch compares each pair with
 // what it last reported: a pair that started touching gets Enter, one that still touches Stay (every
-// step, resting and sleeping bodies included), one that stopped Exit. Box2D contacts that end and begin again between two dispatches (a body switched
-// type, a shape rebuilt) therefore read as Stay. A pair that began and ended within one step still
-// gets Enter and then Exit.
+// step, resting and sleeping bodies included), one that stopped Exit. Box2D contacts that end and begin again between
+// two dispatches (a body switched type, a shape rebuilt) therefore read as Stay. A pair that began and ended within one
+// step still gets Enter and then Exit.
 //
 // When a collider goes away (disabled, destroyed, its object switched off, its body no longer
 // simulated), RemoveCollider takes its pairs out at once and hands back the exits, which the world

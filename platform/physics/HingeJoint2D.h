@@ -80,9 +80,9 @@ class HingeJoint2D : public AnchoredJoint2D {
   JointMotor2D motor_;
   bool useLimits_ = false;
   JointAngleLimits2D limits_;
-  float referenceAngle_ = 0.0f;       // as measured on an unmirrored body
+  float referenceAngle_ = 0.0f;  // as measured on an unmirrored body
   bool referenceConfigured_ = false;
-  float builtMirror_ = 1.0f;          // mirror sign of the own body when the native joint was built
+  float builtMirror_ = 1.0f;  // mirror sign of the own body when the native joint was built
   bool warnedLimits_ = false;
 };
 

@@ -17,7 +17,8 @@ Joint2D::~Joint2D() { LeaveWorld(); }
 void Joint2D::OnEnable() {
   world_ = PhysicsWorld::Find();
   if (!world_) {
-    Log::Error(TypeName() + " on '" + gameObject()->name() + "': no PhysicsWorld module in this engine; it does nothing");
+    Log::Error(TypeName() + " on '" + gameObject()->name() +
+               "': no PhysicsWorld module in this engine; it does nothing");
     return;
   }
   if (connectedBody_) connectedSet_ = true;

@@ -74,7 +74,6 @@ class Joint2D : public Component {
   }
 
  protected:
-
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -27,7 +27,8 @@ void LengthJoint2D::ForgetConfiguredValues() {
 }
 
 void LengthJoint2D::ApplyLengths() {
-  if (auto* joint = static_cast<b2DistanceJoint*>(native())) Limits(joint->GetBodyA(), joint->GetBodyB()).ApplyTo(*joint);
+  if (auto* joint = static_cast<b2DistanceJoint*>(native()))
+    Limits(joint->GetBodyA(), joint->GetBodyB()).ApplyTo(*joint);
 }
 
 b2Joint* LengthJoint2D::CreateNative(const Frame& frame) {

@@ -20,8 +20,8 @@ struct PhysicsSettings {
   int velocityIterations = 8;  // 1..100
   int positionIterations = 3;  // 1..100
   bool queriesHitTriggers = true;
-  std::map<int, std::string> layerNames;              // layer (0..31) -> name
-  std::vector<std::vector<int>> ignoredLayerPairs;    // each [layerA, layerB]
+  std::map<int, std::string> layerNames;            // layer (0..31) -> name
+  std::vector<std::vector<int>> ignoredLayerPairs;  // each [layerA, layerB]
 
   template <class V>
   void Fields(V& v) {

@@ -50,7 +50,8 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter, b2Destructi
     const ColliderRecord* b = ColliderOf(fb);
     if (!a || !b) return true;
     if ((world.collides_[static_cast<size_t>(a->layer)] & (1u << b->layer)) == 0) return false;
-    return world.ignoredPairs_.empty() || world.ignoredPairs_.count(ContactTable::PairKey(a->component, b->component)) == 0;
+    return world.ignoredPairs_.empty() ||
+           world.ignoredPairs_.count(ContactTable::PairKey(a->component, b->component)) == 0;
   }
   void SayGoodbye(b2Joint* joint) override {
     // Joints are destroyed before their bodies; this only guards against a missed case.
@@ -216,8 +217,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 void PhysicsWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
   if (!a || !b || a == b) return;
   const uint64_t key = ContactTable::PairKey(a, b);
-  if (ignore) ignoredPairs_.insert(key);
-  else ignoredPairs_.erase(key);
+  if (ignore)
+    ignoredPairs_.insert(key);
+  else
+    ignoredPairs_.erase(key);
   auto refilter = [this](const Collider2D* c) {
     auto it = colliderRecords_.find(c);
     if (it != colliderRecords_.end()) Refilter(it->second);
@@ -235,15 +238,16 @@ void PhysicsWorld::ForgetIgnores(const Collider2D& c) {
   if (ignoredPairs_.empty()) return;
   const uint32_t id = static_cast<uint32_t>(c.GetInstanceID());
   for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();) {
-    if (static_cast<uint32_t>(*it >> 32) == id || static_cast<uint32_t>(*it) == id) it = ignoredPairs_.erase(it);
-    else ++it;
+    if (static_cast<uint32_t>(*it >> 32) == id || static_cast<uint32_t>(*it) == id)
+      it = ignoredPairs_.erase(it);
+    else
+      ++it;
   }
 }
 
 void PhysicsWorld::Refilter(ColliderRecord& c) {
   for (b2Fixture* f : c.fixtures) f->Refilter();
 }
-
 
 // ----------------------------------------------------------------------------------------------
 // The step.

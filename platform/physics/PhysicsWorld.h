@@ -191,8 +191,8 @@ class PhysicsWorld : public EngineModule {
   /// Calls `sink(context, collider)` once for each accepted collider overlapping the shape (or
   /// containing `point` when `shape` is null) until it returns false.
   using OverlapSink = bool (*)(void* context, Collider2D* collider);
-  void QueryOverlap(const b2Shape* shape, const b2Transform* transform, Vector2 point, int layerMask,
-                    OverlapSink sink, void* context);
+  void QueryOverlap(const b2Shape* shape, const b2Transform* transform, Vector2 point, int layerMask, OverlapSink sink,
+                    void* context);
   std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, bool all);
 
   std::unique_ptr<b2World> world_;
@@ -210,7 +210,7 @@ class PhysicsWorld : public EngineModule {
   std::unordered_map<const Rigidbody2D*, BodyRecord> bodyRecords_;
   std::unordered_map<const Collider2D*, ColliderRecord> colliderRecords_;
   std::unordered_map<const Joint2D*, JointRecord> jointRecords_;
-  std::vector<BodyRecord*> bodies_;  // parents before children
+  std::vector<BodyRecord*> bodies_;   // parents before children
   std::vector<BodyRecord*> written_;  // scratch of WriteBack
   bool bodiesUnsorted_ = false;
   std::vector<ColliderRecord*> colliders_;

@@ -115,7 +115,8 @@ void PhysicsWorld::UpdateMass(BodyRecord& r) {
     b->ResetMassData();
     b2MassData fromShapes;
     b->GetMassData(&fromShapes);
-    const bool hasMass = b->GetFixtureList() != nullptr && std::any_of(r.attached.begin(), r.attached.end(), [](const ColliderRecord* c) {
+    const bool hasMass = b->GetFixtureList() != nullptr &&
+                         std::any_of(r.attached.begin(), r.attached.end(), [](const ColliderRecord* c) {
                            return !c->component->isTrigger() && c->component->density() > 0.0f && !c->fixtures.empty();
                          });
     const float shapeMass = hasMass ? fromShapes.mass : 0.0f;

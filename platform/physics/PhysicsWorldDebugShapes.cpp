@@ -57,7 +57,8 @@ PhysicsDebugShapes PhysicsWorld::DebugShapes() {
           const auto* polygon = static_cast<const b2PolygonShape*>(shape);
           PhysicsDebugShapes::Polygon outline;
           outline.color = color;
-          for (int i = 0; i < polygon->m_count; ++i) outline.points.push_back(ToVector(b2Mul(xf, polygon->m_vertices[i])));
+          for (int i = 0; i < polygon->m_count; ++i)
+            outline.points.push_back(ToVector(b2Mul(xf, polygon->m_vertices[i])));
           out.polygons.push_back(std::move(outline));
           break;
         }
@@ -66,7 +67,8 @@ PhysicsDebugShapes PhysicsWorld::DebugShapes() {
           out.lines.push_back({ToVector(b2Mul(xf, edge->m_vertex1)), ToVector(b2Mul(xf, edge->m_vertex2)), color});
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
   }

@@ -70,8 +70,10 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
         return fraction;  // only something nearer may replace it
       }
       auto same = std::find_if(hits->begin(), hits->end(), [c](const RaycastHit2D& h) { return h.collider == c; });
-      if (same == hits->end()) hits->push_back(hit);
-      else if (fraction < same->fraction) *same = hit;
+      if (same == hits->end())
+        hits->push_back(hit);
+      else if (fraction < same->fraction)
+        *same = hit;
       return 1.0f;
     }
   } collector;
@@ -103,7 +105,8 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
   input.p2 = ToB2(end);
   input.maxFraction = 1.0f;
   broadPhase.RayCast(&filtered, input);
-  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+  std::sort(hits.begin(), hits.end(),
+            [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
   return hits;
 }
 

@@ -204,20 +204,28 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
   if (nativeBody()) nativeBody()->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
-Vector2 Rigidbody2D::position() const { return nativeBody() ? ToVector(nativeBody()->GetPosition()) : transform()->position(); }
+Vector2 Rigidbody2D::position() const {
+  return nativeBody() ? ToVector(nativeBody()->GetPosition()) : transform()->position();
+}
 
 void Rigidbody2D::setPosition(Vector2 value) {
   if (!Check(*this, value, "position")) return;
-  if (record_) world_->Teleport(*record_, value, rotation());
-  else transform()->setPosition(value);
+  if (record_)
+    world_->Teleport(*record_, value, rotation());
+  else
+    transform()->setPosition(value);
 }
 
-float Rigidbody2D::rotation() const { return nativeBody() ? nativeBody()->GetAngle() * Mathf::Rad2Deg : transform()->rotation(); }
+float Rigidbody2D::rotation() const {
+  return nativeBody() ? nativeBody()->GetAngle() * Mathf::Rad2Deg : transform()->rotation();
+}
 
 void Rigidbody2D::setRotation(float degrees) {
   if (!Check(*this, degrees, "rotation")) return;
-  if (record_) world_->Teleport(*record_, position(), degrees);
-  else transform()->setRotation(degrees);
+  if (record_)
+    world_->Teleport(*record_, position(), degrees);
+  else
+    transform()->setRotation(degrees);
 }
 
 Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
@@ -229,20 +237,26 @@ Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (!Check(*this, force, "force") || !nativeBody()) return;
-  if (mode == ForceMode2D::Impulse) nativeBody()->ApplyLinearImpulseToCenter(ToB2(force), true);
-  else nativeBody()->ApplyForceToCenter(ToB2(force), true);
+  if (mode == ForceMode2D::Impulse)
+    nativeBody()->ApplyLinearImpulseToCenter(ToB2(force), true);
+  else
+    nativeBody()->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPosition, ForceMode2D mode) {
   if (!Check(*this, force, "force") || !Check(*this, worldPosition, "force position") || !nativeBody()) return;
-  if (mode == ForceMode2D::Impulse) nativeBody()->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
-  else nativeBody()->ApplyForce(ToB2(force), ToB2(worldPosition), true);
+  if (mode == ForceMode2D::Impulse)
+    nativeBody()->ApplyLinearImpulse(ToB2(force), ToB2(worldPosition), true);
+  else
+    nativeBody()->ApplyForce(ToB2(force), ToB2(worldPosition), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (!Check(*this, torque, "torque") || !nativeBody()) return;
-  if (mode == ForceMode2D::Impulse) nativeBody()->ApplyAngularImpulse(torque, true);
-  else nativeBody()->ApplyTorque(torque, true);
+  if (mode == ForceMode2D::Impulse)
+    nativeBody()->ApplyAngularImpulse(torque, true);
+  else
+    nativeBody()->ApplyTorque(torque, true);
 }
 
 void Rigidbody2D::MovePosition(Vector2 target) {

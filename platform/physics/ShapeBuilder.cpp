@@ -42,8 +42,10 @@ bool IsConvex(const std::vector<b2Vec2>& pts) {
     float c = Cross(pts[i], pts[(i + 1) % n], pts[(i + 2) % n]);
     if (std::abs(c) < 1e-9f) continue;
     int s = c > 0 ? 1 : -1;
-    if (sign == 0) sign = s;
-    else if (s != sign) return false;
+    if (sign == 0)
+      sign = s;
+    else if (s != sign)
+      return false;
   }
   return sign != 0;
 }

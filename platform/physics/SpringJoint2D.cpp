@@ -37,7 +37,8 @@ physics::DistanceLimits SpringJoint2D::Limits(const b2Body* a, const b2Body* b) 
     // A spring: free to stretch and shrink, pulled toward its length.
     limits.minLength = 0.0f;
     limits.maxLength = physics::kUnboundedLength;
-    b2LinearStiffness(limits.stiffness, limits.damping, hertz, std::min(NonNegative(dampingRatio_), kMaxDampingRatio), a, b);
+    b2LinearStiffness(limits.stiffness, limits.damping, hertz, std::min(NonNegative(dampingRatio_), kMaxDampingRatio),
+                      a, b);
   } else {
     // No frequency: a rigid rod of that length.
     limits.minLength = limits.maxLength = limits.length;

@@ -34,17 +34,17 @@ struct ColliderRecord;
 struct BodyRecord {
   Rigidbody2D* component = nullptr;
   b2Body* body = nullptr;
-  b2Joint* constraintJoint = nullptr;      // holds frozen position axes
-  std::vector<ColliderRecord*> attached;   // colliders whose shapes are on this body
-  unsigned long syncVersion = 0;           // transform version the body last agreed with
+  b2Joint* constraintJoint = nullptr;     // holds frozen position axes
+  std::vector<ColliderRecord*> attached;  // colliders whose shapes are on this body
+  unsigned long syncVersion = 0;          // transform version the body last agreed with
   const Transform* syncParent = nullptr;
-  Vector2 builtScale{1.0f, 1.0f};          // transform scale the shapes were built with
-  int depth = 0;                           // depth in the hierarchy: parents are written first
-  bool moveQueued = false;                 // MovePosition / MoveRotation waiting for the next step
+  Vector2 builtScale{1.0f, 1.0f};  // transform scale the shapes were built with
+  int depth = 0;                   // depth in the hierarchy: parents are written first
+  bool moveQueued = false;         // MovePosition / MoveRotation waiting for the next step
   Vector2 moveTarget;
   bool rotateQueued = false;
   float rotateTarget = 0.0f;
-  Vector2 savedVelocity;                   // the body's own velocity during a queued move
+  Vector2 savedVelocity;  // the body's own velocity during a queued move
   float savedAngularVelocity = 0.0f;
   bool warnedBadPose = false;
 };
@@ -52,13 +52,13 @@ struct BodyRecord {
 /// A Collider2D in the world (enabled on an active object).
 struct ColliderRecord {
   Collider2D* component = nullptr;
-  bool dirty = false;                  // shapes wait to be (re)built
-  BodyRecord* owner = nullptr;         // the body the fixtures are on, null for a static collider
-  b2Body* body = nullptr;              // the native body the fixtures are on
-  b2Body* staticBody = nullptr;        // own body of a static collider
+  bool dirty = false;            // shapes wait to be (re)built
+  BodyRecord* owner = nullptr;   // the body the fixtures are on, null for a static collider
+  b2Body* body = nullptr;        // the native body the fixtures are on
+  b2Body* staticBody = nullptr;  // own body of a static collider
   std::vector<b2Fixture*> fixtures;
-  int layer = 0;                       // layer the contact filter last saw
-  unsigned long syncVersion = 0;       // transform version relative to the body's
+  int layer = 0;                  // layer the contact filter last saw
+  unsigned long syncVersion = 0;  // transform version relative to the body's
   const Transform* syncParent = nullptr;
   Vector2 builtScale{1.0f, 1.0f};
   bool warnedShapes = false;
@@ -68,9 +68,9 @@ struct ColliderRecord {
 struct JointRecord {
   Joint2D* component = nullptr;
   b2Joint* joint = nullptr;
-  Rigidbody2D* ownBody = nullptr;        // bodies the native joint was built between
+  Rigidbody2D* ownBody = nullptr;  // bodies the native joint was built between
   Rigidbody2D* connectedBody = nullptr;
-  bool pending = false;                  // waits in the list of joints to build
+  bool pending = false;  // waits in the list of joints to build
   bool warnedSelf = false;
 };
 

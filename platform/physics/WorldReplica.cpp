@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldParts.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -43,7 +43,8 @@ struct CollisionRules : b2ContactFilter, b2ContactListener {
   void PreSolve(b2Contact* contact, const b2Manifold*) override {
     const FixtureRule* a = Of(contact->GetFixtureA());
     const FixtureRule* b = Of(contact->GetFixtureB());
-    if (a && b && ((a->passThrough & (1u << b->layer)) || (b->passThrough & (1u << a->layer)))) contact->SetEnabled(false);
+    if (a && b && ((a->passThrough & (1u << b->layer)) || (b->passThrough & (1u << a->layer))))
+      contact->SetEnabled(false);
   }
   std::array<uint32_t, 32> collides{};
   std::unordered_set<uint64_t> ignored;

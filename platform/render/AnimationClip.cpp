@@ -32,9 +32,8 @@ float AnimationClip::Length() const {
 
 void AnimationClip::Prepare() {
   for (auto& c : curves) c.curve.Sort();
-  std::stable_sort(events.begin(), events.end(), [](const AnimationEvent& a, const AnimationEvent& b) {
-    return a.time < b.time;
-  });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 }  // namespace engine

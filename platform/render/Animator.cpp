@@ -14,10 +14,14 @@ constexpr int kMaxEventCycles = 100;
 
 const char* TypeText(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "integer";
-    case AnimatorParameterType::Bool: return "boolean";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "integer";
+    case AnimatorParameterType::Bool:
+      return "boolean";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -53,8 +57,10 @@ void Animator::Awake() {
 void Animator::setRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
   if (bound_) {
     for (Binding& b : bindings_) {  // leave the old controller's properties as they started
-      if (b.kind == Kind::TargetText) WriteText(b, b.defaultText);
-      else WriteBinding(b, b.defaultValue);
+      if (b.kind == Kind::TargetText)
+        WriteText(b, b.defaultText);
+      else
+        WriteBinding(b, b.defaultValue);
     }
   }
   controller_ = std::move(controller);
@@ -137,7 +143,7 @@ bool Animator::ResolveBinding(const AnimationBinding& spec, Binding& out) {
   out.alive = true;
   static const std::pair<const char*, Kind> transformKinds[] = {
       {"position.x", Kind::PositionX}, {"position.y", Kind::PositionY}, {"rotation", Kind::Rotation},
-      {"scale.x", Kind::ScaleX}, {"scale.y", Kind::ScaleY}, {"active", Kind::Active}};
+      {"scale.x", Kind::ScaleX},       {"scale.y", Kind::ScaleY},       {"active", Kind::Active}};
   for (const auto& [name, kind] : transformKinds) {
     if (spec.property == name && spec.component.empty()) {
       out.kind = kind;
@@ -179,17 +185,25 @@ float Animator::ReadBinding(const Binding& b) const {
   if (!go) return 0.0f;
   Transform* t = go->transform();
   switch (b.kind) {
-    case Kind::PositionX: return t->localPosition().x;
-    case Kind::PositionY: return t->localPosition().y;
-    case Kind::Rotation: return t->localRotation();
-    case Kind::ScaleX: return t->localScale().x;
-    case Kind::ScaleY: return t->localScale().y;
-    case Kind::Active: return go->activeSelf() ? 1.0f : 0.0f;
-    case Kind::Enabled: return b.component && b.component->enabled() ? 1.0f : 0.0f;
+    case Kind::PositionX:
+      return t->localPosition().x;
+    case Kind::PositionY:
+      return t->localPosition().y;
+    case Kind::Rotation:
+      return t->localRotation();
+    case Kind::ScaleX:
+      return t->localScale().x;
+    case Kind::ScaleY:
+      return t->localScale().y;
+    case Kind::Active:
+      return go->activeSelf() ? 1.0f : 0.0f;
+    case Kind::Enabled:
+      return b.component && b.component->enabled() ? 1.0f : 0.0f;
     case Kind::TargetFloat:
       if (b.component && b.target) return b.target->GetAnimatedFloat(b.property).value_or(0.0f);
       return 0.0f;
-    case Kind::TargetText: return 0.0f;
+    case Kind::TargetText:
+      return 0.0f;
   }
   return 0.0f;
 }
@@ -224,7 +238,8 @@ void Animator::WriteBinding(Binding& b, float value) {
     case Kind::TargetFloat:
       if (b.component && b.target) b.target->SetAnimatedFloat(b.property, value);
       break;
-    case Kind::TargetText: break;
+    case Kind::TargetText:
+      break;
   }
 }
 
@@ -236,8 +251,10 @@ void Animator::WriteText(Binding& b, const std::string& value) {
 void Animator::Rebind() {
   if (!controller_) return;
   for (Binding& b : bindings_) {
-    if (b.kind == Kind::TargetText) WriteText(b, b.defaultText);
-    else WriteBinding(b, b.defaultValue);
+    if (b.kind == Kind::TargetText)
+      WriteText(b, b.defaultText);
+    else
+      WriteBinding(b, b.defaultValue);
   }
   bindings_.clear();
   bindingIndex_.clear();
@@ -404,12 +421,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     if (!p) return false;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = p->value != 0.0f; break;
-      case AnimatorConditionMode::IfNot: ok = p->value == 0.0f; break;
-      case AnimatorConditionMode::Greater: ok = p->value > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = p->value < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = std::lround(p->value) == std::lround(c.threshold); break;
-      case AnimatorConditionMode::NotEqual: ok = std::lround(p->value) != std::lround(c.threshold); break;
+      case AnimatorConditionMode::If:
+        ok = p->value != 0.0f;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = p->value == 0.0f;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = p->value > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = p->value < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = std::lround(p->value) == std::lround(c.threshold);
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = std::lround(p->value) != std::lround(c.threshold);
+        break;
     }
     if (!ok) return false;
   }
@@ -583,14 +612,18 @@ void Animator::Pose() {
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
     if (!b.object || (b.kind >= Kind::Enabled && !b.component)) continue;
-    if (b.kind == Kind::TargetText) WriteText(b, texts_[i] ? *texts_[i] : b.defaultText);
-    else WriteBinding(b, values_[i]);
+    if (b.kind == Kind::TargetText)
+      WriteText(b, texts_[i] ? *texts_[i] : b.defaultText);
+    else
+      WriteBinding(b, values_[i]);
   }
 }
 
 void Animator::Update() {
-  if (updateMode_ == AnimatorUpdateMode::Normal) Evaluate(Time::deltaTime());
-  else if (updateMode_ == AnimatorUpdateMode::UnscaledTime) Evaluate(Time::unscaledDeltaTime());
+  if (updateMode_ == AnimatorUpdateMode::Normal)
+    Evaluate(Time::deltaTime());
+  else if (updateMode_ == AnimatorUpdateMode::UnscaledTime)
+    Evaluate(Time::unscaledDeltaTime());
 }
 
 void Animator::FixedUpdate() {

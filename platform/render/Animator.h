@@ -130,7 +130,7 @@ class Animator : public Component {
     float time = 0.0f;  // seconds in the state
     int next = -1;
     float nextTime = 0.0f;
-    float elapsed = 0.0f;   // of the transition
+    float elapsed = 0.0f;  // of the transition
     float duration = 0.0f;
   };
   struct PendingEvent {

@@ -53,8 +53,8 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1.0f;   // normalized time of the source state
-  float duration = 0.0f;   // cross-fade, seconds
+  float exitTime = 1.0f;             // normalized time of the source state
+  float duration = 0.0f;             // cross-fade, seconds
   bool canTransitionToSelf = false;  // for transitions from any state
   template <class V>
   void Fields(V& v) {

@@ -64,9 +64,7 @@ Matrix2D Camera::WorldToPixels() const {
 
 Vector2 Camera::WorldToScreenPoint(Vector2 world) const { return WorldToScreen().MultiplyPoint(world); }
 
-Vector2 Camera::ScreenToWorldPoint(Vector2 screen) const {
-  return WorldToScreen().Inverse().MultiplyPoint(screen);
-}
+Vector2 Camera::ScreenToWorldPoint(Vector2 screen) const { return WorldToScreen().Inverse().MultiplyPoint(screen); }
 
 Vector2 Camera::WorldToViewportPoint(Vector2 world) const {
   Rect p = pixelRect();

@@ -94,7 +94,8 @@ void CameraConfiner::PostPipelineStageCallback(VirtualCamera& camera, CameraStag
   }
   Extra& extra = GetExtraState<Extra>(camera);
   if (deltaTime >= 0.0f && damping_ > 0.0f) {
-    displacement = extra.previousDisplacement + Damper::Damp(displacement - extra.previousDisplacement, damping_, deltaTime);
+    displacement =
+        extra.previousDisplacement + Damper::Damp(displacement - extra.previousDisplacement, damping_, deltaTime);
   }
   extra.previousDisplacement = displacement;
   extra.displacement = displacement.magnitude();

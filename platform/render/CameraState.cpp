@@ -25,7 +25,9 @@ Vector2 Damp(Vector2 initial, Vector2 dampTime, float deltaTime) {
   return {Damp(initial.x, dampTime.x, deltaTime), Damp(initial.y, dampTime.y, deltaTime)};
 }
 
-Vector2 Damp(Vector2 initial, float dampTime, float deltaTime) { return Damp(initial, {dampTime, dampTime}, deltaTime); }
+Vector2 Damp(Vector2 initial, float dampTime, float deltaTime) {
+  return Damp(initial, {dampTime, dampTime}, deltaTime);
+}
 
 }  // namespace Damper
 }  // namespace engine

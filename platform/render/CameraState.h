@@ -18,10 +18,10 @@ struct LensSettings {
 
 struct CameraState {
   LensSettings lens;
-  Vector2 rawPosition;         // where the body stage put the camera
-  Vector2 positionCorrection;  // what extensions add (look-down, confiner, shakes)
-  float rotation = 0.0f;       // degrees
-  float aspect = 16.0f / 9.0f; // of the camera it drives
+  Vector2 rawPosition;          // where the body stage put the camera
+  Vector2 positionCorrection;   // what extensions add (look-down, confiner, shakes)
+  float rotation = 0.0f;        // degrees
+  float aspect = 16.0f / 9.0f;  // of the camera it drives
   Vector2 finalPosition() const { return rawPosition + positionCorrection; }
   /// Blends two states (t 0: a, 1: b).
   static CameraState Lerp(const CameraState& a, const CameraState& b, float t);

@@ -18,9 +18,8 @@ void DrawList::Clear() {
 void DrawList::Sort() {
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     return std::make_tuple(static_cast<int>(a.key.space), a.key.sortingLayer, a.key.sortingOrder, -a.key.depth,
-                           a.sequence) <
-           std::make_tuple(static_cast<int>(b.key.space), b.key.sortingLayer, b.key.sortingOrder, -b.key.depth,
-                           b.sequence);
+                           a.sequence) < std::make_tuple(static_cast<int>(b.key.space), b.key.sortingLayer,
+                                                         b.key.sortingOrder, -b.key.depth, b.sequence);
   });
 }
 

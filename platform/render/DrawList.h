@@ -16,8 +16,8 @@ struct DrawKey {
   DrawSpace space = DrawSpace::World;
   int sortingLayer = 0;  // the layer's place in the sorting-layer list (RenderModule::SortingLayerValue)
   int sortingOrder = 0;
-  float depth = 0.0f;    // larger is farther: drawn first among equal layers and orders
-  int objectLayer = 0;   // the game object's layer (0..31), for the cameras' culling masks
+  float depth = 0.0f;   // larger is farther: drawn first among equal layers and orders
+  int objectLayer = 0;  // the game object's layer (0..31), for the cameras' culling masks
 };
 
 class DrawList {

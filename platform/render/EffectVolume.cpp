@@ -37,7 +37,8 @@ void EffectVolume::DrawOver(Renderer& r, Rect px) const {
     std::sort(angles.begin(), angles.end());
     auto outerAt = [&](float a) {
       float cs = std::cos(a), sn = std::sin(a);
-      float t = std::min(std::abs(cs) > 1e-6f ? hw / std::abs(cs) : 1e9f, std::abs(sn) > 1e-6f ? hh / std::abs(sn) : 1e9f);
+      float t =
+          std::min(std::abs(cs) > 1e-6f ? hw / std::abs(cs) : 1e9f, std::abs(sn) > 1e-6f ? hh / std::abs(sn) : 1e9f);
       return c + Vector2(cs, sn) * t;
     };
     auto innerAt = [&](float a) { return c + Vector2(std::cos(a) * hw * inner, std::sin(a) * hh * inner); };

@@ -23,8 +23,10 @@ struct FloatRange {
 template <>
 struct JsonField<FloatRange> {
   static void Write(nlohmann::ordered_json& j, const FloatRange& r) {
-    if (r.min == r.max) j = r.min;
-    else j = {{"min", r.min}, {"max", r.max}};
+    if (r.min == r.max)
+      j = r.min;
+    else
+      j = {{"min", r.min}, {"max", r.max}};
   }
   static void Read(const nlohmann::ordered_json& j, FloatRange& r, const std::string& path) {
     if (j.is_number()) {

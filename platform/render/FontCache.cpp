@@ -23,9 +23,12 @@ constexpr const char* kDisplay[] = {"/usr/share/fonts/opentype/bebas-neue/BebasN
 
 std::span<const char* const> FilesOf(FontFace face) {
   switch (face) {
-    case FontFace::Bold: return kBold;
-    case FontFace::Display: return kDisplay;
-    default: return kRegular;
+    case FontFace::Bold:
+      return kBold;
+    case FontFace::Display:
+      return kDisplay;
+    default:
+      return kRegular;
   }
 }
 

@@ -49,8 +49,10 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<Gradien
 
 Color Gradient::Evaluate(float time) const {
   time = Mathf::Clamp01(time);
-  Color c = Sample(colorKeys_, time, [](const GradientColorKey& k) { return k.color; }, Color::white());
-  float a = Sample(alphaKeys_, time, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f);
+  Color c = Sample(
+      colorKeys_, time, [](const GradientColorKey& k) { return k.color; }, Color::white());
+  float a = Sample(
+      alphaKeys_, time, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f);
   return c.WithAlpha(a);
 }
 

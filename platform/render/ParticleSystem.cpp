@@ -18,9 +18,7 @@ constexpr int kParticleCap = 100000;  // whatever the data says
 float Uniform(std::mt19937& rng, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 }  // namespace
 
-void ParticleSystem::Awake() {
-  rng_.seed(seed_ != 0 ? seed_ : 0x9E3779B9u ^ static_cast<unsigned>(GetInstanceID()));
-}
+void ParticleSystem::Awake() { rng_.seed(seed_ != 0 ? seed_ : 0x9E3779B9u ^ static_cast<unsigned>(GetInstanceID())); }
 
 void ParticleSystem::OnEnable() {
   if (main_.playOnAwake) Restart();
@@ -51,8 +49,10 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Play(bool withChildren) {
   for (ParticleSystem* p : Family(withChildren)) {
-    if (p->paused_) p->paused_ = false;
-    else if (!p->playing_ || !p->emitting_) p->Restart();
+    if (p->paused_)
+      p->paused_ = false;
+    else if (!p->playing_ || !p->emitting_)
+      p->Restart();
   }
 }
 
@@ -104,8 +104,10 @@ void ParticleSystem::Step(float seconds) {
       left = until < duration ? 0.0f : left - (until - time_);
       time_ = until;
       if (time_ >= duration) {
-        if (main_.looping) time_ = 0.0f;
-        else emitting_ = false;
+        if (main_.looping)
+          time_ = 0.0f;
+        else
+          emitting_ = false;
       }
     }
   }
@@ -223,10 +225,17 @@ void ParticleSystem::FinishStop() {
   paused_ = false;
   if (onStopped) Engine::Get().SafeCall(this, "onStopped", [&] { onStopped(); });
   switch (main_.stopAction) {
-    case ParticleStopAction::Callback: gameObject()->SendMessage("OnParticleSystemStopped"); break;
-    case ParticleStopAction::Disable: gameObject()->SetActive(false); break;
-    case ParticleStopAction::Destroy: Object::Destroy(gameObject()); break;
-    case ParticleStopAction::None: break;
+    case ParticleStopAction::Callback:
+      gameObject()->SendMessage("OnParticleSystemStopped");
+      break;
+    case ParticleStopAction::Disable:
+      gameObject()->SetActive(false);
+      break;
+    case ParticleStopAction::Destroy:
+      Object::Destroy(gameObject());
+      break;
+    case ParticleStopAction::None:
+      break;
   }
 }
 
@@ -239,7 +248,8 @@ void ParticleSystem::Draw(Renderer& r) {
   }
   Matrix2D world = r.space();
   bool yUp = r.spaceYUp();
-  if (main_.simulationSpace == ParticleSimulationSpace::Local) r.SetSpace(world * transform()->localToWorldMatrix(), yUp);
+  if (main_.simulationSpace == ParticleSimulationSpace::Local)
+    r.SetSpace(world * transform()->localToWorldMatrix(), yUp);
   Color tint = materialColor();
   bool sized = !lifetime_.sizeOverLifetime.empty();
   int tilesX = std::clamp(look_.tilesX, 1, 256), tilesY = std::clamp(look_.tilesY, 1, 256);

@@ -52,7 +52,7 @@ struct ParticleMainModule {
   FloatRange startSize{1.0f};
   FloatRange startRotation{0.0f};  // radians, counter-clockwise
   Color startColor = Color::white();
-  Gradient startColorRandom;       // with keys: each particle picks a colour of it at random
+  Gradient startColorRandom;  // with keys: each particle picks a colour of it at random
   float gravityModifier = 0.0f;
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
   float simulationSpeed = 1.0f;
@@ -112,10 +112,10 @@ struct ParticleShapeModule {
 };
 
 struct ParticleLifetimeModule {
-  AnimationCurve sizeOverLifetime;    // multiplier over 0..1 of the life (no keys: 1)
-  Gradient colorOverLifetime;         // multiplier (no keys: white)
-  FloatRange rotationOverLifetime{0}; // radians per second
-  float drag = 0.0f;                  // fraction of the speed lost per second
+  AnimationCurve sizeOverLifetime;     // multiplier over 0..1 of the life (no keys: 1)
+  Gradient colorOverLifetime;          // multiplier (no keys: white)
+  FloatRange rotationOverLifetime{0};  // radians per second
+  float drag = 0.0f;                   // fraction of the speed lost per second
   template <class V>
   void Fields(V& v) {
     v("sizeOverLifetime", sizeOverLifetime);
@@ -127,8 +127,8 @@ struct ParticleLifetimeModule {
 
 struct ParticleLookModule {
   ParticleLook look = ParticleLook::Circle;
-  std::string sprite;      // asset path of the image look
-  int tilesX = 1;          // a texture sheet of tilesX x tilesY frames, read row by row
+  std::string sprite;  // asset path of the image look
+  int tilesX = 1;      // a texture sheet of tilesX x tilesY frames, read row by row
   int tilesY = 1;
   FloatRange frame{0.0f};  // the frame as a fraction 0..1 of the sheet, constant over the life
   template <class V>

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/DrawList.h"
 #include "platform/input/Screen.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ class RenderTexture;
 class Sprite;
 
 struct RenderSettings {
-  bool headless = true;   // off-screen surface, no display needed
+  bool headless = true;  // off-screen surface, no display needed
   int width = 1280;
   int height = 720;
   std::string title = "Brawler Devur";

@@ -147,8 +147,8 @@ float Renderer::spaceScale() const { return std::sqrt(std::abs(space_.Determinan
 void Renderer::SetBlendMode(BlendMode mode) { blend_ = mode; }
 
 void Renderer::PushClip(Rect rect) {
-  Vector2 p[4] = {ToPixels({rect.x, rect.y}), ToPixels({rect.xMax(), rect.y}),
-                  ToPixels({rect.xMax(), rect.yMax()}), ToPixels({rect.x, rect.yMax()})};
+  Vector2 p[4] = {ToPixels({rect.x, rect.y}), ToPixels({rect.xMax(), rect.y}), ToPixels({rect.xMax(), rect.yMax()}),
+                  ToPixels({rect.x, rect.yMax()})};
   Vector2 lo = p[0], hi = p[0];
   for (const Vector2& q : p) {
     lo = Vector2::Min(lo, q);
@@ -277,8 +277,8 @@ int Renderer::SegmentsFor(float radiusPx) const {
 // Shapes
 
 void Renderer::FillRect(Rect rect, Color color) {
-  Vector2 p[4] = {ToPixels({rect.x, rect.y}), ToPixels({rect.xMax(), rect.y}),
-                  ToPixels({rect.xMax(), rect.yMax()}), ToPixels({rect.x, rect.yMax()})};
+  Vector2 p[4] = {ToPixels({rect.x, rect.y}), ToPixels({rect.xMax(), rect.y}), ToPixels({rect.xMax(), rect.yMax()}),
+                  ToPixels({rect.x, rect.yMax()})};
   AddFan(p, std::span<const Color>(&color, 1));
 }
 
@@ -356,8 +356,8 @@ void Renderer::DrawCircle(Vector2 center, float radius, Color color, float thick
   for (int i = 0; i < n; ++i) {
     float a0 = 2.0f * Mathf::PI * i / n, a1 = 2.0f * Mathf::PI * (i + 1) / n;
     Vector2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
-    Vector2 q[4] = {ToPixels(center + d0 * radius), ToPixels(center + d1 * radius),
-                    ToPixels(center + d1 * inner), ToPixels(center + d0 * inner)};
+    Vector2 q[4] = {ToPixels(center + d0 * radius), ToPixels(center + d1 * radius), ToPixels(center + d1 * inner),
+                    ToPixels(center + d0 * inner)};
     AddFan(q, std::span<const Color>(&color, 1));
   }
 }
@@ -417,8 +417,8 @@ void Renderer::AddStrokeQuad(Vector2 a, Vector2 b, float widthA, float widthB, C
   float len = d.magnitude();
   if (len < 1e-6f) return;
   Vector2 n = Vector2::Perpendicular(d / len);
-  Vector2 p[4] = {ToPixels(a + n * (widthA / 2)), ToPixels(b + n * (widthB / 2)),
-                  ToPixels(b - n * (widthB / 2)), ToPixels(a - n * (widthA / 2))};
+  Vector2 p[4] = {ToPixels(a + n * (widthA / 2)), ToPixels(b + n * (widthB / 2)), ToPixels(b - n * (widthB / 2)),
+                  ToPixels(a - n * (widthA / 2))};
   Color c[4] = {ca, cb, cb, ca};
   AddFan(p, c);
 }
@@ -474,9 +474,7 @@ void Renderer::DrawImageQuad(const std::shared_ptr<Image>& image, const Vector2 
   }
   const Texture* texture = TextureFor(image);
   if (!texture) return;
-  auto inUnit = [](float a, float b) {
-    return std::min(a, b) >= -1e-4f && std::max(a, b) <= 1.0f + 1e-4f;
-  };
+  auto inUnit = [](float a, float b) { return std::min(a, b) >= -1e-4f && std::max(a, b) <= 1.0f + 1e-4f; };
   if (inUnit(uv.u0, uv.u1) && inUnit(uv.v0, uv.v1)) {
     float u[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
     float v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};

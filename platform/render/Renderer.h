@@ -112,8 +112,8 @@ class Renderer {
   void FillQuad(const Vector2 corners[4], const Color colors[4]);
   void DrawLine(Vector2 a, Vector2 b, float width, Color color);
   /// A polyline of a width with round joins; `colors` is one per point, or one for all.
-  void DrawPolyline(std::span<const Vector2> points, std::span<const float> widths,
-                    std::span<const Color> colors, bool closed = false);
+  void DrawPolyline(std::span<const Vector2> points, std::span<const float> widths, std::span<const Color> colors,
+                    bool closed = false);
   /// Triangles with a colour per vertex (three vertices each).
   void FillTriangles(std::span<const Vector2> points, std::span<const Color> colors);
 
@@ -205,7 +205,7 @@ class Renderer {
   bool clippedOut_ = false;  // the clip is empty: nothing is drawn
 
   DrawBatch batch_;
-  std::vector<std::string> pendingPngs_;  // where to save the frame being drawn before it is shown
+  std::vector<std::string> pendingPngs_;                       // where to save the frame being drawn before it is shown
   std::vector<std::weak_ptr<RenderTexture>> pendingCaptures_;  // where to copy it
   std::map<const Image*, ImageTexture> imageTextures_;
   mutable TextCache text_;

@@ -79,8 +79,8 @@ struct Setup {
 struct Shading {
   bool flat = true;
   uint32_t r = 0, g = 0, b = 0, a = 0;  // the flat colour
-  Plane pr, pg, pb, pa;                  // or one per channel
-  Plane pu, pv;                          // texture coordinates
+  Plane pr, pg, pb, pa;                 // or one per channel
+  Plane pu, pv;                         // texture coordinates
   const Texture* texture = nullptr;
 };
 
@@ -272,8 +272,9 @@ void SoftwareRasterizer::Fill(PixelRect rect, uint32_t argb) {
 void SoftwareRasterizer::Draw(const DrawBatch& batch) {
   if (!pixels_ || clip_.empty()) return;
   const Texture* texture = batch.texture();
-  if (texture && (texture->width <= 0 || texture->height <= 0 ||
-                  texture->pixels.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height))) {
+  if (texture &&
+      (texture->width <= 0 || texture->height <= 0 ||
+       texture->pixels.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height))) {
     return;
   }
   const auto vertices = batch.vertices();
@@ -327,8 +328,13 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
 
   // Colours and texture coordinates vary over the first three corners' plane (a triangle's own;
   // polygons come here only in one flat colour).
-  Setup t{v[0]->x, v[0]->y, static_cast<double>(v[1]->x) - v[0]->x, static_cast<double>(v[1]->y) - v[0]->y,
-          static_cast<double>(v[2]->x) - v[0]->x, static_cast<double>(v[2]->y) - v[0]->y, 0.0};
+  Setup t{v[0]->x,
+          v[0]->y,
+          static_cast<double>(v[1]->x) - v[0]->x,
+          static_cast<double>(v[1]->y) - v[0]->y,
+          static_cast<double>(v[2]->x) - v[0]->x,
+          static_cast<double>(v[2]->y) - v[0]->y,
+          0.0};
   t.area = t.dx1 * t.dy2 - t.dy1 * t.dx2;
   if (!(std::abs(t.area) > 1e-9)) {
     if (n == 3) return;  // a triangle with no area
@@ -369,9 +375,15 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
     uint32_t* row = pixels_ + static_cast<size_t>(j) * static_cast<size_t>(pitch_);
     const double xc = lo + 0.5;
     switch (blend) {
-      case BlendMode::Alpha: DrawSpan<BlendMode::Alpha>(row, lo, hi, s, xc, yc, t); break;
-      case BlendMode::Add: DrawSpan<BlendMode::Add>(row, lo, hi, s, xc, yc, t); break;
-      case BlendMode::Multiply: DrawSpan<BlendMode::Multiply>(row, lo, hi, s, xc, yc, t); break;
+      case BlendMode::Alpha:
+        DrawSpan<BlendMode::Alpha>(row, lo, hi, s, xc, yc, t);
+        break;
+      case BlendMode::Add:
+        DrawSpan<BlendMode::Add>(row, lo, hi, s, xc, yc, t);
+        break;
+      case BlendMode::Multiply:
+        DrawSpan<BlendMode::Multiply>(row, lo, hi, s, xc, yc, t);
+        break;
     }
   }
 }

@@ -52,8 +52,8 @@ std::unique_ptr<Texture> SoftwareTarget::MakeTexture(SDL_Surface* surface) {
 }
 
 void SoftwareTarget::Fill(const PixelRect* rect, Rgba8 c) {
-  const uint32_t argb = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
-                        static_cast<uint32_t>(c.g) << 8 | c.b;
+  const uint32_t argb =
+      static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
   rasterizer_.Fill(rect ? *rect : PixelRect{0, 0, surface_->w, surface_->h}, argb);
 }
 
@@ -68,7 +68,8 @@ Rgba8 SoftwareTarget::ReadPixel(int x, int y) {
 }
 
 bool SoftwareTarget::ReadPixels(std::span<Rgba8> out, int width, int height) {
-  if (width != surface_->w || height != surface_->h || out.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+  if (width != surface_->w || height != surface_->h ||
+      out.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
     return false;
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
@@ -76,7 +77,8 @@ bool SoftwareTarget::ReadPixels(std::span<Rgba8> out, int width, int height) {
       uint32_t v;
       std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
       out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = {
-          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)};
+          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+          static_cast<uint8_t>(v >> 24)};
     }
   }
   return true;

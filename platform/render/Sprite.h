@@ -14,8 +14,8 @@ class Sprite {
  public:
   /// A sprite of a part of an image (pixels, origin at the image's top-left). The rectangle is
   /// clipped to the image; null when the image is missing or nothing of it is left.
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Image> image, Rect pixelRect,
-                                        Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Image> image, Rect pixelRect, Vector2 pivot = {0.5f, 0.5f},
+                                        float pixelsPerUnit = 100.0f);
   /// A sprite of a whole image.
   static std::shared_ptr<Sprite> FromImage(std::shared_ptr<Image> image, float pixelsPerUnit = 100.0f);
 

@@ -28,8 +28,10 @@ void SpriteCycle::setPosition(float v) {
   for (const auto& r : spriteRenderers) {
     if (!r || !r->sprite()) continue;
     float local = r->transform()->localPosition().x + m;
-    if (local <= -SpriteWidth(*r)) local += totalWidth;
-    else if (local > totalWidth) local -= totalWidth;
+    if (local <= -SpriteWidth(*r))
+      local += totalWidth;
+    else if (local > totalWidth)
+      local -= totalWidth;
     r->transform()->setLocalPosition({local - offset * totalWidth, r->transform()->localPosition().y});
   }
 }

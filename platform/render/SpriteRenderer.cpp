@@ -48,7 +48,8 @@ Rect SpriteRenderer::localBounds() {
 Rect SpriteRenderer::bounds() {
   Rect local = localBounds();
   Matrix2D m = transform()->localToWorldMatrix();
-  Vector2 corners[4] = {{local.x, local.y}, {local.xMax(), local.y}, {local.xMax(), local.yMax()}, {local.x, local.yMax()}};
+  Vector2 corners[4] = {
+      {local.x, local.y}, {local.xMax(), local.y}, {local.xMax(), local.yMax()}, {local.x, local.yMax()}};
   Vector2 lo = m.MultiplyPoint(corners[0]), hi = lo;
   for (Vector2 c : corners) {
     Vector2 p = m.MultiplyPoint(c);
@@ -85,7 +86,8 @@ void SpriteRenderer::Draw(Renderer& r) {
               uv.v1 * scale.y - offset.y};
       }
       // Visual top-left, top-right, bottom-right, bottom-left in the (y up) local space.
-      Vector2 q[4] = {{local.x, local.yMax()}, {local.xMax(), local.yMax()}, {local.xMax(), local.y}, {local.x, local.y}};
+      Vector2 q[4] = {
+          {local.x, local.yMax()}, {local.xMax(), local.yMax()}, {local.xMax(), local.y}, {local.x, local.y}};
       r.DrawImageQuad(s->image(), q, uv, c);
       break;
     }
@@ -132,16 +134,26 @@ void SpriteRenderer::DrawShape(Renderer& r, SpriteShape shape, Vector2 size, Col
 }
 
 bool SpriteRenderer::SetAnimatedFloat(std::string_view property, float value) {
-  if (property == "color.r") color_.r = value;
-  else if (property == "color.g") color_.g = value;
-  else if (property == "color.b") color_.b = value;
-  else if (property == "color.a") color_.a = value;
-  else if (property == "enabled") setEnabled(value > 0.5f);
-  else if (property == "flipX") flipX_ = value > 0.5f;
-  else if (property == "flipY") flipY_ = value > 0.5f;
-  else if (property == "size.x") size_.x = value;
-  else if (property == "size.y") size_.y = value;
-  else return false;
+  if (property == "color.r")
+    color_.r = value;
+  else if (property == "color.g")
+    color_.g = value;
+  else if (property == "color.b")
+    color_.b = value;
+  else if (property == "color.a")
+    color_.a = value;
+  else if (property == "enabled")
+    setEnabled(value > 0.5f);
+  else if (property == "flipX")
+    flipX_ = value > 0.5f;
+  else if (property == "flipY")
+    flipY_ = value > 0.5f;
+  else if (property == "size.x")
+    size_.x = value;
+  else if (property == "size.y")
+    size_.y = value;
+  else
+    return false;
   return true;
 }
 

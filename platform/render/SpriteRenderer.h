@@ -22,8 +22,8 @@ enum class SpriteDrawMode { Simple = 0, Tiled = 1 };
 
 template <>
 struct EnumText<SpriteShape> {
-  static constexpr std::array<const char*, 6> names = {"Image",   "Rectangle", "RoundedRectangle",
-                                                       "Circle",  "Capsule",   "Polygon"};
+  static constexpr std::array<const char*, 6> names = {"Image",  "Rectangle", "RoundedRectangle",
+                                                       "Circle", "Capsule",   "Polygon"};
 };
 template <>
 struct EnumText<SpriteDrawMode> {

@@ -41,7 +41,8 @@ void Spline::SetRightTangent(int index, Vector2 tangent) {
 
 void Spline::InsertPointAt(int index, Vector2 position) {
   if (index < 0 || index > GetPointCount()) {
-    Log::Warning("Spline: InsertPointAt: no place " + std::to_string(index) + " among " + std::to_string(GetPointCount()));
+    Log::Warning("Spline: InsertPointAt: no place " + std::to_string(index) + " among " +
+                 std::to_string(GetPointCount()));
     return;
   }
   points_.insert(points_.begin() + index, Point{position, {}, {}});

@@ -18,8 +18,8 @@ class SpriteShapeTest : public Component {
 
   Ref<SpriteShapeController> controller;
   Spline* spline = nullptr;
-  AnimationCurve curve;    // not read
-  float curveMod = 0.0f;   // not read
+  AnimationCurve curve;   // not read
+  float curveMod = 0.0f;  // not read
   Vector2 pointStart{};
 
   void Start() override;

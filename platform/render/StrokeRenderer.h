@@ -71,7 +71,7 @@ class StrokeRenderer : public Drawable {
  private:
   void DrawPass(Renderer& r, std::span<const Vector2> points, std::span<const float> at, bool loop,
                 const Material* material);
-  std::vector<float> widths_;   // scratch
+  std::vector<float> widths_;  // scratch
   std::vector<Color> colors_;
 };
 

@@ -64,7 +64,8 @@ const TextLayout& TextCache::Layout(std::string_view text, int pixelSize, FontFa
   TextLayout& out = entry.layout;
   if (_TTF_Font* font = fonts.Font(pixelSize, face)) {
     out.lineHeight = FontCache::LineSkip(font) * std::max(0.0f, lineSpacing);
-    WordWrapper::Wrap(text, maxPixels, [font](const std::string& s) { return FontCache::Width(font, s); }, out.lines);
+    WordWrapper::Wrap(
+        text, maxPixels, [font](const std::string& s) { return FontCache::Width(font, s); }, out.lines);
     for (const auto& line : out.lines) out.width = std::max(out.width, line.width);
     out.height = out.lineHeight * static_cast<float>(out.lines.size());
   }

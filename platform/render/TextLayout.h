@@ -8,9 +8,15 @@
 namespace engine {
 
 enum class TextAlign {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 /// The game's typefaces: the text font in its regular and bold weights, and the display font of
@@ -18,13 +24,13 @@ enum class TextAlign {
 enum class FontFace : unsigned char { Regular = 0, Bold = 1, Display = 2 };
 
 struct TextStyle {
-  float size = 16.0f;          // font size in units of the current space
+  float size = 16.0f;  // font size in units of the current space
   Color color = Color::white();
   TextAlign align = TextAlign::UpperLeft;
-  bool wrap = true;            // break lines at the box width
+  bool wrap = true;  // break lines at the box width
   bool bold = false;
-  bool display = false;        // the display font (bold is then ignored)
-  float lineSpacing = 1.0f;    // multiple of the font's line height
+  bool display = false;      // the display font (bold is then ignored)
+  float lineSpacing = 1.0f;  // multiple of the font's line height
 
   FontFace face() const { return display ? FontFace::Display : bold ? FontFace::Bold : FontFace::Regular; }
 };

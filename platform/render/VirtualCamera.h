@@ -26,7 +26,7 @@ struct GroupFraming {
   Vector2 damping{1.0f, 1.0f};    // seconds per axis
   float groupFramingSize = 0.8f;  // the part of the screen the group's box fills
   FramingMode framingMode = FramingMode::HorizontalAndVertical;
-  float sizeDamping = 1.0f;       // seconds
+  float sizeDamping = 1.0f;  // seconds
   float minimumOrthoSize = 1.0f;
   float maximumOrthoSize = 5000.0f;
   template <class V>

@@ -49,8 +49,12 @@ void AnalyticsService::NewDesignEvent(const std::string& eventId, std::optional<
 
 void AnalyticsService::NewResourceEvent(AnalyticsResourceFlow flow, const std::string& currency, double amount,
                                         const std::string& itemType, const std::string& itemId) {
-  Send({{"kind", "resource"}, {"flow", Name(flow)}, {"currency", currency},
-        {"amount", std::isfinite(amount) ? amount : 0.0}, {"itemType", itemType}, {"itemId", itemId}});
+  Send({{"kind", "resource"},
+        {"flow", Name(flow)},
+        {"currency", currency},
+        {"amount", std::isfinite(amount) ? amount : 0.0},
+        {"itemType", itemType},
+        {"itemId", itemId}});
 }
 
 void AnalyticsService::NewProgressionEvent(AnalyticsProgressionStatus status, const std::string& progression01) {
@@ -59,8 +63,12 @@ void AnalyticsService::NewProgressionEvent(AnalyticsProgressionStatus status, co
 
 void AnalyticsService::NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType,
                                         const std::string& itemId, const std::string& cartType) {
-  Send({{"kind", "business"}, {"currency", currency}, {"amount", amount}, {"itemType", itemType},
-        {"itemId", itemId}, {"cartType", cartType}});
+  Send({{"kind", "business"},
+        {"currency", currency},
+        {"amount", amount},
+        {"itemType", itemType},
+        {"itemId", itemId},
+        {"cartType", cartType}});
 }
 
 void AnalyticsService::NewErrorEvent(AnalyticsErrorSeverity severity, const std::string& message) {
@@ -69,8 +77,8 @@ void AnalyticsService::NewErrorEvent(AnalyticsErrorSeverity severity, const std:
 
 void AnalyticsService::NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, const std::string& sdkName,
                                   const std::string& placement, std::optional<long long> durationMs) {
-  nlohmann::ordered_json e{{"kind", "ad"}, {"action", Name(action)}, {"adType", Name(type)},
-                           {"sdkName", sdkName}, {"placement", placement}};
+  nlohmann::ordered_json e{
+      {"kind", "ad"}, {"action", Name(action)}, {"adType", Name(type)}, {"sdkName", sdkName}, {"placement", placement}};
   if (durationMs) e["durationMs"] = *durationMs;
   Send(std::move(e));
 }
@@ -91,42 +99,60 @@ const char* AnalyticsService::Name(AnalyticsResourceFlow flow) {
 
 const char* AnalyticsService::Name(AnalyticsProgressionStatus status) {
   switch (status) {
-    case AnalyticsProgressionStatus::Start: return "start";
-    case AnalyticsProgressionStatus::Complete: return "complete";
-    case AnalyticsProgressionStatus::Fail: return "fail";
+    case AnalyticsProgressionStatus::Start:
+      return "start";
+    case AnalyticsProgressionStatus::Complete:
+      return "complete";
+    case AnalyticsProgressionStatus::Fail:
+      return "fail";
   }
   return "start";
 }
 
 const char* AnalyticsService::Name(AnalyticsErrorSeverity severity) {
   switch (severity) {
-    case AnalyticsErrorSeverity::Debug: return "debug";
-    case AnalyticsErrorSeverity::Info: return "info";
-    case AnalyticsErrorSeverity::Warning: return "warning";
-    case AnalyticsErrorSeverity::Error: return "error";
-    case AnalyticsErrorSeverity::Critical: return "critical";
+    case AnalyticsErrorSeverity::Debug:
+      return "debug";
+    case AnalyticsErrorSeverity::Info:
+      return "info";
+    case AnalyticsErrorSeverity::Warning:
+      return "warning";
+    case AnalyticsErrorSeverity::Error:
+      return "error";
+    case AnalyticsErrorSeverity::Critical:
+      return "critical";
   }
   return "info";
 }
 
 const char* AnalyticsService::Name(AnalyticsAdAction action) {
   switch (action) {
-    case AnalyticsAdAction::Clicked: return "clicked";
-    case AnalyticsAdAction::Show: return "show";
-    case AnalyticsAdAction::FailedShow: return "failedShow";
-    case AnalyticsAdAction::RewardReceived: return "rewardReceived";
+    case AnalyticsAdAction::Clicked:
+      return "clicked";
+    case AnalyticsAdAction::Show:
+      return "show";
+    case AnalyticsAdAction::FailedShow:
+      return "failedShow";
+    case AnalyticsAdAction::RewardReceived:
+      return "rewardReceived";
   }
   return "show";
 }
 
 const char* AnalyticsService::Name(AnalyticsAdType type) {
   switch (type) {
-    case AnalyticsAdType::Video: return "video";
-    case AnalyticsAdType::RewardedVideo: return "rewardedVideo";
-    case AnalyticsAdType::Playable: return "playable";
-    case AnalyticsAdType::Interstitial: return "interstitial";
-    case AnalyticsAdType::OfferWall: return "offerWall";
-    case AnalyticsAdType::Banner: return "banner";
+    case AnalyticsAdType::Video:
+      return "video";
+    case AnalyticsAdType::RewardedVideo:
+      return "rewardedVideo";
+    case AnalyticsAdType::Playable:
+      return "playable";
+    case AnalyticsAdType::Interstitial:
+      return "interstitial";
+    case AnalyticsAdType::OfferWall:
+      return "offerWall";
+    case AnalyticsAdType::Banner:
+      return "banner";
   }
   return "video";
 }

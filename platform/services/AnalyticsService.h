@@ -6,11 +6,10 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/services/AnalyticsSink.h"
 
@@ -43,8 +42,8 @@ class AnalyticsService {
   void NewResourceEvent(AnalyticsResourceFlow flow, const std::string& currency, double amount,
                         const std::string& itemType, const std::string& itemId);
   void NewProgressionEvent(AnalyticsProgressionStatus status, const std::string& progression01);
-  void NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType,
-                        const std::string& itemId, const std::string& cartType);
+  void NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType, const std::string& itemId,
+                        const std::string& cartType);
   void NewErrorEvent(AnalyticsErrorSeverity severity, const std::string& message);
   void NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, const std::string& sdkName,
                   const std::string& placement, std::optional<long long> durationMs = std::nullopt);

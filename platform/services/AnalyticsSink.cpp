@@ -38,8 +38,7 @@ void JsonLinesAnalyticsSink::Write(const nlohmann::ordered_json& event) {
     }
   }
   // Invalid UTF-8 in a text is replaced rather than thrown on.
-  const std::string line =
-      event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  const std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   size_t done = 0;
   while (done < line.size()) {
     const ssize_t wrote = write(fd_, line.data() + done, line.size() - done);

@@ -1,9 +1,8 @@
 #pragma once
 // Where analytics events end up: one JSON object per event.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -12,14 +12,14 @@ namespace engine {
 class MediationSdk {
  public:
   struct UnitEvents {
-    Event<const std::string&> loaded;               // ad-unit id
-    Event<const std::string&, int> loadFailed;      // ad-unit id, error code
+    Event<const std::string&> loaded;           // ad-unit id
+    Event<const std::string&, int> loadFailed;  // ad-unit id, error code
     Event<const std::string&> displayed;
     Event<const std::string&> clicked;
     Event<const std::string&> hidden;
     Event<const std::string&, int> displayFailed;
-    Event<const std::string&> revenuePaid;          // rewarded units only
-    Event<const std::string&> rewardReceived;       // rewarded units only
+    Event<const std::string&> revenuePaid;     // rewarded units only
+    Event<const std::string&> rewardReceived;  // rewarded units only
   };
 
   explicit MediationSdk(SimulatedAdNetwork& network) : network_(network) {}
@@ -29,7 +29,10 @@ class MediationSdk {
   void InitializeSdk();
   bool IsInitialized() const { return network_.IsInitialized(); }
 
-  void SetHasUserConsent(bool value) { consent_ = value; consentSet_ = true; }
+  void SetHasUserConsent(bool value) {
+    consent_ = value;
+    consentSet_ = true;
+  }
   void SetDoNotSell(bool value) { doNotSell_ = value; }
   void SetIsAgeRestrictedUser(bool value) { ageRestricted_ = value; }
   void SetMuted(bool value) { muted_ = value; }
@@ -41,10 +44,14 @@ class MediationSdk {
 
   void LoadRewardedAd(const std::string& adUnitId) { Load(adUnitId, rewarded); }
   bool IsRewardedAdReady(const std::string& adUnitId) const { return network_.IsReady(adUnitId); }
-  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement) { Show(adUnitId, placement, rewarded, true); }
+  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
+    Show(adUnitId, placement, rewarded, true);
+  }
   void LoadInterstitial(const std::string& adUnitId) { Load(adUnitId, interstitial); }
   bool IsInterstitialReady(const std::string& adUnitId) const { return network_.IsReady(adUnitId); }
-  void ShowInterstitial(const std::string& adUnitId, const std::string& placement) { Show(adUnitId, placement, interstitial, false); }
+  void ShowInterstitial(const std::string& adUnitId, const std::string& placement) {
+    Show(adUnitId, placement, interstitial, false);
+  }
 
   UnitEvents rewarded;
   UnitEvents interstitial;

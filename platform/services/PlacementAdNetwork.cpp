@@ -44,7 +44,7 @@ void PlacementAdNetwork::Show(const std::string& placementId, std::weak_ptr<IAdS
   callbacks.ended = [listener, placementId](AdShowOutcome outcome) {
     if (auto l = listener.lock())
       l->OnAdShowComplete(placementId, outcome == AdShowOutcome::Completed ? ShowCompletionState::COMPLETED
-                                                                            : ShowCompletionState::SKIPPED);
+                                                                           : ShowCompletionState::SKIPPED);
   };
   network_.Show(placementId, placementId, std::move(callbacks));
 }

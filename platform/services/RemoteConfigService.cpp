@@ -1,5 +1,4 @@
 #include "platform/services/RemoteConfigService.h"
-#include "platform/core/JsonText.h"
 
 #include <curl/curl.h>
 
@@ -8,6 +7,7 @@
 #include <mutex>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/services/ServicesFolder.h"
@@ -25,9 +25,12 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 const char* ToString(RemoteConfigOrigin origin) {
   switch (origin) {
-    case RemoteConfigOrigin::Default: return "default";
-    case RemoteConfigOrigin::Cached: return "cached";
-    case RemoteConfigOrigin::Remote: return "remote";
+    case RemoteConfigOrigin::Default:
+      return "default";
+    case RemoteConfigOrigin::Cached:
+      return "cached";
+    case RemoteConfigOrigin::Remote:
+      return "remote";
   }
   return "default";
 }
@@ -82,8 +85,7 @@ std::optional<nlohmann::ordered_json> RemoteConfigService::ParseAnswer(const std
   return json["appConfig"];
 }
 
-std::optional<nlohmann::ordered_json> RemoteConfigService::Accepted(const std::string& text,
-                                                                    std::string* error) const {
+std::optional<nlohmann::ordered_json> RemoteConfigService::Accepted(const std::string& text, std::string* error) const {
   auto values = ParseAnswer(text, error);
   if (values && validator_ && !validator_(*values, error)) return std::nullopt;
   return values;
@@ -91,9 +93,9 @@ std::optional<nlohmann::ordered_json> RemoteConfigService::Accepted(const std::s
 
 std::optional<std::string> RemoteConfigService::CacheText(const nlohmann::ordered_json& appConfig,
                                                           std::size_t maxBytes) {
-  std::string text =
-      nlohmann::ordered_json{{"appConfig", appConfig}}.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-      "\n";
+  std::string text = nlohmann::ordered_json{{"appConfig", appConfig}}.dump(
+                         -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                     "\n";
   if (text.size() > maxBytes) return std::nullopt;
   return text;
 }

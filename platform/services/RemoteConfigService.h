@@ -10,10 +10,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Event.h"
 #include "platform/services/ServiceEventQueue.h"

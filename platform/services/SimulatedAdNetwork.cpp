@@ -19,9 +19,12 @@ namespace engine {
 
 const char* ToString(AdShowOutcome outcome) {
   switch (outcome) {
-    case AdShowOutcome::Completed: return "completed";
-    case AdShowOutcome::ClosedEarly: return "closedEarly";
-    case AdShowOutcome::FailedDisplay: return "failedDisplay";
+    case AdShowOutcome::Completed:
+      return "completed";
+    case AdShowOutcome::ClosedEarly:
+      return "closedEarly";
+    case AdShowOutcome::FailedDisplay:
+      return "failedDisplay";
   }
   return "completed";
 }
@@ -115,8 +118,7 @@ void SimulatedAdNetwork::Show(const std::string& name, const std::string& placem
 
   // The placement's own settings, if it has some, decide this show; else the slot's.
   const AdSlotSettings& s = settings_.slots.count(placement) ? SettingsOf(placement) : SettingsOf(name);
-  const std::string outcomeText =
-      slot.showIndex < s.showSequence.size() ? s.showSequence[slot.showIndex++] : s.outcome;
+  const std::string outcomeText = slot.showIndex < s.showSequence.size() ? s.showSequence[slot.showIndex++] : s.outcome;
   const AdShowOutcome outcome = AdShowOutcomeFromString(outcomeText);
   slot.state = State::Empty;
   if (outcome == AdShowOutcome::FailedDisplay) return fail("the ad could not be displayed");
@@ -125,8 +127,8 @@ void SimulatedAdNetwork::Show(const std::string& name, const std::string& placem
   showOutcome_ = outcome;
   showLength_ = std::max(0.0f, s.showSeconds);
   showElapsed_ = 0;
-  showLeft_ = outcome == AdShowOutcome::ClosedEarly ? std::min(showLength_, std::max(0.0f, s.closeAfterSeconds))
-                                                     : showLength_;
+  showLeft_ =
+      outcome == AdShowOutcome::ClosedEarly ? std::min(showLength_, std::max(0.0f, s.closeAfterSeconds)) : showLength_;
   showEnded_ = std::move(callbacks.ended);
   queue_.Post([started = callbacks.started] {
     if (started) started();

@@ -58,8 +58,10 @@ Color AnimatedLayout::color() const {
 }
 
 void AnimatedLayout::setColor(Color c) {
-  if (Graphic* g = graphic()) g->setColor(c);
-  else if (CanvasGroup* cg = group()) cg->alpha = Mathf::Clamp01(c.a);
+  if (Graphic* g = graphic())
+    g->setColor(c);
+  else if (CanvasGroup* cg = group())
+    cg->alpha = Mathf::Clamp01(c.a);
 }
 
 void AnimatedLayout::setAlpha(float a) { setColor(color().WithAlpha(Mathf::Clamp01(a))); }

@@ -6,7 +6,8 @@ namespace engine {
 
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   constexpr float kSmallest = 1e-4f;
-  if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::isfinite(scaleFactor) ? std::max(scaleFactor, kSmallest) : 1.0f;
+  if (uiScaleMode == ScaleMode::ConstantPixelSize)
+    return std::isfinite(scaleFactor) ? std::max(scaleFactor, kSmallest) : 1.0f;
   if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f) || !(screen.x > 0.0f) || !(screen.y > 0.0f))
     return 1.0f;
   const float rx = screen.x / referenceResolution.x;
@@ -19,8 +20,12 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
       s = std::pow(2.0f, Mathf::LerpUnclamped(std::log2(rx), std::log2(ry), t));
       break;
     }
-    case ScreenMatchMode::Expand: s = std::min(rx, ry); break;
-    case ScreenMatchMode::Shrink: s = std::max(rx, ry); break;
+    case ScreenMatchMode::Expand:
+      s = std::min(rx, ry);
+      break;
+    case ScreenMatchMode::Shrink:
+      s = std::max(rx, ry);
+      break;
   }
   return std::max(s, kSmallest);
 }

@@ -40,11 +40,20 @@ void EventSystem::Update() {
   for (const PointerSample& s : samples) {
     PointerPhase phase = PointerPhase::Move;
     switch (s.phase) {
-      case TouchPhase::Began: phase = PointerPhase::Down; break;
-      case TouchPhase::Moved: phase = PointerPhase::Move; break;
-      case TouchPhase::Ended: phase = PointerPhase::Up; break;
-      case TouchPhase::Canceled: phase = PointerPhase::Cancel; break;
-      case TouchPhase::Stationary: continue;
+      case TouchPhase::Began:
+        phase = PointerPhase::Down;
+        break;
+      case TouchPhase::Moved:
+        phase = PointerPhase::Move;
+        break;
+      case TouchPhase::Ended:
+        phase = PointerPhase::Up;
+        break;
+      case TouchPhase::Canceled:
+        phase = PointerPhase::Cancel;
+        break;
+      case TouchPhase::Stationary:
+        continue;
     }
     ProcessPointer(s.fingerId, phase, s.position);
     if (!isActiveAndEnabled()) break;  // a handler blocked input
@@ -152,8 +161,7 @@ void EventSystem::Move(const std::shared_ptr<Pointer>& p) {
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
   }
-  if (d.pointerDrag)
-    ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+  if (d.pointerDrag) ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void EventSystem::Release(const std::shared_ptr<Pointer>& p, bool click) {
@@ -165,7 +173,8 @@ void EventSystem::Release(const std::shared_ptr<Pointer>& p, bool click) {
   Hit(d);
   if (GameObject* press = d.pointerPress.get()) {
     ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject.get());
+    GameObject* clickHandler =
+        ExecuteEvents::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject.get());
     if (click && d.eligibleForClick && d.pointerPress && d.pointerPress.get() == clickHandler) {
       ExecuteEvents::Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     }

@@ -33,7 +33,8 @@ class EventSystem : public Component {
   /// Take the pointer samples of the input module (when there is one) every frame.
   bool readInput = true;
 
-  void ProcessPointer(int pointerId, PointerPhase phase, Vector2 screenPosition, InputButton button = InputButton::Left);
+  void ProcessPointer(int pointerId, PointerPhase phase, Vector2 screenPosition,
+                      InputButton button = InputButton::Left);
 
   /// Every hit graphic under a screen point, top-most first.
   std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;

@@ -40,8 +40,10 @@ class ExecuteEvents {
       Component* c = ref.get();
       if (!c || !c->isActiveAndEnabled()) continue;  // an earlier handler switched it off or freed it
       H* h = dynamic_cast<H*>(c);
-      if (Engine* e = Engine::Current()) e->SafeCall(c, "an interface event", [&] { call(*h); });
-      else call(*h);
+      if (Engine* e = Engine::Current())
+        e->SafeCall(c, "an interface event", [&] { call(*h); });
+      else
+        call(*h);
     }
     return true;
   }

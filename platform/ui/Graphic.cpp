@@ -1,8 +1,8 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {

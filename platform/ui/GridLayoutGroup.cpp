@@ -44,7 +44,8 @@ LayoutSizes GridLayoutGroup::CalculateSizes(int axis) const {
       const float width = rt ? rt->rect().width : 0.0f;
       rows = CeilDiv(n, FlexibleCount(width, cellSize.x, spacing.x, padding.horizontal()));
     }
-    s.min = s.preferred = static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
+    s.min = s.preferred =
+        static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
   }
   s.preferred = std::max(s.preferred, s.min);
   return s;

@@ -14,13 +14,15 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(const Rect& area, int axis, float requiredSpaceWithoutPadding) const {
-  const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  const float required =
+      requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   const float available = axis == 0 ? area.width : area.height;
   const float surplus = available - required;
   return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform* child, const Rect& area, int axis, float pos, std::optional<float> size) {
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, const Rect& area, int axis, float pos,
+                                    std::optional<float> size) {
   if (!child) return;
   float s = 0.0f;
   if (size) {

@@ -194,7 +194,7 @@ void RectTransform::OnTransformChanged() {
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                             Vector2& local) {
+                                                              Vector2& local) {
   local = Vector2::zero();
   if (!rect) return false;
   Matrix2D m = rect->localToWorldMatrix();

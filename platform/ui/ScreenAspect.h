@@ -25,9 +25,12 @@ class ScreenAspect {
   template <class T>
   static const T& Pick(const T& tablet, const T& wide, const T& ultraWide) {
     switch (Current()) {
-      case AspectClass::Tablet: return tablet;
-      case AspectClass::Wide: return wide;
-      default: return ultraWide;
+      case AspectClass::Tablet:
+        return tablet;
+      case AspectClass::Wide:
+        return wide;
+      default:
+        return ultraWide;
     }
   }
 };

@@ -68,12 +68,16 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   if (movementType == MovementType::Unrestricted) return offset;
   const Vector2 min = contentBounds_.min + delta, max = contentBounds_.max + delta;
   if (horizontal) {
-    if (min.x > viewBounds_.min.x) offset.x = viewBounds_.min.x - min.x;
-    else if (max.x < viewBounds_.max.x) offset.x = viewBounds_.max.x - max.x;
+    if (min.x > viewBounds_.min.x)
+      offset.x = viewBounds_.min.x - min.x;
+    else if (max.x < viewBounds_.max.x)
+      offset.x = viewBounds_.max.x - max.x;
   }
   if (vertical) {
-    if (max.y < viewBounds_.max.y) offset.y = viewBounds_.max.y - max.y;
-    else if (min.y > viewBounds_.min.y) offset.y = viewBounds_.min.y - min.y;
+    if (max.y < viewBounds_.max.y)
+      offset.y = viewBounds_.max.y - max.y;
+    else if (min.y > viewBounds_.min.y)
+      offset.y = viewBounds_.min.y - min.y;
   }
   return offset;
 }
@@ -152,7 +156,8 @@ void ScrollRect::LateUpdate() {
         if (movementType == MovementType::Elastic && At(offset, axis) != 0.0f) {
           float speed = v;
           const float start = At(position, axis);
-          At(position, axis) = Mathf::SmoothDamp(start, start + At(offset, axis), speed, std::max(elasticity, 1e-4f), dt);
+          At(position, axis) =
+              Mathf::SmoothDamp(start, start + At(offset, axis), speed, std::max(elasticity, 1e-4f), dt);
           if (std::abs(speed) < 1.0f) speed = 0.0f;
           v = speed;
         } else if (inertia) {

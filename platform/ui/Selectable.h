@@ -2,8 +2,9 @@
 // The base of the controls a player presses (buttons, toggles): whether it can be used now, and the
 // colour tint its target graphic takes for the state it is in (normal, pressed, disabled), faded over
 // `fadeDuration` seconds of real time. An image target may also show another sprite while pressed
-// (`pressedSprite`, an asset path), the pressed piece of the game's buttons. A control that is not interactable (itself, or through a
-// canvas group above it) still catches the pointer, so nothing behind it is pressed, but ignores it.
+// (`pressedSprite`, an asset path), the pressed piece of the game's buttons. A control that is not interactable
+// (itself, or through a canvas group above it) still catches the pointer, so nothing behind it is pressed, but ignores
+// it.
 #include <string>
 
 #include "platform/core/Component.h"

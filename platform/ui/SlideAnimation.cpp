@@ -41,8 +41,10 @@ Routine SlideAnimation::Slide(bool in) {
         arrived = false;
     if (arrived) co_return;
     for (AnimatedRectTransform& a : animatedObjects) {
-      if (in) a.MoveToStandingPosition(speed);
-      else a.MoveToOutSide(speed);
+      if (in)
+        a.MoveToStandingPosition(speed);
+      else
+        a.MoveToOutSide(speed);
     }
     co_await NextFrame();
   }

@@ -31,9 +31,7 @@ struct TweenState {
 
 namespace {
 
-void Report(const char* what, const char* message) {
-  Log::Error(std::string("Tween ") + what + " failed: " + message);
-}
+void Report(const char* what, const char* message) { Log::Error(std::string("Tween ") + what + " failed: " + message); }
 
 // Runs a tween's own code (reading or writing its value, its callback), logging what it throws.
 template <class F>
@@ -62,7 +60,8 @@ Tween& Tween::SetEase(Ease ease) {
   return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
-  if (state_ && state_->active && !state_->apply) state_->delayLeft = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+  if (state_ && state_->active && !state_->apply)
+    state_->delayLeft = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {

@@ -47,48 +47,64 @@ Tween MakeFree(const Object* target, std::function<V()> get, std::function<void(
 }  // namespace
 
 Tween Tweens::Move(Transform* t, Vector2 to, float d) {
-  return Make(t, to, d, [](Transform& x) { return x.position(); }, [](Transform& x, Vector2 v) { x.setPosition(v); },
-              MixVector);
+  return Make(
+      t, to, d, [](Transform& x) { return x.position(); }, [](Transform& x, Vector2 v) { x.setPosition(v); },
+      MixVector);
 }
 Tween Tweens::LocalMove(Transform* t, Vector2 to, float d) {
-  return Make(t, to, d, [](Transform& x) { return x.localPosition(); },
-              [](Transform& x, Vector2 v) { x.setLocalPosition(v); }, MixVector);
+  return Make(
+      t, to, d, [](Transform& x) { return x.localPosition(); }, [](Transform& x, Vector2 v) { x.setLocalPosition(v); },
+      MixVector);
 }
 Tween Tweens::AnchorPos(RectTransform* rt, Vector2 to, float d) {
-  return Make(rt, to, d, [](RectTransform& x) { return x.anchoredPosition(); },
-              [](RectTransform& x, Vector2 v) { x.setAnchoredPosition(v); }, MixVector);
+  return Make(
+      rt, to, d, [](RectTransform& x) { return x.anchoredPosition(); },
+      [](RectTransform& x, Vector2 v) { x.setAnchoredPosition(v); }, MixVector);
 }
 Tween Tweens::AnchorPosX(RectTransform* rt, float to, float d) {
-  return Make(rt, to, d, [](RectTransform& x) { return x.anchoredPosition().x; },
-              [](RectTransform& x, float v) { x.setAnchoredPosition({v, x.anchoredPosition().y}); }, MixFloat);
+  return Make(
+      rt, to, d, [](RectTransform& x) { return x.anchoredPosition().x; },
+      [](RectTransform& x, float v) {
+        x.setAnchoredPosition({v, x.anchoredPosition().y});
+      },
+      MixFloat);
 }
 Tween Tweens::AnchorPosY(RectTransform* rt, float to, float d) {
-  return Make(rt, to, d, [](RectTransform& x) { return x.anchoredPosition().y; },
-              [](RectTransform& x, float v) { x.setAnchoredPosition({x.anchoredPosition().x, v}); }, MixFloat);
+  return Make(
+      rt, to, d, [](RectTransform& x) { return x.anchoredPosition().y; },
+      [](RectTransform& x, float v) {
+        x.setAnchoredPosition({x.anchoredPosition().x, v});
+      },
+      MixFloat);
 }
 Tween Tweens::Size(RectTransform* rt, Vector2 to, float d) {
-  return Make(rt, to, d, [](RectTransform& x) { return x.sizeDelta(); },
-              [](RectTransform& x, Vector2 v) { x.setSizeDelta(v); }, MixVector);
+  return Make(
+      rt, to, d, [](RectTransform& x) { return x.sizeDelta(); }, [](RectTransform& x, Vector2 v) { x.setSizeDelta(v); },
+      MixVector);
 }
 Tween Tweens::Scale(Transform* t, Vector2 to, float d) {
-  return Make(t, to, d, [](Transform& x) { return x.localScale(); }, [](Transform& x, Vector2 v) { x.setLocalScale(v); },
-              MixVector);
+  return Make(
+      t, to, d, [](Transform& x) { return x.localScale(); }, [](Transform& x, Vector2 v) { x.setLocalScale(v); },
+      MixVector);
 }
 Tween Tweens::Rotate(Transform* t, float degrees, float d) {
-  return Make(t, degrees, d, [](Transform& x) { return x.localRotation(); },
-              [](Transform& x, float v) { x.setLocalRotation(v); }, MixFloat);
+  return Make(
+      t, degrees, d, [](Transform& x) { return x.localRotation(); },
+      [](Transform& x, float v) { x.setLocalRotation(v); }, MixFloat);
 }
 Tween Tweens::Color(Graphic* g, engine::Color to, float d) {
-  return Make(g, to, d, [](Graphic& x) { return x.color(); }, [](Graphic& x, engine::Color c) { x.setColor(c); },
-              MixColor);
+  return Make(
+      g, to, d, [](Graphic& x) { return x.color(); }, [](Graphic& x, engine::Color c) { x.setColor(c); }, MixColor);
 }
 Tween Tweens::Fade(Graphic* g, float alpha, float d) {
-  return Make(g, alpha, d, [](Graphic& x) { return x.color().a; },
-              [](Graphic& x, float a) { x.setColor(x.color().WithAlpha(Mathf::Clamp01(a))); }, MixFloat);
+  return Make(
+      g, alpha, d, [](Graphic& x) { return x.color().a; },
+      [](Graphic& x, float a) { x.setColor(x.color().WithAlpha(Mathf::Clamp01(a))); }, MixFloat);
 }
 Tween Tweens::Fade(CanvasGroup* group, float alpha, float d) {
-  return Make(group, alpha, d, [](CanvasGroup& x) { return x.alpha; },
-              [](CanvasGroup& x, float a) { x.alpha = Mathf::Clamp01(a); }, MixFloat);
+  return Make(
+      group, alpha, d, [](CanvasGroup& x) { return x.alpha; },
+      [](CanvasGroup& x, float a) { x.alpha = Mathf::Clamp01(a); }, MixFloat);
 }
 
 Tween Tweens::To(const Object* target, std::function<float()> get, std::function<void(float)> set, float to, float d) {

@@ -10,7 +10,8 @@ void UIScaler::Start() {
   for (const UI& ui : userInterfaces) {
     if (!ui.useScaling) continue;
     Transform* holder = ui.image.empty() || ui.image == "." ? transform() : transform()->Find(ui.image);
-    if (auto* image = holder ? holder->gameObject()->GetComponent<UiImage>() : nullptr) image->setSpritePath(GetSpriteForCurrent(ui));
+    if (auto* image = holder ? holder->gameObject()->GetComponent<UiImage>() : nullptr)
+      image->setSpritePath(GetSpriteForCurrent(ui));
   }
   if (ScreenAspect::Current() != AspectClass::Tablet) return;
   for (const auto& button : menuButtons)

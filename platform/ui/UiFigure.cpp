@@ -38,7 +38,8 @@ void UiFigure::Read() {
     if (!r->enabled() || r->shape() == SpriteShape::Image) continue;
     Shape s;
     s.model = r->transform()->localToWorldMatrix();
-    if (r->flipX() || r->flipY()) s.model = s.model * Matrix2D::TRS({}, 0, {r->flipX() ? -1.0f : 1.0f, r->flipY() ? -1.0f : 1.0f});
+    if (r->flipX() || r->flipY())
+      s.model = s.model * Matrix2D::TRS({}, 0, {r->flipX() ? -1.0f : 1.0f, r->flipY() ? -1.0f : 1.0f});
     s.shape = r->shape();
     s.size = r->size();
     s.color = r->color();

@@ -53,8 +53,10 @@ std::shared_ptr<Sprite> UiImage::sprite() const {
     loadedPath_ = spritePath_;
     sprite_ = nullptr;
     if (!spritePath_.empty()) {
-      if (RenderModule* rm = RenderModule::Current()) sprite_ = rm->LoadSprite(spritePath_);
-      else loadedPath_.clear();  // try again once something can load it
+      if (RenderModule* rm = RenderModule::Current())
+        sprite_ = rm->LoadSprite(spritePath_);
+      else
+        loadedPath_.clear();  // try again once something can load it
     }
   }
   return sprite_;
@@ -93,8 +95,10 @@ void UiImage::Draw(Renderer& renderer, Color color) const {
     // Fit inside, centred on the pivot's side as much as the rectangle allows.
     const float aspect = s->rect().width / s->rect().height;
     Rect fitted = rect;
-    if (rect.width / std::max(rect.height, 1e-6f) > aspect) fitted.width = rect.height * aspect;
-    else fitted.height = rect.width / aspect;
+    if (rect.width / std::max(rect.height, 1e-6f) > aspect)
+      fitted.width = rect.height * aspect;
+    else
+      fitted.height = rect.width / aspect;
     fitted.x = rect.x + (rect.width - fitted.width) * rt->pivot().x;
     fitted.y = rect.y + (rect.height - fitted.height) * rt->pivot().y;
     rect = fitted;
@@ -131,8 +135,10 @@ void UiImage::Draw(Renderer& renderer, Color color) const {
       return;
     }
   }
-  if (s) renderer.DrawImage(s->image(), rect, color, uv);
-  else renderer.FillRect(rect, color);
+  if (s)
+    renderer.DrawImage(s->image(), rect, color, uv);
+  else
+    renderer.FillRect(rect, color);
 }
 
 void UiImage::DrawSliced(Renderer& renderer, Rect rect, Color color, const Sprite& sprite) const {
@@ -173,15 +179,15 @@ void UiImage::DrawRadial(Renderer& renderer, Rect rect, Color color, const Sprit
   float start = 0.0f, sweep = 0.0f;
   if (fillMethod_ == FillMethod::Radial90) {
     // The pie's centre is the origin corner; the quadrant's middle points into the rectangle.
-    const Vector2 cornerAt[4] = {{rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()},
-                                 {rect.xMax(), rect.yMin()}};
+    const Vector2 cornerAt[4] = {
+        {rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.yMin()}};
     const float middle[4] = {45.0f, -45.0f, -135.0f, 135.0f};
     center = cornerAt[origin];
     start = middle[origin] - cw * 45.0f;
     sweep = cw * 90.0f * fillAmount_;
   } else {
-    const Vector2 edgeMiddle[4] = {{center.x, rect.yMin()}, {rect.xMin(), center.y}, {center.x, rect.yMax()},
-                                   {rect.xMax(), center.y}};
+    const Vector2 edgeMiddle[4] = {
+        {center.x, rect.yMin()}, {rect.xMin(), center.y}, {center.x, rect.yMax()}, {rect.xMax(), center.y}};
     const float inward[4] = {90.0f, 0.0f, -90.0f, 180.0f};
     if (fillMethod_ == FillMethod::Radial180) {
       center = edgeMiddle[origin];

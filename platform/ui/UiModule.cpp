@@ -23,7 +23,8 @@ UiModule* UiModule::Find() {
 }
 
 Vector2 UiModule::screenSize() const {
-  Vector2 s = screenSize_ ? *screenSize_ : Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  Vector2 s =
+      screenSize_ ? *screenSize_ : Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   // A minimised window reports nothing; keep the layout finite.
   return {std::max(s.x, 1.0f), std::max(s.y, 1.0f)};
 }

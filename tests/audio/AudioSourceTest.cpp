@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -251,7 +250,9 @@ TEST_P(AudioSourceTest, GroupVolumeAndMuteApplyAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceTest,
                          ::testing::Values(AudioSettings::Device::Dummy, AudioSettings::Device::None),
-                         [](const auto& info) { return info.param == AudioSettings::Device::Dummy ? "Dummy" : "None"; });
+                         [](const auto& info) {
+                           return info.param == AudioSettings::Device::Dummy ? "Dummy" : "None";
+                         });
 
 TEST(AudioMixerTest, UnknownGroupsAreRefusedAndCountAsMaster) {
   AudioMixer mixer;

@@ -63,8 +63,8 @@ TEST(AudioSynthesizerTest, NotesRestsEnvelopeAndVolume) {
   const size_t half = clip->frameCount() / 2;
   EXPECT_NEAR(Peak(clip->samples(), 0, half), 0.5f, 1e-4f);
   EXPECT_EQ(Peak(clip->samples(), half), 0.0f);
-  EXPECT_LT(std::fabs(clip->samples()[0]), 0.01f);          // attack starts from silence
-  EXPECT_LT(std::fabs(clip->samples()[half - 1]), 0.01f);   // release ends in silence
+  EXPECT_LT(std::fabs(clip->samples()[0]), 0.01f);         // attack starts from silence
+  EXPECT_LT(std::fabs(clip->samples()[half - 1]), 0.01f);  // release ends in silence
 }
 
 TEST(AudioSynthesizerTest, LoudSumsAreScaledDownAndNoiseRepeats) {
@@ -101,7 +101,8 @@ TEST(AudioSynthesizerTest, NoteNames) {
   EXPECT_NEAR(*AudioSynthesizer::NoteFrequency("A#4"), 466.16f, 0.01f);
   EXPECT_NEAR(*AudioSynthesizer::NoteFrequency("Bb4"), 466.16f, 0.01f);
   EXPECT_NEAR(*AudioSynthesizer::NoteFrequency("A2"), 110.0f, 0.01f);
-  for (const char* bad : {"", "H4", "A", "A9", "A#", "C##4", "c4x"}) EXPECT_FALSE(AudioSynthesizer::NoteFrequency(bad)) << bad;
+  for (const char* bad : {"", "H4", "A", "A9", "A#", "C##4", "c4x"})
+    EXPECT_FALSE(AudioSynthesizer::NoteFrequency(bad)) << bad;
 }
 
 struct BadRecipe {
@@ -120,15 +121,15 @@ TEST_P(BadRecipeTest, IsRefusedWithAClearError) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadRecipeTest,
     ::testing::Values(
-        BadRecipe{R"([1])", "must be an object"},
-        BadRecipe{R"({"duration": 1, "tones": [{}]})", "needs a \"name\""},
+        BadRecipe{R"([1])", "must be an object"}, BadRecipe{R"({"duration": 1, "tones": [{}]})", "needs a \"name\""},
         BadRecipe{R"({"name": "a", "tones": [{}]})", "clip \"a\": needs a \"duration\""},
         BadRecipe{R"({"name": "a", "duration": 0, "tones": [{}]})", "\"duration\" must be a number from 0.001 to 60"},
         BadRecipe{R"({"name": "a", "duration": 1e9, "tones": [{}]})", "\"duration\" must be a number"},
         BadRecipe{R"({"name": "a", "duration": 1, "tones": []})", "\"tones\" must be a list of 1 to 32"},
         BadRecipe{R"({"name": "a", "duration": 1, "tones": [{"wave": "pulse"}]})", "tone 0: \"wave\" must be"},
         BadRecipe{R"({"name": "a", "duration": 1, "tones": [{"frequency": 0}]})", "\"frequency\" must be a number"},
-        BadRecipe{R"({"name": "a", "duration": 1, "tones": [{"volume": 2}]})", "\"volume\" must be a number from 0 to 1"},
+        BadRecipe{R"({"name": "a", "duration": 1, "tones": [{"volume": 2}]})",
+                  "\"volume\" must be a number from 0 to 1"},
         BadRecipe{R"({"name": "a", "duration": 1, "tones": [{"envelope": 3}]})", "\"envelope\" must be an object"},
         BadRecipe{R"({"name": "a", "duration": 1, "tones": [{"envelope": {"sustain": 2}}]})", "\"sustain\""},
         BadRecipe{R"({"name": "a", "duration": 1, "tones": [{"notes": "A4 Q4", "step": 0.1}]})",
@@ -196,7 +197,8 @@ TEST_F(ClipLibraryTest, LoadsRecipesAndWavsAndLeavesOutFaultyEntries) {
   EXPECT_FLOAT_EQ(door->length(), 0.1f);
   EXPECT_NEAR(door->samples()[10], 0.5f, 1e-3f);
   EXPECT_TRUE(log.Contains("entry 2: clip \"bad\": tone 0: \"wave\" must be"));
-  EXPECT_TRUE(log.Contains("entry 3: a sound file entry needs a \"name\" and a \"file\" path inside the assets folder"));
+  EXPECT_TRUE(
+      log.Contains("entry 3: a sound file entry needs a \"name\" and a \"file\" path inside the assets folder"));
   EXPECT_TRUE(log.Contains("entry 4: sound file '"));
   EXPECT_TRUE(log.Contains("entry 5: sound file '"));
   EXPECT_FALSE(library.Get("bad"));
@@ -211,8 +213,7 @@ TEST(GameClipsTest, TheShippedClipListLoadsCleanlyAndEveryClipSounds) {
   int added = 0;
   ASSERT_TRUE(library.LoadList("audio/clips.json", &added));
   EXPECT_EQ(log.text(), "");
-  for (const char* name :
-       {"click", "punch", "shot", "explosion", "jump", "pickup", "menu_theme", "fight_theme"}) {
+  for (const char* name : {"click", "punch", "shot", "explosion", "jump", "pickup", "menu_theme", "fight_theme"}) {
     auto clip = library.Get(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_GT(Peak(clip->samples()), 0.1f) << name;

@@ -86,11 +86,11 @@ TEST_P(BotJumpTest, APathStepJumpsWhenItRisesOrAnObstacleStandsAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BotJumpTest,
-                         ::testing::Values(JumpCase{{0.3f, 0.6f}, false, false, true},    // (18, 80)
-                                           JumpCase{{0.3f, 0.4f}, false, false, false},   // too flat
-                                           JumpCase{{0.3f, 0.4f}, true, false, true},     // a step ahead
-                                           JumpCase{{0.3f, 0.5f}, false, false, true},    // the slope itself
-                                           JumpCase{{0.3f, 0.9f}, false, true, false},    // jet boost
+                         ::testing::Values(JumpCase{{0.3f, 0.6f}, false, false, true},   // (18, 80)
+                                           JumpCase{{0.3f, 0.4f}, false, false, false},  // too flat
+                                           JumpCase{{0.3f, 0.4f}, true, false, true},    // a step ahead
+                                           JumpCase{{0.3f, 0.5f}, false, false, true},   // the slope itself
+                                           JumpCase{{0.3f, 0.9f}, false, true, false},   // jet boost
                                            JumpCase{{0.3f, 0.4f}, true, true, false}));
 
 struct ObstacleCase {

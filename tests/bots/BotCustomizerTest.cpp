@@ -2,13 +2,13 @@
 // level that lacks spawn points or a hero that lacks a roster entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bots/BotCustomizer.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-
-#include <algorithm>
 #include "tests/bots/BotFixture.h"
 
 namespace Brawler::Testing {

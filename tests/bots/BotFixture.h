@@ -52,8 +52,8 @@ class BotTest : public ::testing::Test {
     RegisterBots();
     StaticSettings::IsThisGameThisBot = true;
     StaticSettings::IsGameStarted = true;
-    Box({0, -0.5f}, {40, 1});          // ground
-    Box({4, 0.5f}, {3, 1});            // a block to climb
+    Box({0, -0.5f}, {40, 1});  // ground
+    Box({4, 0.5f}, {3, 1});    // a block to climb
     MakeGrid();
     db = engine::GameObject::Create("Database")->AddComponent<ArtificialIntelligence::BotDatabase::Database>();
   }

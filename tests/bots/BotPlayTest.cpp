@@ -36,8 +36,7 @@ TEST_P(BotPlayTest, ABotWalksToAnIdlePlayerAndPunchesHimToDeath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, BotPlayTest,
-                         ::testing::Values(PlayCase{"on the ground", {1, 1.2f}},
-                                           PlayCase{"on the block", {4, 2.2f}},
+                         ::testing::Values(PlayCase{"on the ground", {1, 1.2f}}, PlayCase{"on the block", {4, 2.2f}},
                                            PlayCase{"behind the block", {9, 1.2f}},
                                            // in the node next to the bot's: a path of one step
                                            PlayCase{"beside the bot", {-5.4f, 1.2f}}));

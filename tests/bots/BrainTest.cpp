@@ -11,11 +11,11 @@ namespace Brawler::Testing {
 namespace {
 
 using ArtificialIntelligence::Bot;
+using ArtificialIntelligence::TargetingSystem;
 using ArtificialIntelligence::Commands::Command;
 using ArtificialIntelligence::Commands::MainCommander;
 using ArtificialIntelligence::Commands::MeleeCommand;
 using ArtificialIntelligence::Events::EventManager;
-using ArtificialIntelligence::TargetingSystem;
 using V = engine::Vector2;
 
 class BrainTest : public BotTest {
@@ -79,7 +79,8 @@ TEST_P(DecisionOrderTest, OneDecisionPicksTheFirstThingToFetch) {
   if (to == "boost") expected = boost->transform()->position();
   if (to == "kit") expected = kit->transform()->position();
   if (to == "player") expected = player->transform()->position();
-  if (to == "step") expected = BotAt() + (player->transform()->position() - brain->transform()->position()).normalized() * 10;
+  if (to == "step")
+    expected = BotAt() + (player->transform()->position() - brain->transform()->position()).normalized() * 10;
   EXPECT_NEAR(brain->lastDestination.x, expected.x, 1e-4f) << c.name;
   EXPECT_NEAR(brain->lastDestination.y, expected.y, 1e-4f) << c.name;
 }

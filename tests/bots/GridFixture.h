@@ -32,9 +32,9 @@ class GridTest : public ::testing::Test {
   }
 
   /// Builds the grid object at `centre`; `tune` sets the grid's designer values before it wakes.
-  ArtificialIntelligence::Path::Grid* MakeGrid(engine::Vector2 size, float nodeRadius,
-                                               const std::function<void(ArtificialIntelligence::Path::Grid&)>& tune = {},
-                                               engine::Vector2 centre = {}) {
+  ArtificialIntelligence::Path::Grid* MakeGrid(
+      engine::Vector2 size, float nodeRadius, const std::function<void(ArtificialIntelligence::Path::Grid&)>& tune = {},
+      engine::Vector2 centre = {}) {
     using namespace ArtificialIntelligence::Path;
     engine::GameObject* go = engine::GameObject::Create("A*");
     go->SetActive(false);

@@ -94,8 +94,7 @@ TEST_F(GridTest, ObstaclesMakeNodesUnwalkableAndAddTheirProximityPenaltyBeforeTh
   // A wall one node wide at x = 0 (node column 5 of 10) across the bottom three rows.
   Box({0.5f, -1.5f}, {0.8f, 2.8f});
   Grid* g = MakeGrid({10, 6}, 0.5f, [](Grid& grid) { grid.obstacleProximityPenalty = 49; });
-  for (int y = 0; y < 6; ++y)
-    EXPECT_EQ(g->At(5, y).walkable, y >= 3) << "row " << y;
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(g->At(5, y).walkable, y >= 3) << "row " << y;
   EXPECT_TRUE(g->At(4, 0).walkable);
   // Beside the wall's foot the clamped window reads row 0 four times and rows 1 and 2 once: 6 x 49 / 49.
   EXPECT_EQ(g->At(4, 0).movementPenalty, 6);
@@ -107,9 +106,7 @@ TEST_F(GridTest, ObstaclesMakeNodesUnwalkableAndAddTheirProximityPenaltyBeforeTh
 TEST_F(GridTest, TheGroundLayerUnderANodeGivesItsRegionPenalty) {
   // A trigger-free zone of the "mud" layer on the left half; the region table holds it.
   Box({-2.5f, 0}, {5, 6}, kObstacleLayer);
-  Grid* g = MakeGrid({10, 6}, 0.5f, [](Grid& grid) {
-    grid.walkableRegions.push_back({1 << kObstacleLayer, 49});
-  });
+  Grid* g = MakeGrid({10, 6}, 0.5f, [](Grid& grid) { grid.walkableRegions.push_back({1 << kObstacleLayer, 49}); });
   ASSERT_EQ(g->walkableRegionsDictionary.size(), 1u);
   EXPECT_EQ(g->walkableRegionsDictionary[0].first, kObstacleLayer);
   EXPECT_EQ(g->walkableMask.value, 1 << kObstacleLayer);

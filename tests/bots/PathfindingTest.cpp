@@ -58,14 +58,14 @@ TEST_P(RouteTest, WaypointsAreTheTurnsFromTheStartSideAndNeverTheEndNode) {
   EXPECT_EQ(ok, !c.waypoints.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, RouteTest,
-    ::testing::Values(RouteCase{{0, 0}, {5, 0}, {{4, 0}}},          // straight: one point before the end
-                      RouteCase{{0, 0}, {3, 3}, {{2, 2}}},          // diagonal
-                      RouteCase{{1, 1}, {7, 3}, {{2, 2}, {6, 3}}},   // diagonal first, then straight
-                      RouteCase{{2, 2}, {2, 2}, {{2, 2}}},          // end is start: the end node alone
-                      RouteCase{{2, 2}, {3, 3}, {{3, 3}}},          // adjacent: the end node alone
-                      RouteCase{{9, 5}, {0, 0}, {{5, 1}, {1, 0}}}));  // diagonals, then straight
+INSTANTIATE_TEST_SUITE_P(Routes, RouteTest,
+                         ::testing::Values(RouteCase{{0, 0}, {5, 0}, {{4, 0}}},  // straight: one point before the end
+                                           RouteCase{{0, 0}, {3, 3}, {{2, 2}}},  // diagonal
+                                           RouteCase{
+                                               {1, 1}, {7, 3}, {{2, 2}, {6, 3}}},  // diagonal first, then straight
+                                           RouteCase{{2, 2}, {2, 2}, {{2, 2}}},    // end is start: the end node alone
+                                           RouteCase{{2, 2}, {3, 3}, {{3, 3}}},    // adjacent: the end node alone
+                                           RouteCase{{9, 5}, {0, 0}, {{5, 1}, {1, 0}}}));  // diagonals, then straight
 
 TEST_F(PathfindingTest, AWallIsWalkedAround) {
   for (int y = 0; y < 5; ++y) grid->At(5, y).walkable = false;
@@ -103,13 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, BlockedEndTest,
     ::testing::Values(
         // The wall column 0; the target leans on it in row 1, the bot stands two nodes off.
-        BlockedEndCase{"beside the wall", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, At(3, 1), At(0, 1), {{2, 1}}},
+        BlockedEndCase{
+            "beside the wall", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, At(3, 1), At(0, 1), {{2, 1}}},
         // The same target with the bot one node from the nearest open node: that node alone.
         BlockedEndCase{"next to it", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, At(2, 1), At(0, 1), {{1, 1}}},
         // A step ten metres beyond the left edge falls onto the wall's node in the bot's row.
-        BlockedEndCase{"beyond the edge", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, At(6, 2), At(6, 2) - V{10, 0}, {{2, 2}}},
+        BlockedEndCase{"beyond the edge",
+                       {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}},
+                       At(6, 2),
+                       At(6, 2) - V{10, 0},
+                       {{2, 2}}},
         // Of two open nodes as near as each other, the one nearer the point itself.
-        BlockedEndCase{"in a block", {{5, 2}, {5, 3}, {4, 2}, {6, 2}, {5, 1}}, At(8, 1), At(5, 2) + V{0.4f, -0.1f}, {{7, 1}}}));
+        BlockedEndCase{
+            "in a block", {{5, 2}, {5, 3}, {4, 2}, {6, 2}, {5, 1}}, At(8, 1), At(5, 2) + V{0.4f, -0.1f}, {{7, 1}}}));
 
 TEST_F(PathfindingTest, AnOpenNodeWalledOffFromTheStartIsNeverReached) {
   for (int y = 0; y < 6; ++y) grid->At(5, y).walkable = false;
@@ -160,11 +166,20 @@ TEST_F(PathfindingTest, AQueryAfterOthersFindsWhatAFreshSearchFinds) {
       {"first query", [] {}, At(0, 0), At(9, 5)},
       {"the way back", [] {}, At(9, 5), At(0, 0)},
       {"a wall rises", [&] { column(5, 5, false); }, At(2, 0), At(8, 0)},
-      {"costly ground", [&] { for (int x = 2; x <= 7; ++x) grid->At(x, 1).movementPenalty = 100; }, At(0, 1), At(9, 1)},
+      {"costly ground",
+       [&] {
+         for (int x = 2; x <= 7; ++x) grid->At(x, 1).movementPenalty = 100;
+       },
+       At(0, 1), At(9, 1)},
       {"the wall closes the way", [&] { column(5, 6, false); }, At(2, 0), At(8, 0)},
       {"the wall is gone", [&] { column(5, 6, true); }, At(2, 0), At(8, 0)},
       {"the start of the last query", [] {}, At(5, 3), At(2, 0)},
-      {"a wider grid", [&] { grid->gridWorldSize = {14, 6}; grid->CreateGrid(); }, At(0, 0), At(13, 4)},
+      {"a wider grid",
+       [&] {
+         grid->gridWorldSize = {14, 6};
+         grid->CreateGrid();
+       },
+       At(0, 0), At(13, 4)},
   };
   for (const Step& step : steps) {
     step.change();

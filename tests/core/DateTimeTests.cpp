@@ -1,5 +1,3 @@
-#include "platform/core/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <stdexcept>
 
 #include "ScopedTimeZone.h"
+#include "platform/core/DateTime.h"
 
 namespace engine {
 void PrintTo(const DateTime& value, std::ostream* out) { *out << value.ToString() << " (" << value.Ticks() << ")"; }
@@ -57,19 +56,15 @@ TEST_P(KnownDates, TicksPartsAndText) {
 
 INSTANTIATE_TEST_SUITE_P(
     DateTime, KnownDates,
-    testing::Values(KnownDate{1, 1, 1, 0, 0, 0, 0, 0, DayOfWeek::Monday, 1, "0001-01-01T00:00:00"},
-                    KnownDate{1900, 3, 1, 6, 30, 15, 250, 599317290152500000, DayOfWeek::Thursday, 60,
-                              "1900-03-01T06:30:15.25"},
-                    KnownDate{1970, 1, 1, 0, 0, 0, 0, 621355968000000000, DayOfWeek::Thursday, 1,
-                              "1970-01-01T00:00:00"},
-                    KnownDate{2000, 1, 1, 0, 0, 0, 0, 630822816000000000, DayOfWeek::Saturday, 1,
-                              "2000-01-01T00:00:00"},
-                    KnownDate{2000, 2, 29, 0, 0, 0, 0, 630873792000000000, DayOfWeek::Tuesday, 60,
-                              "2000-02-29T00:00:00"},
-                    KnownDate{2024, 12, 31, 23, 59, 59, 999, 638712863999990000, DayOfWeek::Tuesday, 366,
-                              "2024-12-31T23:59:59.999"},
-                    KnownDate{9999, 12, 31, 0, 0, 0, 0, 3155378112000000000, DayOfWeek::Friday, 365,
-                              "9999-12-31T00:00:00"}));
+    testing::Values(
+        KnownDate{1, 1, 1, 0, 0, 0, 0, 0, DayOfWeek::Monday, 1, "0001-01-01T00:00:00"},
+        KnownDate{1900, 3, 1, 6, 30, 15, 250, 599317290152500000, DayOfWeek::Thursday, 60, "1900-03-01T06:30:15.25"},
+        KnownDate{1970, 1, 1, 0, 0, 0, 0, 621355968000000000, DayOfWeek::Thursday, 1, "1970-01-01T00:00:00"},
+        KnownDate{2000, 1, 1, 0, 0, 0, 0, 630822816000000000, DayOfWeek::Saturday, 1, "2000-01-01T00:00:00"},
+        KnownDate{2000, 2, 29, 0, 0, 0, 0, 630873792000000000, DayOfWeek::Tuesday, 60, "2000-02-29T00:00:00"},
+        KnownDate{2024, 12, 31, 23, 59, 59, 999, 638712863999990000, DayOfWeek::Tuesday, 366,
+                  "2024-12-31T23:59:59.999"},
+        KnownDate{9999, 12, 31, 0, 0, 0, 0, 3155378112000000000, DayOfWeek::Friday, 365, "9999-12-31T00:00:00"}));
 
 TEST(DateTime, FractionKeepsSevenDigitsWithoutTrailingZeros) {
   const DateTime base(2000, 1, 1);
@@ -88,7 +83,7 @@ TEST(DateTime, FractionKeepsSevenDigitsWithoutTrailingZeros) {
 }
 
 class FixedZone : public testing::Test {
-protected:
+ protected:
   ScopedTimeZone zone{"<+03>-3"};
 };
 
@@ -187,12 +182,11 @@ TEST_P(Zones, LocalTextCarriesTheOffsetOfThatMoment) {
 
 INSTANTIATE_TEST_SUITE_P(
     DateTime, Zones,
-    testing::Values(ZoneCase{"UTC0", DateTime(2024, 6, 1, 12, 0, 0, Utc), "2024-06-01T12:00:00+00:00"},
-                    ZoneCase{"<-0530>+5:30", DateTime(2024, 6, 1, 12, 0, 0, Utc), "2024-06-01T06:30:00-05:30"},
-                    ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", DateTime(2024, 1, 15, 12, 0, 0, Utc),
-                             "2024-01-15T13:00:00+01:00"},
-                    ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", DateTime(2024, 7, 15, 12, 0, 0, Utc),
-                             "2024-07-15T14:00:00+02:00"}));
+    testing::Values(
+        ZoneCase{"UTC0", DateTime(2024, 6, 1, 12, 0, 0, Utc), "2024-06-01T12:00:00+00:00"},
+        ZoneCase{"<-0530>+5:30", DateTime(2024, 6, 1, 12, 0, 0, Utc), "2024-06-01T06:30:00-05:30"},
+        ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", DateTime(2024, 1, 15, 12, 0, 0, Utc), "2024-01-15T13:00:00+01:00"},
+        ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", DateTime(2024, 7, 15, 12, 0, 0, Utc), "2024-07-15T14:00:00+02:00"}));
 
 TEST(DateTime, LeapYearsAndMonthLengths) {
   struct Case {

@@ -95,8 +95,8 @@ TEST_F(LifecycleTest, DeactivationCascadesAndInactiveObjectsWaitForAwake) {
   parent->SetActive(true);
   EXPECT_EQ(Take(), (Lines{"P.OnEnable", "C.OnEnable", "L.Awake", "L.OnEnable"}));
   engine.Frame(0.1f);
-  EXPECT_EQ(Take(), (Lines{"L.Start", "P.Update", "C.Update", "L.Update", "P.LateUpdate", "C.LateUpdate",
-                           "L.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Lines{"L.Start", "P.Update", "C.Update", "L.Update", "P.LateUpdate", "C.LateUpdate", "L.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsAwakeButNoOtherCallbacks) {
@@ -227,11 +227,11 @@ TEST_F(LifecycleTest, EachTypeGetsTheCallbacksItFillsInInTheOneUpdateOrder) {
   switcher->off = d;
   engine.Frame(0.1f);
   EXPECT_EQ(Take(), (Lines{"Early.FixedUpdate", "A.FixedUpdate", "D.FixedUpdate", "E.FixedUpdate",  //
-                           "Early.Update", "A.Update", "B.Update", "E.Update",                     // D off
+                           "Early.Update", "A.Update", "B.Update", "E.Update",                      // D off
                            "Early.LateUpdate", "A.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
   d->setEnabled(true);
   engine.Frame(0.1f);
-  EXPECT_EQ(Take(), (Lines{"Early.FixedUpdate", "A.FixedUpdate", "D.FixedUpdate", "E.FixedUpdate",         //
+  EXPECT_EQ(Take(), (Lines{"Early.FixedUpdate", "A.FixedUpdate", "D.FixedUpdate", "E.FixedUpdate",        //
                            "Early.Update", "A.Update", "B.Update", "D.Update", "E.Update", "New.Update",  //
                            "Early.LateUpdate", "A.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
 }
@@ -248,7 +248,9 @@ TEST_F(LifecycleTest, ComponentsSwitchedOnInAnyOrderTakeTheirPlaceInTheUpdateOrd
   std::vector<Recorder*> all;  // in the order made
   for (int i = 0; i < 24; ++i) {
     GameObject* go = GameObject::Create("R" + std::to_string(i));
-    Recorder* r = i % 3 == 0 ? go->AddComponent<Early>() : i % 3 == 1 ? go->AddComponent<Late>() : go->AddComponent<Recorder>();
+    Recorder* r = i % 3 == 0   ? go->AddComponent<Early>()
+                  : i % 3 == 1 ? go->AddComponent<Late>()
+                               : go->AddComponent<Recorder>();
     r->setEnabled(false);
     all.push_back(r);
   }

@@ -1,11 +1,10 @@
-#include "platform/core/Record.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
 #include "ScopedTimeZone.h"
+#include "platform/core/Record.h"
 
 namespace {
 
@@ -217,10 +216,10 @@ TEST(Record, TextKeepsDeclarationOrderAndJsonTypes) {
   std::vector<std::string> keys;
   for (const auto& item : j.items()) keys.push_back(item.key());
   const std::vector<std::string> declared = {
-      "flag",    "tiny",   "byte",       "shortNumber", "unsignedShort", "points",  "count",   "big",
-      "huge",    "tier",   "mode",       "ratio",       "precise",       "name",    "heroes",  "names",
-      "samples", "switches", "nestedList", "path",      "matchData",     "byName",  "perTier", "bigKeys",
-      "maybe",   "maybeNested", "inner",  "ref",         "owned",         "when",    "cooldown", "spot"};
+      "flag",    "tiny",        "byte",       "shortNumber", "unsignedShort", "points", "count",    "big",
+      "huge",    "tier",        "mode",       "ratio",       "precise",       "name",   "heroes",   "names",
+      "samples", "switches",    "nestedList", "path",        "matchData",     "byName", "perTier",  "bigKeys",
+      "maybe",   "maybeNested", "inner",      "ref",         "owned",         "when",   "cooldown", "spot"};
   EXPECT_EQ(keys, declared);
 
   EXPECT_EQ(j["flag"].dump(), "true");
@@ -264,7 +263,7 @@ struct Profile {
 };
 
 class PopulateProfile : public testing::Test {
-protected:
+ protected:
   PopulateProfile() {
     profile.points = 10;
     profile.heroes = {1, 2};
@@ -371,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"/heroes", "[1, null]", "heroes[1]: expected an integer"},
                     DamageCase{"/matchData", "[]", "matchData: expected an object"},
                     DamageCase{"/matchData/x", "1", R"(matchData.x: key "x" is not an integer)"},
-                    DamageCase{"/matchData/99999999999", "1", R"(matchData.99999999999: key "99999999999" is out of range)"},
+                    DamageCase{"/matchData/99999999999", "1",
+                               R"(matchData.99999999999: key "99999999999" is out of range)"},
                     DamageCase{"/matchData/2", "true", "matchData.2: expected an integer"},
                     DamageCase{"/inner", "5", "inner: expected an object"},
                     DamageCase{"/inner/points", "1.5", "inner.points: expected an integer"},
@@ -488,16 +488,16 @@ TEST(Record, DatesAndTimeSpansRoundTripWithTheirKinds) {
   session.history = {DateTime::MinValue, DateTime::SpecifyKind(DateTime::MaxValue, DateTimeKind::Utc)};
 
   const std::string text = engine::ToJsonText(session);
-  EXPECT_EQ(text,
-            R"({"utc":"2024-06-01T12:00:00Z","local":"2024-06-01T15:00:00.005+03:00",)"
-            R"("unspecified":"9999-12-31T23:59:59.9999999","length":"01:30:30",)"
-            R"("history":["0001-01-01T00:00:00","9999-12-31T23:59:59.9999999Z"]})");
+  EXPECT_EQ(text, R"({"utc":"2024-06-01T12:00:00Z","local":"2024-06-01T15:00:00.005+03:00",)"
+                  R"("unspecified":"9999-12-31T23:59:59.9999999","length":"01:30:30",)"
+                  R"("history":["0001-01-01T00:00:00","9999-12-31T23:59:59.9999999Z"]})");
 
   Session back;
   engine::PopulateFromJson(back, Json::parse(text));
-  for (auto [a, b] : {std::pair{back.utc, session.utc}, std::pair{back.local, session.local},
-                      std::pair{back.unspecified, session.unspecified}, std::pair{back.history.at(0), session.history[0]},
-                      std::pair{back.history.at(1), session.history[1]}}) {
+  for (auto [a, b] :
+       {std::pair{back.utc, session.utc}, std::pair{back.local, session.local},
+        std::pair{back.unspecified, session.unspecified}, std::pair{back.history.at(0), session.history[0]},
+        std::pair{back.history.at(1), session.history[1]}}) {
     EXPECT_EQ(a.Ticks(), b.Ticks());
     EXPECT_EQ(a.Kind(), b.Kind());
   }

@@ -51,7 +51,7 @@ struct WaitCase {
 TEST_F(RoutineTest, SecondsFollowTheTimeScaleAndRealSecondsDoNot) {
   const WaitCase cases[] = {
       {"scaled, normal time", 1.0f, 1.0f, false, 1.0, true},
-      {"scaled, slow motion", 0.2f, 0.2f, false, 0.2, true},   // 0.2 game s = 1 real s
+      {"scaled, slow motion", 0.2f, 0.2f, false, 0.2, true},  // 0.2 game s = 1 real s
       {"scaled, paused", 0.0f, 0.5f, false, 0.0, false},
       {"real, paused", 0.0f, 0.5f, true, 0.5, true},
       {"real, slow motion", 0.2f, 0.5f, true, 0.5, true},

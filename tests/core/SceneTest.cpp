@@ -147,9 +147,7 @@ TEST(SceneBuildList, ABuildIndexIsTheScenesPlaceInTheListFile) {
       {"not json", {}},
   };
   for (const auto& c : cases) {
-    {
-      std::ofstream(path) << c.text;
-    }
+    { std::ofstream(path) << c.text; }
     SceneLibrary::SetBuildListFile(path);
     EXPECT_EQ(SceneLibrary::BuildOrder(), c.order) << c.text;
     for (size_t i = 0; i < c.order.size(); ++i) {

@@ -59,9 +59,15 @@ TEST_F(SearchVersionTest, AnUnchangedNumberMeansAnUnchangedAnswer) {
   };
   auto addSome = [&](GameObject* go) {
     switch (pick(3)) {
-      case 0: go->AddComponent<Watched>(); break;
-      case 1: go->AddComponent<DerivedWatched>(); break;
-      default: go->AddComponent<Other>(); break;
+      case 0:
+        go->AddComponent<Watched>();
+        break;
+      case 1:
+        go->AddComponent<DerivedWatched>();
+        break;
+      default:
+        go->AddComponent<Other>();
+        break;
     }
   };
   for (int i = 0; i < 6; ++i) addSome(GameObject::Create("Root" + std::to_string(i)));
@@ -87,8 +93,12 @@ TEST_F(SearchVersionTest, AnUnchangedNumberMeansAnUnchangedAnswer) {
         }
         break;
       }
-      case 1: addSome(go); break;
-      case 2: go->SetActive(!go->activeSelf()); break;
+      case 1:
+        addSome(go);
+        break;
+      case 2:
+        go->SetActive(!go->activeSelf());
+        break;
       case 3: {
         auto cs = components(go);
         if (!cs.empty()) {
@@ -103,7 +113,9 @@ TEST_F(SearchVersionTest, AnUnchangedNumberMeansAnUnchangedAnswer) {
           go->transform()->SetParent(pick(3) ? parent->transform() : nullptr);
         break;
       }
-      case 5: Object::Destroy(go); break;
+      case 5:
+        Object::Destroy(go);
+        break;
       case 6: {
         auto cs = components(go);
         if (!cs.empty()) Object::Destroy(cs[pick(cs.size())]);
@@ -111,12 +123,18 @@ TEST_F(SearchVersionTest, AnUnchangedNumberMeansAnUnchangedAnswer) {
       }
       case 7: {
         auto cs = components(go);
-        if (!cs.empty() && pick(2)) Object::DestroyImmediate(cs[pick(cs.size())]);
-        else Object::DestroyImmediate(go);
+        if (!cs.empty() && pick(2))
+          Object::DestroyImmediate(cs[pick(cs.size())]);
+        else
+          Object::DestroyImmediate(go);
         break;
       }
-      case 8: Object::Destroy(go, 0.05f); break;
-      default: engine.Frame(1.0f / 60.0f); break;
+      case 8:
+        Object::Destroy(go, 0.05f);
+        break;
+      default:
+        engine.Frame(1.0f / 60.0f);
+        break;
     }
     if (engine.searchVersionOf<Watched>() == before) {
       ++unchanged;

@@ -48,7 +48,9 @@ class Marker : public Component {
  public:
   int id = 0;
   template <class V>
-  void Fields(V& v) { v("id", id); }
+  void Fields(V& v) {
+    v("id", id);
+  }
 };
 
 enum class Look { Plain, Striped, Dotted };
@@ -215,7 +217,8 @@ TEST_F(TemplateTest, DataNamesLayersAndEnumerationValuesOrGivesTheirNumbers) {
     Look look;
   };
   const Case cases[] = {
-      {R"({"layer": "Ground", "components": [{"type": "Badge", "home": "body", "look": "Dotted"}]})", 18, 8, Look::Dotted},
+      {R"({"layer": "Ground", "components": [{"type": "Badge", "home": "body", "look": "Dotted"}]})", 18, 8,
+       Look::Dotted},
       {R"({"layer": 18, "components": [{"type": "Badge", "home": 8, "look": 1}]})", 18, 8, Look::Striped},
       {R"({"layer": "Ignore Raycast", "components": [{"type": "Badge"}]})", 2, -1, Look::Plain},
   };

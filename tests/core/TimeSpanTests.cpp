@@ -1,10 +1,10 @@
-#include "platform/core/TimeSpan.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
+
+#include "platform/core/TimeSpan.h"
 
 namespace engine {
 void PrintTo(const TimeSpan& value, std::ostream* out) { *out << value.ToString() << " (" << value.Ticks() << ")"; }
@@ -35,16 +35,14 @@ TEST_P(ConstantText, WritesAndReadsBack) {
   EXPECT_EQ(TimeSpan::Parse(c.text).Ticks(), c.ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeSpan, ConstantText,
-                         testing::Values(TextCase{0, "00:00:00"}, TextCase{1, "00:00:00.0000001"},
-                                         TextCase{-Ms, "-00:00:00.0010000"}, TextCase{90 * Second, "00:01:30"},
-                                         TextCase{23 * Hour + 59 * Minute + 59 * Second, "23:59:59"},
-                                         TextCase{Day + 2 * Hour + 3 * Minute + 4 * Second + 5 * Ms,
-                                                  "1.02:03:04.0050000"},
-                                         TextCase{-(Day + 2 * Hour + 3 * Minute + 4 * Second + 5 * Ms),
-                                                  "-1.02:03:04.0050000"},
-                                         TextCase{INT64_MAX, "10675199.02:48:05.4775807"},
-                                         TextCase{INT64_MIN, "-10675199.02:48:05.4775808"}));
+INSTANTIATE_TEST_SUITE_P(
+    TimeSpan, ConstantText,
+    testing::Values(TextCase{0, "00:00:00"}, TextCase{1, "00:00:00.0000001"}, TextCase{-Ms, "-00:00:00.0010000"},
+                    TextCase{90 * Second, "00:01:30"}, TextCase{23 * Hour + 59 * Minute + 59 * Second, "23:59:59"},
+                    TextCase{Day + 2 * Hour + 3 * Minute + 4 * Second + 5 * Ms, "1.02:03:04.0050000"},
+                    TextCase{-(Day + 2 * Hour + 3 * Minute + 4 * Second + 5 * Ms), "-1.02:03:04.0050000"},
+                    TextCase{INT64_MAX, "10675199.02:48:05.4775807"},
+                    TextCase{INT64_MIN, "-10675199.02:48:05.4775808"}));
 
 TEST(TimeSpan, ParseAcceptsShortFields) {
   EXPECT_EQ(TimeSpan::Parse("1:2:3").Ticks(), Hour + 2 * Minute + 3 * Second);
@@ -54,10 +52,25 @@ TEST(TimeSpan, ParseAcceptsShortFields) {
 }
 
 TEST(TimeSpan, BadTextIsRejected) {
-  const char* bad[] = {"",           "1",          "1:2",        "abc",          "24:00:00",
-                       "00:60:00",   "00:00:60",   "1.24:00:00", "123:00:00",    "1.:00:00",
-                       "--1:00:00",  " 1:02:03",   "1:02:03 ",   "00:00:00.",    "00:00:00.12345678",
-                       "+1:00:00",   "1:00:00:00", "10675199.02:48:05.4775808", "-10675199.02:48:05.4775809",
+  const char* bad[] = {"",
+                       "1",
+                       "1:2",
+                       "abc",
+                       "24:00:00",
+                       "00:60:00",
+                       "00:00:60",
+                       "1.24:00:00",
+                       "123:00:00",
+                       "1.:00:00",
+                       "--1:00:00",
+                       " 1:02:03",
+                       "1:02:03 ",
+                       "00:00:00.",
+                       "00:00:00.12345678",
+                       "+1:00:00",
+                       "1:00:00:00",
+                       "10675199.02:48:05.4775808",
+                       "-10675199.02:48:05.4775809",
                        "999999999.00:00:00"};
   for (const char* text : bad) {
     TimeSpan result(42);

@@ -11,9 +11,9 @@
 #include "fighters/HealthMark.h"
 #include "fighters/MeleeCon.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/fighters/ArenaFixture.h"
 #include "tests/fighters/TouchScript.h"
 
@@ -103,7 +103,12 @@ TEST_F(ArenaFeelTest, AWallIsNoGroundToClimbOrToJumpAgainFrom) {
   Run(3.0f);
   const float standing = Y("Player");
   // Against the wall: a jump, the second one in the air, then two more presses.
-  Play(TouchScript().Tap(0, 2, kJumpButton).Tap(0.3, 2, kJumpButton).Tap(0.7, 2, kJumpButton).Tap(1.0, 2, kJumpButton).Text());
+  Play(TouchScript()
+           .Tap(0, 2, kJumpButton)
+           .Tap(0.3, 2, kJumpButton)
+           .Tap(0.7, 2, kJumpButton)
+           .Tap(1.0, 2, kJumpButton)
+           .Text());
   const float againstWall = Rise(3.0f, standing);
   Play(TouchScript().Tap(0, 2, kJumpButton).Tap(0.3, 2, kJumpButton).Text());
   Run(3.0f);  // the walk is over: back on the floor

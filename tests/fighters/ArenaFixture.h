@@ -3,9 +3,8 @@
 // the executable builds it), driven by input scripts and checked through the run report's section.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Game.h"
 #include "fighters/FighterReport.h"

@@ -58,7 +58,8 @@ class FighterStreamTest : public ::testing::Test {
     for (const auto& s : fighter.bodyStreams) s->setEnabled(true);
   }
   static void PutOnLayer(Person::Player& fighter, int layer) {
-    for (engine::Transform* t : fighter.GetComponentsInChildren<engine::Transform>(true)) t->gameObject()->setLayer(layer);
+    for (engine::Transform* t : fighter.GetComponentsInChildren<engine::Transform>(true))
+      t->gameObject()->setLayer(layer);
   }
   static int EnabledJoints(Person::Player& fighter) {
     int n = 0;
@@ -124,14 +125,26 @@ TEST_F(FighterStreamTest, StatesThatDoNotFitAreDroppedWithALogLine) {
     std::function<void(NetValues&)> spoil;
   };
   const Case cases[] = {
-      {"a position that is not a number", [](NetValues& v) { v[4] = NetVector2{std::nanf(""), 1}; }},
-      {"a position far off", [](NetValues& v) { v[0] = NetVector2{1e7f, 0}; }},
-      {"a speed beyond any fighter's", [](NetValues& v) { v[2] = NetVector2{0, -5000}; }},
+      {"a position that is not a number",
+       [](NetValues& v) {
+         v[4] = NetVector2{std::nanf(""), 1};
+       }},
+      {"a position far off",
+       [](NetValues& v) {
+         v[0] = NetVector2{1e7f, 0};
+       }},
+      {"a speed beyond any fighter's",
+       [](NetValues& v) {
+         v[2] = NetVector2{0, -5000};
+       }},
       {"a rotation of another type", [](NetValues& v) { v[1] = std::int32_t{90}; }},
       {"one value short", [](NetValues& v) { v.pop_back(); }},
       {"one value more", [](NetValues& v) { v.emplace_back(1.0f); }},
       {"an aim that is no vector", [](NetValues& v) { v.back() = 0.5f; }},
-      {"an aim far too long", [](NetValues& v) { v.back() = NetVector2{50, 0}; }},
+      {"an aim far too long",
+       [](NetValues& v) {
+         v.back() = NetVector2{50, 0};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

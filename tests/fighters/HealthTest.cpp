@@ -12,11 +12,11 @@
 #include "fighters/Hit.h"
 #include "fighters/IHealingNumbers.h"
 #include "fighters/Target.h"
-#include "tests/fighters/TestTuning.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "tests/fighters/TestTuning.h"
 
 namespace Brawler::HealthSystem {
 namespace {
@@ -90,9 +90,8 @@ class HealthTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"DamageNumber", "HealNumber"}) {
-      engine::Prefabs::RegisterBuilder(name, [this](engine::GameObject& root) {
-        root.AddComponent<RecordedNumber>()->shown = &numbers;
-      });
+      engine::Prefabs::RegisterBuilder(
+          name, [this](engine::GameObject& root) { root.AddComponent<RecordedNumber>()->shown = &numbers; });
     }
     ledger = engine::GameObject::Create("Ledger")->AddComponent<Ledger>();
     health = MakeFighter("Fighter", TargetType::Player);
@@ -110,8 +109,10 @@ class HealthTest : public ::testing::Test {
     go->AddComponent<Target>()->type = type;
     Health* h = go->AddComponent<Health>();
     h->OnValidate();
-    if (type == TargetType::Bot) h->bot = h;
-    else h->pl = h;
+    if (type == TargetType::Bot)
+      h->bot = h;
+    else
+      h->pl = h;
     h->startHealth = h->health;
     return h;
   }
@@ -303,8 +304,8 @@ TEST(DismembermentTest, JointsToBreakFollowTheLastDamage) {
     int joints;
     int expected;
   };
-  for (Case c : {Case{8, 12, 2}, Case{10, 12, 2}, Case{15, 12, 4}, Case{20, 12, 4}, Case{25, 12, 12},
-                 Case{0, 12, 12}, Case{-3, 12, 12},
+  for (Case c : {Case{8, 12, 2}, Case{10, 12, 2}, Case{15, 12, 4}, Case{20, 12, 4}, Case{25, 12, 12}, Case{0, 12, 12},
+                 Case{-3, 12, 12},
                  // fewer joints than the blow asks for: break what there is
                  Case{8, 1, 1}, Case{15, 3, 3}, Case{15, 0, 0}}) {
     EXPECT_EQ(Dismemberment::JointsToBreak(c.damage, c.joints), c.expected) << c.damage << " on " << c.joints;

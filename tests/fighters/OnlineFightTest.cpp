@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
+#include "fighters/DualJoystickTouchContoller.h"
 #include "fighters/GunPosition.h"
 #include "fighters/InputSelector.h"
 #include "fighters/RightJoystick.h"
-#include "fighters/DualJoystickTouchContoller.h"
 #include "foundation/RemoteCalls.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -50,7 +50,8 @@ TEST_F(CloseFightTest, TheMastersPunchesAreBookedAndAppliedOncePerHitOnBothDevic
       << a.Fighter(ours)->ChestRB()->position().y << " tilt " << a.Fighter(ours)->TiltFromUpright() << ", theirs at "
       << a.Fighter(theirs)->ChestRB()->position().x << "," << a.Fighter(theirs)->ChestRB()->position().y << " tilt "
       << a.Fighter(theirs)->TiltFromUpright() << " melee " << a.Fighter(ours)->GetComponent<GunPosition>()->melee
-      << "\npeer's own: x=" << Number(PeerReport(theirs), "x") << "\n" << Lines();
+      << "\npeer's own: x=" << Number(PeerReport(theirs), "x") << "\n"
+      << Lines();
   RunFrames(static_cast<int>(2.5f / OnlineDevice::kFrame));  // the script ends, no punch is thrown any more
 
   // Every hit the master decided reaches the other device once, and nothing else does.
@@ -82,9 +83,9 @@ TEST_F(CloseFightTest, TheOtherPlayersPunchesAreDecidedByTheMaster) {
   const float damage = a.tuning.settings().punchDamage;
   // Their fighter punches toward ours: its fist mode and aim reach this device, which decides.
   const float startedAt = Number(PeerReport(theirs), "time");
-  ASSERT_EQ(Ask("play " + TouchScript().Hold(0.2, 4, 3, kAimStick, kAimStick - engine::Vector2{kPush, 0}).Text(),
-                "playing"),
-            "playing");
+  ASSERT_EQ(
+      Ask("play " + TouchScript().Hold(0.2, 4, 3, kAimStick, kAimStick - engine::Vector2{kPush, 0}).Text(), "playing"),
+      "playing");
   OnlineLedger* ledger = a.Ledger();
   ASSERT_TRUE(RunUntil([&] { return !ledger->bookings.empty(); })) << Lines();
   // Their script ends (in their game time) and its last punch has been decided here.
@@ -153,9 +154,9 @@ TEST_F(OnlineFightTest, TheOwnersMovesReachTheOtherDeviceThroughTheStream) {
   Person::Player* copy = a.Fighter(theirs);
   const float start = copy->ChestRB()->position().x;
   // The other player walks its fighter to the left: it turns, and moves.
-  ASSERT_EQ(Ask("play " + TouchScript().Hold(0, 1, 1, kMoveStick, kMoveStick - engine::Vector2{kPush, 0}).Text(),
-                "playing"),
-            "playing")
+  ASSERT_EQ(
+      Ask("play " + TouchScript().Hold(0, 1, 1, kMoveStick, kMoveStick - engine::Vector2{kPush, 0}).Text(), "playing"),
+      "playing")
       << Lines();
   ASSERT_TRUE(RunUntil([&] { return copy->flip && copy->ChestRB()->position().x < start - 0.8f; }))
       << "seen here at x " << copy->ChestRB()->position().x << "\n"

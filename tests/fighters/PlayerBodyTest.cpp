@@ -226,7 +226,8 @@ TEST_F(PlayerRigTest, EachMirroredTransformNegatesTheHangingPartsStiffnessOnce) 
     SCOPED_TRACE(std::to_string(mirrored) + " mirrored transforms");
     player->iAnimation.transformToFlip.clear();
     for (int i = 0; i < mirrored; ++i)
-      player->iAnimation.transformToFlip.emplace_back(engine::GameObject::Create("Drawing", player->transform())->transform());
+      player->iAnimation.transformToFlip.emplace_back(
+          engine::GameObject::Create("Drawing", player->transform())->transform());
     const float sign = mirrored % 2 ? -1.0f : 1.0f;
     player->MoveToTheLeft();
     EXPECT_FLOAT_EQ(chain->stiffnessForce(), 80 * sign);

@@ -9,10 +9,10 @@
 #include "fighters/DualJoystickTouchContoller.h"
 #include "fighters/GunPosition.h"
 #include "fighters/ISpecials.h"
-#include "fighters/Knuckle.h"
-#include "fighters/MeleeCon.h"
 #include "fighters/InputSelector.h"
 #include "fighters/JumpSpriteChanger.h"
+#include "fighters/Knuckle.h"
+#include "fighters/MeleeCon.h"
 #include "fighters/TouchControls.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -24,7 +24,6 @@ namespace Brawler::Testing {
 namespace {
 
 constexpr float kUpright = 20.0f;  // degrees from upright that still count as standing
-
 
 class PracticeArenaTest : public ArenaTest {
  protected:
@@ -263,8 +262,10 @@ TEST_P(EveryLayoutTest, DrivesTheSameMoves) {
 
   // Jump.
   const float standing = Y("Player");
-  if (c.jumpButton) Play(TouchScript().Tap(0, 2, kJumpButton).Text());
-  else Play(TouchScript().Hold(0, 0.2, 1, c.moveFrom, c.moveFrom + engine::Vector2{0, kPush}).Text());
+  if (c.jumpButton)
+    Play(TouchScript().Tap(0, 2, kJumpButton).Text());
+  else
+    Play(TouchScript().Hold(0, 0.2, 1, c.moveFrom, c.moveFrom + engine::Vector2{0, kPush}).Text());
   EXPECT_GT(PeakHeight(1.2f) - standing, 0.5f);
   Run(1.5f);
   EXPECT_LT(Tilt("Player"), kUpright);
@@ -276,9 +277,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EveryLayoutTest,
                                            LayoutCase{InputType::joystJump, kMoveStick, false}),
                          [](const auto& info) {
                            switch (info.param.layout) {
-                             case InputType::fixedJoysticks: return std::string("fixedJoysticks");
-                             case InputType::floatJoysticks: return std::string("floatJoysticks");
-                             default: return std::string("joystJump");
+                             case InputType::fixedJoysticks:
+                               return std::string("fixedJoysticks");
+                             case InputType::floatJoysticks:
+                               return std::string("floatJoysticks");
+                             default:
+                               return std::string("joystJump");
                            }
                          });
 

@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "startup/GlobalController.h"
 #include "foundation/LevelSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/os/DataFolder.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "startup/GlobalController.h"
 
 namespace Brawler::Testing {
 
@@ -23,10 +23,13 @@ enum Layers : int { kDefault = 0, kBody = 8, kEnemyBody = 9, kSecondBody = 10, k
 inline engine::PhysicsSettings FighterPhysics() {
   engine::PhysicsSettings s;
   s.gravity = {0, -9.81f};
-  s.layerNames = {{kBody, "body"}, {kEnemyBody, "enemyBody"}, {kSecondBody, "body3"},
-                  {kSecondEnemyBody, "body4"}, {kGround, "Ground"}};
-  s.ignoredLayerPairs = {{kBody, kBody}, {kEnemyBody, kEnemyBody}, {kSecondBody, kSecondBody},
-                         {kSecondEnemyBody, kSecondEnemyBody}};
+  s.layerNames = {{kBody, "body"},
+                  {kEnemyBody, "enemyBody"},
+                  {kSecondBody, "body3"},
+                  {kSecondEnemyBody, "body4"},
+                  {kGround, "Ground"}};
+  s.ignoredLayerPairs = {
+      {kBody, kBody}, {kEnemyBody, kEnemyBody}, {kSecondBody, kSecondBody}, {kSecondEnemyBody, kSecondEnemyBody}};
   return s;
 }
 

@@ -50,8 +50,8 @@ TEST(Base64Test, MatchesTheStandardAlphabetAndPadding) {
   struct Case {
     std::string bytes, text;
   };
-  const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-                        {"\xfb\xff", "+/8="}};
+  const Case cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xfb\xff", "+/8="}};
   for (const auto& c : cases) {
     EXPECT_EQ(Base64::Encode(c.bytes), c.text);
     EXPECT_EQ(Base64::Decode(c.text), c.bytes);
@@ -64,7 +64,8 @@ TEST(Base64Test, MatchesTheStandardAlphabetAndPadding) {
 TEST(SerializedStringTest, ShortStringHasTheDocumentedBytes) {
   const std::string wrapped = SerializedString::Wrap("2rG6gFQeSKA=");
   ASSERT_EQ(wrapped.size(), 36u);
-  const unsigned char header[] = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x06, 1, 0, 0, 0, 12};
+  const unsigned char header[] = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0,
+                                  0,    0, 0, 0, 0, 0x06, 1,    0,    0,    0, 12};
   EXPECT_EQ(wrapped.substr(0, sizeof header), std::string(reinterpret_cast<const char*>(header), sizeof header));
   EXPECT_EQ(wrapped.substr(23, 12), "2rG6gFQeSKA=");
   EXPECT_EQ(static_cast<unsigned char>(wrapped.back()), 0x0B);

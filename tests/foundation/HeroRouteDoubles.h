@@ -41,7 +41,8 @@ struct WatchedVideos : IADSService {
     if (callback) callback();
   }
   bool IsPlacementReady(const std::string&) override { return true; }
-  void SetupButton(engine::Button*, const std::string&, AdCallback, AdCallback, AdCallback, engine::Component*) override {}
+  void SetupButton(engine::Button*, const std::string&, AdCallback, AdCallback, AdCallback,
+                   engine::Component*) override {}
 };
 
 }  // namespace Brawler::test

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "FoundationTest.h"
-#include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Log.h"
 #include "progression/LocalStatsData.h"
 #include "progression/UpgradesData.h"
+#include "startup/GlobalController.h"
 
 namespace Brawler {
 namespace {
@@ -21,8 +21,8 @@ using test::WriteBytes;
 // One record that the JSON-saves switch moves between its enciphered file and a plain JSON file.
 struct JsonRecordCase {
   const char* name;
-  const char* jsonFile;        // under the data folder
-  const char* encipheredFile;  // the file it keeps when the switch is off
+  const char* jsonFile;           // under the data folder
+  const char* encipheredFile;     // the file it keeps when the switch is off
   std::vector<std::string> keys;  // the JSON file's keys, in order
   std::function<void()> create;
   std::function<void()> destroy;
@@ -48,20 +48,29 @@ std::vector<JsonRecordCase> Cases() {
          return PlayerGlobalSettings::Instance()->points == 4321 &&
                 PlayerGlobalSettings::Instance()->levelsPlays == std::vector<std::string>{"Level 2"};
        }},
-      {"local statistics", "localstats.json", "Save/LocalStatsData", {"stats", "name", "hideFlags"},
-       [] { LocalStatsData::CreateInstance(); }, [] { LocalStatsData::DestroyInstance(); },
+      {"local statistics",
+       "localstats.json",
+       "Save/LocalStatsData",
+       {"stats", "name", "hideFlags"},
+       [] { LocalStatsData::CreateInstance(); },
+       [] { LocalStatsData::DestroyInstance(); },
        [] { LocalStatsData::Instance()->AddLocalStat(LocalStat::quests); },
        [] { return LocalStatsData::Instance()->GetLocalStat(LocalStat::quests) == 1; }},
       // The upgrades file of JSON saves holds the local player's lists alone.
-      {"upgrades", "upgradesData.json", "Save/UpgradesData", {"weaponUpgrades", "shieldUpgrades", "bonusUpgrades"},
-       [] { Upgrades::UpgradesData::CreateInstance(); }, [] { Upgrades::UpgradesData::DestroyInstance(); },
+      {"upgrades",
+       "upgradesData.json",
+       "Save/UpgradesData",
+       {"weaponUpgrades", "shieldUpgrades", "bonusUpgrades"},
+       [] { Upgrades::UpgradesData::CreateInstance(); },
+       [] { Upgrades::UpgradesData::DestroyInstance(); },
        [] {
          Upgrades::UpgradesData::Instance()->GetUpgradeData(WeaponType::Pistol, true)->damage = 1.5f;
          Upgrades::UpgradesData::Instance()->SaveToDefaultPath();
        },
        [] {
          const auto& weapons = Upgrades::UpgradesData::Instance()->localPlayer.weaponUpgrades;
-         return weapons.size() == 11 && Upgrades::UpgradesData::Instance()->GetUpgradeData(WeaponType::Pistol, true)->damage == 1.5f;
+         return weapons.size() == 11 &&
+                Upgrades::UpgradesData::Instance()->GetUpgradeData(WeaponType::Pistol, true)->damage == 1.5f;
        }},
   };
 }

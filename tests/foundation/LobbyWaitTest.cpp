@@ -35,9 +35,8 @@ TEST_F(LobbyWaitTest, ASilentOpponentInAFullRoomDoesNotStopTheWait) {
   launcher->isConnecting = true;
   engine::NetworkClient& device = net->Client();
   ASSERT_TRUE(device.Connect("127.0.0.1", server.Port(), Matches::Launcher::GameVersion()));
-  ASSERT_TRUE(engine::nettest::RunEngineUntil(engine, squatter.client, [&] {
-    return device.InRoom() && device.CurrentRoom()->PlayerCount() == 2;
-  }));
+  ASSERT_TRUE(engine::nettest::RunEngineUntil(
+      engine, squatter.client, [&] { return device.InRoom() && device.CurrentRoom()->PlayerCount() == 2; }));
   // The room is full and stays so; the wait (15 s of game time) still runs out.
   const float wait = FoundationServices::Settings().timeToLoadSingle;
   ASSERT_GT(wait, 0.0f);

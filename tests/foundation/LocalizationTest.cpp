@@ -66,7 +66,7 @@ TEST_F(LocalizationTest, LookupsFollowTheProfileLanguage) {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::CreateInstance();
   EXPECT_EQ(profile->language, Languages::none);
   EXPECT_EQ(LocalizationLoader::GetString(LocalizationString::Play), "Play");
-  EXPECT_EQ(profile->language, Languages::en);  // set in memory...
+  EXPECT_EQ(profile->language, Languages::en);                       // set in memory...
   EXPECT_FALSE(test::Exists(folder / "Save/PlayerGlobalSettings"));  // ...not saved
   profile->language = Languages::ptBR;
   EXPECT_EQ(LocalizationLoader::GetString(LocalizationString::Play), "Jogar");

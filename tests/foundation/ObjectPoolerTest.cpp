@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTest.h"
-#include "startup/GlobalController.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Screenshot.h"
 #include "platform/core/Transform.h"
+#include "startup/GlobalController.h"
 
 namespace Brawler {
 namespace {
@@ -19,7 +19,9 @@ class CountingScreenshot : public Screenshot {
 class ObjectPoolerTest : public test::FoundationTest {
  protected:
   void SetUp() override {
-    engine::Prefabs::RegisterBuilder("Spark", [](engine::GameObject& root) { root.transform()->setLocalScale({2, 2}); });
+    engine::Prefabs::RegisterBuilder("Spark", [](engine::GameObject& root) {
+      root.transform()->setLocalScale({2, 2});
+    });
     engine::Prefabs::RegisterBuilder("Bullet", [](engine::GameObject&) {});
     engine::GameObject* go = engine::GameObject::Create("Pool");
     pooler = go->AddComponent<ObjectPooler>();
@@ -74,7 +76,8 @@ TEST_F(ObjectPoolerTest, ATakenCopyIsDetachedPlacedAndBackAtTheTemplatesScale) {
 
 TEST_F(ObjectPoolerTest, AnUnknownTemplateGivesNothing) {
   EXPECT_EQ(pooler->GetPooledObject({"Nothing"}, {1, 1}, 0), nullptr);
-  EXPECT_EQ(pooler->GetPooledBullet({"Nothing"}, {1, 1}, 0), std::make_pair(static_cast<engine::GameObject*>(nullptr), false));
+  EXPECT_EQ(pooler->GetPooledBullet({"Nothing"}, {1, 1}, 0),
+            std::make_pair(static_cast<engine::GameObject*>(nullptr), false));
 }
 
 TEST_F(ObjectPoolerTest, BulletsGrowOneAtATime) {

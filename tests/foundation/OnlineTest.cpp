@@ -14,7 +14,6 @@
 #include "FoundationTest.h"
 #include "NetTestSupport.h"
 #include "foundation/FaderToLevel.h"
-#include "startup/GlobalController.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/Log.h"
@@ -23,6 +22,7 @@
 #include "platform/net/NetworkModule.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/UiModule.h"
+#include "startup/GlobalController.h"
 
 namespace Brawler {
 namespace {
@@ -49,7 +49,8 @@ class OnlineTest : public test::FoundationTest {
     engine::Prefabs::RegisterBuilder("Smoke", [](engine::GameObject&) {});
     engine::Prefabs::RegisterBuilder("Bullet", [](engine::GameObject&) {});
     for (const char* networked : {"NetSpark", "NetBullet"})
-      engine::Prefabs::RegisterBuilder(networked, [](engine::GameObject& root) { root.AddComponent<engine::NetworkView>(); });
+      engine::Prefabs::RegisterBuilder(networked,
+                                       [](engine::GameObject& root) { root.AddComponent<engine::NetworkView>(); });
     // A networked template whose view sits on a child.
     engine::Prefabs::RegisterBuilder("NetCrate", [](engine::GameObject& root) {
       engine::GameObject::Create("Body", root.transform())->AddComponent<engine::NetworkView>();
@@ -141,7 +142,8 @@ class OnlineTest : public test::FoundationTest {
     ObjectPooler* pooler = go->AddComponent<ObjectPooler>();
     pooler->pooledObjectParent = engine::GameObject::Create("Objects")->transform();
     pooler->BulletParent = engine::GameObject::Create("Bullets")->transform();
-    for (auto [name, networked] : {std::pair{"Spark", false}, {"NetSpark", true}, {"Smoke", false}, {"NetCrate", true}}) {
+    for (auto [name, networked] :
+         {std::pair{"Spark", false}, {"NetSpark", true}, {"Smoke", false}, {"NetCrate", true}}) {
       ObjectPoolItem item;
       item.pooledObject = {name};
       item.hasNetworkView = networked;
@@ -198,7 +200,8 @@ TEST_F(OnlineTest, OnlineThePoolMakesNoLocalCopiesFromTheFirstNetworkedEntryOn) 
   ObjectPooler* pooler = OpenArena();
   ASSERT_NE(pooler, nullptr);
   EXPECT_EQ(pooler->itemsToPool[0].pooledObjects.size(), 5u);
-  for (size_t i = 1; i < pooler->itemsToPool.size(); ++i) EXPECT_TRUE(pooler->itemsToPool[i].pooledObjects.empty()) << i;
+  for (size_t i = 1; i < pooler->itemsToPool.size(); ++i)
+    EXPECT_TRUE(pooler->itemsToPool[i].pooledObjects.empty()) << i;
   EXPECT_EQ(pooler->BulletsToPool[0].pooledBullets.size(), 2u);
   EXPECT_TRUE(pooler->BulletsToPool[1].pooledBullets.empty());
   EXPECT_EQ(pooler->hasNetwork, (std::vector<std::string>{"NetBullet", "NetSpark", "NetCrate"}));

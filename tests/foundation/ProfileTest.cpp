@@ -173,7 +173,8 @@ TEST_F(ProfileTest, TheMainSaveDoesNotDoubleItsListsAndForgetsTheSessionType) {
   save->storySaveSettings.lastPlayedStory.emplace_back("Story 1", true);
   save->sessionSettings.sessionType = GameSessionType::StoryMode1;
   save->Save();
-  const auto json = nlohmann::ordered_json::parse(MD5Cryptography().Decrypting(ReadBytes(folder / "Save/Settings.asset")));
+  const auto json =
+      nlohmann::ordered_json::parse(MD5Cryptography().Decrypting(ReadBytes(folder / "Save/Settings.asset")));
   EXPECT_EQ(json["heroSaveSettings"]["keysAdsWathced"], nlohmann::ordered_json::parse(R"({"Witcher": 2})"));
   EXPECT_EQ(json["sessionSettings"], nlohmann::ordered_json::object());
   EXPECT_EQ(json["achievementsSave"]["statusJson"], nullptr);

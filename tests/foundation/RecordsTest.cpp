@@ -28,15 +28,17 @@ TEST_F(RecordsTest, AFreshUpgradesRecordHoldsOneZeroRecordOfEveryKind) {
   EXPECT_EQ(data->otherPlayer.weaponUpgrades.size(), 11u);
   EXPECT_EQ(data->localPlayer.weaponUpgrades.back().type, WeaponType::None);
   ASSERT_NE(data->GetUpgradeData(Upgrades::ShieldType::mirror, false), nullptr);
-  const auto json = nlohmann::ordered_json::parse(MD5Cryptography().Decrypting(ReadBytes(folder / "Save/UpgradesData")));
+  const auto json =
+      nlohmann::ordered_json::parse(MD5Cryptography().Decrypting(ReadBytes(folder / "Save/UpgradesData")));
   EXPECT_EQ(json.begin().key(), "localPlayer");
   EXPECT_EQ(json["localPlayer"]["weaponUpgrades"][3]["type"], 3);
   EXPECT_EQ(json.back(), 0);  // hideFlags
 }
 
 TEST_F(RecordsTest, AJsonUpgradesFileIsMovedOnceWithoutDoubling) {
-  WriteBytes(folder / "upgradesData.json",
-             R"({"weaponUpgrades": [{"type": 3, "damage": 2.5, "level": 1}], "shieldUpgrades": [], "bonusUpgrades": []})");
+  WriteBytes(
+      folder / "upgradesData.json",
+      R"({"weaponUpgrades": [{"type": 3, "damage": 2.5, "level": 1}], "shieldUpgrades": [], "bonusUpgrades": []})");
   auto* data = Upgrades::UpgradesData::CreateInstance();
   EXPECT_FALSE(Exists(folder / "upgradesData.json"));
   EXPECT_EQ(data->localPlayer.weaponUpgrades.size(), 11u);
@@ -49,7 +51,8 @@ TEST_F(RecordsTest, LocalStatisticsMoveOnceAndNameTheirCounters) {
   EXPECT_EQ(stats->GetLocalStat(LocalStat::victories), 7);
   EXPECT_FALSE(Exists(folder / "localstats.json"));
   stats->AddLocalStat(LocalStat::hand);
-  const auto json = nlohmann::ordered_json::parse(MD5Cryptography().Decrypting(ReadBytes(folder / "Save/LocalStatsData")));
+  const auto json =
+      nlohmann::ordered_json::parse(MD5Cryptography().Decrypting(ReadBytes(folder / "Save/LocalStatsData")));
   EXPECT_EQ(json["stats"]["victories"], 7);
   EXPECT_EQ(json["stats"]["hand"], 1);
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "FoundationTest.h"
-#include "startup/GlobalController.h"
 #include "foundation/MD5Cryptography.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
@@ -14,6 +13,7 @@
 #include "progression/LocalStatsData.h"
 #include "progression/UpgradesData.h"
 #include "rewards/DailyQuestData.h"
+#include "startup/GlobalController.h"
 
 namespace Brawler {
 namespace {
@@ -106,17 +106,24 @@ class RoundTripTest : public test::FoundationTest {
 };
 
 RecordForm Profile(const char* file, bool enciphered) {
-  return {"profile", file, enciphered,
+  return {"profile",
+          file,
+          enciphered,
           [] { PlayerGlobalSettings::CreateInstance(); },
           [] { PlayerGlobalSettings::Instance()->SaveToDefaultPath(); },
           [] { PlayerGlobalSettings::DestroyInstance(); },
           [] { return PlayerGlobalSettings::Instance()->LastLoad().status; },
-          {{"/openedPacks", "[3, 5]"}, {"/easyLevelsPlays", R"(["Level 1"])"}, {"/levelsPlays", R"(["Level 2", "Level 4"])"},
-           {"/premium", "true"}, {"/premiumTime", R"("2026-01-02T03:04:05Z")"}}};
+          {{"/openedPacks", "[3, 5]"},
+           {"/easyLevelsPlays", R"(["Level 1"])"},
+           {"/levelsPlays", R"(["Level 2", "Level 4"])"},
+           {"/premium", "true"},
+           {"/premiumTime", R"("2026-01-02T03:04:05Z")"}}};
 }
 
 RecordForm LocalStats(const char* file, bool enciphered) {
-  return {"local statistics", file, enciphered,
+  return {"local statistics",
+          file,
+          enciphered,
           [] { LocalStatsData::CreateInstance(); },
           [] { LocalStatsData::Instance()->SaveToDefaultPath(); },
           [] { LocalStatsData::DestroyInstance(); },
@@ -125,7 +132,9 @@ RecordForm LocalStats(const char* file, bool enciphered) {
 }
 
 RecordForm Upgrades(const char* file, bool enciphered) {
-  return {"upgrades", file, enciphered,
+  return {"upgrades",
+          file,
+          enciphered,
           [] { Upgrades::UpgradesData::CreateInstance(); },
           [] { Upgrades::UpgradesData::Instance()->SaveToDefaultPath(); },
           [] { Upgrades::UpgradesData::DestroyInstance(); },
@@ -136,7 +145,9 @@ RecordForm Upgrades(const char* file, bool enciphered) {
 TEST_F(RoundTripTest, EveryEncipheredRecordAndTheDailyQuestsKeepEveryKeyAndValue) {
   const std::vector<RecordForm> forms = {
       Profile("Save/PlayerGlobalSettings", true),
-      {"main save", "Save/Settings.asset", true,
+      {"main save",
+       "Save/Settings.asset",
+       true,
        [] { SaveFile::Instance(); },
        [] { SaveFile::Instance()->Save(); },
        [] { SaveFile::DestroyInstance(); },
@@ -157,7 +168,9 @@ TEST_F(RoundTripTest, EveryEncipheredRecordAndTheDailyQuestsKeepEveryKeyAndValue
         {"/achievementsSave/statistics", R"("{\"kills\": 12}")"}}},
       Upgrades("Save/UpgradesData", true),
       LocalStats("Save/LocalStatsData", true),
-      {"daily quests", "DailyQuests/dailyQuestData.json", false,
+      {"daily quests",
+       "DailyQuests/dailyQuestData.json",
+       false,
        [] { DailyQuestData::CreateInstance(); },
        [] { DailyQuestData::Instance()->SaveToDefaultPath(); },
        [] { DailyQuestData::DestroyInstance(); },
@@ -193,8 +206,8 @@ TEST_F(RoundTripTest, EveryJsonSavesFileKeepsEveryKeyAndValue) {
   Upgrades::UpgradesData::DestroyInstance();
   engine.Frame(0.02f);
   Wipe();
-  for (const RecordForm& form : {Profile("settings.json", false), LocalStats("localstats.json", false),
-                                 Upgrades("upgradesData.json", false)})
+  for (const RecordForm& form :
+       {Profile("settings.json", false), LocalStats("localstats.json", false), Upgrades("upgradesData.json", false)})
     RoundTrip(form);
 }
 

@@ -27,7 +27,8 @@ class SceneFlowTest : public test::FoundationTest {
     profile = PlayerGlobalSettings::CreateInstance();
     for (const char* name : {"Level A", "Menu", "Load"})
       engine::SceneLibrary::RegisterBuilder(name, [this](engine::Scene&) { BuildFader(fadeTime); });
-    engine::SceneLibrary::RegisterBuilder("MultiReset", [this](engine::Scene&) { test::BuildIntermediateFader(fadeTime); });
+    engine::SceneLibrary::RegisterBuilder("MultiReset",
+                                          [this](engine::Scene&) { test::BuildIntermediateFader(fadeTime); });
     engine::SceneLibrary::RegisterBuilder("Plain", [](engine::Scene&) {});
     loadedId = engine::SceneManager::sceneLoaded.Add([this](engine::Scene& scene, engine::LoadSceneMode) {
       loaded.push_back(scene.name());
@@ -41,7 +42,8 @@ class SceneFlowTest : public test::FoundationTest {
   void TearDown() override {
     engine::SceneManager::sceneLoaded.Remove(loadedId);
     LevelManager::onPlayGameSession.Remove(sessionId);
-    for (const char* name : {"Level A", "Menu", "Load", "MultiReset", "Plain"}) engine::SceneLibrary::UnregisterBuilder(name);
+    for (const char* name : {"Level A", "Menu", "Load", "MultiReset", "Plain"})
+      engine::SceneLibrary::UnregisterBuilder(name);
   }
   void Open(const std::string& scene) {
     engine::SceneManager::LoadScene(scene);
@@ -127,9 +129,8 @@ class CountingAvatars : public engine::Component, public IAvatarLevels {
 };
 
 TEST_F(SceneFlowTest, OnceTheLobbyHasLoadedAnOfflineSessionFillsTheVersusScreen) {
-  engine::SceneLibrary::RegisterBuilder("Load", [](engine::Scene&) {
-    engine::GameObject::Create("Versus")->AddComponent<CountingAvatars>();
-  });
+  engine::SceneLibrary::RegisterBuilder(
+      "Load", [](engine::Scene&) { engine::GameObject::Create("Versus")->AddComponent<CountingAvatars>(); });
   for (GameSessionType type : {GameSessionType::PVEOneVSOne, GameSessionType::PVPOneVSOne}) {
     SCOPED_TRACE(EnumName(type));
     CountingAvatars::filled = 0;

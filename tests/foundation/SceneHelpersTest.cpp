@@ -22,8 +22,9 @@ TEST_F(SceneHelpersTest, TheStoryBackgroundChangesAtTheTenthPlayedLevel) {
     size_t played;
     const char* sprite;
   };
-  for (const Case& c : {Case{GameSessionType::StoryMode1, 9, "banana.png"}, Case{GameSessionType::StoryMode1, 10, "punch.png"},
-                        Case{GameSessionType::StoryMode1, 0, "banana.png"}, Case{GameSessionType::PVEOneVSOne, 12, "normal.png"}}) {
+  for (const Case& c :
+       {Case{GameSessionType::StoryMode1, 9, "banana.png"}, Case{GameSessionType::StoryMode1, 10, "punch.png"},
+        Case{GameSessionType::StoryMode1, 0, "banana.png"}, Case{GameSessionType::PVEOneVSOne, 12, "normal.png"}}) {
     save->sessionSettings.sessionType = c.session;
     save->storySaveSettings.lastPlayedStory.assign(c.played, StorySave::StoryLevel("League 1", true));
     engine::GameObject* go = engine::GameObject::Create("Background");
@@ -78,9 +79,10 @@ TEST_F(SceneHelpersTest, ThePresenterOpensTheStorePagesAndThePolicyPageFromItsSe
   presenter->PressMoreGames();
   presenter->RateThisGame();
   presenter->PressInfo();
-  EXPECT_EQ(engine::Links::Opened(), (std::vector<std::string>{"https://store.example/store/apps/developer?id=Studio",
-                                                               "https://store.example/store/apps/details?id=com.studio.game",
-                                                               "https://studio.example/policies/"}));
+  EXPECT_EQ(engine::Links::Opened(),
+            (std::vector<std::string>{"https://store.example/store/apps/developer?id=Studio",
+                                      "https://store.example/store/apps/details?id=com.studio.game",
+                                      "https://studio.example/policies/"}));
   EXPECT_FALSE(presenter->IsAnchorExists());
   presenter->DropAnchor();
   presenter->DropAnchor();

@@ -1,10 +1,9 @@
 // The screenshot taker: a picture of the play is copied off the drawn frame with the match's
 // canvases hidden, read as an opaque screen-sized picture, and freed again.
-#include "foundation/Screenshot.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/IGameplayCanvases.h"
+#include "foundation/Screenshot.h"
 #include "platform/render/RenderTexture.h"
 #include "tests/render/RenderFixture.h"
 

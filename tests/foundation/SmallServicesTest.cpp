@@ -4,7 +4,6 @@
 #include "foundation/Extensions.h"
 #include "foundation/GameLog.h"
 #include "foundation/MessageTester.h"
-#include "startup/GlobalController.h"
 #include "foundation/TimeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -12,6 +11,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
 #include "services/AnalyticsController.h"
+#include "startup/GlobalController.h"
 
 namespace Brawler {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(SmallServicesTest, AnAnimationPlaysUntilItsStateReachesTheGivenTime) {
     "name": "Once", "clips": [ { "name": "Swing", "length": 1,
       "curves": [ { "path": "", "property": "scale.x", "keys": [[0, 1], [1, 2]] } ] } ],
     "layers": [ { "name": "Base", "defaultState": "Swing", "states": [ { "name": "Swing", "clip": "Swing" } ] } ] })",
-                                                                                   "test"));
+                                                                                  "test"));
   EXPECT_FALSE(Extensions::IsAnimationPlaying(nullptr, 0, 1));
   engine.RunFrames(25, 0.02f);  // halfway
   EXPECT_TRUE(Extensions::IsAnimationPlaying(animator, 0, 1));

@@ -51,8 +51,8 @@ int Check(const std::string& folder) {
     AnyRecord record;
     const Brawler::LoadResult result = saver.Load(record);
     if (result.status != Brawler::LoadStatus::Loaded && result.status != Brawler::LoadStatus::Missing) {
-      std::fprintf(stderr, "profile_tool: %s does not read (%s): %s\n", e.path.c_str(), Brawler::ToString(result.status),
-                   result.error.c_str());
+      std::fprintf(stderr, "profile_tool: %s does not read (%s): %s\n", e.path.c_str(),
+                   Brawler::ToString(result.status), result.error.c_str());
       status = 1;
     }
     if (e.path.ends_with("PlayerGlobalSettings") && record.json.contains("points")) points = record.json["points"];

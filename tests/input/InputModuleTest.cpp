@@ -70,16 +70,15 @@ TEST_F(InputModuleTest, ScriptOfSeveralFingersGivesTouchesAndSamplesInOrder) {
       {"t": 0.3,  "type": "up",   "finger": 1, "x": 120, "y": 105}])");
   TouchJournal* journal = Journal();
   engine.RunFrames(7, 0.05f);
-  EXPECT_EQ(journal->frames,
-            (Frames{
-                "f1 Began 100,100; f2 Began 500,300; | s1 Began 100,100 s2 Began 500,300",
-                "f1 Moved 120,105 d20,5; f2 Stationary 500,300; | s1 Moved 110,100 s1 Moved 120,105",
-                "f1 Stationary 120,105; f2 Stationary 500,300; |",
-                "f1 Stationary 120,105; f2 Ended 500,310 d0,10; | s2 Ended 500,310",
-                "f1 Stationary 120,105; |",
-                "f1 Ended 120,105; | s1 Ended 120,105",
-                "|",
-            }));
+  EXPECT_EQ(journal->frames, (Frames{
+                                 "f1 Began 100,100; f2 Began 500,300; | s1 Began 100,100 s2 Began 500,300",
+                                 "f1 Moved 120,105 d20,5; f2 Stationary 500,300; | s1 Moved 110,100 s1 Moved 120,105",
+                                 "f1 Stationary 120,105; f2 Stationary 500,300; |",
+                                 "f1 Stationary 120,105; f2 Ended 500,310 d0,10; | s2 Ended 500,310",
+                                 "f1 Stationary 120,105; |",
+                                 "f1 Ended 120,105; | s1 Ended 120,105",
+                                 "|",
+                             }));
 }
 
 TEST_F(InputModuleTest, QuickTapIsBeganInOneFrameAndEndedInTheNext) {
@@ -186,7 +185,8 @@ TEST_F(InputModuleTest, FocusLossInTheFrameAFingerBeganCancelsItNextFrame) {
       {"t": 0.0, "type": "focus", "value": false}])");
   TouchJournal* journal = Journal();
   engine.RunFrames(3, 0.1f);
-  EXPECT_EQ(journal->frames, (Frames{"f1 Began 10,10; | s1 Began 10,10", "f1 Canceled 10,10; | s1 Canceled 10,10", "|"}));
+  EXPECT_EQ(journal->frames,
+            (Frames{"f1 Began 10,10; | s1 Began 10,10", "f1 Canceled 10,10; | s1 Canceled 10,10", "|"}));
 }
 
 TEST_F(InputModuleTest, WithoutMultiTouchASecondFingerIsIgnoredForItsWholeLife) {

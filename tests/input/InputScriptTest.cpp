@@ -28,8 +28,7 @@ TEST_P(BadScriptTest, IsRefusedWithAClearError) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadScriptTest,
     ::testing::Values(
-        BadScript{"[{\"t\": 0, \"type\": \"down\"", "not valid JSON"},
-        BadScript{"{\"t\": 0}", "must be a JSON array"},
+        BadScript{"[{\"t\": 0, \"type\": \"down\"", "not valid JSON"}, BadScript{"{\"t\": 0}", "must be a JSON array"},
         BadScript{"[42]", "event 0: must be an object"},
         BadScript{"[{\"type\": \"back\"}]", "event 0: \"t\" must be a finite number"},
         BadScript{"[{\"t\": \"soon\", \"type\": \"back\"}]", "\"t\" must be a finite number"},
@@ -41,13 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"[{\"t\": 0, \"type\": \"down\", \"x\": 1, \"y\": 1}]", "\"finger\" must be a whole number"},
         BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": 1.5, \"x\": 1, \"y\": 1}]",
                   "\"finger\" must be a whole number"},
-        BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": -1, \"x\": 1, \"y\": 1}]",
-                  "from 0 to 1000"},
-        BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": 99999999999, \"x\": 1, \"y\": 1}]",
-                  "from 0 to 1000"},
+        BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": -1, \"x\": 1, \"y\": 1}]", "from 0 to 1000"},
+        BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": 99999999999, \"x\": 1, \"y\": 1}]", "from 0 to 1000"},
         BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": 1, \"y\": 1}]", "\"x\" must be a finite number"},
-        BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": 1, \"x\": 1e300, \"y\": 1}]",
-                  "within a million pixels"},
+        BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": 1, \"x\": 1e300, \"y\": 1}]", "within a million pixels"},
         BadScript{"[{\"t\": 0, \"type\": \"move\", \"finger\": 2, \"x\": 1, \"y\": 1}]",
                   "event 0: \"move\" of finger 2, which is not down"},
         BadScript{"[{\"t\": 0, \"type\": \"down\", \"finger\": 2, \"x\": 1, \"y\": 1},"
@@ -112,8 +108,9 @@ TEST_F(InputScriptFileTest, ErrorsNameTheFile) {
 
   const std::string bad = Write("bad.json", R"([{"t": 0, "type": "jump"}])");
   EXPECT_FALSE(InputScript::Load(bad, &error));
-  EXPECT_EQ(error, "input script '" + bad + "': event 0: unknown type \"jump\" (expected \"down\", \"move\", "
-                   "\"up\", \"back\" or \"focus\")");
+  EXPECT_EQ(error, "input script '" + bad +
+                       "': event 0: unknown type \"jump\" (expected \"down\", \"move\", "
+                       "\"up\", \"back\" or \"focus\")");
 
   EXPECT_FALSE(InputScript::Load(folder.string(), &error));
   EXPECT_NE(error.find("input script '" + folder.string() + "'"), std::string::npos) << error;

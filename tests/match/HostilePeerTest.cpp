@@ -60,8 +60,8 @@ TEST_F(HostilePeerTest, APeerMayCreateOnlyItsOwnFighterAndRoomObjectsAreNoFighte
     bool allowed;
   };
   const Case cases[] = {
-      {"Fighter", 2, true},  {"Man", 2, true},      {"Pistol", 2, false},
-      {"Bomb", 2, false},    {"Fighter", 0, false}, {"Bomb", 0, true},
+      {"Fighter", 2, true}, {"Man", 2, true},      {"Pistol", 2, false},
+      {"Bomb", 2, false},   {"Fighter", 0, false}, {"Bomb", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templateName + std::string(" owned by ") + std::to_string(c.owner));

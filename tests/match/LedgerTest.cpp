@@ -180,7 +180,8 @@ TEST_F(LedgerTest, DeathmatchStandingAndARespawnKeepsTheEntry) {
   auto* player = Fighter("P", -6, Targets::TargetType::Player);
   Person::Player::LocalPlayerInstance = player->gameObject();
   ledger->UpdateCurrentPlayerTarget();
-  std::vector<Targets::Target*> bots{Fighter("B1", -2, Targets::TargetType::Bot), Fighter("B2", 2, Targets::TargetType::Bot),
+  std::vector<Targets::Target*> bots{Fighter("B1", -2, Targets::TargetType::Bot),
+                                     Fighter("B2", 2, Targets::TargetType::Bot),
                                      Fighter("B3", 6, Targets::TargetType::Bot, HeroType::Ninja)};
   const int kd[] = {4, 4, 6, 1};
   ledger->Find(player)->damage.kdPoints = kd[0];

@@ -223,7 +223,8 @@ class CameraExtensionTest : public MatchCameraTest {
     confiner->m_BoundingShape2D = polygon;
   }
   void Shape(float halfWidth, float halfHeight) {
-    polygon->setPoints({{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}});
+    polygon->setPoints(
+        {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}});
     confiner->InvalidatePathCache();
   }
   engine::VirtualCamera* vcam = nullptr;

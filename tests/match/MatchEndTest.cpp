@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/HeroSaveSettings.h"
-#include "foundation/StoryModSettings.h"
-
 #include "FoundationTest.h"
+#include "foundation/HeroSaveSettings.h"
+#include "foundation/LevelSettingInfo.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticSettings.h"
-#include "foundation/LevelSettingInfo.h"
+#include "foundation/StoryModSettings.h"
+#include "foundation/TimeManager.h"
 #include "match/ICustomMenuManager.h"
 #include "match/IMatchSettingsMenu.h"
 #include "match/IStopsAtGameOver.h"
@@ -26,17 +26,16 @@
 #include "match/StoryRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "progression/AchievementStats.h"
-#include "rewards/DailyQuestData.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EffectLayer.h"
 #include "platform/render/EffectVolume.h"
 #include "platform/render/VirtualCamera.h"
+#include "progression/AchievementStats.h"
 #include "progression/LocalStatsMenu.h"
-#include "foundation/TimeManager.h"
 #include "progression/ProgressionLinks.h"
+#include "rewards/DailyQuestData.h"
 #include "rewards/ICustomOffer.h"
 #include "rewards/IPackTransition.h"
 #include "rewards/IRouletteModManager.h"
@@ -145,17 +144,28 @@ TEST_F(MatchEndTest, EachKindOfMatchReportsItsEnd) {
       {"bot match won", GameSessionType::PVEOneVSOne, false, false, {"Fight: Win:Free"}, {"show"}, {false}},
       {"bot match lost", GameSessionType::PVEOneVSOne, false, true, {"Fight: Loose:Free"}, {"show"}, {true}},
       {"deathmatch lost", GameSessionType::PVEDeathmatch, false, true, {"Fight: Loose:Free"}, {"show"}, {true}},
-      {"online match won", GameSessionType::PVPOneVSOne, true, false,
-       {"Fight: Win:PVP:PVPRank_01", "Wins PvP (Battles)", "Battles played PvP"}, {"up"}, {}},
-      {"online match lost", GameSessionType::PVPOneVSOne, true, true,
-       {"Fight: Loose:PVP:PVPRank_01", "Loses PvP (Battles)", "Battles played PvP"}, {"down"}, {}},
+      {"online match won",
+       GameSessionType::PVPOneVSOne,
+       true,
+       false,
+       {"Fight: Win:PVP:PVPRank_01", "Wins PvP (Battles)", "Battles played PvP"},
+       {"up"},
+       {}},
+      {"online match lost",
+       GameSessionType::PVPOneVSOne,
+       true,
+       true,
+       {"Fight: Loose:PVP:PVPRank_01", "Loses PvP (Battles)", "Battles played PvP"},
+       {"down"},
+       {}},
       {"story match lost", GameSessionType::StoryMode1, false, true, {"Fight: Loose:League:0"}, {"show"}, {}},
       {"story match won", GameSessionType::StoryMode1, false, false, {"Fight: Win:League:0"}, {"show"}, {}},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     Matches::MatchSettings::SetSessionType(c.session);
-    StaticSettings::IsThisGameThisBot = c.session == GameSessionType::PVEOneVSOne || c.session == GameSessionType::PVEDeathmatch;
+    StaticSettings::IsThisGameThisBot =
+        c.session == GameSessionType::PVEOneVSOne || c.session == GameSessionType::PVEDeathmatch;
     profile->isFromPvp = c.fromPvp;
     SaveFile::Instance()->storySaveSettings = StorySave{};
     badge->calls.clear();
@@ -205,7 +215,6 @@ TEST_F(MatchEndTest, TheDeathCameraFollowsTheDyingFighterUntilTheMatchEnds) {
   engine.RunFrames(30, 1.0f / 60);  // 0.5 s of ramp
   EXPECT_FLOAT_EQ(volume->weight(), 1.0f);
 
-
   engine::Transform* dying = engine::GameObject::Create("Dying")->transform();
   results->UpdateDeathCamTarget(dying);
   results->YouLose(false);
@@ -246,8 +255,8 @@ TEST_F(MatchEndTest, AWonMatchOffersTheMasterPackOnceThreeDaysAfterTheFirstPlay)
     bool offered;  // the profile's mark that it was offered
   };
   // Too early, a loss, the first win past three days, and a later win (offered once only).
-  for (const Case c : {Case{2, false, 0, false}, Case{4, true, 0, false}, Case{4, false, 1, true},
-                       Case{5, false, 0, true}}) {
+  for (const Case c :
+       {Case{2, false, 0, false}, Case{4, true, 0, false}, Case{4, false, 1, true}, Case{5, false, 0, true}}) {
     SCOPED_TRACE(c.daysAgo);
     profile->firstPlay = engine::DateTime::UtcNow().AddDays(-c.daysAgo);
     PackOverlay overlay;

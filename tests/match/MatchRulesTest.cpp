@@ -13,15 +13,16 @@ TEST(MatchRules, RoundPointsFollowDamageAndHealthKept) {
     float damage, health;
     int points;
   } cases[] = {
-      {80, 55, 74},    // 80 / 70 * 65 = 74.29
-      {0, 100, 30},    // nothing dealt: the floor
-      {40, 100, 104},  // 40 / 25 * 65
-      {10, 50, 30},    // 8.67 is below the floor
-      {-1, -1, 30},    // no entry at all
-      {150, 120, 390}, // health above 100 pays as 100: 150 / 25 * 65
-      {5, 100, 30},    // 13 is below the floor
+      {80, 55, 74},     // 80 / 70 * 65 = 74.29
+      {0, 100, 30},     // nothing dealt: the floor
+      {40, 100, 104},   // 40 / 25 * 65
+      {10, 50, 30},     // 8.67 is below the floor
+      {-1, -1, 30},     // no entry at all
+      {150, 120, 390},  // health above 100 pays as 100: 150 / 25 * 65
+      {5, 100, 30},     // 13 is below the floor
   };
-  for (const Case& c : cases) EXPECT_EQ(MatchRules::RoundPoints(c.damage, c.health), c.points) << c.damage << "/" << c.health;
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchRules::RoundPoints(c.damage, c.health), c.points) << c.damage << "/" << c.health;
 }
 
 TEST(MatchRules, RoundPointsRoundHalvesToEven) {

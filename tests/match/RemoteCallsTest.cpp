@@ -57,13 +57,15 @@ TEST(RemoteCalls, CallsOutsideTheVocabularyAreNotSent) {
 
 TEST(RemoteCalls, RematchEventIsChecked) {
   int actor = 0, arena = 0;
-  const auto event = [](NetValues content, std::uint8_t code = 0) { return engine::EventData{code, std::move(content), 2}; };
+  const auto event = [](NetValues content, std::uint8_t code = 0) {
+    return engine::EventData{code, std::move(content), 2};
+  };
   EXPECT_TRUE(RemoteCalls::ReadRematch(event({2, 1}), 3, actor, arena));
   EXPECT_EQ(actor, 2);
   EXPECT_EQ(arena, 1);
   EXPECT_TRUE(RemoteCalls::ReadRematch(event({1, -1}), 3, actor, arena));
   EXPECT_EQ(arena, -1);
-  EXPECT_FALSE(RemoteCalls::ReadRematch(event({1, 3}), 3, actor, arena));   // no such arena
+  EXPECT_FALSE(RemoteCalls::ReadRematch(event({1, 3}), 3, actor, arena));  // no such arena
   EXPECT_FALSE(RemoteCalls::ReadRematch(event({1, -2}), 3, actor, arena));
   EXPECT_FALSE(RemoteCalls::ReadRematch(event({1}), 3, actor, arena));
   EXPECT_FALSE(RemoteCalls::ReadRematch(event({1, 0.5f}), 3, actor, arena));

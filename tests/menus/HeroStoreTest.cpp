@@ -13,6 +13,8 @@
 #include "platform/os/Links.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "services/AnalyticsModuleManager.h"
+#include "services/SocialShare.h"
 #include "ui/ButtonPositionController.h"
 #include "ui/ButtonSwitcher.h"
 #include "ui/ButtonsOnClickController.h"
@@ -20,8 +22,6 @@
 #include "ui/LogoView.h"
 #include "ui/StoreButtonsView.h"
 #include "ui/StoreEventHandler.h"
-#include "services/AnalyticsModuleManager.h"
-#include "services/SocialShare.h"
 
 namespace Brawler {
 namespace {
@@ -44,7 +44,9 @@ class HeroStoreTest : public test::FoundationTest {
       return go->AddComponent<engine::Button>();
     };
     auto marker = [root](const char* name) { return engine::GameObject::Create(name, root->transform()); };
-    auto text = [root](const char* name) { return engine::GameObject::Create(name, root->transform())->AddComponent<engine::Text>(); };
+    auto text = [root](const char* name) {
+      return engine::GameObject::Create(name, root->transform())->AddComponent<engine::Text>();
+    };
     s.coins = button("Coins");
     s.souls = button("Souls");
     s.ads = button("Ads");
@@ -60,7 +62,8 @@ class HeroStoreTest : public test::FoundationTest {
     s.buttonAdsText = text("AdsText");
     s.buttonAdsFieldBarImage = engine::GameObject::Create("Bar", root->transform())->AddComponent<engine::UiImage>();
 
-    settings.heroStoreData.heroes = {test::StoreCard(HeroType::Man, HeroBuyingType::Coins), test::StoreCard(HeroType::Ninja, HeroBuyingType::Coins, 800),
+    settings.heroStoreData.heroes = {test::StoreCard(HeroType::Man, HeroBuyingType::Coins),
+                                     test::StoreCard(HeroType::Ninja, HeroBuyingType::Coins, 800),
                                      test::StoreCard(HeroType::Pirate, HeroBuyingType::Souls, 0, 30),
                                      test::StoreCard(HeroType::WonderWoman, HeroBuyingType::Ads)};
     settings.heroStoreData.heroes[3].priceAds = 5;
@@ -76,7 +79,8 @@ class HeroStoreTest : public test::FoundationTest {
     auto* holder = engine::GameObject::Create("StoreComponent");
     holder->SetActive(false);
     store = holder->AddComponent<HeroStore>();
-    store->Construct(&settings, &s, &hub, &hub, &switcher, &positions, &clicks, &view, &hub, nullptr, &sessions, &logo, &hub);
+    store->Construct(&settings, &s, &hub, &hub, &switcher, &positions, &clicks, &view, &hub, nullptr, &sessions, &logo,
+                     &hub);
     holder->SetActive(true);
     engine.Frame(0.02f);
     hub.InvokeScrollCreated({HeroType::Man, HeroType::Ninja, HeroType::Pirate, HeroType::WonderWoman});

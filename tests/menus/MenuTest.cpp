@@ -19,13 +19,11 @@ TEST(MenuScrollIndex, FollowsGuideVisitsAndSelection) {
   struct Case {
     int customMenu, visits, guide, affordable, selected, expected;
   } cases[] = {
-      {5, 3, 4, 7, 2, 7},   // every third visit: the affordable locked hero
-      {5, 4, 4, 7, 2, 2},   // other visits: the selected hero
-      {5, 6, 4, 7, 2, 7},
-      {5, 9, 4, -1, 2, 2},  // third visit with nothing affordable: the selected hero
-      {2, 3, 4, 7, 2, 4},   // guided step 2: always the guide hero
-      {2, 4, 4, 7, 2, 4},
-      {5, 4, 4, 7, -1, 0},  // no card for the selected hero (or no cards at all): a valid index
+      {5, 3, 4, 7, 2, 7},                       // every third visit: the affordable locked hero
+      {5, 4, 4, 7, 2, 2},                       // other visits: the selected hero
+      {5, 6, 4, 7, 2, 7}, {5, 9, 4, -1, 2, 2},  // third visit with nothing affordable: the selected hero
+      {2, 3, 4, 7, 2, 4},                       // guided step 2: always the guide hero
+      {2, 4, 4, 7, 2, 4}, {5, 4, 4, 7, -1, 0},  // no card for the selected hero (or no cards at all): a valid index
   };
   for (const Case& c : cases)
     EXPECT_EQ(Menu::ChooseScrollIndex(c.customMenu, c.visits, c.guide, c.affordable, c.selected), c.expected)

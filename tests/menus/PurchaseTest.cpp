@@ -74,7 +74,7 @@ TEST_F(PurchaseTest, VideosCountTowardThePriceAndAZeroPriceNeverUnlocks) {
   byAds.BuyHero(HeroType::WonderWoman);
   EXPECT_EQ(unlocks.heroes, std::vector<HeroType>{HeroType::WonderWoman});
   EXPECT_EQ(videos->placements, (std::vector<RewardedPlacement>{RewardedPlacement::rv_character_epicwoman,
-                                                                 RewardedPlacement::rv_character_epicwoman}));
+                                                                RewardedPlacement::rv_character_epicwoman}));
 
   byAds.BuyHero(HeroType::Witcher);
   EXPECT_EQ(unlocks.heroes.size(), 1u);

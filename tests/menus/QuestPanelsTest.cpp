@@ -164,7 +164,8 @@ AchievementInfo Ach(int index, StatName stat, int t1, int t2, int t3, int points
 }
 
 TEST_F(PanelsTest, TheAchievementRowShowsEachTiersShareAndPaysAClaimOnce) {
-  data->achievements = {Ach(0, StatName::wins, 10, 25, 50, 30), Ach(1, StatName::kill, 0, 0, 0, 0), Ach(26, StatName::none, 1, 2, 3, 0)};
+  data->achievements = {Ach(0, StatName::wins, 10, 25, 50, 30), Ach(1, StatName::kill, 0, 0, 0, 0),
+                        Ach(26, StatName::none, 1, 2, 3, 0)};
   store->UpdateAchievementStatus();
   auto* go = engine::GameObject::Create("Row");
   auto* row = go->AddComponent<AchievementConstruct>();
@@ -204,7 +205,8 @@ TEST_F(PanelsTest, TheAchievementRowShowsEachTiersShareAndPaysAClaimOnce) {
 }
 
 TEST_F(PanelsTest, TheSearchAnnouncesTheHighestNewTierOnlyAndMarksEveryReachedTierAnnounced) {
-  data->achievements = {Ach(0, StatName::wins, 1, 2, 9, 2), Ach(1, StatName::kill, 1, 2, 3, 1), Ach(2, StatName::taunt, 1, 2, 3, 0)};
+  data->achievements = {Ach(0, StatName::wins, 1, 2, 9, 2), Ach(1, StatName::kill, 1, 2, 3, 1),
+                        Ach(2, StatName::taunt, 1, 2, 3, 0)};
   data->achievements[0].t1got = data->achievements[0].t2got = true;
   data->achievements[1].t1got = data->achievements[1].t1claimed = true;  // reached and claimed before its pop-up
   auto* popup = engine::GameObject::Create("Popup")->AddComponent<AchievementList>();
@@ -225,7 +227,8 @@ TEST_F(PanelsTest, ThePopUpShowsItsIconsAndClosesASecondAfterTheLast) {
   root->SetActive(false);
   auto* popup = root->AddComponent<AchievementList>();
   popup->achLayout = engine::GameObject::Create("Icons", root->transform())->transform();
-  engine::Prefabs::RegisterBuilder("TestBronzeIcon", [](engine::GameObject& icon) { icon.AddComponent<AchievementIcon>(); });
+  engine::Prefabs::RegisterBuilder("TestBronzeIcon",
+                                   [](engine::GameObject& icon) { icon.AddComponent<AchievementIcon>(); });
   popup->bronze.name = "TestBronzeIcon";
   popup->panelAnimTime = 0.2f;
   popup->waitBetween = 0.3f;

@@ -31,9 +31,9 @@ TEST(ShopAutoScrollerTest, ScrollsToTheLastLockedCardPricedAtTheBalance) {
     int coins, souls, index;
   };
   const Case cases[] = {
-      {300, 0, 3},    // two coin cards match: the last one
-      {300, 10, 1},   // souls first; the owned souls card does not count
-      {299, 0, -1},   // nothing matches
+      {300, 0, 3},   // two coin cards match: the last one
+      {300, 10, 1},  // souls first; the owned souls card does not count
+      {299, 0, -1},  // nothing matches
       {0, 0, -1},
   };
   for (const Case& c : cases) {

@@ -135,7 +135,7 @@ TEST_F(UIPoolerTest, AnEmptyListOrNoListShowsNoRow) {
 TEST_F(UIPoolerTest, RowsPastAShorterListAreSwitchedOffAndKeptForLater) {
   pool->SetAchievements();
   engine.RunFrames(5, frame);
-  items.resize(2);  // "Kills", "Jumps"
+  items.resize(2);          // "Kills", "Jumps"
   pool->SetAchievements();  // opened again without closing
   engine.RunFrames(5, frame);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Kills", "Jumps"}));

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -173,7 +172,7 @@ TEST(DatagramBatchTest, WaitFlushesFirstAndSeesDatagramsTheRingStillHolds) {
 // sendmmsg scripted: each step either takes some datagrams or fails with an errno.
 struct FlushCase {
   const char* name;
-  std::vector<int> steps;  // > 0: datagrams taken; <= 0: -errno
+  std::vector<int> steps;   // > 0: datagrams taken; <= 0: -errno
   std::vector<int> starts;  // the first datagram of each call
   std::uint64_t sent, wouldBlock, failed;
   int lastError;
@@ -250,14 +249,11 @@ TEST_P(DatagramBatchReceiveErrorTest, SocketErrorsAreReportedAsEnetExpects) {
   EXPECT_EQ(batch.Receive(nullptr, &buffer, 1), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DatagramBatchReceiveErrorTest,
-                         testing::Values(ReceiveErrorCase{"NothingWaiting", EAGAIN, 0},
-                                         ReceiveErrorCase{"Interrupted", EINTR, 2},
-                                         ReceiveErrorCase{"SocketError", ECONNREFUSED, -1},
-                                         ReceiveErrorCase{"BadSocket", EBADF, -1}),
-                         [](const testing::TestParamInfo<ReceiveErrorCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatagramBatchReceiveErrorTest,
+    testing::Values(ReceiveErrorCase{"NothingWaiting", EAGAIN, 0}, ReceiveErrorCase{"Interrupted", EINTR, 2},
+                    ReceiveErrorCase{"SocketError", ECONNREFUSED, -1}, ReceiveErrorCase{"BadSocket", EBADF, -1}),
+    [](const testing::TestParamInfo<ReceiveErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Brawler::Server

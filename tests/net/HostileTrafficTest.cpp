@@ -2,18 +2,17 @@
 // harm to the room's members, a peer that keeps at it is disconnected, and a normal session
 // still works afterwards. A second test runs the joiner in a process of its own.
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <limits>
-#include <spawn.h>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-#include <enet/enet.h>
-#include <nlohmann/json.hpp>
 
 #include "NetTestSupport.h"
 
@@ -38,10 +37,11 @@ struct HostileCase {
 // What a member of the room (actor 2, not the master) may try against actor 1's room.
 std::vector<HostileCase> HostileCases() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  Bytes hugeString = {0x95, 0x01, static_cast<std::uint8_t>(Kind(MessageKind::Rpc)), 0xCD, 0x03, 0xE9, 0xDB,
-                      0x7F, 0xFF, 0xFF, 0xFF};
+  Bytes hugeString = {0x95, 0x01, static_cast<std::uint8_t>(Kind(MessageKind::Rpc)), 0xCD, 0x03, 0xE9, 0xDB, 0x7F, 0xFF,
+                      0xFF, 0xFF};
   return {
-      {"truncated call", [] {
+      {"truncated call",
+       [] {
          Bytes b = MessageCodec::Encode(RpcMsg{1, "SetAvatar", RpcTarget::AllBuffered, {1, std::string("Man")}});
          b.resize(b.size() / 2);
          return b;
@@ -200,11 +200,13 @@ TEST(HostileTrafficTest, TheJoinerInASecondProcessSeesTheBufferedCalls) {
   ASSERT_EQ(posix_spawn(&pid, path, nullptr, nullptr, argv, environ), 0);
 
   // The peer echoes what it was replayed, in order, then says it is done.
-  const bool echoed = PumpUntil({&a.client}, [&] { return fromPeer.size() == 3; }, 10.0);
+  const bool echoed = PumpUntil(
+      {&a.client}, [&] { return fromPeer.size() == 3; }, 10.0);
   int status = -1;
   if (echoed) {
     a.client.Rpc(1, "Done", RpcTarget::All);
-    PumpUntil({&a.client}, [&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10.0);
+    PumpUntil(
+        {&a.client}, [&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10.0);
   }
   if (waitpid(pid, &status, WNOHANG) == 0) {
     kill(pid, SIGKILL);

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/net/proto/MessageCodec.h"
 
@@ -27,7 +26,9 @@ NetDirection SenderOf(const NetMessage& m) {
 
 // One of every message, with values at the edges of their bounds.
 std::vector<NetMessage> EveryMessage() {
-  RpcMsg rpc{7, "TakeDamageNetwork", RpcTarget::AllBuffered,
+  RpcMsg rpc{7,
+             "TakeDamageNetwork",
+             RpcTarget::AllBuffered,
              {std::int32_t{-5}, 1.5f, true, std::string("h\xC3\xA9llo"), NetVector2{1.25f, -2.0f}, std::monostate{}}};
   InstantiateMsg inst{"Man", {3.0f, -4.5f}, 90.0f, false, {1001, 1002, 1003}};
   StreamMsg stream{{{1001, {NetVector2{0.5f, 0.25f}}}, {1002, {1.0f, std::int32_t{3}, false}}}};
@@ -81,8 +82,8 @@ TEST(MessageCodecTest, EveryMessageSurvivesTheRoundTrip) {
 TEST(MessageCodecTest, EveryMessageIsRefusedFromTheWrongSide) {
   for (const NetMessage& message : EveryMessage()) {
     const Bytes bytes = MessageCodec::Encode(message);
-    const NetDirection wrong = SenderOf(message) == NetDirection::FromClient ? NetDirection::FromServer
-                                                                             : NetDirection::FromClient;
+    const NetDirection wrong =
+        SenderOf(message) == NetDirection::FromClient ? NetDirection::FromServer : NetDirection::FromClient;
     EXPECT_EQ(DecodeFrom(bytes, wrong).error, DecodeErrorCode::WrongDirection) << MessageKindName(KindOf(message));
   }
 }
@@ -92,8 +93,7 @@ TEST(MessageCodecTest, EveryTruncationOfEveryMessageIsRefused) {
     const Bytes bytes = MessageCodec::Encode(message);
     for (std::size_t n = 0; n < bytes.size(); ++n) {
       const Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-      EXPECT_FALSE(DecodeFrom(prefix, SenderOf(message)).Ok())
-          << MessageKindName(KindOf(message)) << " cut at " << n;
+      EXPECT_FALSE(DecodeFrom(prefix, SenderOf(message)).Ok()) << MessageKindName(KindOf(message)) << " cut at " << n;
     }
   }
 }
@@ -144,7 +144,8 @@ std::vector<HostileCase> HostileCases() {
       {"nested 10 deep", Pack(json::array({1, rpc, 1001, "M", 0, deep})), DecodeErrorCode::TooDeep},
       {"nested 100000 deep", Repeat(0x91, 100000), DecodeErrorCode::TooLarge},
       {"nested 16000 deep", Repeat(0x91, 16000), DecodeErrorCode::TooDeep},
-      {"over the size cap", Concat({0x93, 0x01, 0x07, 0xDA, 0x44, 0x00}, Repeat('a', 0x4400)), DecodeErrorCode::TooLarge},
+      {"over the size cap", Concat({0x93, 0x01, 0x07, 0xDA, 0x44, 0x00}, Repeat('a', 0x4400)),
+       DecodeErrorCode::TooLarge},
       {"wrong version", Pack(json::array({NetProtocol::Version + 1, 2})), DecodeErrorCode::WrongVersion},
       {"version as text", Pack(json::array({"1", 2})), DecodeErrorCode::Malformed},
       {"unknown kind", Pack(json::array({NetProtocol::Version, 50})), DecodeErrorCode::UnknownKind},
@@ -202,8 +203,9 @@ std::vector<HostileCase> HostileCases() {
        Pack(json::array({1, static_cast<int>(MessageKind::Stream), json::array({json::array({1001})})})),
        DecodeErrorCode::BadField},
       {"stream over its size cap",
-       Pack(json::array({1, static_cast<int>(MessageKind::Stream),
-                         json::array({json::array({1001, json::array({std::string(4000, 'x'), std::string(1000, 'y')})})})})),
+       Pack(json::array(
+           {1, static_cast<int>(MessageKind::Stream),
+            json::array({json::array({1001, json::array({std::string(4000, 'x'), std::string(1000, 'y')})})})})),
        DecodeErrorCode::TooLarge},
   };
 }

@@ -1,6 +1,10 @@
 #include "NetTestSupport.h"
 
-#include "platform/core/Engine.h"
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,12 +17,7 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
-
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/core/Engine.h"
 
 extern char** environ;
 
@@ -26,9 +25,7 @@ namespace engine::nettest {
 
 namespace {
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // Reads the server's first line ("listening on 127.0.0.1:PORT") within a few seconds.
 std::uint16_t ReadPort(int fd) {
@@ -216,8 +213,8 @@ void RawPeer::SendUnfinishedFragments(int count, std::uint32_t totalLength) {
     // Past the next number, which never comes, so none of these is ever handed over.
     const std::uint16_t sequence = static_cast<std::uint16_t>(next + 2 + i * fragments);
     datagram.clear();
-    put16(peer_->outgoingPeerID | (static_cast<std::uint32_t>(peer_->outgoingSessionID)
-                                   << ENET_PROTOCOL_HEADER_SESSION_SHIFT));
+    put16(peer_->outgoingPeerID |
+          (static_cast<std::uint32_t>(peer_->outgoingSessionID) << ENET_PROTOCOL_HEADER_SESSION_SHIFT));
     datagram.push_back(static_cast<std::uint8_t>(ENET_PROTOCOL_COMMAND_SEND_FRAGMENT) |
                        static_cast<std::uint8_t>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE));
     datagram.push_back(NetProtocol::ReliableChannel);
@@ -283,12 +280,11 @@ bool RunEngineUntil(Engine& engine, NetworkClient& other, const std::function<bo
 }
 
 void PumpFor(std::initializer_list<NetworkClient*> clients, double seconds) {
-  PumpUntil(clients, [] { return false; }, seconds);
+  PumpUntil(
+      clients, [] { return false; }, seconds);
 }
 
-bool Recorder::Has(const std::string& line) const {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+bool Recorder::Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
 int Recorder::Count(const std::string& line) const {
   return static_cast<int>(std::count(lines.begin(), lines.end(), line));

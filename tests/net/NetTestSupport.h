@@ -3,16 +3,15 @@
 // loopback port, a recorder of callbacks, and plain stand-ins for the scene loader and
 // the object factory.
 
+#include <enet/enet.h>
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
-
-#include <enet/enet.h>
 
 #include "platform/net/NetworkClient.h"
 #include "platform/net/proto/MessageCodec.h"
@@ -71,12 +70,14 @@ class RawPeer {
   void SendUnfinishedFragments(int count, std::uint32_t totalLength);
   // Reads what arrived until `done` holds or `seconds` pass; true when it held.
   bool Pump(const std::function<bool()>& done, double seconds);
-  template <class M> int CountOf() const {
+  template <class M>
+  int CountOf() const {
     int n = 0;
     for (const NetMessage& m : received) n += std::holds_alternative<M>(m) ? 1 : 0;
     return n;
   }
-  template <class M> const M* Last() const {
+  template <class M>
+  const M* Last() const {
     for (auto it = received.rbegin(); it != received.rend(); ++it) {
       if (const M* m = std::get_if<M>(&*it)) return m;
     }
@@ -117,7 +118,9 @@ class Recorder : public NetworkCallbackTarget {
   void OnPlayerEnteredRoom(std::int32_t actor) override { Add("entered " + std::to_string(actor)); }
   void OnPlayerLeftRoom(std::int32_t actor) override { Add("playerLeft " + std::to_string(actor)); }
   void OnMasterClientSwitched(std::int32_t actor) override { Add("master " + std::to_string(actor)); }
-  void OnDisconnected(DisconnectCause cause) override { Add(std::string("disconnected ") + DisconnectCauseName(cause)); }
+  void OnDisconnected(DisconnectCause cause) override {
+    Add(std::string("disconnected ") + DisconnectCauseName(cause));
+  }
   void OnEvent(const EventData& e) override {
     events.push_back(e);
     Add("event " + std::to_string(e.code) + " from " + std::to_string(e.sender));

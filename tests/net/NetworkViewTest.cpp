@@ -29,9 +29,13 @@ constexpr RemoteCall<int, int> LoadedCall{"Loaded", RpcTarget::All};
 // A declared call is sent and handled with its own argument types only, and never by a bare name:
 // anything else does not compile.
 template <class Call, class... Given>
-constexpr bool Sendable = requires(NetworkView& view, const Call& call, Given... given) { view.Send(call, given...); };
+constexpr bool Sendable = requires(NetworkView& view, const Call& call, Given... given) {
+  view.Send(call, given...);
+};
 template <class Call, class Handler>
-constexpr bool Handles = requires(NetworkRpcs& rpcs, const Call& call, Handler handler) { rpcs.Add(call, handler); };
+constexpr bool Handles = requires(NetworkRpcs& rpcs, const Call& call, Handler handler) {
+  rpcs.Add(call, handler);
+};
 using SetAvatarType = decltype(SetAvatarCall);
 static_assert(Sendable<SetAvatarType, int, std::string> && Sendable<SetAvatarType, int, const char*>);
 static_assert(!Sendable<SetAvatarType, float, std::string> && !Sendable<SetAvatarType, int, int>);
@@ -39,7 +43,8 @@ static_assert(!Sendable<SetAvatarType, int> && !Sendable<SetAvatarType, int, std
 static_assert(!Sendable<const char*, int, std::string> && !Sendable<std::string, int, std::string>);
 static_assert(Sendable<decltype(FireCall), Vector2, int> && !Sendable<decltype(FireCall), Vector2, float>);
 using UseLimitsType = decltype(UseLimitsCall);
-static_assert(Handles<UseLimitsType, decltype([](bool) {})> && Handles<UseLimitsType, decltype([](bool, const RpcInfo&) {})>);
+static_assert(Handles<UseLimitsType, decltype([](bool) {})> &&
+              Handles<UseLimitsType, decltype([](bool, const RpcInfo&) {})>);
 static_assert(!Handles<UseLimitsType, decltype([](int) {})> && !Handles<UseLimitsType, decltype([] {})>);
 static_assert(!Handles<const char*, decltype([](bool) {})> && !Handles<UseLimitsType, void (*)(bool)>);
 
@@ -73,8 +78,10 @@ class AimHolder : public Component, public NetworkRpcReceiver, public NetworkObs
     });
   }
   void OnSerializeNetworkView(NetworkStream& stream, const RpcInfo&) override {
-    if (stream.IsWriting()) stream.SendNext(aim);
-    else aim = stream.ReceiveNext<Vector2>();
+    if (stream.IsWriting())
+      stream.SendNext(aim);
+    else
+      aim = stream.ReceiveNext<Vector2>();
   }
 };
 
@@ -184,9 +191,8 @@ TEST_F(NetworkViewTest, ViewsObjectsStreamsAndScenesThroughTheEngine) {
     if (spawn.owner == 2) {
       b.client.Views().SetStream(spawn.viewIds[0], [](NetworkStream& s) { s.SendNext(Vector2{-1, 0.5f}); }, {});
     } else {
-      b.client.Views().SetStream(spawn.viewIds[0], {}, [&](NetworkStream& s, const RpcInfo&) {
-        aimOnB = s.ReceiveNext<Vector2>();
-      });
+      b.client.Views().SetStream(spawn.viewIds[0], {},
+                                 [&](NetworkStream& s, const RpcInfo&) { aimOnB = s.ReceiveNext<Vector2>(); });
     }
   };
   ASSERT_EQ(b.client.Instantiate("Man", {5, 6}, 0.0f), 2001);

@@ -17,7 +17,7 @@
 namespace engine::nettest {
 namespace {
 
-constexpr std::int32_t VersusView = 1;    // scene views of the lobby, equal on every device
+constexpr std::int32_t VersusView = 1;  // scene views of the lobby, equal on every device
 constexpr std::int32_t LauncherView = 2;
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -38,8 +38,8 @@ struct LobbyScene {
     });
     client.Views().AddRpc(LauncherView, "SetUpgradeSettings",
                           [this, &log, name, &client](std::string json, int id, const RpcInfo& info) {
-                            log.push_back(name + ": SetUpgradeSettings " + json + " " + std::to_string(id) +
-                                          " from " + std::to_string(info.sender));
+                            log.push_back(name + ": SetUpgradeSettings " + json + " " + std::to_string(id) + " from " +
+                                          std::to_string(info.sender));
                             client.Rpc(LauncherView, "SetReceived", RpcTarget::AllBuffered);
                           });
     client.Views().AddRpc(LauncherView, "SetReceived", [this, &client] {
@@ -66,9 +66,11 @@ void RunLobbySequence(const ServerProcess& server, TestClient& a, TestClient& b,
                       double wait) {
   ASSERT_TRUE(a.ConnectTo(server));
   ASSERT_TRUE(a.client.JoinRandomRoom());
-  ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.recorder.Has("joinRandomFailed"); }, wait));
+  ASSERT_TRUE(PumpUntil(
+      {&a.client}, [&] { return a.recorder.Has("joinRandomFailed"); }, wait));
   ASSERT_TRUE(a.client.CreateRoom(RoomOptions{2, true, true}));
-  ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.client.InRoom(); }, wait));
+  ASSERT_TRUE(PumpUntil(
+      {&a.client}, [&] { return a.client.InRoom(); }, wait));
   EXPECT_EQ(a.client.LocalActorNumber(), 1);
   EXPECT_TRUE(a.client.IsMasterClient());
 
@@ -82,12 +84,15 @@ void RunLobbySequence(const ServerProcess& server, TestClient& a, TestClient& b,
 
   ASSERT_TRUE(b.ConnectTo(server));
   ASSERT_TRUE(b.client.JoinRandomRoom());
-  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return b.client.InRoom(); }, wait));
+  ASSERT_TRUE(PumpUntil(
+      {&a.client, &b.client}, [&] { return b.client.InRoom(); }, wait));
   EXPECT_EQ(b.client.LocalActorNumber(), 2);
   EXPECT_FALSE(b.client.IsMasterClient());
   sceneB.OnJoined();
-  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return sceneA.received == 4 && sceneB.received == 4; }, wait))
-      << "A " << sceneA.received << ", B " << sceneB.received << "\n" << Join(log);
+  ASSERT_TRUE(PumpUntil(
+      {&a.client, &b.client}, [&] { return sceneA.received == 4 && sceneB.received == 4; }, wait))
+      << "A " << sceneA.received << ", B " << sceneB.received << "\n"
+      << Join(log);
 
   // The late joiner saw its join first, then A's buffered calls in the order A sent them.
   std::vector<std::string> seenByB;
@@ -107,7 +112,8 @@ void RunLobbySequence(const ServerProcess& server, TestClient& a, TestClient& b,
   EXPECT_EQ(sceneB.arenaLoads, 0);
 
   // The room was closed and hidden at two players: the next searcher finds nothing.
-  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return !a.client.CurrentRoom()->isOpen; }, wait));
+  ASSERT_TRUE(PumpUntil(
+      {&a.client, &b.client}, [&] { return !a.client.CurrentRoom()->isOpen; }, wait));
   a.client.Views().Unregister(VersusView);
   a.client.Views().Unregister(LauncherView);
   b.client.Views().Unregister(VersusView);
@@ -300,15 +306,20 @@ TEST_F(TwoInRoom, StreamedViewsArriveFromTheirOwnerOnly) {
   int senderOnB = 0;
   for (TestClient* t : {&a, &b}) t->factory.templates["Man"] = 2;
   a.factory.onSpawn = [&](const NetworkSpawn& spawn) {
-    a.client.Views().SetStream(spawn.viewIds[1], [&](NetworkStream& s) { s.SendNext(aim); },
-                               [&](NetworkStream&, const RpcInfo&) { ++readsOnA; });
+    a.client.Views().SetStream(
+        spawn.viewIds[1], [&](NetworkStream& s) { s.SendNext(aim); },
+        [&](NetworkStream&, const RpcInfo&) { ++readsOnA; });
   };
   b.factory.onSpawn = [&](const NetworkSpawn& spawn) {
-    b.client.Views().SetStream(spawn.viewIds[1], [&](NetworkStream& s) { s.SendNext(Vector2{9, 9}); },
-                               [&](NetworkStream& s, const RpcInfo& info) {
-                                 seenOnB = s.ReceiveNext<Vector2>();
-                                 senderOnB = info.sender;
-                               });
+    b.client.Views().SetStream(
+        spawn.viewIds[1],
+        [&](NetworkStream& s) {
+          s.SendNext(Vector2{9, 9});
+        },
+        [&](NetworkStream& s, const RpcInfo& info) {
+          seenOnB = s.ReceiveNext<Vector2>();
+          senderOnB = info.sender;
+        });
   };
   const std::int32_t fighter = a.client.Instantiate("Man", {1.0f, 2.0f}, 0.0f);
   ASSERT_EQ(fighter, 1001);
@@ -373,7 +384,8 @@ TEST_F(TwoInRoom, OneSendersCallsArriveInOrderAcrossViews) {
 TEST_F(TwoInRoom, RoomEventsReachEveryoneAndCachedOnesReachLateJoiners) {
   ASSERT_TRUE(a.client.RaiseEvent(0, {1, -1}, true));
   ASSERT_TRUE(b.client.RaiseEvent(3, {}, false));
-  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return a.recorder.events.size() == 2 && b.recorder.events.size() == 2; }));
+  ASSERT_TRUE(PumpUntil({&a.client, &b.client},
+                        [&] { return a.recorder.events.size() == 2 && b.recorder.events.size() == 2; }));
   // Two senders' events may cross; each carries its own sender.
   const auto& first = b.recorder.events[0].code == 0 ? b.recorder.events[0] : b.recorder.events[1];
   EXPECT_EQ(first.code, 0);
@@ -394,7 +406,8 @@ TEST_F(TwoInRoom, WhenTheMasterLeavesTheOtherBecomesMaster) {
   ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return b.factory.live.count(fighter) == 1; }));
 
   ASSERT_TRUE(a.client.LeaveRoom());
-  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return a.recorder.Has("left") && b.recorder.Has("playerLeft 1"); }));
+  ASSERT_TRUE(
+      PumpUntil({&a.client, &b.client}, [&] { return a.recorder.Has("left") && b.recorder.Has("playerLeft 1"); }));
   // Back on the master server: "left", then "connected" again.
   EXPECT_EQ(a.recorder.lines.back(), "connected");
   EXPECT_EQ(a.recorder.Count("connected"), 2);
@@ -415,9 +428,10 @@ TEST_F(TwoInRoom, ClientTimeOutWhenTheServerDies) {
   b.client.SetDisconnectTimeout(1000);
   PumpFor({&a.client, &b.client}, 0.1);
   server.Kill();
-  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] {
-    return a.recorder.Has("disconnected ClientTimeout") && b.recorder.Has("disconnected ClientTimeout");
-  }, 10.0));
+  ASSERT_TRUE(PumpUntil(
+      {&a.client, &b.client},
+      [&] { return a.recorder.Has("disconnected ClientTimeout") && b.recorder.Has("disconnected ClientTimeout"); },
+      10.0));
   EXPECT_EQ(a.client.LastDisconnectCause(), DisconnectCause::ClientTimeout);
   EXPECT_FALSE(a.client.InRoom());
 }
@@ -426,10 +440,12 @@ TEST_F(TwoInRoom, AClientThatStopsServicingTimesOut) {
   a.client.SetDisconnectTimeout(1000);
   PumpFor({&a.client, &b.client}, 0.1);
   // A's game loop stalls: the server drops it and B sees it leave...
-  ASSERT_TRUE(PumpUntil({&b.client}, [&] { return b.recorder.Has("playerLeft 1"); }, 10.0));
+  ASSERT_TRUE(PumpUntil(
+      {&b.client}, [&] { return b.recorder.Has("playerLeft 1"); }, 10.0));
   EXPECT_TRUE(b.client.IsMasterClient());
   // ...and A, when it runs again, finds its connection gone.
-  ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.recorder.Has("disconnected ClientTimeout"); }, 10.0));
+  ASSERT_TRUE(PumpUntil(
+      {&a.client}, [&] { return a.recorder.Has("disconnected ClientTimeout"); }, 10.0));
 }
 
 TEST_F(TwoInRoom, BackgroundKeepAliveRunsOut) {

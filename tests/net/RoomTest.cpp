@@ -37,7 +37,8 @@ class RecordingOutbox : public RoomOutbox {
     }
     return kinds;
   }
-  template <class M> std::vector<M> All(ClientId id) const {
+  template <class M>
+  std::vector<M> All(ClientId id) const {
     std::vector<M> out;
     if (auto found = received.find(id); found != received.end()) {
       for (const Item& item : found->second) {
@@ -58,7 +59,9 @@ class SilentLog : public ServerLog {
 
 class RoomTest : public ::testing::Test {
  protected:
-  Room MakeRoom(std::uint8_t maxPlayers = 4) { return Room(1, "v1", CreateRoomMsg{maxPlayers, true, true}, outbox, log); }
+  Room MakeRoom(std::uint8_t maxPlayers = 4) {
+    return Room(1, "v1", CreateRoomMsg{maxPlayers, true, true}, outbox, log);
+  }
   RecordingOutbox outbox;
   SilentLog log;
 };
@@ -90,7 +93,8 @@ TEST_F(RoomTest, JoinerGetsJoinedRoomThenTheCacheInOriginalOrder) {
   Room room = MakeRoom();
   room.Join(10);
   room.Join(20);
-  ASSERT_TRUE(room.Handle(10, Call(5, "SetAvatar", RpcTarget::AllBuffered, {std::int32_t{1}, std::string("Man")})).accepted);
+  ASSERT_TRUE(
+      room.Handle(10, Call(5, "SetAvatar", RpcTarget::AllBuffered, {std::int32_t{1}, std::string("Man")})).accepted);
   ASSERT_TRUE(room.Handle(20, InstantiateMsg{"Man", {1, 2}, 0, false, {2001, 2002}}).accepted);
   ASSERT_TRUE(room.Handle(10, RaiseEventMsg{0, {std::int32_t{1}, std::int32_t{-1}}, true}).accepted);
   ASSERT_TRUE(room.Handle(20, Call(2001, "Loaded", RpcTarget::AllBuffered)).accepted);
@@ -99,9 +103,9 @@ TEST_F(RoomTest, JoinerGetsJoinedRoomThenTheCacheInOriginalOrder) {
   outbox.Clear();
 
   room.Join(30);
-  EXPECT_EQ(outbox.Kinds(30), (std::vector<MessageKind>{MessageKind::JoinedRoom, MessageKind::RelayRpc,
-                                                        MessageKind::RelayInstantiate, MessageKind::RelayEvent,
-                                                        MessageKind::RelayRpc}));
+  EXPECT_EQ(outbox.Kinds(30),
+            (std::vector<MessageKind>{MessageKind::JoinedRoom, MessageKind::RelayRpc, MessageKind::RelayInstantiate,
+                                      MessageKind::RelayEvent, MessageKind::RelayRpc}));
   const auto joined = outbox.All<JoinedRoomMsg>(30);
   ASSERT_EQ(joined.size(), 1u);
   EXPECT_EQ(joined[0].actorNumber, 3);
@@ -117,8 +121,8 @@ TEST_F(RoomTest, JoinerGetsJoinedRoomThenTheCacheInOriginalOrder) {
   room.Leave(20, false);
   outbox.Clear();
   room.Join(40);
-  EXPECT_EQ(outbox.Kinds(40), (std::vector<MessageKind>{MessageKind::JoinedRoom, MessageKind::RelayRpc,
-                                                        MessageKind::RelayEvent}));
+  EXPECT_EQ(outbox.Kinds(40),
+            (std::vector<MessageKind>{MessageKind::JoinedRoom, MessageKind::RelayRpc, MessageKind::RelayEvent}));
 }
 
 TEST_F(RoomTest, TargetsReachTheRightMembersStampedWithTheRealSender) {
@@ -132,10 +136,8 @@ TEST_F(RoomTest, TargetsReachTheRightMembersStampedWithTheRealSender) {
     std::vector<ClientId> reached;
   };
   const std::vector<Case> cases = {
-      {RpcTarget::All, 20, {10, 30}},
-      {RpcTarget::Others, 20, {10, 30}},
-      {RpcTarget::AllBuffered, 20, {10, 30}},
-      {RpcTarget::AllViaServer, 20, {10, 20, 30}},
+      {RpcTarget::All, 20, {10, 30}},         {RpcTarget::Others, 20, {10, 30}},
+      {RpcTarget::AllBuffered, 20, {10, 30}}, {RpcTarget::AllViaServer, 20, {10, 20, 30}},
       {RpcTarget::MasterClient, 30, {10}},
   };
   for (const Case& c : cases) {
@@ -167,8 +169,10 @@ TEST_F(RoomTest, RightsOfMastersOwnersAndOthers) {
     OperationError error;
   };
   const std::vector<Case> cases = {
-      {"room object from a non-master", 20, InstantiateMsg{"Bullet", {}, 0, true, {2002}}, false, OperationError::NotAllowed},
-      {"view ids in another actor's block", 20, InstantiateMsg{"Man", {}, 0, false, {1005}}, false, OperationError::Invalid},
+      {"room object from a non-master", 20, InstantiateMsg{"Bullet", {}, 0, true, {2002}}, false,
+       OperationError::NotAllowed},
+      {"view ids in another actor's block", 20, InstantiateMsg{"Man", {}, 0, false, {1005}}, false,
+       OperationError::Invalid},
       {"view id taken", 20, InstantiateMsg{"Man", {}, 0, false, {2001}}, false, OperationError::Invalid},
       {"level load from a non-master", 20, LoadLevelMsg{"Arena"}, false, OperationError::NotAllowed},
       {"destroy of the master's room object", 20, DestroyMsg{1001}, false, OperationError::NotAllowed},

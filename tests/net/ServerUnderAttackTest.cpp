@@ -14,11 +14,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "NetTestSupport.h"
 
@@ -28,9 +27,7 @@ namespace {
 using json = nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 Bytes Pack(const json& j) { return json::to_msgpack(j); }
 
@@ -71,14 +68,14 @@ class HonestRoom {
   }
   // Waits (a few seconds at most) for the answers still on their way.
   bool AllAnswered() {
-    return ok_ && PumpUntil({&a_.client, &b_.client}, [&] { return answered_ == static_cast<int>(sentAt_.size()); }, 10.0) &&
+    return ok_ &&
+           PumpUntil(
+               {&a_.client, &b_.client}, [&] { return answered_ == static_cast<int>(sentAt_.size()); }, 10.0) &&
            inOrder_;
   }
   int Sent() const { return static_cast<int>(sentAt_.size()); }
   double WorstRoundTrip() const { return worst_; }
-  bool StillConnected() const {
-    return a_.client.InRoom() && b_.client.InRoom() && !a_.recorder.Has("playerLeft 2");
-  }
+  bool StillConnected() const { return a_.client.InRoom() && b_.client.InRoom() && !a_.recorder.Has("playerLeft 2"); }
 
  private:
   TestClient a_;
@@ -132,7 +129,8 @@ std::unique_ptr<RawPeer> Attacker(std::uint16_t port, std::uint32_t timeoutMs = 
   return peer;
 }
 
-std::unique_ptr<RawPeer> AttackerInNewRoom(std::uint16_t port, CreateRoomMsg options, std::uint32_t timeoutMs = 10'000) {
+std::unique_ptr<RawPeer> AttackerInNewRoom(std::uint16_t port, CreateRoomMsg options,
+                                           std::uint32_t timeoutMs = 10'000) {
   auto peer = Attacker(port, timeoutMs);
   peer->Send(options);
   peer->Pump([&] { return peer->CountOf<JoinedRoomMsg>() == 1; }, 5.0);
@@ -156,34 +154,41 @@ void PrintTo(const AttackCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<AttackCase> AttackCases() {
   return {
-      {"JoinLeaveLoop", "a join and leave loop under a full room cache", {}, false, 48.0,
+      {"JoinLeaveLoop",
+       "a join and leave loop under a full room cache",
+       {},
+       false,
+       48.0,
        [](Scene& scene) {
          // An accomplice fills a room's cache with about 1 MB of buffered calls.
          auto filler = AttackerInNewRoom(scene.Port(), CreateRoomMsg{16, true, true});
          filler->keepReceived = false;
          for (int i = 0; i < 64; ++i) filler->Send(BulkyBufferedCall());
-         scene.RunUntil(1.0, [&] { filler->Pump([] { return false; }, 0); }, [] { return false; });
+         scene.RunUntil(
+             1.0, [&] { filler->Pump([] { return false; }, 0); }, [] { return false; });
          // The looper joins and leaves 50 times a second and reads only now and then.
          auto looper = Attacker(scene.Port(), 120'000);
          looper->keepReceived = false;
          double nextPair = 0.0, nextRead = 0.0;
-         scene.RunUntil(3.0,
-                        [&] {
-                          const double now = Seconds();
-                          if (now >= nextPair) {
-                            nextPair = now + 0.02;
-                            looper->Send(JoinRandomRoomMsg{});
-                            looper->Send(LeaveRoomMsg{});
-                          }
-                          if (now >= nextRead) {
-                            nextRead = now + 0.25;
-                            looper->Pump([] { return false; }, 0);
-                          }
-                          filler->Pump([] { return false; }, 0);
-                        },
-                        [] { return false; });
+         scene.RunUntil(
+             3.0,
+             [&] {
+               const double now = Seconds();
+               if (now >= nextPair) {
+                 nextPair = now + 0.02;
+                 looper->Send(JoinRandomRoomMsg{});
+                 looper->Send(LeaveRoomMsg{});
+               }
+               if (now >= nextRead) {
+                 nextRead = now + 0.25;
+                 looper->Pump([] { return false; }, 0);
+               }
+               filler->Pump([] { return false; }, 0);
+             },
+             [] { return false; });
          // A joiner that takes none of its replay is put out of the room.
-         scene.RunUntil(1.0, [&] { filler->Pump([] { return false; }, 0); }, [] { return false; });
+         scene.RunUntil(
+             1.0, [&] { filler->Pump([] { return false; }, 0); }, [] { return false; });
          filler->keepReceived = true;
          filler->received.clear();
          auto stalled = Attacker(scene.Port(), 120'000);
@@ -201,7 +206,11 @@ std::vector<AttackCase> AttackCases() {
          EXPECT_NE(stalledActor, 0);
          EXPECT_TRUE(left) << "the joiner that reads nothing is still in the room";
        }},
-      {"ConnectionsFromOneSocket", "many connections from one socket", {"--max-peers", "64"}, false, 32.0,
+      {"ConnectionsFromOneSocket",
+       "many connections from one socket",
+       {"--max-peers", "64"},
+       false,
+       32.0,
        [](Scene& scene) {
          ENetHost* host = enet_host_create(nullptr, 100, NetProtocol::ChannelCount, 0, 0);
          ASSERT_NE(host, nullptr);
@@ -218,7 +227,8 @@ std::vector<AttackCase> AttackCases() {
                while (enet_host_service(host, &event, 0) > 0) {
                  if (event.type == ENET_EVENT_TYPE_CONNECT) {
                    ++connected;
-                   enet_peer_send(event.peer, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+                   enet_peer_send(event.peer, 0,
+                                  enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
                  } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                    --connected;
                    if (event.data == static_cast<std::uint32_t>(DisconnectReason::TooManyConnections)) ++refused;
@@ -235,7 +245,11 @@ std::vector<AttackCase> AttackCases() {
          EXPECT_TRUE(late.ConnectTo(scene.Server()));
          enet_host_destroy(host);
        }},
-      {"CachesAcrossRooms", "room caches across many rooms", {}, false, 72.0,
+      {"CachesAcrossRooms",
+       "room caches across many rooms",
+       {},
+       false,
+       72.0,
        [](Scene& scene) {
          // Sixty rooms, each filled as fast as the byte cap allows (about 180 MB in all).
          std::vector<std::unique_ptr<RawPeer>> fillers;
@@ -245,19 +259,24 @@ std::vector<AttackCase> AttackCases() {
          }
          const Bytes call = MessageCodec::Encode(BulkyBufferedCall());
          double nextSend = 0.0;
-         scene.RunUntil(4.0,
-                        [&] {
-                          const double now = Seconds();
-                          const bool send = now >= nextSend;
-                          if (send) nextSend = now + 0.025;
-                          for (auto& f : fillers) {
-                            if (send) f->SendBytes(call);
-                            f->Pump([] { return false; }, 0);
-                          }
-                        },
-                        [] { return false; });
+         scene.RunUntil(
+             4.0,
+             [&] {
+               const double now = Seconds();
+               const bool send = now >= nextSend;
+               if (send) nextSend = now + 0.025;
+               for (auto& f : fillers) {
+                 if (send) f->SendBytes(call);
+                 f->Pump([] { return false; }, 0);
+               }
+             },
+             [] { return false; });
        }},
-      {"CostlyMalformedMessages", "costly malformed messages", {}, false, 32.0,
+      {"CostlyMalformedMessages",
+       "costly malformed messages",
+       {},
+       false,
+       32.0,
        [](Scene& scene) {
          // 16,000 empty values where a call's arguments go: one such message every half
          // second from each of twenty connections.
@@ -284,10 +303,15 @@ std::vector<AttackCase> AttackCases() {
                return std::all_of(peers.begin(), peers.end(),
                                   [](const auto& p) { return DisconnectedWith(*p, DisconnectReason::BadMessages); });
              });
-         std::printf("  server CPU while malformed messages came in: %.3f s\n", scene.Server().CpuSeconds() - cpuBefore);
+         std::printf("  server CPU while malformed messages came in: %.3f s\n",
+                     scene.Server().CpuSeconds() - cpuBefore);
          EXPECT_TRUE(allOut) << "senders of costly malformed messages are still connected";
        }},
-      {"JoinRandomAgainstHiddenRooms", "join random against many hidden rooms", {}, false, 32.0,
+      {"JoinRandomAgainstHiddenRooms",
+       "join random against many hidden rooms",
+       {},
+       false,
+       32.0,
        [](Scene& scene) {
          std::vector<std::unique_ptr<RawPeer>> hidden;
          for (int i = 0; i < 60; ++i) {
@@ -314,28 +338,37 @@ std::vector<AttackCase> AttackCases() {
          EXPECT_TRUE(out && DisconnectedWith(*seeker, DisconnectReason::BadMessages))
              << "a peer refused again and again is still connected";
        }},
-      {"LogFlood", "a legitimate message repeated to flood the log", {}, true, 32.0,
+      {"LogFlood",
+       "a legitimate message repeated to flood the log",
+       {},
+       true,
+       32.0,
        [](Scene& scene) {
          auto flagger = AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, true, true});
          flagger->keepReceived = false;
          const std::size_t before = scene.Server().Log().size();
          int sent = 0;
          double nextSend = 0.0;
-         scene.RunUntil(2.0,
-                        [&] {
-                          const double now = Seconds();
-                          if (now >= nextSend) {
-                            nextSend = now + 0.004;
-                            flagger->Send(SetRoomFlagsMsg{(sent++ % 2) == 0, std::nullopt});
-                          }
-                          flagger->Pump([] { return false; }, 0);
-                        },
-                        [] { return false; });
+         scene.RunUntil(
+             2.0,
+             [&] {
+               const double now = Seconds();
+               if (now >= nextSend) {
+                 nextSend = now + 0.004;
+                 flagger->Send(SetRoomFlagsMsg{(sent++ % 2) == 0, std::nullopt});
+               }
+               flagger->Pump([] { return false; }, 0);
+             },
+             [] { return false; });
          const std::string log = scene.Server().Log().substr(before);
          const auto lines = std::count(log.begin(), log.end(), '\n');
          EXPECT_LE(lines, 10) << sent << " flag changes wrote " << lines << " lines";
        }},
-      {"ReplayAmplification", "joins and leaves against a room of thousands of tiny cached events", {}, false, 48.0,
+      {"ReplayAmplification",
+       "joins and leaves against a room of thousands of tiny cached events",
+       {},
+       false,
+       48.0,
        [](Scene& scene) {
          // Eight accomplices fill one room's cache with about 3,000 tiny events, each inside
          // its own rate cap.
@@ -349,7 +382,12 @@ std::vector<AttackCase> AttackCases() {
            f->keepReceived = false;
            for (int i = 0; i < 380; ++i) f->Send(RaiseEventMsg{7, {i}, true});
          }
-         scene.RunUntil(1.5, [&] { for (auto& f : fillers) f->Pump([] { return false; }, 0); }, [] { return false; });
+         scene.RunUntil(
+             1.5,
+             [&] {
+               for (auto& f : fillers) f->Pump([] { return false; }, 0);
+             },
+             [] { return false; });
          // Three connections of one address join and leave at about a third of the rate cap.
          std::vector<std::unique_ptr<RawPeer>> loopers;
          for (int i = 0; i < 3; ++i) {
@@ -377,8 +415,11 @@ std::vector<AttackCase> AttackCases() {
              });
          EXPECT_TRUE(allOut) << "joiners that cost the server replay after replay are still connected";
        }},
-      {"SlotsFromManyAddresses", "many addresses each under its share taking the slots",
-       {"--max-peers", "48", "--max-peers-per-network", "8"}, false, 32.0,
+      {"SlotsFromManyAddresses",
+       "many addresses each under its share taking the slots",
+       {"--max-peers", "48", "--max-peers-per-network", "8"},
+       false,
+       32.0,
        [](Scene& scene) {
          // Five networks of two addresses, six connections each, one after another. Each
          // network holds at most 8, and the last 12 slots only take addresses holding fewer
@@ -394,9 +435,11 @@ std::vector<AttackCase> AttackCases() {
                peer->Send(HelloMsg{"1.0", 20'000});
                peer->keepReceived = false;
                peer->Pump([&] { return peer->receivedCount > 0 || peer->disconnected; }, 5.0);
-               if (peer->Connected()) ++held["127.0." + std::to_string(network)];
+               if (peer->Connected())
+                 ++held["127.0." + std::to_string(network)];
                else if (DisconnectedWith(*peer, DisconnectReason::TooManyConnections) ||
-                        DisconnectedWith(*peer, DisconnectReason::ServerFull)) ++refused;
+                        DisconnectedWith(*peer, DisconnectReason::ServerFull))
+                 ++refused;
                peers.push_back(std::move(peer));
                scene.Tick();
              }
@@ -408,7 +451,11 @@ std::vector<AttackCase> AttackCases() {
          TestClient late("late");
          EXPECT_TRUE(late.ConnectTo(scene.Server()));
        }},
-      {"IdleConnectionsFillTheServer", "idle connections taking every slot", {"--max-peers", "40"}, false, 32.0,
+      {"IdleConnectionsFillTheServer",
+       "idle connections taking every slot",
+       {"--max-peers", "40"},
+       false,
+       32.0,
        [](Scene& scene) {
          // Thirteen addresses with three connections each take every slot the honest room
          // leaves (one of them is refused); they then say nothing.
@@ -421,7 +468,12 @@ std::vector<AttackCase> AttackCases() {
              idle.back()->Send(HelloMsg{"1.0", 60'000});
            }
          }
-         scene.RunUntil(1.0, [&] { for (auto& p : idle) p->Pump([] { return false; }, 0); }, [] { return false; });
+         scene.RunUntil(
+             1.0,
+             [&] {
+               for (auto& p : idle) p->Pump([] { return false; }, 0);
+             },
+             [] { return false; });
          // Once the slots run short, the idle ones are put out and a newcomer gets in.
          std::unique_ptr<TestClient> late;
          bool in = false;
@@ -437,25 +489,35 @@ std::vector<AttackCase> AttackCases() {
              },
              [&] { return in; });
          EXPECT_TRUE(in) << "idle connections keep a newcomer out";
-         EXPECT_TRUE(std::any_of(idle.begin(), idle.end(), [](const auto& p) {
-           return DisconnectedWith(*p, DisconnectReason::IdleWhileFull);
-         }));
+         EXPECT_TRUE(std::any_of(idle.begin(), idle.end(),
+                                 [](const auto& p) { return DisconnectedWith(*p, DisconnectReason::IdleWhileFull); }));
        }},
-      {"SilentConnections", "connections that never say hello", {}, false, 32.0,
+      {"SilentConnections",
+       "connections that never say hello",
+       {},
+       false,
+       32.0,
        [](Scene& scene) {
          std::vector<std::unique_ptr<RawPeer>> silent;
          for (int i = 0; i < 20; ++i) {
            silent.push_back(std::make_unique<RawPeer>(scene.Port(), ("127.0.9." + std::to_string(i + 1)).c_str()));
          }
          const bool allOut = scene.RunUntil(
-             12.0, [&] { for (auto& p : silent) p->Pump([] { return false; }, 0); },
+             12.0,
+             [&] {
+               for (auto& p : silent) p->Pump([] { return false; }, 0);
+             },
              [&] {
                return std::all_of(silent.begin(), silent.end(),
                                   [](const auto& p) { return DisconnectedWith(*p, DisconnectReason::HelloExpected); });
              });
          EXPECT_TRUE(allOut) << "connections that said nothing still hold their slots";
        }},
-      {"UnfinishedFragments", "fragmented messages never finished", {}, false, 24.0,
+      {"UnfinishedFragments",
+       "fragmented messages never finished",
+       {},
+       false,
+       24.0,
        [](Scene& scene) {
          // Twenty connections from four addresses each start 64 messages of 16,000 bytes and
          // finish none, again and again.
@@ -486,7 +548,11 @@ std::vector<AttackCase> AttackCases() {
              });
          EXPECT_TRUE(allOut) << "peers holding unfinished messages are still connected";
        }},
-      {"SlowReaders", "slow readers sent calls as fast as the caps allow", {}, false, 48.0,
+      {"SlowReaders",
+       "slow readers sent calls as fast as the caps allow",
+       {},
+       false,
+       48.0,
        [](Scene& scene) {
          // Four rooms: a sender calls the other member 300 times a second with 1 KB each;
          // the other member reads (and so acknowledges) once a second.
@@ -528,7 +594,11 @@ std::vector<AttackCase> AttackCases() {
              });
          EXPECT_TRUE(allOut) << "readers with a backlog over the bound are still connected";
        }},
-      {"ConnectionFlood", "connections made and dropped as fast as one socket can", {}, false, 32.0,
+      {"ConnectionFlood",
+       "connections made and dropped as fast as one socket can",
+       {},
+       false,
+       32.0,
        [](Scene& scene) {
          ENetHost* host = enet_host_create(nullptr, 64, NetProtocol::ChannelCount, 0, 0);
          ASSERT_NE(host, nullptr);
@@ -544,15 +614,21 @@ std::vector<AttackCase> AttackCases() {
                }
                ENetEvent event;
                while (enet_host_service(host, &event, 0) > 0) {
-                 if (event.type == ENET_EVENT_TYPE_CONNECT) enet_peer_disconnect_now(event.peer, 0);
-                 else if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+                 if (event.type == ENET_EVENT_TYPE_CONNECT)
+                   enet_peer_disconnect_now(event.peer, 0);
+                 else if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                   enet_packet_destroy(event.packet);
                }
              },
              [] { return false; });
          std::printf("  connections attempted: %d\n", made);
          enet_host_destroy(host);
        }},
-      {"RefusedLeaveRoom", "LeaveRoom outside a room, under the rate cap", {}, false, 32.0,
+      {"RefusedLeaveRoom",
+       "LeaveRoom outside a room, under the rate cap",
+       {},
+       false,
+       32.0,
        [](Scene& scene) {
          auto leaver = Attacker(scene.Port());
          leaver->keepReceived = false;
@@ -571,26 +647,35 @@ std::vector<AttackCase> AttackCases() {
          EXPECT_TRUE(out && DisconnectedWith(*leaver, DisconnectReason::BadMessages))
              << "a peer refused again and again is still connected";
        }},
-      {"LogChurn", "connection churn from one address writing the log", {}, true, 32.0,
+      {"LogChurn",
+       "connection churn from one address writing the log",
+       {},
+       true,
+       32.0,
        [](Scene& scene) {
          const std::size_t before = scene.Server().Log().size();
          int cycles = 0;
-         scene.RunUntil(3.0,
-                        [&] {
-                          // Connect, say hello, make a room, set its flags, leave, and go.
-                          auto churn = AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, true, true});
-                          churn->Send(SetRoomFlagsMsg{false, std::nullopt});
-                          churn->Send(LeaveRoomMsg{});
-                          churn->Send(LeaveRoomMsg{});
-                          churn->Pump([&] { return churn->CountOf<LeftRoomMsg>() == 1; }, 1.0);
-                          ++cycles;
-                        },
-                        [] { return false; });
+         scene.RunUntil(
+             3.0,
+             [&] {
+               // Connect, say hello, make a room, set its flags, leave, and go.
+               auto churn = AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, true, true});
+               churn->Send(SetRoomFlagsMsg{false, std::nullopt});
+               churn->Send(LeaveRoomMsg{});
+               churn->Send(LeaveRoomMsg{});
+               churn->Pump([&] { return churn->CountOf<LeftRoomMsg>() == 1; }, 1.0);
+               ++cycles;
+             },
+             [] { return false; });
          const std::string log = scene.Server().Log().substr(before);
          const auto lines = std::count(log.begin(), log.end(), '\n');
          EXPECT_LE(lines, 20) << cycles << " connections wrote " << lines << " lines:\n" << log;
        }},
-      {"OversizeMessage", "a message one byte over the size cap", {}, true, 32.0,
+      {"OversizeMessage",
+       "a message one byte over the size cap",
+       {},
+       true,
+       32.0,
        [](Scene& scene) {
          auto big = AttackerInNewRoom(scene.Port(), CreateRoomMsg{2, false, false});
          big->SendBytes(Bytes(NetProtocol::MaxMessageBytes + 1, 0xC0));
@@ -635,7 +720,8 @@ TEST(ServerReplayTest, AReplayOfManySlicesArrivesWholeAndBeforeLaterCalls) {
   a.client.Views().AddRpc(1, "Fill", [](std::string, std::string, std::string) {});
   constexpr int calls = 60;  // about 840 KB, many slices
   for (int i = 0; i < calls; ++i) {
-    ASSERT_TRUE(a.client.Rpc(1, "Fill", RpcTarget::AllBuffered, {std::to_string(i), std::string(7000, 'f'), std::string(7000, 'g')}));
+    ASSERT_TRUE(a.client.Rpc(1, "Fill", RpcTarget::AllBuffered,
+                             {std::to_string(i), std::string(7000, 'f'), std::string(7000, 'g')}));
     a.client.Service();
   }
   PumpFor({&a.client}, 0.5);
@@ -648,7 +734,9 @@ TEST(ServerReplayTest, AReplayOfManySlicesArrivesWholeAndBeforeLaterCalls) {
   ASSERT_TRUE(b.client.JoinRandomRoom());
   ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return a.recorder.Has("entered 2"); }));
   a.client.Rpc(1, "Live", RpcTarget::Others);
-  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return seen.size() == calls + 1u; }, 20.0)) << seen.size();
+  ASSERT_TRUE(PumpUntil(
+      {&a.client, &b.client}, [&] { return seen.size() == calls + 1u; }, 20.0))
+      << seen.size();
   for (int i = 0; i < calls; ++i) EXPECT_EQ(seen[i], std::to_string(i));
   EXPECT_EQ(seen.back(), "live");
 }
@@ -674,7 +762,8 @@ TEST(ServerReplayTest, AMemberThatStopsReadingForAWhileKeepsItsPlaceAndGetsEvery
     if (sent < calls) a.client.Rpc(1, "Note", RpcTarget::Others, {sent++, std::string(2300, 'n')});
     PumpFor({&a.client}, 0.09);
   }
-  EXPECT_TRUE(PumpUntil({&a.client}, [&] { return !a.recorder.Has("playerLeft 2"); }, 0.1));
+  EXPECT_TRUE(PumpUntil(
+      {&a.client}, [&] { return !a.recorder.Has("playerLeft 2"); }, 0.1));
   ASSERT_TRUE(paused->Pump([&] { return paused->CountOf<RpcRelay>() == calls; }, 10.0)) << paused->CountOf<RpcRelay>();
   EXPECT_FALSE(paused->disconnected);
   int expected = 0;

@@ -29,7 +29,7 @@ TEST_F(BodyTest, KinematicPlatformCarriesABox) {
   const float boxBefore = box->position().x;
   Step(50);
   EXPECT_NEAR(platform->position().x, 4.0f, 0.01f);
-  EXPECT_NEAR(platform->velocity().x, 0.0f, 1e-4f);  // a move leaves no velocity behind
+  EXPECT_NEAR(platform->velocity().x, 0.0f, 1e-4f);         // a move leaves no velocity behind
   EXPECT_NEAR(box->position().x - boxBefore, 2.0f, 0.05f);  // carried along the whole second
   EXPECT_NEAR(box->velocity().x, 2.0f, 0.05f);
   EXPECT_NEAR(box->position().y, 0.75f, 0.03f);
@@ -54,7 +54,7 @@ TEST_F(BodyTest, BodyMovesItsObjectAndAHandMoveMovesTheBody) {
   EXPECT_LT(ball->position().y, 9.0f);
   const Vector2 velocity = ball->velocity();
   ball->transform()->setPosition({-5.0f, 20.0f});  // by hand
-  EXPECT_NEAR(ball->position().x, 0.5f, 0.05f);   // the body follows at the next step
+  EXPECT_NEAR(ball->position().x, 0.5f, 0.05f);    // the body follows at the next step
   Step();
   EXPECT_NEAR(ball->position().x, -5.0f + velocity.x * 0.02f, 1e-3f);
   EXPECT_NEAR(ball->position().y, 20.0f + (velocity.y - 9.81f * 0.02f) * 0.02f, 1e-3f);  // kept its velocity

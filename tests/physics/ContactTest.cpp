@@ -37,13 +37,24 @@ TEST_P(LiftTest, RestingBodyEntersThenStaysThenExitsWhenLifted) {
   EXPECT_GT(box->position().y, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lifts, LiftTest,
-    ::testing::Values(LiftCase{"BodyPosition", [](Rigidbody2D* rb) { rb->setPosition({0.0f, 3.0f}); }},
-                      LiftCase{"TransformByHand", [](Rigidbody2D* rb) { rb->transform()->setPosition({0.0f, 3.0f}); }},
-                      LiftCase{"ThrownUp", [](Rigidbody2D* rb) { rb->setVelocity({0.0f, 8.0f}); }},
-                      LiftCase{"ImpulseUp", [](Rigidbody2D* rb) { rb->AddForce({0.0f, 8.0f}, ForceMode2D::Impulse); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lifts, LiftTest,
+                         ::testing::Values(LiftCase{"BodyPosition",
+                                                    [](Rigidbody2D* rb) {
+                                                      rb->setPosition({0.0f, 3.0f});
+                                                    }},
+                                           LiftCase{"TransformByHand",
+                                                    [](Rigidbody2D* rb) {
+                                                      rb->transform()->setPosition({0.0f, 3.0f});
+                                                    }},
+                                           LiftCase{"ThrownUp",
+                                                    [](Rigidbody2D* rb) {
+                                                      rb->setVelocity({0.0f, 8.0f});
+                                                    }},
+                                           LiftCase{"ImpulseUp",
+                                                    [](Rigidbody2D* rb) {
+                                                      rb->AddForce({0.0f, 8.0f}, ForceMode2D::Impulse);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, NormalPointsFromTheOtherColliderTowardTheReceiver) {
   ContactRecorder* groundLog = Record(MakeGround());
@@ -101,7 +112,8 @@ TEST_F(ContactTest, TriggerEnteredByTwoBodiesReportsEachOnceAndEachExit) {
   std::vector<std::string> order;
   for (const auto& e : zoneLog->events)
     if (e.kind != "TriggerStay") order.push_back(e.kind + " " + e.other);
-  EXPECT_THAT(order, ElementsAre("TriggerEnter First", "TriggerEnter Second", "TriggerExit First", "TriggerExit Second"));
+  EXPECT_THAT(order,
+              ElementsAre("TriggerEnter First", "TriggerEnter Second", "TriggerExit First", "TriggerExit Second"));
   EXPECT_EQ(zoneLog->Count("CollisionEnter"), 0);
   // Triggers do not stop what passes through.
   EXPECT_LT(first->position().y, -2.0f);
@@ -155,10 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         DepartureCase{"Destroyed", [](Rigidbody2D* rb) { Object::Destroy(rb->gameObject()); }, false},
         DepartureCase{"DestroyedAtOnce", [](Rigidbody2D* rb) { Object::DestroyImmediate(rb->gameObject()); }, false},
         DepartureCase{"SwitchedOff", [](Rigidbody2D* rb) { rb->gameObject()->SetActive(false); }, false},
-        DepartureCase{"ColliderDisabled", [](Rigidbody2D* rb) { rb->GetComponent<Collider2D>()->setEnabled(false); }, true},
-        DepartureCase{"ColliderDestroyed", [](Rigidbody2D* rb) { Object::DestroyImmediate(rb->GetComponent<Collider2D>()); }, true},
+        DepartureCase{"ColliderDisabled", [](Rigidbody2D* rb) { rb->GetComponent<Collider2D>()->setEnabled(false); },
+                      true},
+        DepartureCase{"ColliderDestroyed",
+                      [](Rigidbody2D* rb) { Object::DestroyImmediate(rb->GetComponent<Collider2D>()); }, true},
         DepartureCase{"NotSimulated", [](Rigidbody2D* rb) { rb->setSimulated(false); }, true},
-        DepartureCase{"MadeTrigger", [](Rigidbody2D* rb) { rb->GetComponent<Collider2D>()->setIsTrigger(true); }, true}),
+        DepartureCase{"MadeTrigger", [](Rigidbody2D* rb) { rb->GetComponent<Collider2D>()->setIsTrigger(true); },
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Callbacks may change the world in any way; nothing may crash or be reported twice.
@@ -191,14 +206,22 @@ TEST_P(CallbackChangeTest, CallbacksMayChangeTheWorld) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, CallbackChangeTest,
     ::testing::Values(
-        ChangeCase{"DestroyOtherAtOnce", [](ContactTest&, Rigidbody2D*, GameObject* g) { Object::DestroyImmediate(g); }},
-        ChangeCase{"DestroySelfAtOnce", [](ContactTest&, Rigidbody2D* b, GameObject*) { Object::DestroyImmediate(b->gameObject()); }},
-        ChangeCase{"DestroySelfLater", [](ContactTest&, Rigidbody2D* b, GameObject*) { Object::Destroy(b->gameObject()); }},
+        ChangeCase{"DestroyOtherAtOnce",
+                   [](ContactTest&, Rigidbody2D*, GameObject* g) { Object::DestroyImmediate(g); }},
+        ChangeCase{"DestroySelfAtOnce",
+                   [](ContactTest&, Rigidbody2D* b, GameObject*) { Object::DestroyImmediate(b->gameObject()); }},
+        ChangeCase{"DestroySelfLater",
+                   [](ContactTest&, Rigidbody2D* b, GameObject*) { Object::Destroy(b->gameObject()); }},
         ChangeCase{"SwitchOtherOff", [](ContactTest&, Rigidbody2D*, GameObject* g) { g->SetActive(false); }},
-        ChangeCase{"DisableOwnCollider", [](ContactTest&, Rigidbody2D* b, GameObject*) { b->GetComponent<Collider2D>()->setEnabled(false); }},
+        ChangeCase{"DisableOwnCollider",
+                   [](ContactTest&, Rigidbody2D* b, GameObject*) { b->GetComponent<Collider2D>()->setEnabled(false); }},
         ChangeCase{"RemoveOwnBody", [](ContactTest&, Rigidbody2D* b, GameObject*) { Object::DestroyImmediate(b); }},
-        ChangeCase{"BecomeKinematic", [](ContactTest&, Rigidbody2D* b, GameObject*) { b->setBodyType(RigidbodyType2D::Kinematic); }},
-        ChangeCase{"Teleport", [](ContactTest&, Rigidbody2D* b, GameObject*) { b->setPosition({30.0f, 3.0f}); }},  // off the ground
+        ChangeCase{"BecomeKinematic",
+                   [](ContactTest&, Rigidbody2D* b, GameObject*) { b->setBodyType(RigidbodyType2D::Kinematic); }},
+        ChangeCase{"Teleport",
+                   [](ContactTest&, Rigidbody2D* b, GameObject*) {
+                     b->setPosition({30.0f, 3.0f});
+                   }},  // off the ground
         ChangeCase{"GrowAndQuery",
                    [](ContactTest&, Rigidbody2D* b, GameObject*) {
                      b->GetComponent<BoxCollider2D>()->setSize({2.0f, 2.0f});

@@ -41,16 +41,23 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, FilterTest,
     ::testing::Values(
         FilterCase{"NoRule", [](PhysicsWorld*, Collider2D*, Collider2D*) {}, true},
-        FilterCase{"LayersIgnored", [](PhysicsWorld*, Collider2D*, Collider2D*) { Physics2D::IgnoreLayerCollision(kBody, kBullet); }, false},
-        FilterCase{"LayersIgnoredOtherWayRound", [](PhysicsWorld*, Collider2D*, Collider2D*) { Physics2D::IgnoreLayerCollision(kBullet, kBody); }, false},
-        FilterCase{"OtherLayersIgnored", [](PhysicsWorld*, Collider2D*, Collider2D*) { Physics2D::IgnoreLayerCollision(kBody, kBody); }, true},
+        FilterCase{"LayersIgnored",
+                   [](PhysicsWorld*, Collider2D*, Collider2D*) { Physics2D::IgnoreLayerCollision(kBody, kBullet); },
+                   false},
+        FilterCase{"LayersIgnoredOtherWayRound",
+                   [](PhysicsWorld*, Collider2D*, Collider2D*) { Physics2D::IgnoreLayerCollision(kBullet, kBody); },
+                   false},
+        FilterCase{"OtherLayersIgnored",
+                   [](PhysicsWorld*, Collider2D*, Collider2D*) { Physics2D::IgnoreLayerCollision(kBody, kBody); },
+                   true},
         FilterCase{"LayersIgnoredThenRestored",
                    [](PhysicsWorld*, Collider2D*, Collider2D*) {
                      Physics2D::IgnoreLayerCollision(kBody, kBullet);
                      Physics2D::IgnoreLayerCollision(kBody, kBullet, false);
                    },
                    true},
-        FilterCase{"PairIgnored", [](PhysicsWorld*, Collider2D* a, Collider2D* b) { Physics2D::IgnoreCollision(a, b); }, false},
+        FilterCase{"PairIgnored", [](PhysicsWorld*, Collider2D* a, Collider2D* b) { Physics2D::IgnoreCollision(a, b); },
+                   false},
         FilterCase{"PairIgnoredThenRestored",
                    [](PhysicsWorld*, Collider2D* a, Collider2D* b) {
                      Physics2D::IgnoreCollision(b, a);
@@ -147,7 +154,8 @@ TEST_F(LayerTest, BadSettingsAreRefusedAndFixed) {
   EXPECT_FALSE(PhysicsSettings::FromJsonText("[1, 2]", s, &error));
 
   ASSERT_TRUE(PhysicsSettings::FromJsonText(
-      R"({"gravity": [0, -20], "velocityIterations": 0, "positionIterations": 1000, "ignoredLayerPairs": [[1], [1, 99]]})", s));
+      R"({"gravity": [0, -20], "velocityIterations": 0, "positionIterations": 1000, "ignoredLayerPairs": [[1], [1, 99]]})",
+      s));
   LogCapture log;
   world->ApplySettings(s);
   EXPECT_EQ(world->velocityIterations(), 1);

@@ -57,7 +57,8 @@ class PhysicsFixture : public ::testing::Test {
   PhysicsFixture();
 
   /// A static box (no Rigidbody2D).
-  GameObject* MakeGround(Vector2 center = {0.0f, -0.5f}, Vector2 size = {20.0f, 1.0f}, const std::string& name = "Ground");
+  GameObject* MakeGround(Vector2 center = {0.0f, -0.5f}, Vector2 size = {20.0f, 1.0f},
+                         const std::string& name = "Ground");
   /// A dynamic body with a box collider.
   Rigidbody2D* MakeBox(Vector2 position, Vector2 size = {1.0f, 1.0f}, const std::string& name = "Box");
   /// A dynamic body with a circle collider.

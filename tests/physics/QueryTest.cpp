@@ -66,15 +66,14 @@ TEST_P(RayTest, RaycastRespectsMaskAndTriggers) {
 constexpr int kAll = Physics2D::AllLayers;
 constexpr int kDefault = Physics2D::DefaultRaycastLayers;
 
-INSTANTIATE_TEST_SUITE_P(
-    Rays, RayTest,
-    ::testing::Values(RayCase{"AllLayers", kAll, true, "Hidden", 0.5f},
-                      RayCase{"DefaultSkipsIgnoreRaycast", kDefault, true, "Solid8", 2.5f},
-                      RayCase{"MaskWithoutLayer8", kDefault & ~(1 << 8), true, "Trigger9", 4.5f},
-                      RayCase{"TriggersOff", kDefault & ~(1 << 8), false, "Solid0", 6.5f},
-                      RayCase{"OnlyTriggerLayerTriggersOff", 1 << 9, false, "none", 0.0f},
-                      RayCase{"NoLayers", 0, true, "none", 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rays, RayTest,
+                         ::testing::Values(RayCase{"AllLayers", kAll, true, "Hidden", 0.5f},
+                                           RayCase{"DefaultSkipsIgnoreRaycast", kDefault, true, "Solid8", 2.5f},
+                                           RayCase{"MaskWithoutLayer8", kDefault & ~(1 << 8), true, "Trigger9", 4.5f},
+                                           RayCase{"TriggersOff", kDefault & ~(1 << 8), false, "Solid0", 6.5f},
+                                           RayCase{"OnlyTriggerLayerTriggersOff", 1 << 9, false, "none", 0.0f},
+                                           RayCase{"NoLayers", 0, true, "none", 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, RayStopsAtItsLength) {
   EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 2.4f, kDefault));
@@ -133,23 +132,90 @@ std::vector<Collider2D*> One(Collider2D* c) { return c ? std::vector<Collider2D*
 
 INSTANTIATE_TEST_SUITE_P(
     Overlaps, OverlapTest,
-    ::testing::Values(
-        OverlapCase{"CircleOnTrigger", [] { return Physics2D::OverlapCircleAll({5.0f, 0.0f}, 0.2f, kAll); }, true, {"Trigger9"}},
-        OverlapCase{"CircleTriggersOff", [] { return Physics2D::OverlapCircleAll({5.0f, 0.0f}, 0.2f, kAll); }, false, {}},
-        OverlapCase{"CircleTouchingTwo", [] { return Physics2D::OverlapCircleAll({4.0f, 0.0f}, 0.6f, kDefault); }, true, {"Solid8", "Trigger9"}},
-        OverlapCase{"CircleMasked", [] { return Physics2D::OverlapCircleAll({4.0f, 0.0f}, 0.6f, 1 << 9); }, true, {"Trigger9"}},
-        OverlapCase{"CircleInTheGap", [] { return Physics2D::OverlapCircleAll({4.0f, 0.0f}, 0.4f, kAll); }, true, {}},
-        OverlapCase{"CircleFirst", [] { return One(Physics2D::OverlapCircle({3.0f, 0.0f}, 0.1f, kAll)); }, true, {"Solid8"}},
-        OverlapCase{"BoxAcrossAll", [] { return Physics2D::OverlapBoxAll({4.0f, 0.0f}, {7.0f, 0.2f}, 0.0f, kAll); }, true,
-                    {"Hidden", "Solid0", "Solid8", "Trigger9"}},
-        OverlapCase{"BoxDefaultLayers", [] { return Physics2D::OverlapBoxAll({4.0f, 0.0f}, {7.0f, 0.2f}, 0.0f, kDefault); }, false,
-                    {"Solid0", "Solid8"}},
-        OverlapCase{"BoxTurnedMissesAll", [] { return Physics2D::OverlapBoxAll({4.0f, 2.0f}, {7.0f, 0.2f}, 0.0f, kAll); }, true, {}},
-        OverlapCase{"BoxTurnedUpright", [] { return One(Physics2D::OverlapBox({3.0f, 2.0f}, {5.0f, 0.2f}, 90.0f, kAll)); }, true, {"Solid8"}},
-        OverlapCase{"PointInside", [] { return One(Physics2D::OverlapPoint({7.2f, 0.3f}, kAll)); }, true, {"Solid0"}},
-        OverlapCase{"PointMasked", [] { return One(Physics2D::OverlapPoint({7.2f, 0.3f}, 1 << 8)); }, true, {}},
-        OverlapCase{"PointInTrigger", [] { return One(Physics2D::OverlapPoint({5.0f, 0.0f}, kAll)); }, true, {"Trigger9"}},
-        OverlapCase{"PointTriggersOff", [] { return One(Physics2D::OverlapPoint({5.0f, 0.0f}, kAll)); }, false, {}}),
+    ::testing::Values(OverlapCase{"CircleOnTrigger",
+                                  [] {
+                                    return Physics2D::OverlapCircleAll({5.0f, 0.0f}, 0.2f, kAll);
+                                  },
+                                  true,
+                                  {"Trigger9"}},
+                      OverlapCase{"CircleTriggersOff",
+                                  [] {
+                                    return Physics2D::OverlapCircleAll({5.0f, 0.0f}, 0.2f, kAll);
+                                  },
+                                  false,
+                                  {}},
+                      OverlapCase{"CircleTouchingTwo",
+                                  [] {
+                                    return Physics2D::OverlapCircleAll({4.0f, 0.0f}, 0.6f, kDefault);
+                                  },
+                                  true,
+                                  {"Solid8", "Trigger9"}},
+                      OverlapCase{"CircleMasked",
+                                  [] {
+                                    return Physics2D::OverlapCircleAll({4.0f, 0.0f}, 0.6f, 1 << 9);
+                                  },
+                                  true,
+                                  {"Trigger9"}},
+                      OverlapCase{"CircleInTheGap",
+                                  [] {
+                                    return Physics2D::OverlapCircleAll({4.0f, 0.0f}, 0.4f, kAll);
+                                  },
+                                  true,
+                                  {}},
+                      OverlapCase{"CircleFirst",
+                                  [] {
+                                    return One(Physics2D::OverlapCircle({3.0f, 0.0f}, 0.1f, kAll));
+                                  },
+                                  true,
+                                  {"Solid8"}},
+                      OverlapCase{"BoxAcrossAll",
+                                  [] {
+                                    return Physics2D::OverlapBoxAll({4.0f, 0.0f}, {7.0f, 0.2f}, 0.0f, kAll);
+                                  },
+                                  true,
+                                  {"Hidden", "Solid0", "Solid8", "Trigger9"}},
+                      OverlapCase{"BoxDefaultLayers",
+                                  [] {
+                                    return Physics2D::OverlapBoxAll({4.0f, 0.0f}, {7.0f, 0.2f}, 0.0f, kDefault);
+                                  },
+                                  false,
+                                  {"Solid0", "Solid8"}},
+                      OverlapCase{"BoxTurnedMissesAll",
+                                  [] {
+                                    return Physics2D::OverlapBoxAll({4.0f, 2.0f}, {7.0f, 0.2f}, 0.0f, kAll);
+                                  },
+                                  true,
+                                  {}},
+                      OverlapCase{"BoxTurnedUpright",
+                                  [] {
+                                    return One(Physics2D::OverlapBox({3.0f, 2.0f}, {5.0f, 0.2f}, 90.0f, kAll));
+                                  },
+                                  true,
+                                  {"Solid8"}},
+                      OverlapCase{"PointInside",
+                                  [] {
+                                    return One(Physics2D::OverlapPoint({7.2f, 0.3f}, kAll));
+                                  },
+                                  true,
+                                  {"Solid0"}},
+                      OverlapCase{"PointMasked",
+                                  [] {
+                                    return One(Physics2D::OverlapPoint({7.2f, 0.3f}, 1 << 8));
+                                  },
+                                  true,
+                                  {}},
+                      OverlapCase{"PointInTrigger",
+                                  [] {
+                                    return One(Physics2D::OverlapPoint({5.0f, 0.0f}, kAll));
+                                  },
+                                  true,
+                                  {"Trigger9"}},
+                      OverlapCase{"PointTriggersOff",
+                                  [] {
+                                    return One(Physics2D::OverlapPoint({5.0f, 0.0f}, kAll));
+                                  },
+                                  false,
+                                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, NonAllocOverlapFillsAtMostItsArray) {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTest.h"
+#include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
 #include "platform/core/GameObject.h"
 #include "progression/AchievementListData.h"
 #include "progression/AchievementStatsStore.h"
 #include "progression/ProgressionLinks.h"
-#include "foundation/LocalizationLoader.h"
 #include "rewards/DailyQuestList.h"
 
 namespace Brawler {
@@ -67,14 +67,26 @@ TEST_F(AchievementStatsTest, IncrementCarriesTheLoweredIncrementAndStopsAtAReach
     std::vector<int> expected;
   } cases[] = {
       {"capped at tier 1", {Ach(0, StatName::wins, 10, 30, 50, 8)}, {{}}, 5, {10}},
-      {"tier 1 claimed: counts on to tier 2", {Ach(0, StatName::wins, 10, 30, 50, 10)}, {{true, false, false, false}}, 5, {15}},
-      {"the second receives the lowered increment", {Ach(0, StatName::wins, 10, 30, 50, 9), Ach(1, StatName::wins, 50, 60, 70, 9)},
-       {{}, {}}, 3, {10, 10}},
+      {"tier 1 claimed: counts on to tier 2",
+       {Ach(0, StatName::wins, 10, 30, 50, 10)},
+       {{true, false, false, false}},
+       5,
+       {15}},
+      {"the second receives the lowered increment",
+       {Ach(0, StatName::wins, 10, 30, 50, 9), Ach(1, StatName::wins, 50, 60, 70, 9)},
+       {{}, {}},
+       3,
+       {10, 10}},
       {"points above the threshold carry nothing below 0",
-       {Ach(0, StatName::wins, 10, 30, 50, 12), Ach(1, StatName::wins, 50, 60, 70, 5)}, {{}, {}}, 1, {10, 5}},
+       {Ach(0, StatName::wins, 10, 30, 50, 12), Ach(1, StatName::wins, 50, 60, 70, 5)},
+       {{}, {}},
+       1,
+       {10, 5}},
       {"all claimed and the top tier reached: the rest is left alone",
        {Ach(0, StatName::wins, 1, 2, 3, 1), Ach(1, StatName::wins, 1, 2, 3, 3), Ach(2, StatName::wins, 10, 20, 30, 0)},
-       {{}, {true, true, true, true}, {}}, 1, {1, 3, 0}},
+       {{}, {true, true, true, true}, {}},
+       1,
+       {1, 3, 0}},
       {"other statistics are not touched", {Ach(0, StatName::kill, 10, 20, 30, 4)}, {{}}, 3, {4}},
   };
   for (Case& c : cases) {
@@ -86,7 +98,8 @@ TEST_F(AchievementStatsTest, IncrementCarriesTheLoweredIncrementAndStopsAtAReach
       List()[i].t3got = c.claimedAndTop[i][3];
     }
     store->IncrementLocalStat(StatName::wins, c.increment, false);
-    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(List()[i].currentPoints, c.expected[i]) << c.what << " #" << i;
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_EQ(List()[i].currentPoints, c.expected[i]) << c.what << " #" << i;
   }
 }
 
@@ -141,7 +154,8 @@ TEST_F(AchievementStatsTest, CustomAchievementsKeepTheFirstEntriesAndTheLastUnde
   store->UpdateAchievementStatus();
   EXPECT_EQ(data->customAchievementData.levelsPlayed, (std::vector<int>{3, 4, 5, 8}));
   EXPECT_EQ(List()[0].currentPoints, 4);
-  EXPECT_EQ(data->customAchievementData.settingsPlayed, (std::vector<LevelSetting>{LevelSetting::asia, LevelSetting::city}));
+  EXPECT_EQ(data->customAchievementData.settingsPlayed,
+            (std::vector<LevelSetting>{LevelSetting::asia, LevelSetting::city}));
   EXPECT_EQ(List()[1].currentPoints, 2);
 
   // With every tier claimed the list stays whole.
@@ -188,7 +202,8 @@ TEST_F(AchievementStatsTest, TheThreeSavedTextsRoundTripByteForByte) {
             R"("t3claim":false,"t1watch":false,"t2watch":false,"t3watch":false},)"
             R"({"achievementIndex":26,"t1got":false,"t2got":false,"t3got":false,"t1claim":false,"t2claim":false,)"
             R"("t3claim":false,"t1watch":false,"t2watch":false,"t3watch":false}])");
-  EXPECT_EQ(*first.customStatusJson, R"({"levelsPlayed":[4,7],"settingsPlayed":[2],"loginRewardTime":"0001-01-01T00:00:00"})");
+  EXPECT_EQ(*first.customStatusJson,
+            R"({"levelsPlayed":[4,7],"settingsPlayed":[2],"loginRewardTime":"0001-01-01T00:00:00"})");
 
   // A new run reads them back into fresh definitions, then writes the same bytes.
   SaveFile::DestroyInstance();
@@ -333,7 +348,8 @@ TEST(AchievementContentTest, TheShippedDefinitionsAndQuestsPassTheirChecks) {
   const auto quests = DailyQuestList::ParseList(AchievementStatsStore::LoadQuestsSettings(), &error);
   ASSERT_TRUE(quests.has_value()) << error;
   for (DailyQuestType type : {DailyQuestType::viral, DailyQuestType::monetization, DailyQuestType::retention})
-    EXPECT_GE(std::count_if(quests->begin(), quests->end(), [type](const DailyQuestInfo& q) { return q.type == type; }), 2);
+    EXPECT_GE(std::count_if(quests->begin(), quests->end(), [type](const DailyQuestInfo& q) { return q.type == type; }),
+              2);
   for (size_t i = 0; i < quests->size(); ++i) EXPECT_EQ((*quests)[i].index, static_cast<int>(i));
 }
 

@@ -97,8 +97,10 @@ TEST_F(CurrencyTest, CoinChangesAreRefusedBelowZeroSavedAndCounted) {
       reports = {};
       profile->points = c.balance;
       profile->SaveToDefaultPath();
-      if (animated) coins->AddCoinsAnimation(c.change, true, true);
-      else coins->AddCoins(c.change, false, true, true);
+      if (animated)
+        coins->AddCoinsAnimation(c.change, true, true);
+      else
+        coins->AddCoins(c.change, false, true, true);
       EXPECT_EQ(profile->points, c.after);
       EXPECT_EQ(SavedPoints(), c.after);
       EXPECT_EQ(reports.banks, c.refused ? 1 : 0);

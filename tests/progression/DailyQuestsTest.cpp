@@ -42,9 +42,12 @@ class DailyQuestsTest : public test::FoundationTest {
   }
   void SetQuests(std::vector<DailyQuestInfo> quests) { list->SetList(std::move(quests)); }
   std::vector<DailyQuestInfo> Six() {
-    return {Quest(0, T::retention, S::gamesPlayed, 3), Quest(1, T::monetization, S::watchAds, 2),
-            Quest(2, T::viral, S::wins, 2),           Quest(3, T::retention, S::levelPlayed, 2),
-            Quest(4, T::monetization, S::coinsGot, 100), Quest(5, T::viral, S::useTaunt, 5)};
+    return {Quest(0, T::retention, S::gamesPlayed, 3),
+            Quest(1, T::monetization, S::watchAds, 2),
+            Quest(2, T::viral, S::wins, 2),
+            Quest(3, T::retention, S::levelPlayed, 2),
+            Quest(4, T::monetization, S::coinsGot, 100),
+            Quest(5, T::viral, S::useTaunt, 5)};
   }
 
   PlayerGlobalSettings* profile = nullptr;
@@ -104,8 +107,9 @@ TEST_F(DailyQuestsTest, AKindWithoutQuestsLeavesItsSlotEmptyAndAnEmptyListDrawsN
 
 TEST_F(DailyQuestsTest, TheSwapDrawsAnotherQuestOfTheReplacedKindFoundByIndex) {
   // Indexes that are not positions: the kind is the replaced quest's, found by its index.
-  SetQuests({Quest(10, T::viral, S::wins, 2), Quest(11, T::retention, S::gamesPlayed, 2), Quest(12, T::monetization, S::watchAds, 1),
-             Quest(13, T::viral, S::useTaunt, 3), Quest(14, T::viral, S::flawless, 1), Quest(15, T::retention, S::killLowHp, 1)});
+  SetQuests({Quest(10, T::viral, S::wins, 2), Quest(11, T::retention, S::gamesPlayed, 2),
+             Quest(12, T::monetization, S::watchAds, 1), Quest(13, T::viral, S::useTaunt, 3),
+             Quest(14, T::viral, S::flawless, 1), Quest(15, T::retention, S::killLowHp, 1)});
   data->SetTodayQuests();
   ASSERT_EQ(data->todaysQuests, (std::vector<int>{10, 12, 11}));
   for (int i = 0; i < 6; ++i) {
@@ -134,7 +138,7 @@ TEST_F(DailyQuestsTest, CountingGuardsAndSetsOfTexts) {
   data->AddStatistic(S::levelPlayed, std::string("3"));
   data->AddStatistic(S::levelPlayed, std::string("5"));
   EXPECT_EQ(data->StatisticValue(S::levelPlayed), 2);
-  data->AddStatistic(S::levelPlayed, 4);              // the wrong kind changes nothing
+  data->AddStatistic(S::levelPlayed, 4);  // the wrong kind changes nothing
   data->AddStatistic(S::wins, std::string("x"));
   EXPECT_EQ(data->StatisticValue(S::levelPlayed), 2);
   EXPECT_EQ(data->StatisticValue(S::wins), 0);
@@ -177,8 +181,9 @@ TEST_F(DailyQuestsTest, BothFilesRoundTripByteForByteWithTheirKeyOrderAndDates) 
   const auto json = nlohmann::ordered_json::parse(quests);
   std::vector<std::string> keys;
   for (const auto& [k, v] : json.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"statusList", "todaysQuests", "changed0", "changed1", "changed2", "thisLoadTime",
-                                             "lastResetTime", "statisticList", "name", "hideFlags", "ThisLoadTime"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"statusList", "todaysQuests", "changed0", "changed1", "changed2", "thisLoadTime",
+                                      "lastResetTime", "statisticList", "name", "hideFlags", "ThisLoadTime"}));
   EXPECT_EQ(json["statisticList"][3].dump(), R"({"statName":3,"intValue":0,"listValue":["7"],"Value":1})");
   EXPECT_EQ(json["statisticList"][0]["Value"], 3);
   const std::string stamp = json["thisLoadTime"];

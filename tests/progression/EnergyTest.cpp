@@ -73,8 +73,10 @@ TEST_F(EnergyTest, CatchUpGivesWholePeriodsAndCarriesThePartOne) {
     Start(c.energy, c.minutesAgo);
     energy->UpdateEnergyTillNow(false);
     EXPECT_EQ(profile->energy, c.after);
-    if (c.clockMinutesAgo < 0) EXPECT_EQ(profile->timeEnergy, DateTime::MaxValue);
-    else EXPECT_EQ(profile->timeEnergy, now.AddMinutes(-c.clockMinutesAgo));
+    if (c.clockMinutesAgo < 0)
+      EXPECT_EQ(profile->timeEnergy, DateTime::MaxValue);
+    else
+      EXPECT_EQ(profile->timeEnergy, now.AddMinutes(-c.clockMinutesAgo));
     EXPECT_TRUE(Saved());
   }
 }
@@ -127,8 +129,10 @@ TEST_F(EnergyTest, BoughtEnergyStopsAtEightAndPrizesHaveNoCeiling) {
     SCOPED_TRACE(std::to_string(c.energy) + " + " + std::to_string(c.amount));
     profile->energy = c.energy;
     profile->timeEnergy = DateTime::MaxValue;
-    if (c.prize) energy->AddEnergyRouletteAndDaily(c.amount);
-    else energy->AddEnergyFixed(c.amount);
+    if (c.prize)
+      energy->AddEnergyRouletteAndDaily(c.amount);
+    else
+      energy->AddEnergyFixed(c.amount);
     EXPECT_EQ(profile->energy, c.after);
   }
 }

@@ -41,7 +41,8 @@ class LocalStatsTest : public test::FoundationTest {
     auto* go = engine::GameObject::Create("Statistics");
     go->SetActive(false);
     menu = go->AddComponent<LocalStatsMenu>();
-    for (LocalStat stat : {LocalStat::pve, LocalStat::victories, LocalStat::koweapons, LocalStat::hand, LocalStat::achievements}) {
+    for (LocalStat stat :
+         {LocalStat::pve, LocalStat::victories, LocalStat::koweapons, LocalStat::hand, LocalStat::achievements}) {
       menu->entryStats.push_back(stat);
       menu->entryNames.push_back(LocalizationString::Victories);
       menu->entryValues.push_back(engine::GameObject::Create("Value")->AddComponent<engine::Text>());

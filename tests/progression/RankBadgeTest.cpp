@@ -30,14 +30,16 @@ class RankBadgeTest : public test::FoundationTest {
     global->AddComponent<AchievementStatsStore>();
     global->SetActive(true);
     // Ranks 25 to 1, three stars each in the lowest group and in the rest.
-    for (int i = 0; i < 25; ++i) data->ranks.data.push_back({25 - i, 3 * i, 3 * i + 2, 3, "rank" + std::to_string(25 - i)});
+    for (int i = 0; i < 25; ++i)
+      data->ranks.data.push_back({25 - i, 3 * i, 3 * i + 2, 3, "rank" + std::to_string(25 - i)});
     auto* go = engine::GameObject::Create("Badge");
     go->SetActive(false);
     badge = go->AddComponent<RankBadge>();
     badge->badge = engine::GameObject::Create("Emblem", go->transform())->AddComponent<engine::UiImage>();
     auto makeSet = [&](std::vector<engine::Ref<engine::UiImage>>& set, engine::Ref<engine::GameObject>& holder) {
       holder = engine::GameObject::Create("Set", go->transform());
-      for (int i = 0; i < 3; ++i) set.push_back(engine::GameObject::Create("Star", holder->transform())->AddComponent<engine::UiImage>());
+      for (int i = 0; i < 3; ++i)
+        set.push_back(engine::GameObject::Create("Star", holder->transform())->AddComponent<engine::UiImage>());
     };
     makeSet(badge->r25_21, badge->r25_21Holder);
     makeSet(badge->r20_16, badge->r20_16Holder);

@@ -27,11 +27,20 @@ HeroCard Card(HeroType hero, HeroBuyingType buying, int price, HeroRareType rare
   card.buyingType = buying;
   card.rareType = rare;
   switch (buying) {
-    case HeroBuyingType::Coins: card.priceCoins = price; break;
-    case HeroBuyingType::Souls: card.priceSouls = price; break;
-    case HeroBuyingType::CoinsAndSouls: card.PriceCoins = card.PriceSouls = price; break;
-    case HeroBuyingType::SoulsAndRoulette: card.PriceSoulsRoulette = price; break;
-    default: break;
+    case HeroBuyingType::Coins:
+      card.priceCoins = price;
+      break;
+    case HeroBuyingType::Souls:
+      card.priceSouls = price;
+      break;
+    case HeroBuyingType::CoinsAndSouls:
+      card.PriceCoins = card.PriceSouls = price;
+      break;
+    case HeroBuyingType::SoulsAndRoulette:
+      card.PriceSoulsRoulette = price;
+      break;
+    default:
+      break;
   }
   return card;
 }
@@ -73,10 +82,9 @@ TEST(HeroRosterTest, EachBuyingTypeHasItsOwnPrice) {
 
 TEST(HeroRosterTest, ThePriceMatchLooksAtSoulsFirstAndTakesTheLaterCard) {
   Settings settings;
-  settings.heroStoreData.heroes = {Card(HeroType::Ninja, HeroBuyingType::Souls, 30),
-                                   Card(HeroType::Venom, HeroBuyingType::SoulsAndRoulette, 30),
-                                   Card(HeroType::Pirate, HeroBuyingType::Coins, 800),
-                                   Card(HeroType::Potter, HeroBuyingType::CoinsAndSouls, 1200)};
+  settings.heroStoreData.heroes = {
+      Card(HeroType::Ninja, HeroBuyingType::Souls, 30), Card(HeroType::Venom, HeroBuyingType::SoulsAndRoulette, 30),
+      Card(HeroType::Pirate, HeroBuyingType::Coins, 800), Card(HeroType::Potter, HeroBuyingType::CoinsAndSouls, 1200)};
   const std::vector<HeroType> closed = {HeroType::Ninja, HeroType::Venom, HeroType::Pirate, HeroType::Potter};
   const std::vector<HeroType> onlyNinja = {HeroType::Ninja};
   const std::vector<HeroType> none;
@@ -97,7 +105,8 @@ TEST(HeroRosterTest, ThePriceMatchLooksAtSoulsFirstAndTakesTheLaterCard) {
       {"no locked heroes", 800, 0, &none, HeroType::None},
       {"no list", 800, 0, nullptr, HeroType::None},
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckForCharacter::GetCharacter(c.coins, c.souls, settings, c.closed), c.found) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckForCharacter::GetCharacter(c.coins, c.souls, settings, c.closed), c.found) << c.name;
 }
 
 TEST(HeroRosterTest, TheCardCheckNamesEveryHeroWithoutExactlyOneCard) {

@@ -53,9 +53,10 @@ TEST_F(StartupLinksTest, CoinChangesAndPurchaseStepsReachTheDailyQuests) {
   ASSERT_TRUE(upgrades->Upgrade(WeaponType::Pistol, id));
   EXPECT_EQ(upgrades->GetCoinPrice(*pistol), price + 100);
   EXPECT_EQ(Daily(DailyStatName::upgrade), 1);
-  EXPECT_GT(upgrades->GetUpgradeData(WeaponType::Pistol, true)->GetValue(static_cast<Upgrades::WeaponUpgradeField>(id)) *
-                pistol->tier1.GetFieldValue(static_cast<Upgrades::WeaponUpgradeField>(id)),
-            0);  // the raised stat moved the way its tier goes
+  EXPECT_GT(
+      upgrades->GetUpgradeData(WeaponType::Pistol, true)->GetValue(static_cast<Upgrades::WeaponUpgradeField>(id)) *
+          pistol->tier1.GetFieldValue(static_cast<Upgrades::WeaponUpgradeField>(id)),
+      0);  // the raised stat moved the way its tier goes
 }
 
 }  // namespace

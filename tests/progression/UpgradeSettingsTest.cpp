@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTest.h"
-#include "platform/core/Log.h"
 #include "foundation/UpgradeSettings.h"
+#include "platform/core/Log.h"
 
 namespace Brawler::Upgrades {
 namespace {
@@ -71,16 +71,20 @@ TEST(UpgradeSettingsTest, TierEndValuesAreTheTiersOwnAndTheTotalsAddUp) {
 
 TEST(UpgradeSettingsTest, BaseValuesComeFromTheItemsAssets) {
   WeaponUpgradeSetting gun;
-  gun.properties.gunAsset = WeaponStartProperties::GunObject{.halfSpreadAngle = 3, .shotsToCooldown = 8,
-                                                             .cooldownTime = 1.2f, .burstAmount = 2,
-                                                             .bulletSpeed = 20, .fireRate = 0.35f};
+  gun.properties.gunAsset = WeaponStartProperties::GunObject{.halfSpreadAngle = 3,
+                                                             .shotsToCooldown = 8,
+                                                             .cooldownTime = 1.2f,
+                                                             .burstAmount = 2,
+                                                             .bulletSpeed = 20,
+                                                             .fireRate = 0.35f};
   gun.properties.bulletImpactAsset = WeaponStartProperties::ImpactEffectsList{10};
   gun.properties.explosion = WeaponStartProperties::ExplosionCon{1.5f};
   gun.properties.crab = WeaponStartProperties::CrabController{3};
   const std::vector<std::pair<WeaponUpgradeField, float>> expected = {
-      {WeaponUpgradeField::damage, 10},        {WeaponUpgradeField::rate, 0.35f},   {WeaponUpgradeField::distance, 20},
-      {WeaponUpgradeField::spread, 6},         {WeaponUpgradeField::extraShot, 8},  {WeaponUpgradeField::cooldown, 1.2f},
-      {WeaponUpgradeField::extraBurst, 2},     {WeaponUpgradeField::crabSpeed, 3},
+      {WeaponUpgradeField::damage, 10},          {WeaponUpgradeField::rate, 0.35f},
+      {WeaponUpgradeField::distance, 20},        {WeaponUpgradeField::spread, 6},
+      {WeaponUpgradeField::extraShot, 8},        {WeaponUpgradeField::cooldown, 1.2f},
+      {WeaponUpgradeField::extraBurst, 2},       {WeaponUpgradeField::crabSpeed, 3},
       {WeaponUpgradeField::bulletLifeTime, 1.5f}};  // no bullet life asset: the grenade's fuse
   for (const auto& [field, value] : expected) EXPECT_FLOAT_EQ(gun.GetStartValue(field), value) << EnumName(field);
   gun.properties.bulletDestroy = WeaponStartProperties::BulletDestroy{2};

@@ -98,7 +98,7 @@ TEST_F(UpgradesDataTest, ShareCountsGiveTheLargestTotalsTheExtraLevels) {
     int shares;
   };
   const std::vector<Case> cases = {
-      {5, {{F::damage, 2}, {F::rate, -3}}, F::rate, 3},         // |−3| is the largest
+      {5, {{F::damage, 2}, {F::rate, -3}}, F::rate, 3},  // |−3| is the largest
       {5, {{F::damage, 2}, {F::rate, -3}}, F::damage, 2},
       {2, {{F::damage, 1}, {F::rate, 1}, {F::spread, 1}}, F::spread, 1},  // fewer levels than stats
       {2, {{F::damage, 1}, {F::rate, 1}, {F::spread, 1}}, F::damage, 1},
@@ -106,7 +106,8 @@ TEST_F(UpgradesDataTest, ShareCountsGiveTheLargestTotalsTheExtraLevels) {
       {7, {{F::damage, 1}, {F::rate, 1}, {F::spread, 1}}, F::rate, 2},
       {4, {}, F::damage, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(UpgradesData::UpgradeK(WeaponType::None, c.field, Tier(c.levels, c.fields)), c.shares);
+  for (const Case& c : cases)
+    EXPECT_EQ(UpgradesData::UpgradeK(WeaponType::None, c.field, Tier(c.levels, c.fields)), c.shares);
 }
 
 TEST_F(UpgradesDataTest, ATierReachesEveryTotalExactlyWhenItCompletes) {
@@ -243,7 +244,7 @@ TEST_F(UpgradesDataTest, TheScreenShowsTheTierStartUntilAStatReachesItsTotal) {
 
 TEST_F(UpgradesDataTest, RecountRebuildsCompletedTiersAndRedrawsTheLevelsBought) {
   for (int i = 0; i < 5; ++i) Buy();  // tier 1 done, 2 levels of tier 2
-  Pistol().damage = 99;              // a stat gone wrong
+  Pistol().damage = 99;               // a stat gone wrong
   data->RecountUpgrades();
   EXPECT_EQ(Pistol().currentTier, 1);
   EXPECT_EQ(Pistol().level, 2);

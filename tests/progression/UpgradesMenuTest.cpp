@@ -99,8 +99,10 @@ TEST_F(UpgradesMenuTest, AShortBalanceTakesNothingAndOpensTheMiniBank) {
     profile->points = c.points;
     profile->souls = c.soulsBalance;
     const int opened = bank.opened;
-    if (c.souls) menu->BuyWithSouls(Item(0));
-    else menu->BuyWithCoins(Item(0));
+    if (c.souls)
+      menu->BuyWithSouls(Item(0));
+    else
+      menu->BuyWithCoins(Item(0));
     EXPECT_EQ(profile->points, c.points);
     EXPECT_EQ(profile->souls, c.soulsBalance);
     EXPECT_EQ(Record(WeaponType::Pistol).level, 0);

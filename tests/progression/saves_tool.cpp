@@ -3,9 +3,8 @@
 // A record that is missing is null; one that cannot be read makes the tool fail.
 #include <cstdio>
 #include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "foundation/MD5Cryptography.h"
 #include "platform/core/Assets.h"

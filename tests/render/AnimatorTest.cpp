@@ -1,12 +1,11 @@
 // Animators: triggers and booleans move between states, clips key transforms, colours, sprites
 // and active flags, events call their messages, cross-fades blend, and Play poses at a time.
-#include "platform/render/Animator.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
@@ -83,12 +82,12 @@ TEST_F(AnimatorTest, TriggerChangesStateKeysPropertiesAndFiresTheEventOnce) {
   animator->SetTrigger("open");
   engine.Frame(kDt);
   EXPECT_TRUE(InState("Open"));
-  EXPECT_FALSE(animator->GetBool("open"));  // the trigger was used up
+  EXPECT_FALSE(animator->GetBool("open"));                       // the trigger was used up
   EXPECT_NEAR(lid->transform()->localPosition().y, 0.0f, 1e-5);  // back to its value at binding
-  engine.RunFrames(24, kDt);  // 0.48 s into Open
+  engine.RunFrames(24, kDt);                                     // 0.48 s into Open
   EXPECT_EQ(opened, 0);
   EXPECT_EQ(sprite->spriteName(), "sprites/closed.png");
-  engine.RunFrames(2, kDt);   // past 0.5 s
+  engine.RunFrames(2, kDt);  // past 0.5 s
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(sprite->spriteName(), "sprites/open.png");
   EXPECT_NEAR(lid->transform()->localRotation(), 45.0f, 2.5f);
@@ -121,7 +120,7 @@ TEST_F(AnimatorTest, PlayPosesAClipAtANormalizedTimeAtOnce) {
   EXPECT_TRUE(InState("Open"));
   EXPECT_NEAR(lid->transform()->localRotation(), 45.0f, 1e-3);
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5);
-  EXPECT_EQ(opened, 0);  // posing calls no events
+  EXPECT_EQ(opened, 0);    // posing calls no events
   animator->Play("Open");  // already playing: it goes on
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5);
   animator->Play("Open", 0, 0.0f);

@@ -65,10 +65,10 @@ TEST_F(CameraRigTest, GroupIsFramedBetweenTheLeastAndGreatestSize) {
   };
   const Case cases[] = {
       {{-4, 1}, {4, 1}, 0, 4.0f / kAspect / 0.8f, {0, 1}},  // wide: the width decides
-      {{2, -3}, {2, 3}, 0, 3.0f / 0.8f, {2, 0}},             // tall: the height decides
-      {{-3, 0}, {3, 0}, 1, 4.0f / kAspect / 0.8f, {0, 0}},   // radii stay in view
-      {{-60, 0}, {60, 0}, 0, 10.0f, {0, 0}},                  // capped at the greatest size
-      {{5, 5}, {5, 5}, 0, 2.0f, {5, 5}},                      // at least the least size
+      {{2, -3}, {2, 3}, 0, 3.0f / 0.8f, {2, 0}},            // tall: the height decides
+      {{-3, 0}, {3, 0}, 1, 4.0f / kAspect / 0.8f, {0, 0}},  // radii stay in view
+      {{-60, 0}, {60, 0}, 0, 10.0f, {0, 0}},                // capped at the greatest size
+      {{5, 5}, {5, 5}, 0, 2.0f, {5, 5}},                    // at least the least size
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -265,7 +265,7 @@ TEST_F(CameraRigTest, ShakeMovesTheCameraThenDecaysToRest) {
     if (i >= 25 && i < 35) late = std::max(late, off);
   }
   EXPECT_GT(biggest, 0.3f);
-  EXPECT_LT(late, biggest * 0.6f);  // fading during the decay
+  EXPECT_LT(late, biggest * 0.6f);              // fading during the decay
   EXPECT_NEAR(CameraPosition().x, 1.0f, 1e-5);  // at rest once it is over
   EXPECT_NEAR(CameraPosition().y, 2.0f, 1e-5);
   EXPECT_EQ(brain->impulses().ActiveCount(Time::time()), 0);

@@ -1,10 +1,9 @@
 // Particle systems: emission by rate and bursts, lifetimes, gravity, shape, the stop callback and
 // stop actions, children, collisions through a query, and drawing over life.
-#include "platform/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine {

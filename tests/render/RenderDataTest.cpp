@@ -79,7 +79,8 @@ TEST_F(RenderDataTest, AnimatorLoadsItsControllerFromTheAssetsFolder) {
                                      "conditions": [ { "parameter": "open", "mode": 0 } ] } ] } ] })";
   std::string oldRoot = Assets::Root();
   Assets::SetRoot(dir.string());
-  GameObject* door = Build(R"({ "name": "Door", "components": [ { "type": "Animator", "controller": "animators/Door.json" } ],
+  GameObject* door =
+      Build(R"({ "name": "Door", "components": [ { "type": "Animator", "controller": "animators/Door.json" } ],
                                 "children": [ { "name": "Panel" } ] })");
   Assets::SetRoot(oldRoot);
   auto* animator = door->GetComponent<Animator>();

@@ -1,7 +1,5 @@
 // The render module: world drawables go through the cameras in sorting order, screen drawables
 // on top, and the frame can be saved.
-#include "platform/render/RenderModule.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/RenderModule.h"
 #include "tests/render/PixelProbe.h"
 
 namespace engine {
@@ -140,7 +139,7 @@ TEST_F(RenderModuleTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   auto* second = GameObject::Create("Second")->AddComponent<Camera>();
   second->setRect(Rect(0.5f, 0, 0.5f, 1));  // the right half
   second->setDepth(1);
-  second->setCullingMask(0);                 // shows only its background
+  second->setCullingMask(0);  // shows only its background
   second->setBackgroundColor(Color::blue());
   engine.Frame(0.02f);
   EXPECT_TRUE(PixelIs(R(), 80, 120, Color::red()));

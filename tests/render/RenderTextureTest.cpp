@@ -1,9 +1,8 @@
 // Render textures: the render module copies the next drawn frame into one at its end; it keeps
 // the part both sizes hold and turns into an opaque picture of any size.
-#include "platform/render/RenderTexture.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/render/RenderTexture.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine {

@@ -1,12 +1,11 @@
 // Off-screen drawing: shapes, lines, images, text and clipping land on the pixels they should.
-#include "platform/render/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <limits>
 #include <vector>
 
+#include "platform/render/Renderer.h"
 #include "tests/render/PixelProbe.h"
 
 namespace engine {
@@ -48,7 +47,7 @@ TEST_F(RendererTest, FilledCircleCoversItsDiscAndNothingElse) {
   EXPECT_TRUE(PixelIs(*r, 100, 50, kRed));
   EXPECT_TRUE(PixelIs(*r, 100 + 27, 50, kRed));
   EXPECT_TRUE(PixelIs(*r, 100, 50 - 27, kRed));
-  EXPECT_TRUE(PixelIs(*r, 100 + 20, 50 + 20, kRed));   // inside: 28.3 from the centre
+  EXPECT_TRUE(PixelIs(*r, 100 + 20, 50 + 20, kRed));         // inside: 28.3 from the centre
   EXPECT_TRUE(PixelIs(*r, 100 + 23, 50 + 23, kBackground));  // outside: 32.5 from the centre
   EXPECT_TRUE(PixelIs(*r, 100 + 33, 50, kBackground));
   int across = CountRow(50, 0, 200);
@@ -69,7 +68,7 @@ TEST_F(RendererTest, LineHasItsWidthAcrossItsLength) {
     int half = static_cast<int>(c.width / 2) + 1;
     EXPECT_EQ(CountColumn(100, 0, 50 - half), 0);
     EXPECT_EQ(CountColumn(100, 50 + half, 100), 0);
-    EXPECT_EQ(CountRow(50, 0, 19), 0);    // butt ends: nothing before the start
+    EXPECT_EQ(CountRow(50, 0, 19), 0);  // butt ends: nothing before the start
     EXPECT_EQ(CountRow(50, 182, 200), 0);
   }
 }
@@ -109,7 +108,7 @@ TEST_F(RendererTest, RoundedRectangleCutsItsCorners) {
   r->FillRoundedRect(Rect(50, 20, 100, 60), 15, kBlue);
   r->EndFrame();
   EXPECT_TRUE(PixelIs(*r, 100, 50, kBlue));
-  EXPECT_TRUE(PixelIs(*r, 51, 50, kBlue));      // straight edge is full
+  EXPECT_TRUE(PixelIs(*r, 51, 50, kBlue));        // straight edge is full
   EXPECT_TRUE(PixelIs(*r, 51, 21, kBackground));  // corner is cut
   EXPECT_TRUE(PixelIs(*r, 148, 78, kBackground));
   EXPECT_TRUE(PixelIs(*r, 60, 30, kBlue));
@@ -416,32 +415,32 @@ TEST_P(MeetingPieces, TranslucentPiecesBlendEveryPixelOnce) {
   EXPECT_GT(lit, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renderer, MeetingPieces,
-    ::testing::Values(
-        MeetingCase{"RectanglesSideBySideAtAFractionalEdge",
-                    [](Renderer& r, Color c) {
-                      r.FillRect(Rect(10.3f, 10, 40.2f, 50), c);
-                      r.FillRect(Rect(50.5f, 10, 40, 50), c);
-                      r.FillRect(Rect(10.3f, 60, 80.2f, 20.7f), c);
-                    }},
-        MeetingCase{"TrianglesSharingASlantedEdge",
-                    [](Renderer& r, Color c) {
-                      const Vector2 p[6] = {{12.2f, 5.5f}, {180.7f, 20.1f}, {30.4f, 90.9f},
-                                            {180.7f, 20.1f}, {150.3f, 95.2f}, {30.4f, 90.9f}};
-                      r.FillTriangles(p, std::span<const Color>(&c, 1));
-                    }},
-        MeetingCase{"RingAndRectangleOutlines",
-                    [](Renderer& r, Color c) {
-                      r.DrawCircle({60.3f, 50.2f}, 35.5f, c, 9.3f);
-                      r.DrawRect(Rect(110.5f, 10.5f, 80, 80), c, 7.5f);
-                    }},
-        MeetingCase{"RoundedOutlineUnderAQuarterTurnSpace",
-                    [](Renderer& r, Color c) {
-                      r.SetSpace(Matrix2D::TRS({100, 50}, 33.0f, {1.3f, 1.3f}), false);
-                      r.DrawRoundedRect(Rect(-50, -25, 100, 50), 12, c, 8);
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Renderer, MeetingPieces,
+                         ::testing::Values(MeetingCase{"RectanglesSideBySideAtAFractionalEdge",
+                                                       [](Renderer& r, Color c) {
+                                                         r.FillRect(Rect(10.3f, 10, 40.2f, 50), c);
+                                                         r.FillRect(Rect(50.5f, 10, 40, 50), c);
+                                                         r.FillRect(Rect(10.3f, 60, 80.2f, 20.7f), c);
+                                                       }},
+                                           MeetingCase{"TrianglesSharingASlantedEdge",
+                                                       [](Renderer& r, Color c) {
+                                                         const Vector2 p[6] = {{12.2f, 5.5f},   {180.7f, 20.1f},
+                                                                               {30.4f, 90.9f},  {180.7f, 20.1f},
+                                                                               {150.3f, 95.2f}, {30.4f, 90.9f}};
+                                                         r.FillTriangles(p, std::span<const Color>(&c, 1));
+                                                       }},
+                                           MeetingCase{"RingAndRectangleOutlines",
+                                                       [](Renderer& r, Color c) {
+                                                         r.DrawCircle({60.3f, 50.2f}, 35.5f, c, 9.3f);
+                                                         r.DrawRect(Rect(110.5f, 10.5f, 80, 80), c, 7.5f);
+                                                       }},
+                                           MeetingCase{
+                                               "RoundedOutlineUnderAQuarterTurnSpace",
+                                               [](Renderer& r, Color c) {
+                                                 r.SetSpace(Matrix2D::TRS({100, 50}, 33.0f, {1.3f, 1.3f}), false);
+                                                 r.DrawRoundedRect(Rect(-50, -25, 100, 50), 12, c, 8);
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BlendCase {
   const char* name;
@@ -470,10 +469,11 @@ TEST_P(BlendModes, MixTheShapeWithWhatIsUnderIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renderer, BlendModes,
-    ::testing::Values(BlendCase{"AlphaMixesByTheShapesAlpha", BlendMode::Alpha, {0, 0, 1, 1}, {1, 0, 0, 0.5f}, 128, 0, 127},
-                      BlendCase{"AddAddsTheShapeTimesItsAlpha", BlendMode::Add, {0.8f, 0, 0, 1}, {0.6f, 1, 0, 0.5f}, 255, 128, 0},
-                      BlendCase{"MultiplyDarkensByTheShapesColour", BlendMode::Multiply, {0.5f, 0.5f, 1, 1},
-                                {0.5f, 1, 0, 1}, 64, 128, 0}),
+    ::testing::Values(
+        BlendCase{"AlphaMixesByTheShapesAlpha", BlendMode::Alpha, {0, 0, 1, 1}, {1, 0, 0, 0.5f}, 128, 0, 127},
+        BlendCase{"AddAddsTheShapeTimesItsAlpha", BlendMode::Add, {0.8f, 0, 0, 1}, {0.6f, 1, 0, 0.5f}, 255, 128, 0},
+        BlendCase{
+            "MultiplyDarkensByTheShapesColour", BlendMode::Multiply, {0.5f, 0.5f, 1, 1}, {0.5f, 1, 0, 1}, 64, 128, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, ShapesOutsideTheClipCostNoTriangles) {

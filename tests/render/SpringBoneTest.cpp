@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -49,8 +48,7 @@ class SpringBoneTest : public ::testing::Test {
     Vector2 before = chain->transform()->position();
     for (int i = 0; i < chain->jointCount(); ++i) {
       const Vector2 at = chain->JointPosition(i);
-      ASSERT_NEAR(Vector2::Distance(at, before), 1.0f, 1e-3f)
-          << "joint " << i;
+      ASSERT_NEAR(Vector2::Distance(at, before), 1.0f, 1e-3f) << "joint " << i;
       before = at;
     }
   }

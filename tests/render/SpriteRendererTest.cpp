@@ -1,17 +1,15 @@
 // Sprites: shapes and images land where their transforms put them, flips mirror them, sorting
 // layers and orders stack them, and data describes them.
-#include "platform/render/SpriteRenderer.h"
-
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include <SDL_image.h>
-
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine {
@@ -61,9 +59,9 @@ TEST_F(SpriteRendererTest, SpriteBehindAnotherInSortingOrderIsHidden) {
   front->setSortingOrder(1);
   back->setSortingOrder(0);
   engine.Frame(0.02f);
-  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::red()));        // overlap: the front one
-  EXPECT_TRUE(WorldPixelIs({1.3f, 0}, Color::blue()));    // the back one shows beside it
-  back->setSortingLayerName("Foreground");                // a higher layer beats any order
+  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::red()));      // overlap: the front one
+  EXPECT_TRUE(WorldPixelIs({1.3f, 0}, Color::blue()));  // the back one shows beside it
+  back->setSortingLayerName("Foreground");              // a higher layer beats any order
   engine.Frame(0.02f);
   EXPECT_TRUE(WorldPixelIs({0.1f, 0}, Color::blue()));
 }

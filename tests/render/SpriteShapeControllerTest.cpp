@@ -43,9 +43,9 @@ class SpriteShapeControllerTest : public RenderFixture {
 TEST_F(SpriteShapeControllerTest, AConcaveClosedShapeIsFilledOnlyInsideWithItsEdgeAround) {
   Shape({{-4, -3}, {4, -3}, {4, 3}, {2, 3}, {2, -1}, {-2, -1}, {-2, 3}, {-4, 3}});
   engine.Frame(0.02f);
-  EXPECT_TRUE(WorldPixelIs({-3, 1}, kFill));   // left arm
-  EXPECT_TRUE(WorldPixelIs({3, 1}, kFill));    // right arm
-  EXPECT_TRUE(WorldPixelIs({0, -2}, kFill));   // the bottom
+  EXPECT_TRUE(WorldPixelIs({-3, 1}, kFill));             // left arm
+  EXPECT_TRUE(WorldPixelIs({3, 1}, kFill));              // right arm
+  EXPECT_TRUE(WorldPixelIs({0, -2}, kFill));             // the bottom
   EXPECT_TRUE(WorldPixelIs({0, 1.5f}, Color::black()));  // the notch
   EXPECT_TRUE(WorldPixelIs({0, -3}, kEdge));
   EXPECT_TRUE(WorldPixelIs({-2, 1}, kEdge));
@@ -60,10 +60,10 @@ TEST_F(SpriteShapeControllerTest, AnOpenShapeIsOnlyEdgedAndACurvedSegmentBulges)
   shape->spline().SetLeftTangent(1, {-1, -4});
   shape->splineDetail = 16;
   engine.Frame(0.02f);
-  EXPECT_TRUE(WorldPixelIs({0, -3}, kEdge));          // the curve's lowest point: 3/4 of the handles
-  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::black()));  // not the straight chord
-  EXPECT_TRUE(WorldPixelIs({0, 1}, Color::black()));  // nothing filled
-  EXPECT_TRUE(WorldPixelIs({2, 2}, kEdge));           // the straight second segment
+  EXPECT_TRUE(WorldPixelIs({0, -3}, kEdge));           // the curve's lowest point: 3/4 of the handles
+  EXPECT_TRUE(WorldPixelIs({0, 0}, Color::black()));   // not the straight chord
+  EXPECT_TRUE(WorldPixelIs({0, 1}, Color::black()));   // nothing filled
+  EXPECT_TRUE(WorldPixelIs({2, 2}, kEdge));            // the straight second segment
   EXPECT_TRUE(WorldPixelIs({-2, 2}, Color::black()));  // and no closing one
 }
 

@@ -124,7 +124,8 @@ TEST_F(OldRouletteTest, TheDrawWeighsMissingCountersAsAFreshWindowAndKeepsItsPri
 TEST_F(OldRouletteTest, PickedPrizesAreExchangedForCoinsOrSoulsWhenThePlayerCannotUseThem) {
   RouletteRewardVizualization::VizSettings viz;
   viz.indexOfRewardedCard = 1;
-  for (int i = 0; i < 3; ++i) viz.allCards.emplace_back(engine::GameObject::Create("Card")->AddComponent<engine::UiImage>());
+  for (int i = 0; i < 3; ++i)
+    viz.allCards.emplace_back(engine::GameObject::Create("Card")->AddComponent<engine::UiImage>());
   RouletteRewardVizualization cards;
   cards.Construct(&table, &settings, &viz);
   exchanger.setupRewardedCard = &cards;

@@ -90,14 +90,16 @@ TEST_F(RouletteFilesTest, ADamagedFileGivesAFreshRecordALogLineAndIsKeptAside) {
   SaveAndLoad::SaveEnergyMod(EnergyData{3, 1});
   const std::string path = folder / "Save/RMod/EMod";
   const std::string good = ReadBytes(path);
-  const std::string wrongShape = SerializedString::Wrap(LoadManager::Encrypt(R"({"losesCount":"many","ShowedAds":[]})"));
+  const std::string wrongShape =
+      SerializedString::Wrap(LoadManager::Encrypt(R"({"losesCount":"many","ShowedAds":[]})"));
   struct Case {
     const char* what;
     std::string bytes;
   };
-  for (const Case& c : {Case{"truncated", good.substr(0, good.size() / 2)}, Case{"bad length", "\xff\xff\xff\x7f" + good},
-                        Case{"bad Base64", SerializedString::Wrap("%%% not base64 %%%")}, Case{"wrong shape", wrongShape},
-                        Case{"not an object", SerializedString::Wrap(LoadManager::Encrypt("[1,2,3]"))}}) {
+  for (const Case& c :
+       {Case{"truncated", good.substr(0, good.size() / 2)}, Case{"bad length", "\xff\xff\xff\x7f" + good},
+        Case{"bad Base64", SerializedString::Wrap("%%% not base64 %%%")}, Case{"wrong shape", wrongShape},
+        Case{"not an object", SerializedString::Wrap(LoadManager::Encrypt("[1,2,3]"))}}) {
     std::filesystem::remove_all(folder / "Save/RMod");
     test::WriteBytes(path, c.bytes);
     engine::LogCapture log;

@@ -68,10 +68,9 @@ class RouletteTest : public FoundationTest {
     Roulette::RouletteModManager::clock = [this] { return now; };
     profile = PlayerGlobalSettings::CreateInstance();
     profile->customMenu = 5;
-    settings.heroStoreData.heroes = {RouletteCard(HeroType::Joker, HeroRareType::normal),
-                                     RouletteCard(HeroType::Ninja, HeroRareType::normal),
-                                     RouletteCard(HeroType::HarleyQueen, HeroRareType::epic),
-                                     RouletteCard(HeroType::Venom, HeroRareType::epic)};
+    settings.heroStoreData.heroes = {
+        RouletteCard(HeroType::Joker, HeroRareType::normal), RouletteCard(HeroType::Ninja, HeroRareType::normal),
+        RouletteCard(HeroType::HarleyQueen, HeroRareType::epic), RouletteCard(HeroType::Venom, HeroRareType::epic)};
     table.Construct(&settings);
   }
   void TearDown() override {

@@ -99,7 +99,8 @@ class RouletteScreenTest : public test::RouletteTest {
     screen->prizeAmountTextSecond =
         engine::GameObject::Create("Second", banner->transform())->AddComponent<engine::Text>();
     screen->claimButton = engine::GameObject::Create("Claim", banner->transform())->AddComponent<engine::Button>();
-    screen->claimXTwoButton = engine::GameObject::Create("ClaimX2", banner->transform())->AddComponent<engine::Button>();
+    screen->claimXTwoButton =
+        engine::GameObject::Create("ClaimX2", banner->transform())->AddComponent<engine::Button>();
     auto* avatarParent = engine::RectTransform::Create("Avatar", banner->transform());
     avatarParent->setSizeDelta({0, 0});
     screen->winCharacter = root->AddComponent<WinCharacter>();

@@ -49,9 +49,9 @@ TEST(RouletteWeightTest, TheWeightInSinglePrecisionAndItsGuards) {
   EXPECT_FLOAT_EQ(single(3, 5, 1), 1.8f);
   for (const Case c : {Case{3, 5, 1, 0, 0, single(3, 5, 1)}, Case{3, 5, 1, 1, 1, 1.0f}, Case{3, 5, 1, 4, 0, 9.0f},
                        Case{2.5f, 5, 0.7f, 2, 1, single(1.5f, 3, 0.7f)},
-                       Case{3, 5, 1, 0, 3, 0.0f},   // won as often as the ceiling allows
+                       Case{3, 5, 1, 0, 3, 0.0f},     // won as often as the ceiling allows
                        Case{3, 5, 0.7f, 0, 4, 0.0f},  // past the ceiling: no power of a negative number
-                       Case{3, 5, 1, 5, 0, 9.0f},   // a spent window never divides by zero
+                       Case{3, 5, 1, 5, 0, 9.0f},     // a spent window never divides by zero
                        Case{3, 5, 1, 7, 0, 9.0f}}) {
     RouletteReward counters{"", GroupType::coins, c.tries, c.goods};
     const float weight = Weight(c.max, c.length, c.k, counters);
@@ -99,7 +99,7 @@ TEST_F(RouletteTableTest, DrawsOutsideEveryIntervalFallBackToTheHeaviest) {
   random->floats = {99.0f, 99.0f};
   const Item prize = table.PickItem();
   EXPECT_EQ(prize.groupType, GroupType::coins);  // the group of highest weight
-  EXPECT_EQ(prize.count, 100);                    // its prize of highest weight
+  EXPECT_EQ(prize.count, 100);                   // its prize of highest weight
   // A prize at its ceiling weighs 0 and can still come from the fallback.
   table.groups[3].itemsInGroup[0].data->goods = 1;
   table.ValidateTable();
@@ -275,14 +275,14 @@ TEST_F(RouletteTableTest, TheTableRunDressesTheCardsAndPicksTheHeroes) {
 
 TEST(RouletteLayoutTest, TheValidatorRefusesSharedFilesPrizesWithoutAGrantAndEmptyGroups) {
   RouletteTable broken;
-  broken.groups = {MakeGroup(GroupType::coins, 3,
-                             {Prize(RewardType::coins, ItemType::normal, 100, 3),
-                              Prize(RewardType::coins, ItemType::rare, 100, 3)}),
-                   MakeGroup(GroupType::premium, 1, {Prize(RewardType::premium, ItemType::normal, 1, 1)}),
-                   MakeGroup(GroupType::skins, 1,
-                             {Prize(RewardType::skins, ItemType::epic, 1, 1),
-                              Prize(RewardType::epickSkins, ItemType::normal, 2, 1)}),
-                   MakeGroup(GroupType::souls, 1, {})};
+  broken.groups = {
+      MakeGroup(GroupType::coins, 3,
+                {Prize(RewardType::coins, ItemType::normal, 100, 3), Prize(RewardType::coins, ItemType::rare, 100, 3)}),
+      MakeGroup(GroupType::premium, 1, {Prize(RewardType::premium, ItemType::normal, 1, 1)}),
+      MakeGroup(
+          GroupType::skins, 1,
+          {Prize(RewardType::skins, ItemType::epic, 1, 1), Prize(RewardType::epickSkins, ItemType::normal, 2, 1)}),
+      MakeGroup(GroupType::souls, 1, {})};
   const std::vector<std::string> faults = broken.LayoutFaults();
   auto has = [&](const std::string& text) {
     for (const std::string& f : faults)
@@ -311,10 +311,11 @@ TEST(RouletteLayoutTest, TheShippedTableIsValidAndASpinPaysAboutAWonMatch) {
     for (const Item& item : group.itemsInGroup) {
       const double w = Weight(item.max, item.length, item.k, {});
       weights += w;
-      const double coins = group.groupType == GroupType::coins    ? item.count
-                           : group.groupType == GroupType::souls  ? item.count * 9.0
-                           : group.groupType == GroupType::energy ? item.count * shipped.exchangePricing.PriceForOneEnergy
-                                                                  : 2700.0;
+      const double coins = group.groupType == GroupType::coins   ? item.count
+                           : group.groupType == GroupType::souls ? item.count * 9.0
+                           : group.groupType == GroupType::energy
+                               ? item.count * shipped.exchangePricing.PriceForOneEnergy
+                               : 2700.0;
       pays += w * coins;
     }
     value += Weight(group.max, group.length, group.k, {}) / total * pays / weights;

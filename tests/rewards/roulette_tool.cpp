@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
   if (command == "set") {
     record.tries = std::stoi(argv[prize ? 5 : 4]);
     record.goods = std::stoi(argv[prize ? 6 : 5]);
-    if (prize) SaveAndLoad::SaveRewardAsset(record, *group);
-    else SaveAndLoad::SaveRewardAsset(record);
+    if (prize)
+      SaveAndLoad::SaveRewardAsset(record, *group);
+    else
+      SaveAndLoad::SaveRewardAsset(record);
     return 0;
   }
   const auto read = prize ? SaveAndLoad::LoadRewardAsset(record, *group) : SaveAndLoad::LoadRewardAsset(record);

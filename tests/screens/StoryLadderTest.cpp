@@ -22,17 +22,17 @@ using Story::StoryBanner;
 
 TEST(StoryLadderTarget, TheHeroGoesToTheCardOfTheNextBattle) {
   struct Case {
-    int entries;       // won entries 0..entries-1
-    bool lostLast;     // one more entry, lost
+    int entries;    // won entries 0..entries-1
+    bool lostLast;  // one more entry, lost
     bool up, down;
     int expected;
   } cases[] = {
-      {0, false, false, false, 0},  // a new player: card 0
-      {4, false, true, false, 4},   // won level 3: climbs to card 4
-      {4, false, false, false, 4},  // opened again later: still under card 4
-      {11, true, false, true, 10},  // fell from level 11: back to card 10
-      {12, false, true, false, 11}, // the last level won: stays on the last card
-      {0, true, false, false, 0},   // the first level lost: card 0
+      {0, false, false, false, 0},   // a new player: card 0
+      {4, false, true, false, 4},    // won level 3: climbs to card 4
+      {4, false, false, false, 4},   // opened again later: still under card 4
+      {11, true, false, true, 10},   // fell from level 11: back to card 10
+      {12, false, true, false, 11},  // the last level won: stays on the last card
+      {0, true, false, false, 0},    // the first level lost: card 0
   };
   for (const Case& c : cases) {
     StorySave save;
@@ -70,9 +70,11 @@ class StoryLadderTest : public FoundationTest {
       card->isFinal = i == levels - 1;
       card->isOpenedWeapon = i == 4;
       if (card->isRewarded)
-        card->rewardImage = engine::RectTransform::Create("Reward", rect)->gameObject()->AddComponent<engine::UiImage>();
+        card->rewardImage =
+            engine::RectTransform::Create("Reward", rect)->gameObject()->AddComponent<engine::UiImage>();
       if (card->isOpenedWeapon)
-        card->openWeapon = engine::RectTransform::Create("Weapon", content)->gameObject()->AddComponent<engine::UiImage>();
+        card->openWeapon =
+            engine::RectTransform::Create("Weapon", content)->gameObject()->AddComponent<engine::UiImage>();
       s.cards.push_back(card);
     }
     hero = engine::RectTransform::Create("Hero", content);

@@ -31,7 +31,11 @@ struct Gate {
 
 const Gate kGates[] = {
     {.name = "WinRvStoryModeNotStory", .op = Op::WinRv, .session = GameSessionType::StoryMode1, .callbackAtOnce = true},
-    {.name = "WinRvStoryModeStory", .op = Op::WinRv, .story = true, .session = GameSessionType::StoryMode1, .shown = true,
+    {.name = "WinRvStoryModeStory",
+     .op = Op::WinRv,
+     .story = true,
+     .session = GameSessionType::StoryMode1,
+     .shown = true,
      .callbackAfterAd = true},
     {.name = "WinRvNoAdsNotStory", .op = Op::WinRv, .noAds = true, .callbackAtOnce = true},
     {.name = "WinRvNoAdsStory", .op = Op::WinRv, .story = true, .noAds = true, .shown = true, .callbackAfterAd = true},
@@ -40,9 +44,16 @@ const Gate kGates[] = {
     {.name = "WinRvNoInternet", .op = Op::WinRv, .story = true, .inet = false, .callbackAtOnce = true},
     {.name = "WinRvAdsOff", .op = Op::WinRv, .story = true, .adSource = 0, .ready = false, .callbackAtOnce = true},
     {.name = "WinRvNotReady", .op = Op::WinRv, .story = true, .ready = false, .failedShowType = "rewardedVideo"},
-    {.name = "CheckpointNoAds", .op = Op::WinRvRewarded, .story = true, .noAds = true, .shown = true,
+    {.name = "CheckpointNoAds",
+     .op = Op::WinRvRewarded,
+     .story = true,
+     .noAds = true,
+     .shown = true,
      .callbackAfterAd = true},
-    {.name = "CheckpointNotReady", .op = Op::WinRvRewarded, .story = true, .ready = false,
+    {.name = "CheckpointNotReady",
+     .op = Op::WinRvRewarded,
+     .story = true,
+     .ready = false,
      .failedShowType = "rewardedVideo"},
     {.name = "FleeNoAdsStory", .op = Op::Flee, .story = true, .noAds = true, .callbackAtOnce = true},
     {.name = "FleeFourWinsNotStory", .op = Op::Flee, .winCount = 4, .callbackAtOnce = true},
@@ -63,10 +74,14 @@ void PrintTo(const Gate& gate, std::ostream* os) { *os << gate.name; }
 
 const char* PlacementOf(Op op) {
   switch (op) {
-    case Op::WinRv: return "int_free_battle_end";
-    case Op::WinRvRewarded: return "rv_league_checkpoint";
-    case Op::Flee: return "int_main_screen_from_battle";
-    case Op::Reward: return "rv_energy";
+    case Op::WinRv:
+      return "int_free_battle_end";
+    case Op::WinRvRewarded:
+      return "rv_league_checkpoint";
+    case Op::Flee:
+      return "int_main_screen_from_battle";
+    case Op::Reward:
+      return "rv_energy";
   }
   return "";
 }
@@ -92,10 +107,18 @@ TEST_P(AdGatesTest, ShowOperationGates) {
   int calls = 0;
   auto callback = [&calls] { ++calls; };
   switch (g.op) {
-    case Op::WinRv: service->ShowWinRvVideo(callback, WinVideoPlacement::int_free_battle_end, g.story); break;
-    case Op::WinRvRewarded: service->ShowWinRvVideo(callback, WinVideoPlacement::rv_league_checkpoint, g.story); break;
-    case Op::Flee: service->ShowFleeVideo(callback, InterstitialPlacement::int_main_screen_from_battle, g.story); break;
-    case Op::Reward: service->ShowVideoForReward(callback, RewardedPlacement::rv_energy); break;
+    case Op::WinRv:
+      service->ShowWinRvVideo(callback, WinVideoPlacement::int_free_battle_end, g.story);
+      break;
+    case Op::WinRvRewarded:
+      service->ShowWinRvVideo(callback, WinVideoPlacement::rv_league_checkpoint, g.story);
+      break;
+    case Op::Flee:
+      service->ShowFleeVideo(callback, InterstitialPlacement::int_main_screen_from_battle, g.story);
+      break;
+    case Op::Reward:
+      service->ShowVideoForReward(callback, RewardedPlacement::rv_energy);
+      break;
   }
 
   EXPECT_EQ(calls, g.callbackAtOnce ? 1 : 0);
@@ -129,16 +152,20 @@ std::vector<std::tuple<Gate, Kind>> GateRows() {
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AdGatesTest, ::testing::ValuesIn(GateRows()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + test::KindName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, AdGatesTest, ::testing::ValuesIn(GateRows()), [](const auto& info) {
+  return std::string(std::get<0>(info.param).name) + test::KindName(std::get<1>(info.param));
+});
 
 TEST(PlacementKindTest, RewardedByPrefixOrNameElseInterstitial) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"rv_energy", true},          {"rv_league_checkpoint", true}, {"rewardedVideo", true},
-      {"my_rewardedVideo_x", true}, {"int_free_battle_end", false}, {"int_league_win", false},
-      {"reward", false},            {"", false},                    {"Rv_energy", false}};
+  const std::vector<std::pair<std::string, bool>> cases = {{"rv_energy", true},
+                                                           {"rv_league_checkpoint", true},
+                                                           {"rewardedVideo", true},
+                                                           {"my_rewardedVideo_x", true},
+                                                           {"int_free_battle_end", false},
+                                                           {"int_league_win", false},
+                                                           {"reward", false},
+                                                           {"", false},
+                                                           {"Rv_energy", false}};
   for (const auto& [placement, rewarded] : cases) EXPECT_EQ(IsRewardedPlacement(placement), rewarded) << placement;
   EXPECT_EQ(ToString(RewardedPlacement::rewardedVideo), "rewardedVideo");
   EXPECT_EQ(ToString(RewardedPlacement::rv_quest_next), "rv_quest_next");

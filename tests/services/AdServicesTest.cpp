@@ -30,7 +30,8 @@ TEST_P(ArmingTest, WithoutInternetNoInetRunsAFrameLaterAndTheButtonKeepsItsListe
   button->gameObject()->SetActive(false);
   int old = 0, ad = 0, fail = 0, offline = 0;
   button->onClick.AddListener([&] { ++old; });
-  service->SetupButton(button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, [&] { ++offline; });
+  service->SetupButton(
+      button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, [&] { ++offline; });
   EXPECT_TRUE(button->gameObject()->activeSelf());
   EXPECT_EQ(offline, 0);
   engine.Frame(1.0f / 60);
@@ -48,7 +49,8 @@ TEST_P(ArmingTest, ANotReadyPlacementFailsAtOnceThenArmsWhenLoaded) {
   engine::Button* button = MakeButton();
   int old = 0, ad = 0, fail = 0, offline = 0;
   button->onClick.AddListener([&] { ++old; });
-  service->SetupButton(button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, [&] { ++offline; });
+  service->SetupButton(
+      button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, [&] { ++offline; });
   EXPECT_EQ(fail, 1);
   EXPECT_FALSE(button->interactable());
   ASSERT_TRUE(FramesUntil([&] { return button->interactable(); }));
@@ -65,7 +67,8 @@ TEST_P(ArmingTest, AReadyPlacementArmsAtOnce) {
   ASSERT_TRUE(WaitReady("rv_daily_2x_reward"));
   engine::Button* ready = MakeButton("Ready");
   int ad = 0, fail = 0;
-  service->SetupButton(ready, "rv_daily_2x_reward", [&] { ++ad; }, [&] { ++fail; }, nullptr);
+  service->SetupButton(
+      ready, "rv_daily_2x_reward", [&] { ++ad; }, [&] { ++fail; }, nullptr);
   EXPECT_TRUE(ready->interactable());
   EXPECT_EQ(fail, 0);
   ready->Press();
@@ -77,7 +80,8 @@ TEST_P(ArmingTest, AHostSwitchedOffStopsTheArming) {
   auto* host = engine::GameObject::Create("Host")->AddComponent<engine::Button>();
   engine::Button* waiting = MakeButton("Waiting");
   int ad = 0;
-  service->SetupButton(waiting, "int_league_win", [&] { ++ad; }, nullptr, nullptr, host);
+  service->SetupButton(
+      waiting, "int_league_win", [&] { ++ad; }, nullptr, nullptr, host);
   EXPECT_FALSE(waiting->interactable());
   host->gameObject()->SetActive(false);
   ASSERT_TRUE(WaitReady("int_league_win"));
@@ -93,7 +97,8 @@ TEST_F(AdServicesTest, WithAdsSwitchedOffAnArmedButtonFailsAndStaysInert) {
   Start(Kind::Fallback, 0);
   engine::Button* button = MakeButton();
   int ad = 0, fail = 0;
-  service->SetupButton(button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, nullptr);
+  service->SetupButton(
+      button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, nullptr);
   Seconds(5);
   EXPECT_EQ(fail, 1);
   EXPECT_FALSE(button->interactable());
@@ -233,9 +238,12 @@ TEST_F(AdServicesTest, FallbackCompletionByPlacementAndState) {
     bool counted;
   };
   const Case cases[] = {
-      {"int_league_win", S::SKIPPED, true, true, false},   {"int_league_win", S::UNKNOWN, true, false, false},
-      {"int_league_win", S::COMPLETED, true, true, true},  {"int_free_battle_end", S::SKIPPED, true, true, false},
-      {"rv_energy", S::SKIPPED, false, false, false},      {"rv_energy", S::COMPLETED, true, true, true},
+      {"int_league_win", S::SKIPPED, true, true, false},
+      {"int_league_win", S::UNKNOWN, true, false, false},
+      {"int_league_win", S::COMPLETED, true, true, true},
+      {"int_free_battle_end", S::SKIPPED, true, true, false},
+      {"rv_energy", S::SKIPPED, false, false, false},
+      {"rv_energy", S::COMPLETED, true, true, true},
       {"rv_league_checkpoint", S::SKIPPED, false, false, false},
   };
   Start(Kind::Fallback);
@@ -364,7 +372,8 @@ TEST_F(AdServicesTest, BeforeRemoteConfigurationTheFrontEndHoldsAServiceWithNoAd
   // A button armed meanwhile is armed again by the service that comes.
   engine::Button* button = MakeButton();
   int fail = 0, ad = 0;
-  model->adsService->SetupButton(button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, nullptr);
+  model->adsService->SetupButton(
+      button, "rv_energy", [&] { ++ad; }, [&] { ++fail; }, nullptr);
   EXPECT_EQ(fail, 1);
   EXPECT_FALSE(button->interactable());
   RemoteConfig::AD_Source = 2;

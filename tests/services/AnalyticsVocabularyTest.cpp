@@ -111,7 +111,8 @@ TEST_F(AnalyticsTest, FightEventsCarryTheTwoDigitRankAndLevelUpItsNumber) {
   analytics->LogPVPDesign(A::Status::Win);
   A::currentRank = nullptr;
   analytics->LogLevelUp(4);
-  EXPECT_EQ(DesignTexts(), (std::vector<std::string>{"Fight: Start:PVP:PVPRank_07", "Fight: Win:PVP:PVPRank_12", "Level Up"}));
+  EXPECT_EQ(DesignTexts(),
+            (std::vector<std::string>{"Fight: Start:PVP:PVPRank_07", "Fight: Win:PVP:PVPRank_12", "Level Up"}));
   EXPECT_EQ(Events("design").back()["value"], 4.0);
 }
 
@@ -127,16 +128,19 @@ TEST_F(AnalyticsTest, ResourceEventsNameFlowCurrencyItemTypeAndId) {
   const std::vector<Case> cases = {
       {[](A& a) { a.LogRouletteRewardCurrency(A::Currency::Coins, 150, 2); }, "source", "Coins", 150, "Roulette", "2"},
       {[](A& a) { a.LogDailyRewardCurrency(A::Currency::Souls, 5, 7); }, "source", "Souls", 5, "Daily", "7"},
-      {[](A& a) { a.LogIAPCurrency(A::Currency::Souls, 100, "souls_100"); }, "source", "Souls", 100, "IAP", "souls_100"},
-      {[](A& a) { a.LogCurrencyFromLeague(A::Currency::Coins, 80, 4); }, "source", "Coins", 80, "Fight", "Banana League"},
+      {[](A& a) { a.LogIAPCurrency(A::Currency::Souls, 100, "souls_100"); }, "source", "Souls", 100, "IAP",
+       "souls_100"},
+      {[](A& a) { a.LogCurrencyFromLeague(A::Currency::Coins, 80, 4); }, "source", "Coins", 80, "Fight",
+       "Banana League"},
       {[](A& a) { a.LogCurrencyFromLeague(A::Currency::Souls, 3, 4); }, "source", "Souls", 3, "Fight", "4"},
       {[](A& a) { a.LogCoinsFromFreeFight(60, "Arena City"); }, "source", "Coins", 60, "Fight", "Arena City"},
       {[](A& a) { a.LogCoinsFromPVPFight(90, "Arena Space"); }, "source", "Coins", 90, "Fight", "Arena Space"},
-      {[](A& a) { a.LogCurrencyFromAchievment(A::Currency::Coins, 40, "kill"); }, "source", "Coins", 40, "Achievement", "kill"},
-      {[](A& a) { a.LogCurrencyFromAd(A::Currency::Coins, 200, A::AdvertisementPlacementID::rewardedVideo); },
-       "source", "Coins", 200, "Ad", "rewardedVideo"},
-      {[](A& a) { a.LogCurrencyFromAd(A::Currency::Souls, 2, A::AdvertisementPlacementID::video); },
-       "source", "Souls", 2, "Ad", "video"},
+      {[](A& a) { a.LogCurrencyFromAchievment(A::Currency::Coins, 40, "kill"); }, "source", "Coins", 40, "Achievement",
+       "kill"},
+      {[](A& a) { a.LogCurrencyFromAd(A::Currency::Coins, 200, A::AdvertisementPlacementID::rewardedVideo); }, "source",
+       "Coins", 200, "Ad", "rewardedVideo"},
+      {[](A& a) { a.LogCurrencyFromAd(A::Currency::Souls, 2, A::AdvertisementPlacementID::video); }, "source", "Souls",
+       2, "Ad", "video"},
       {[](A& a) { a.LogUpgradeWeapon(A::Currency::Coins, 300, 3); }, "sink", "Coins", 300, "Weapon", "3"},
       {[](A& a) { a.LogUpgradeShield(A::Currency::Souls, 4, 1); }, "sink", "Souls", 4, "Shield", "1"},
       {[](A& a) { a.LogUpgradeBonus(A::Currency::Coins, 120, 2); }, "sink", "Coins", 120, "Bonus", "2"},

@@ -81,9 +81,11 @@ TEST_F(HeroRoutesTest, EachShareButtonOpensItsPageUnlocksAtOnceAndCountsTheHero)
   EXPECT_FALSE(facebook.isSharingStarted);
   EXPECT_FALSE(instagram.currentShare.has_value());
   EXPECT_EQ(engine::Links::Opened(),
-            (std::vector<std::string>{"https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fexample.com%2Fgame%3Fid%3Da%20b%26c",
-                                      "https://www.instagram.com/"}));
-  EXPECT_EQ(DesignTexts(), (std::vector<std::string>{"Character:Get:Kitana:Share_FB", "Character:Get:Deadpool:Share_Inst"}));
+            (std::vector<std::string>{
+                "https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fexample.com%2Fgame%3Fid%3Da%20b%26c",
+                "https://www.instagram.com/"}));
+  EXPECT_EQ(DesignTexts(),
+            (std::vector<std::string>{"Character:Get:Kitana:Share_FB", "Character:Get:Deadpool:Share_Inst"}));
   EXPECT_EQ(BuyChar(), 2);
 }
 

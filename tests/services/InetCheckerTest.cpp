@@ -11,7 +11,8 @@ namespace {
 class InetCheckerTest : public test::ServicesTest {
  protected:
   InetCheckerTest() {
-    for (const char* name : {"Menu", "Load", "Level"}) engine::SceneLibrary::RegisterBuilder(name, [](engine::Scene&) {});
+    for (const char* name : {"Menu", "Load", "Level"})
+      engine::SceneLibrary::RegisterBuilder(name, [](engine::Scene&) {});
     checker = global->gameObject()->AddComponent<InetChecker>();
     engine::Object::DontDestroyOnLoad(global->gameObject());
     global->inet = checker;

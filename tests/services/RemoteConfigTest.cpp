@@ -224,8 +224,8 @@ TEST(RemoteConfigRulesTest, OnlyAnIntegerAdSourceCounts) {
     const char* appConfig;
     int adSource;
   };
-  const Case cases[] = {{R"({"AD_Source": 0})", 0},          {R"({"AD_Source": 5})", 5},
-                        {R"({"AD_Source": "0"})", 1},        {R"({"AD_Source": 1.5})", 1},
+  const Case cases[] = {{R"({"AD_Source": 0})", 0},           {R"({"AD_Source": 5})", 5},
+                        {R"({"AD_Source": "0"})", 1},         {R"({"AD_Source": 1.5})", 1},
                         {R"({"AD_Source": 99999999999})", 1}, {R"({})", 1},
                         {R"({"AD_Source": null})", 1}};
   for (const auto& c : cases) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "FoundationTest.h"
-#include "startup/GlobalController.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/NetworkReachability.h"
@@ -17,6 +16,7 @@
 #include "services/AdHooks.h"
 #include "services/AnalyticsModuleManager.h"
 #include "services/RemoteConfig.h"
+#include "startup/GlobalController.h"
 
 namespace Brawler::test {
 

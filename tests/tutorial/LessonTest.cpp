@@ -191,7 +191,7 @@ TEST_F(LessonTest, TheControlsUnlockInOrderAfterTheirDelays) {
   fire->PointerDown();
   fire->PointerDown();
   EXPECT_EQ(Steps(), (std::vector<std::string>{"Tutorial:02_Start_Tutorial_Level_01", "Tutorial:03_Move",
-                                                "Tutorial:04_Jump", "Tutorial:05_Fire"}));
+                                               "Tutorial:04_Jump", "Tutorial:05_Fire"}));
 }
 
 // A tip box stops the game's time (not the physics step) while it grows and shrinks on real time.
@@ -305,7 +305,7 @@ TEST_F(LessonTest, TheSawTurnsTheFighterLimpAndSlowsTimeBeforeItEnds) {
 
 TEST_F(LessonTest, TheResultsArrowsFinishAtTheCloseEvenBeforeTheUpgrade) {
   Enter("Tutorial_3.2");
-  auto make = [] (const char* name) { return engine::GameObject::Create(name); };
+  auto make = [](const char* name) { return engine::GameObject::Create(name); };
   auto* arrows = engine::GameObject::Create("Arrows")->AddComponent<Tutorial32Arrows>();
   arrows->scrollArrow = make("Scroll");
   arrows->buyArrows = make("Buy");

@@ -154,19 +154,34 @@ TEST_P(GridTable, ChildrenFillTheCellsInOrder) {
 }
 
 using Grid = GridLayoutGroup;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GridTable,
-    ::testing::Values(
-        // 340 wide fits three 100-wide cells 10 apart.
-        GridCase{"FlexibleRows", Grid::Constraint::Flexible, 0, Grid::Corner::UpperLeft, Grid::Axis::Horizontal,
-                 {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
-        GridCase{"TwoColumns", Grid::Constraint::FixedColumnCount, 2, Grid::Corner::UpperLeft, Grid::Axis::Horizontal,
-                 {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
-        GridCase{"FromTheUpperRight", Grid::Constraint::FixedColumnCount, 2, Grid::Corner::UpperRight,
-                 Grid::Axis::Horizontal, {{1, 0}, {0, 0}, {1, 1}, {0, 1}}},
-        GridCase{"ColumnsFirst", Grid::Constraint::FixedRowCount, 2, Grid::Corner::UpperLeft, Grid::Axis::Vertical,
-                 {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}}),
-    [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridTable,
+                         ::testing::Values(
+                             // 340 wide fits three 100-wide cells 10 apart.
+                             GridCase{"FlexibleRows",
+                                      Grid::Constraint::Flexible,
+                                      0,
+                                      Grid::Corner::UpperLeft,
+                                      Grid::Axis::Horizontal,
+                                      {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+                             GridCase{"TwoColumns",
+                                      Grid::Constraint::FixedColumnCount,
+                                      2,
+                                      Grid::Corner::UpperLeft,
+                                      Grid::Axis::Horizontal,
+                                      {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
+                             GridCase{"FromTheUpperRight",
+                                      Grid::Constraint::FixedColumnCount,
+                                      2,
+                                      Grid::Corner::UpperRight,
+                                      Grid::Axis::Horizontal,
+                                      {{1, 0}, {0, 0}, {1, 1}, {0, 1}}},
+                             GridCase{"ColumnsFirst",
+                                      Grid::Constraint::FixedRowCount,
+                                      2,
+                                      Grid::Corner::UpperLeft,
+                                      Grid::Axis::Vertical,
+                                      {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutTest, ContentSizeFitterGrowsAListWithItsRows) {
   // A list anchored to the panel's top, as a scroll view's content is.

@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoutingCase{"FrontIsOnTop", [](PointerTest&, Button*, Button*) {}, kMiddle, {"Front"}},
         RoutingCase{"OutsideTheFrontHitsTheBack", [](PointerTest&, Button*, Button*) {}, {50, 50}, {"Back"}},
         RoutingCase{"NonInteractableFrontIgnoresAndStillCovers",
-                    [](PointerTest&, Button* f, Button*) { f->setInteractable(false); }, kMiddle, {}},
+                    [](PointerTest&, Button* f, Button*) { f->setInteractable(false); },
+                    kMiddle,
+                    {}},
         RoutingCase{"GroupThatDoesNotBlockLetsItThrough",
                     [](PointerTest&, Button* f, Button*) {
                       f->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -113,20 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
                     kMiddle,
                     {"Back"}},
         RoutingCase{"InactiveFrontLetsItThrough",
-                    [](PointerTest&, Button* f, Button*) { f->gameObject()->SetActive(false); }, kMiddle, {"Back"}},
+                    [](PointerTest&, Button* f, Button*) { f->gameObject()->SetActive(false); },
+                    kMiddle,
+                    {"Back"}},
         RoutingCase{"TransparentFrontStillCatches",
                     [](PointerTest&, Button* f, Button*) { f->GetComponent<Graphic>()->setColor(Color::clear()); },
                     kMiddle,
                     {"Front"}},
-        RoutingCase{"FrontClippedAwayByAMask",
-                    [](PointerTest&, Button* f, Button*) {
-                      // The front now hangs in a small masked holder; the tap lands outside the mask.
-                      RectTransform* holder = UiTestScene::MakeRect("Holder", f->transform()->parent(), {50, 50}, {-200, 0});
-                      holder->gameObject()->AddComponent<RectMask2D>();
-                      f->transform()->SetParent(holder, true);
-                    },
-                    kMiddle,
-                    {"Back"}},
+        RoutingCase{
+            "FrontClippedAwayByAMask",
+            [](PointerTest&, Button* f, Button*) {
+              // The front now hangs in a small masked holder; the tap lands outside the mask.
+              RectTransform* holder = UiTestScene::MakeRect("Holder", f->transform()->parent(), {50, 50}, {-200, 0});
+              holder->gameObject()->AddComponent<RectMask2D>();
+              f->transform()->SetParent(holder, true);
+            },
+            kMiddle,
+            {"Back"}},
         RoutingCase{"HigherCanvasWinsWhateverTheHierarchy",
                     [](PointerTest& t, Button*, Button* b) {
                       Canvas* top = t.MakeCanvas("Overlay", 5);
@@ -202,9 +207,9 @@ TEST_F(PointerTest, TwoFingersHoldTwoReceiversAtOnce) {
   events->ProcessPointer(2, PointerPhase::Move, {620, 270});
   events->ProcessPointer(2, PointerPhase::Up, {620, 270});
   events->ProcessPointer(1, PointerPhase::Up, {180, 330});
-  EXPECT_EQ(log, (std::vector<std::string>{"Left:down", "Left:init", "Right:down", "Right:init", "Left:begin",
-                                           "Left:drag", "Right:begin", "Right:drag", "Right:up", "Right:end",
-                                           "Left:up", "Left:end"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Left:down", "Left:init", "Right:down", "Right:init", "Left:begin", "Left:drag",
+                                      "Right:begin", "Right:drag", "Right:up", "Right:end", "Left:up", "Left:end"}));
 }
 
 TEST_F(PointerTest, DisabledEventSystemIgnoresPointersAndReleasesTheHeldOnes) {

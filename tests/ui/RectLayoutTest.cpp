@@ -20,7 +20,8 @@ class RectLayoutTable : public UiTestScene, public ::testing::WithParamInterface
 TEST_P(RectLayoutTable, AnchorsAndPivotPlaceTheElementOnTheScreen) {
   const RectCase& c = GetParam();
   Canvas* canvas = MakeCanvas();
-  RectTransform* rt = MakeRect("Element", canvas->transform(), c.sizeDelta, c.anchored, c.anchorMin, c.anchorMax, c.pivot);
+  RectTransform* rt =
+      MakeRect("Element", canvas->transform(), c.sizeDelta, c.anchored, c.anchorMin, c.anchorMax, c.pivot);
   canvas->UpdateLayout();
   ExpectRectNear(rt->worldRect(), c.expected);
 }
@@ -95,8 +96,9 @@ TEST_P(CanvasScaleTable, ReferenceResolutionGivesTheScaleAndTheCanvasSize) {
   const Rect r = canvas->rectTransform()->rect();
   EXPECT_NEAR(r.width * c.expectedScale, c.screen.x, 0.05f);
   EXPECT_NEAR(r.height * c.expectedScale, c.screen.y, 0.05f);
-  ExpectRectNear(badge->worldRect(), {c.screen.x - 192 * c.expectedScale, c.screen.y - 108 * c.expectedScale,
-                                      192 * c.expectedScale, 108 * c.expectedScale},
+  ExpectRectNear(badge->worldRect(),
+                 {c.screen.x - 192 * c.expectedScale, c.screen.y - 108 * c.expectedScale, 192 * c.expectedScale,
+                  108 * c.expectedScale},
                  0.05f);
 }
 
@@ -107,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"SmallerSameAspect", {1280, 720}, Match::MatchWidthOrHeight, 0, 2.0f / 3.0f},
                       ScaleCase{"TabletFollowsWidth", {800, 600}, Match::MatchWidthOrHeight, 0, 800.0f / 1920.0f},
                       ScaleCase{"TabletFollowsHeight", {800, 600}, Match::MatchWidthOrHeight, 1, 600.0f / 1080.0f},
-                      ScaleCase{"TabletHalfWay", {800, 600}, Match::MatchWidthOrHeight, 0.5f,
+                      ScaleCase{"TabletHalfWay",
+                                {800, 600},
+                                Match::MatchWidthOrHeight,
+                                0.5f,
                                 std::sqrt(800.0f / 1920.0f * 600.0f / 1080.0f)},
                       ScaleCase{"TabletExpand", {800, 600}, Match::Expand, 0, 800.0f / 1920.0f},
                       ScaleCase{"TabletShrink", {800, 600}, Match::Shrink, 0, 600.0f / 1080.0f},

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "UiTestScene.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/ReelStrip.h"
-#include "UiTestScene.h"
 
 namespace engine::testing {
 namespace {
@@ -52,8 +52,8 @@ TEST_F(ReelStripTest, TheIntervalDecidesHowManyCellsAreMadeAndWhereEachStands) {
   };
   // The hero carousel's interval: 1 / n + 1/3.
   const std::vector<Case> cases = {
-      {1, 0, 1, {0}},          // 1 + 1/3: one slot, the item in the centre
-      {31, 0, 3, {0, 1}},      // about 0.365: the slots at 0.135, 0.5, 0.865; nothing left of item 0
+      {1, 0, 1, {0}},      // 1 + 1/3: one slot, the item in the centre
+      {31, 0, 3, {0, 1}},  // about 0.365: the slots at 0.135, 0.5, 0.865; nothing left of item 0
       {31, 5, 3, {4, 5, 6}},
       {31, 5.5f, 3, {5, 6}},  // the slots at 0.318 and 0.682 (1.047 is out)
   };

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "UiTestScene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteAnimation.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/SlideAnimation.h"
 #include "platform/ui/UIElementsReseter.h"
 #include "platform/ui/UIScaler.h"
-#include "UiTestScene.h"
 
 namespace engine::testing {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(ScreenHelpersTest, ScreensFallIntoTheirShapeClass) {
   };
   const std::vector<Case> cases = {
       {{1024, 768}, AspectClass::Tablet},     {{2048, 1536}, AspectClass::Tablet},  // 4:3
-      {{1280, 800}, AspectClass::Tablet},                                            // 16:10
+      {{1280, 800}, AspectClass::Tablet},                                           // 16:10
       {{1280, 720}, AspectClass::Wide},       {{1920, 1080}, AspectClass::Wide},    // 16:9
       {{2340, 1080}, AspectClass::Wide},      {{2960, 1440}, AspectClass::Wide},
       {{2520, 1080}, AspectClass::UltraWide}, {{3440, 1440}, AspectClass::UltraWide},  // 7:3 and wider
@@ -65,9 +65,8 @@ TEST_F(ScreenHelpersTest, TheElementTakesTheLayoutOfTheCurrentShapeAndAnUnusedLa
     Vector2 anchorMin;
     float left;
   };
-  for (const Case& c : std::vector<Case>{{{1024, 768}, {0.1f, 0.1f}, 10},
-                                         {{1920, 1080}, {0.2f, 0.2f}, 20},
-                                         {{2520, 1080}, {0.3f, 0.3f}, 30}}) {
+  for (const Case& c : std::vector<Case>{
+           {{1024, 768}, {0.1f, 0.1f}, 10}, {{1920, 1080}, {0.2f, 0.2f}, 20}, {{2520, 1080}, {0.3f, 0.3f}, 30}}) {
     ui->SetScreenSize(c.screen);
     Canvas* canvas = MakeCanvas();
     RectTransform* element = MakeRect("Panel", canvas->transform(), {100, 50}, {7, 8});
@@ -85,7 +84,7 @@ TEST_F(ScreenHelpersTest, TheElementTakesTheLayoutOfTheCurrentShapeAndAnUnusedLa
     EXPECT_EQ(element->anchorMin(), c.anchorMin);
     EXPECT_EQ(element->pivot(), (Vector2{0, 1}));
     EXPECT_NEAR(element->offsetMin().x, c.left, 1e-4f);
-    EXPECT_NEAR(element->offsetMin().y, c.left + 3, 1e-4f);   // Bottom
+    EXPECT_NEAR(element->offsetMin().y, c.left + 3, 1e-4f);     // Bottom
     EXPECT_NEAR(element->offsetMax().x, -(c.left + 2), 1e-4f);  // -Right
     EXPECT_NEAR(element->offsetMax().y, -(c.left + 1), 1e-4f);  // -Top
     EXPECT_EQ(untouched->anchoredPosition(), (Vector2{3, 4}));
@@ -221,7 +220,8 @@ TEST_F(ScreenHelpersTest, TheEndlessRowWrapsItsSpritesAroundThePosition) {
     cycle->setPosition(c.position);
     EXPECT_FLOAT_EQ(cycle->totalWidth, 6);
     for (size_t i = 0; i < parts.size(); ++i)
-      EXPECT_NEAR(parts[i]->transform()->localPosition().x, c.xs[i], 1e-4f) << "position " << c.position << " part " << i;
+      EXPECT_NEAR(parts[i]->transform()->localPosition().x, c.xs[i], 1e-4f)
+          << "position " << c.position << " part " << i;
   }
   row->transform()->setLocalScale({2, 2});  // the position is in the row's own units
   cycle->offset = 0;

@@ -111,14 +111,15 @@ TEST_P(TweenLoops, LoopsRunAndEndAsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TweenLoops,
-    ::testing::Values(LoopCase{"Once", 1, LoopType::Restart, {25, 50, 75, 100, 100, 100}, 1},
-                      LoopCase{"RestartTwice", 2, LoopType::Restart, {25, 50, 75, 0, 25, 50, 75, 100, 100}, 1},
-                      LoopCase{"YoyoTwiceEndsAtTheStart", 2, LoopType::Yoyo, {25, 50, 75, 100, 75, 50, 25, 0, 0}, 1},
-                      LoopCase{"YoyoThriceEndsAtTheTarget", 3, LoopType::Yoyo,
-                               {25, 50, 75, 100, 75, 50, 25, 0, 25, 50, 75, 100, 100}, 1},
-                      LoopCase{"EndlessYoyo", -1, LoopType::Yoyo,
-                               {25, 50, 75, 100, 75, 50, 25, 0, 25, 50, 75, 100, 75, 50, 25, 0, 25}, 0},
-                      LoopCase{"EndlessRestart", -1, LoopType::Restart, {25, 50, 75, 0, 25, 50, 75, 0, 25}, 0}),
+    ::testing::Values(
+        LoopCase{"Once", 1, LoopType::Restart, {25, 50, 75, 100, 100, 100}, 1},
+        LoopCase{"RestartTwice", 2, LoopType::Restart, {25, 50, 75, 0, 25, 50, 75, 100, 100}, 1},
+        LoopCase{"YoyoTwiceEndsAtTheStart", 2, LoopType::Yoyo, {25, 50, 75, 100, 75, 50, 25, 0, 0}, 1},
+        LoopCase{
+            "YoyoThriceEndsAtTheTarget", 3, LoopType::Yoyo, {25, 50, 75, 100, 75, 50, 25, 0, 25, 50, 75, 100, 100}, 1},
+        LoopCase{
+            "EndlessYoyo", -1, LoopType::Yoyo, {25, 50, 75, 100, 75, 50, 25, 0, 25, 50, 75, 100, 75, 50, 25, 0, 25}, 0},
+        LoopCase{"EndlessRestart", -1, LoopType::Restart, {25, 50, 75, 0, 25, 50, 75, 0, 25}, 0}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, KillStopsWithoutTheCallbackAndCompleteJumpsToTheEnd) {
@@ -269,18 +270,19 @@ TEST_P(EaseTable, CurvesStartAtZeroEndAtOneAndPassTheirMidpoint) {
   EXPECT_EQ(Evaluate(c.ease, 7.0f), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EaseTable,
-                         ::testing::Values(EaseCase{"Linear", Ease::Linear, 0.5f}, EaseCase{"InQuad", Ease::InQuad, 0.25f},
-                                           EaseCase{"OutQuad", Ease::OutQuad, 0.75f}, EaseCase{"InOutQuad", Ease::InOutQuad, 0.5f},
-                                           EaseCase{"InCubic", Ease::InCubic, 0.125f}, EaseCase{"OutCubic", Ease::OutCubic, 0.875f},
-                                           EaseCase{"InOutCubic", Ease::InOutCubic, 0.5f}, EaseCase{"InSine", Ease::InSine, 0.29289f},
-                                           EaseCase{"OutSine", Ease::OutSine, 0.70711f}, EaseCase{"InOutSine", Ease::InOutSine, 0.5f},
-                                           EaseCase{"InExpo", Ease::InExpo, 0.03125f}, EaseCase{"OutExpo", Ease::OutExpo, 0.96875f},
-                                           EaseCase{"InBack", Ease::InBack, -0.0876975f}, EaseCase{"OutBack", Ease::OutBack, 1.0876975f},
-                                           EaseCase{"InOutBack", Ease::InOutBack, 0.5f}, EaseCase{"OutBounce", Ease::OutBounce, 0.765625f},
-                                           EaseCase{"InBounce", Ease::InBounce, 0.234375f}, EaseCase{"InOutBounce", Ease::InOutBounce, 0.5f},
-                                           EaseCase{"InOutElastic", Ease::InOutElastic, 0.5f}),
-                         [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EaseTable,
+    ::testing::Values(EaseCase{"Linear", Ease::Linear, 0.5f}, EaseCase{"InQuad", Ease::InQuad, 0.25f},
+                      EaseCase{"OutQuad", Ease::OutQuad, 0.75f}, EaseCase{"InOutQuad", Ease::InOutQuad, 0.5f},
+                      EaseCase{"InCubic", Ease::InCubic, 0.125f}, EaseCase{"OutCubic", Ease::OutCubic, 0.875f},
+                      EaseCase{"InOutCubic", Ease::InOutCubic, 0.5f}, EaseCase{"InSine", Ease::InSine, 0.29289f},
+                      EaseCase{"OutSine", Ease::OutSine, 0.70711f}, EaseCase{"InOutSine", Ease::InOutSine, 0.5f},
+                      EaseCase{"InExpo", Ease::InExpo, 0.03125f}, EaseCase{"OutExpo", Ease::OutExpo, 0.96875f},
+                      EaseCase{"InBack", Ease::InBack, -0.0876975f}, EaseCase{"OutBack", Ease::OutBack, 1.0876975f},
+                      EaseCase{"InOutBack", Ease::InOutBack, 0.5f}, EaseCase{"OutBounce", Ease::OutBounce, 0.765625f},
+                      EaseCase{"InBounce", Ease::InBounce, 0.234375f}, EaseCase{"InOutBounce", Ease::InOutBounce, 0.5f},
+                      EaseCase{"InOutElastic", Ease::InOutElastic, 0.5f}),
+    [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
 
 TEST(EaseShape, BackAndElasticOvershootBounceStaysInRange) {
   float lowest = 0, highestBack = 0, highestElastic = 0, bounceMin = 1, bounceMax = 0;

@@ -9,15 +9,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiFigure.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
@@ -258,11 +258,12 @@ TEST_F(UiDrawingTest, ASlicedImageKeepsItsBorderAtItsSizeAndStretchesTheMiddle) 
     float uiPixelsPerUnit;
     float borderUnits;  // the border on screen
   };
-  const Case cases[] = {{"a pixel to a unit", 1.0f, 4.0f}, {"two pixels to a unit", 2.0f, 2.0f},
-                        {"half a pixel to a unit", 0.5f, 8.0f}};
+  const Case cases[] = {
+      {"a pixel to a unit", 1.0f, 4.0f}, {"two pixels to a unit", 2.0f, 2.0f}, {"half a pixel to a unit", 0.5f, 8.0f}};
   Canvas* canvas = MakeCanvas();
   // 200 x 100 at (60, 70).
-  UiImage* image = MakeImage("Sliced", canvas->transform(), {200, 100}, {60, 70}, Color::white(), {0, 0}, {0, 0}, {0, 0});
+  UiImage* image =
+      MakeImage("Sliced", canvas->transform(), {200, 100}, {60, 70}, Color::white(), {0, 0}, {0, 0}, {0, 0});
   auto sprite = Sprite::FromImage(FramedSquare());
   sprite->setBorder({4, 4, 4, 4});
   image->setSprite(sprite);
@@ -272,10 +273,10 @@ TEST_F(UiDrawingTest, ASlicedImageKeepsItsBorderAtItsSizeAndStretchesTheMiddle) 
     sprite->setUiPixelsPerUnit(c.uiPixelsPerUnit);
     Draw();
     const float b = c.borderUnits;
-    EXPECT_TRUE(At(60 + b / 2, 120, kRed));         // the left edge, stretched up
-    EXPECT_TRUE(At(160, 70 + b / 2, kRed));         // the bottom edge, stretched along
+    EXPECT_TRUE(At(60 + b / 2, 120, kRed));           // the left edge, stretched up
+    EXPECT_TRUE(At(160, 70 + b / 2, kRed));           // the bottom edge, stretched along
     EXPECT_TRUE(At(260 - b / 2, 170 - b / 2, kRed));  // a corner
-    EXPECT_TRUE(At(60 + b + 3, 120, kGreen));       // just inside the border: the middle
+    EXPECT_TRUE(At(60 + b + 3, 120, kGreen));         // just inside the border: the middle
     EXPECT_TRUE(At(160, 120, kGreen));
   }
   // A rectangle narrower than its two borders shows the borders shrunk to meet, and no middle.
@@ -287,7 +288,8 @@ TEST_F(UiDrawingTest, ASlicedImageKeepsItsBorderAtItsSizeAndStretchesTheMiddle) 
 
 TEST_F(UiDrawingTest, AButtonShowsItsPressedSpriteWhileHeldAndItsOwnAfter) {
   Canvas* canvas = MakeCanvas();
-  UiImage* image = MakeImage("Button", canvas->transform(), {100, 100}, {110, 70}, Color::white(), {0, 0}, {0, 0}, {0, 0});
+  UiImage* image =
+      MakeImage("Button", canvas->transform(), {100, 100}, {110, 70}, Color::white(), {0, 0}, {0, 0}, {0, 0});
   image->setSpritePath("own");
   auto* button = image->gameObject()->AddComponent<Button>();
   button->setPressedSprite("pressed");

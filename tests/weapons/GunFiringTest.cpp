@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "fighters/FoundationServices.h"
+#include "foundation/PlayerGlobalSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/os/Vibration.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/ImpulseListener.h"
 #include "platform/render/ImpulseSource.h"
 #include "platform/render/VirtualCamera.h"
-#include "foundation/PlayerGlobalSettings.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/CollisionEffectsController.h"
 #include "weapons/GunObject.h"
@@ -45,8 +45,10 @@ TEST_F(GunFiringTest, ShotsComeAtTheFireRateCountedInPhysicsSteps) {
     const int before = pistol->shotsFired;
     Hold({1, 0}, 1);
     if (pistol->shotsFired == before) continue;
-    if (last) EXPECT_EQ(step - last, interval);
-    else EXPECT_EQ(step, 1);
+    if (last)
+      EXPECT_EQ(step - last, interval);
+    else
+      EXPECT_EQ(step, 1);
     last = step;
   }
   EXPECT_EQ(pistol->shotsFired, 4);
@@ -91,7 +93,7 @@ TEST_F(GunFiringTest, AShotgunShotLaunchesItsWholeVolleyOnePelletPerFrame) {
   engine::Object::Destroy(dummy->gameObject());  // nothing in the pellets' way
   GunController* shotgun = GiveGun("ShotGun");
   ASSERT_NE(shotgun, nullptr);
-  Run(0.5f);  // the gun settles in the hands
+  Run(0.5f);               // the gun settles in the hands
   shotgun->upgrades = {};  // the pellets live their own life time
   Hold({1, 0}, 1);
   holder->BotJoystick({});
@@ -195,8 +197,8 @@ TEST_F(GunFiringTest, TheSpinUpSoundRisesWithinFullVolumeAndAGunWithoutSpinUpIsL
     if (spin > 0) {
       EXPECT_NEAR(last, 1.0f, 0.05f) << "full volume when spun up";
       EXPECT_FALSE(s->isPlaying()) << "spun up: the loop gives way to the shots";
-    }
-    else EXPECT_FLOAT_EQ(s->volume(), 1.0f) << "no spin-up: full volume at once";
+    } else
+      EXPECT_FLOAT_EQ(s->volume(), 1.0f) << "no spin-up: full volume at once";
     Hold({0, 0}, 80);
     EXPECT_FLOAT_EQ(s->volume(), 0.0f) << c.kind << ": released, it fades to silence";
     holder->DropGun();
@@ -260,8 +262,10 @@ TEST_F(GunFiringTest, AShotOfThePlayersOwnGunGivesTheCameraASmallShortShake) {
       engine.Frame(kFrame);
       const float offset = listener->lastDisplacement().magnitude();
       EXPECT_TRUE(std::isfinite(offset));
-      if (frame < 6) biggest = std::max(biggest, offset);
-      else if (frame >= 15) late = std::max(late, offset);
+      if (frame < 6)
+        biggest = std::max(biggest, offset);
+      else if (frame >= 15)
+        late = std::max(late, offset);
     }
     EXPECT_GE(biggest, c.least) << c.kind;
     EXPECT_LE(biggest, c.most) << c.kind;
@@ -277,8 +281,8 @@ TEST_F(GunFiringTest, TheFlashTurnsByItsRotationType) {
     R type;
     bool mirrored;
     float expected;
-  } cases[] = {{R::type1, false, -30}, {R::type1, true, 150}, {R::type2, false, 40},
-               {R::type2, true, 200}, {R::type3, false, -30}, {R::type3, true, 200}};
+  } cases[] = {{R::type1, false, -30}, {R::type1, true, 150},  {R::type2, false, 40},
+               {R::type2, true, 200},  {R::type3, false, -30}, {R::type3, true, 200}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(GunController::FlashRotation(c.type, 30, c.mirrored, 10), c.expected)
         << static_cast<int>(c.type) << " " << c.mirrored;

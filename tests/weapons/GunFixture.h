@@ -40,7 +40,8 @@ class GunTest : public ArenaTest {
     GunPosition* gp = to ? to : holder;
     gp->type = GunPosition::CharacterType::Bot;
     gp->BotJoystick({});
-    engine::GameObject* go = engine::Prefabs::Instantiate("Gun_" + kind, gp->transform()->position() + engine::Vector2{0, 2}, 0);
+    engine::GameObject* go =
+        engine::Prefabs::Instantiate("Gun_" + kind, gp->transform()->position() + engine::Vector2{0, 2}, 0);
     if (!go) return nullptr;
     auto* gun = go->GetComponent<Weapons::GunController>();
     engine.Frame(kFrame);

@@ -16,8 +16,8 @@ TEST_F(GunHoldingTest, TheHandsMirrorOnlyBeyondTheFlipThreshold) {
   struct Case {
     float x;
     bool flipped;
-  } steps[] = {{0.8f, false},          {-(t - 0.02f), false}, {-(t + 0.02f), true}, {-0.8f, true},
-               {t - 0.02f, true},      {t + 0.02f, false},    {0.8f, false}};
+  } steps[] = {{0.8f, false},     {-(t - 0.02f), false}, {-(t + 0.02f), true}, {-0.8f, true},
+               {t - 0.02f, true}, {t + 0.02f, false},    {0.8f, false}};
   for (const Case& c : steps) {
     holder->BotJoystick({c.x, 0.3f});
     for (int i = 0; i < 3; ++i) engine.Frame(kStep);

@@ -46,7 +46,8 @@ TEST_F(GunOnlineTest, TheOtherPlayersShotsAreDecidedByTheMasterAndBookedOnceOnBo
             "playing");
   OnlineLedger* ledger = a.Ledger();
   ASSERT_TRUE(RunUntil([&] { return !ledger->bookings.empty(); }, 20.0))
-      << "a shot landed; fired " << gun->shotsFired << "\n" << Lines();
+      << "a shot landed; fired " << gun->shotsFired << "\n"
+      << Lines();
   // Their script ends in their time and the last bullets have landed or flown off.
   ASSERT_TRUE(RunUntil([&] { return Number(PeerReport(theirs), "time") > startedAt + 3.5f; }, 20.0)) << Lines();
   RunFrames(60);
@@ -117,7 +118,8 @@ TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnothe
   ASSERT_TRUE(RunUntil([&] { return log.Contains("refused SpawnObject") && log.Contains("refused SetBombNetwork"); }))
       << log.text();
   ASSERT_TRUE(RunUntil([&] { return PeerLogged("refused SpawnObject") && PeerLogged("refused SetBombNetwork"); }))
-      << "refused on the sender too\n" << Lines();
+      << "refused on the sender too\n"
+      << Lines();
   RunFrames(30);
   EXPECT_EQ(rain->thrown, 0);
   EXPECT_EQ(Number(Parse(Ask("bombs", "bombs")), "thrown"), 0) << "the other player's own rain draws nothing";
@@ -141,7 +143,9 @@ TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnothe
     ASSERT_TRUE(RunUntil([&] {
       there = Parse(Ask("bombs", "bombs"));
       return rain->thrown >= bombs && Number(there, "thrown") == rain->thrown;
-    })) << "bomb " << bombs << "\n" << Lines();
+    })) << "bomb "
+        << bombs << "\n"
+        << Lines();
     if (rain->thrown != Number(there, "thrown")) continue;  // the next one came meanwhile
     EXPECT_NEAR(Number(there, "x"), rain->lastThrow.position.x, 1e-3) << bombs;
     EXPECT_NEAR(Number(there, "y"), rain->lastThrow.position.y, 1e-3) << bombs;
@@ -164,7 +168,8 @@ TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnothe
     return std::to_string(a.DecidedHealth(view)) + (a.Fighter(view)->alive ? " alive" : " dead");
   };
   ASSERT_TRUE(RunUntil([&] { return sameOnBoth(ours) && sameOnBoth(theirs); }))
-      << "ours " << here(ours) << ", theirs " << here(theirs) << "\n" << Lines();
+      << "ours " << here(ours) << ", theirs " << here(theirs) << "\n"
+      << Lines();
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST_F(ProjectileTest, ABeamHasMaxOfOneAndItsLengthOverTheSegmentRoundedHalfToEv
     float length, segment;
     int segments;
   } cases[] = {{12, 1, 12}, {2.5f, 1, 2}, {3.5f, 1, 4}, {0.3f, 1, 1}, {0, 1, 1}, {5, 0, 1}, {4.4f, 2, 2}};
-  for (const Case& c : cases) EXPECT_EQ(LineDrawer::Segments(c.length, c.segment), c.segments) << c.length << "/" << c.segment;
+  for (const Case& c : cases)
+    EXPECT_EQ(LineDrawer::Segments(c.length, c.segment), c.segments) << c.length << "/" << c.segment;
   const std::vector<engine::Vector2> points = LineDrawer::Points(6, 3);
   ASSERT_EQ(points.size(), 4u);
   for (int i = 0; i < 4; ++i) {
@@ -100,7 +101,8 @@ TEST_F(ProjectileTest, ABeamHasMaxOfOneAndItsLengthOverTheSegmentRoundedHalfToEv
 }
 
 TEST_F(ProjectileTest, ABeamIsDrawnThinInItsThinMaterialThenThickInItsThickMaterialsThenFades) {
-  engine::GameObject* go = engine::Prefabs::Instantiate("LaserBeam", player->ChestRB()->position() + engine::Vector2{0, 3}, 0);
+  engine::GameObject* go =
+      engine::Prefabs::Instantiate("LaserBeam", player->ChestRB()->position() + engine::Vector2{0, 3}, 0);
   ASSERT_NE(go, nullptr);
   auto* beam = go->GetComponent<LineDrawer>();
   ASSERT_NE(beam, nullptr);

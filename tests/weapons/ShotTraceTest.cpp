@@ -105,13 +105,15 @@ TEST_F(ShotTraceTest, ABulletHoleShowsOneOfItsSpritesTurnedAtRandomAndFadesAfter
 
 TEST_F(ShotTraceTest, ABulletThatMeetsTheFloorLeavesAHoleInItThatFadesAndGoesBackToThePool) {
   const engine::Vector2 chest = dummy->ChestRB()->position();
-  const engine::RaycastHit2D floor = engine::Physics2D::Raycast(
-      chest + engine::Vector2{-1.2f, 0}, {0, -1}, 10, static_cast<int>(LevelSettings::Active()->layerMask.walkableLayer));
+  const engine::RaycastHit2D floor =
+      engine::Physics2D::Raycast(chest + engine::Vector2{-1.2f, 0}, {0, -1}, 10,
+                                 static_cast<int>(LevelSettings::Active()->layerMask.walkableLayer));
   ASSERT_TRUE(floor);
   engine::GameObject* effect = nullptr;
   for (int shot = 0; shot < 2; ++shot) {
     // A bullet from the pool, straight down onto the floor between the fighters.
-    auto [bullet, networked] = ObjectPooler::instance->GetPooledBullet({"Bullet"}, floor.point + engine::Vector2{0, 0.6f}, -90);
+    auto [bullet, networked] =
+        ObjectPooler::instance->GetPooledBullet({"Bullet"}, floor.point + engine::Vector2{0, 0.6f}, -90);
     ASSERT_NE(bullet, nullptr);
     bullet->SetActive(true);
     bullet->GetComponent<engine::Rigidbody2D>()->setVelocity({0, -15});
@@ -123,8 +125,10 @@ TEST_F(ShotTraceTest, ABulletThatMeetsTheFloorLeavesAHoleInItThatFadesAndGoesBac
     ASSERT_NE(hole, nullptr) << "shot " << shot << ": the floor was holed";
     engine::GameObject* root = hole->transform()->parent() ? hole->transform()->parent()->gameObject() : nullptr;
     ASSERT_NE(root, nullptr);
-    if (shot == 0) effect = root;
-    else EXPECT_EQ(root, effect) << "the pool hands the same effect out again";
+    if (shot == 0)
+      effect = root;
+    else
+      EXPECT_EQ(root, effect) << "the pool hands the same effect out again";
     const engine::Vector2 at = hole->transform()->position();
     EXPECT_NEAR(at.x, floor.point.x, 0.1f);
     EXPECT_LT(at.y, floor.point.y) << "sunk a little into the floor";
@@ -148,8 +152,8 @@ TEST_F(ShotTraceTest, AnEffectsSwitchesTurnOffWhatTheySayWhenItsParticlesStop) {
   struct Case {
     const char* what;
     Off off;
-  } cases[] = {{"EffectParent", Off::Own}, {"disableThis", Off::Own}, {"disableTarget", Off::Target},
-               {"parent", Off::Parent}};
+  } cases[] = {
+      {"EffectParent", Off::Own}, {"disableThis", Off::Own}, {"disableTarget", Off::Target}, {"parent", Off::Parent}};
   for (const Case& c : cases) {
     engine::GameObject* parent = engine::GameObject::Create("Wall");
     engine::GameObject* target = engine::GameObject::Create("Target");

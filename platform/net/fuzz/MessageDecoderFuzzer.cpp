@@ -71,12 +71,18 @@ void CheckRelays(const std::uint8_t* data, std::size_t size, const engine::Decod
   std::visit(
       [&](const auto& m) {
         using M = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<M, engine::RpcMsg>) CheckStamp<engine::RpcRelay>(data, size, m);
-        else if constexpr (std::is_same_v<M, engine::RaiseEventMsg>) CheckStamp<engine::EventRelay>(data, size, m);
-        else if constexpr (std::is_same_v<M, engine::InstantiateMsg>) CheckStamp<engine::InstantiateRelay>(data, size, m);
-        else if constexpr (std::is_same_v<M, engine::DestroyMsg>) CheckStamp<engine::DestroyRelay>(data, size, m);
-        else if constexpr (std::is_same_v<M, engine::LoadLevelMsg>) CheckStamp<engine::LoadLevelRelay>(data, size, m);
-        else if constexpr (std::is_same_v<M, engine::StreamMsg>) CheckStamp<engine::StreamRelay>(data, size, m);
+        if constexpr (std::is_same_v<M, engine::RpcMsg>)
+          CheckStamp<engine::RpcRelay>(data, size, m);
+        else if constexpr (std::is_same_v<M, engine::RaiseEventMsg>)
+          CheckStamp<engine::EventRelay>(data, size, m);
+        else if constexpr (std::is_same_v<M, engine::InstantiateMsg>)
+          CheckStamp<engine::InstantiateRelay>(data, size, m);
+        else if constexpr (std::is_same_v<M, engine::DestroyMsg>)
+          CheckStamp<engine::DestroyRelay>(data, size, m);
+        else if constexpr (std::is_same_v<M, engine::LoadLevelMsg>)
+          CheckStamp<engine::LoadLevelRelay>(data, size, m);
+        else if constexpr (std::is_same_v<M, engine::StreamMsg>)
+          CheckStamp<engine::StreamRelay>(data, size, m);
       },
       *asClient.message);
 }

@@ -2,12 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/net/proto/MsgPackReader.h"
 
@@ -25,13 +24,23 @@ bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < n) {
     const unsigned char c = s[i];
-    if (c < 0x80) { ++i; continue; }
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
     std::size_t extra = 0;
     std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return false;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else
+      return false;
     if (i + extra >= n) return false;
     for (std::size_t k = 1; k <= extra; ++k) {
       if ((s[i + k] & 0xC0) != 0x80) return false;
@@ -53,9 +62,7 @@ bool IsValidName(const std::string& name, bool allowEmpty) {
   return true;
 }
 
-bool IsValidText(const std::string& text, std::size_t maxBytes) {
-  return text.size() <= maxBytes && IsValidUtf8(text);
-}
+bool IsValidText(const std::string& text, std::size_t maxBytes) { return text.size() <= maxBytes && IsValidUtf8(text); }
 
 bool IsWireFloat(float value) { return std::isfinite(value); }
 
@@ -74,8 +81,8 @@ bool AreValidValues(const NetValues& values, std::size_t maxCount) {
   return true;
 }
 
-bool AreValidIds(const std::vector<std::int32_t>& ids, std::size_t minCount, std::size_t maxCount,
-                 std::int32_t min, std::int32_t max) {
+bool AreValidIds(const std::vector<std::int32_t>& ids, std::size_t minCount, std::size_t maxCount, std::int32_t min,
+                 std::int32_t max) {
   if (ids.size() < minCount || ids.size() > maxCount) return false;
   std::set<std::int32_t> seen;
   for (std::int32_t id : ids) {
@@ -90,11 +97,14 @@ json ValueToJson(const NetValue& value) {
   return std::visit(
       [](const auto& v) -> json {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-        else if constexpr (std::is_same_v<T, float>) return static_cast<double>(v);
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return nullptr;
+        else if constexpr (std::is_same_v<T, float>)
+          return static_cast<double>(v);
         else if constexpr (std::is_same_v<T, NetVector2>)
           return json::array({static_cast<double>(v.x), static_cast<double>(v.y)});
-        else return v;
+        else
+          return v;
       },
       value);
 }
@@ -122,15 +132,18 @@ class Encoder {
     Check(name, f >= min && f <= max);
     out_.push_back(f);
   }
-  template <class E> void Enum(const char* name, E& f, std::uint8_t max) {
+  template <class E>
+  void Enum(const char* name, E& f, std::uint8_t max) {
     const auto raw = static_cast<std::uint8_t>(f);
     Check(name, raw <= max);
     out_.push_back(raw);
   }
   void Bool(const char*, bool& f) { out_.push_back(f); }
   void OptionalBool(const char*, std::optional<bool>& f) {
-    if (f) out_.push_back(*f);
-    else out_.push_back(nullptr);
+    if (f)
+      out_.push_back(*f);
+    else
+      out_.push_back(nullptr);
   }
   void Name(const char* name, std::string& f, bool allowEmpty) {
     Check(name, IsValidName(f, allowEmpty));
@@ -152,8 +165,8 @@ class Encoder {
     Check(name, AreValidValues(f, maxCount));
     out_.push_back(ValuesToJson(f));
   }
-  void Ids(const char* name, std::vector<std::int32_t>& f, std::size_t minCount, std::size_t maxCount,
-           std::int32_t min, std::int32_t max) {
+  void Ids(const char* name, std::vector<std::int32_t>& f, std::size_t minCount, std::size_t maxCount, std::int32_t min,
+           std::int32_t max) {
     Check(name, AreValidIds(f, minCount, maxCount, min, max));
     out_.push_back(f);
   }
@@ -269,8 +282,14 @@ bool ReadFloat(const json& j, float& out) {
 }
 
 bool ReadValue(const json& j, NetValue& out) {
-  if (j.is_null()) { out = std::monostate{}; return true; }
-  if (j.is_boolean()) { out = j.get<bool>(); return true; }
+  if (j.is_null()) {
+    out = std::monostate{};
+    return true;
+  }
+  if (j.is_boolean()) {
+    out = j.get<bool>();
+    return true;
+  }
   if (j.is_number_integer()) {
     std::int64_t i = 0;
     if (!ReadInteger(j, i) || i < INT32_MIN || i > INT32_MAX) return false;
@@ -336,7 +355,8 @@ class Decoder {
       f = static_cast<std::uint8_t>(v);
     }
   }
-  template <class E> void Enum(const char* name, E& f, std::uint8_t max) {
+  template <class E>
+  void Enum(const char* name, E& f, std::uint8_t max) {
     std::uint8_t raw = 0;
     Byte(name, raw, 0, max);
     if (Ok()) f = static_cast<E>(raw);
@@ -372,8 +392,8 @@ class Decoder {
   void Values(const char* name, NetValues& f, std::size_t maxCount) {
     if (const json* j = Next(name)) Check(name, ReadValues(*j, f, maxCount));
   }
-  void Ids(const char* name, std::vector<std::int32_t>& f, std::size_t minCount, std::size_t maxCount,
-           std::int32_t min, std::int32_t max) {
+  void Ids(const char* name, std::vector<std::int32_t>& f, std::size_t minCount, std::size_t maxCount, std::int32_t min,
+           std::int32_t max) {
     const json* j = Next(name);
     if (!j || !Check(name, j->is_array() && j->size() >= minCount && j->size() <= maxCount)) return;
     f.clear();
@@ -391,8 +411,8 @@ class Decoder {
     for (const json& element : *j) {
       StreamEntry entry;
       std::int64_t id = 0;
-      if (!Check(name, element.is_array() && element.size() == 2 && ReadInteger(element[0], id) &&
-                           id >= 1 && id <= NetProtocol::MaxViewId &&
+      if (!Check(name, element.is_array() && element.size() == 2 && ReadInteger(element[0], id) && id >= 1 &&
+                           id <= NetProtocol::MaxViewId &&
                            ReadValues(element[1], entry.values, NetProtocol::MaxStreamValues))) {
         return;
       }
@@ -473,14 +493,22 @@ DecodeResult Failure(DecodeErrorCode code, std::string detail) {
 
 const char* DecodeErrorName(DecodeErrorCode code) {
   switch (code) {
-    case DecodeErrorCode::None: return "none";
-    case DecodeErrorCode::TooLarge: return "too large";
-    case DecodeErrorCode::Malformed: return "malformed";
-    case DecodeErrorCode::TooDeep: return "nested too deep";
-    case DecodeErrorCode::WrongVersion: return "wrong protocol version";
-    case DecodeErrorCode::UnknownKind: return "unknown kind";
-    case DecodeErrorCode::WrongDirection: return "wrong direction";
-    case DecodeErrorCode::BadField: return "bad field";
+    case DecodeErrorCode::None:
+      return "none";
+    case DecodeErrorCode::TooLarge:
+      return "too large";
+    case DecodeErrorCode::Malformed:
+      return "malformed";
+    case DecodeErrorCode::TooDeep:
+      return "nested too deep";
+    case DecodeErrorCode::WrongVersion:
+      return "wrong protocol version";
+    case DecodeErrorCode::UnknownKind:
+      return "unknown kind";
+    case DecodeErrorCode::WrongDirection:
+      return "wrong direction";
+    case DecodeErrorCode::BadField:
+      return "bad field";
   }
   return "unknown";
 }
@@ -491,34 +519,62 @@ MessageKind KindOf(const NetMessage& message) {
 
 const char* MessageKindName(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Hello: return "Hello";
-    case MessageKind::JoinLobby: return "JoinLobby";
-    case MessageKind::JoinRandomRoom: return "JoinRandomRoom";
-    case MessageKind::CreateRoom: return "CreateRoom";
-    case MessageKind::LeaveRoom: return "LeaveRoom";
-    case MessageKind::SetRoomFlags: return "SetRoomFlags";
-    case MessageKind::Rpc: return "Rpc";
-    case MessageKind::RaiseEvent: return "RaiseEvent";
-    case MessageKind::Instantiate: return "Instantiate";
-    case MessageKind::Destroy: return "Destroy";
-    case MessageKind::LoadLevel: return "LoadLevel";
-    case MessageKind::Stream: return "Stream";
-    case MessageKind::SetTimeout: return "SetTimeout";
-    case MessageKind::Welcome: return "Welcome";
-    case MessageKind::JoinedLobby: return "JoinedLobby";
-    case MessageKind::OperationFailed: return "OperationFailed";
-    case MessageKind::JoinedRoom: return "JoinedRoom";
-    case MessageKind::PlayerEntered: return "PlayerEntered";
-    case MessageKind::PlayerLeft: return "PlayerLeft";
-    case MessageKind::LeftRoom: return "LeftRoom";
-    case MessageKind::AppStats: return "AppStats";
-    case MessageKind::RelayRoomFlags: return "RelayRoomFlags";
-    case MessageKind::RelayRpc: return "RelayRpc";
-    case MessageKind::RelayEvent: return "RelayEvent";
-    case MessageKind::RelayInstantiate: return "RelayInstantiate";
-    case MessageKind::RelayDestroy: return "RelayDestroy";
-    case MessageKind::RelayLoadLevel: return "RelayLoadLevel";
-    case MessageKind::RelayStream: return "RelayStream";
+    case MessageKind::Hello:
+      return "Hello";
+    case MessageKind::JoinLobby:
+      return "JoinLobby";
+    case MessageKind::JoinRandomRoom:
+      return "JoinRandomRoom";
+    case MessageKind::CreateRoom:
+      return "CreateRoom";
+    case MessageKind::LeaveRoom:
+      return "LeaveRoom";
+    case MessageKind::SetRoomFlags:
+      return "SetRoomFlags";
+    case MessageKind::Rpc:
+      return "Rpc";
+    case MessageKind::RaiseEvent:
+      return "RaiseEvent";
+    case MessageKind::Instantiate:
+      return "Instantiate";
+    case MessageKind::Destroy:
+      return "Destroy";
+    case MessageKind::LoadLevel:
+      return "LoadLevel";
+    case MessageKind::Stream:
+      return "Stream";
+    case MessageKind::SetTimeout:
+      return "SetTimeout";
+    case MessageKind::Welcome:
+      return "Welcome";
+    case MessageKind::JoinedLobby:
+      return "JoinedLobby";
+    case MessageKind::OperationFailed:
+      return "OperationFailed";
+    case MessageKind::JoinedRoom:
+      return "JoinedRoom";
+    case MessageKind::PlayerEntered:
+      return "PlayerEntered";
+    case MessageKind::PlayerLeft:
+      return "PlayerLeft";
+    case MessageKind::LeftRoom:
+      return "LeftRoom";
+    case MessageKind::AppStats:
+      return "AppStats";
+    case MessageKind::RelayRoomFlags:
+      return "RelayRoomFlags";
+    case MessageKind::RelayRpc:
+      return "RelayRpc";
+    case MessageKind::RelayEvent:
+      return "RelayEvent";
+    case MessageKind::RelayInstantiate:
+      return "RelayInstantiate";
+    case MessageKind::RelayDestroy:
+      return "RelayDestroy";
+    case MessageKind::RelayLoadLevel:
+      return "RelayLoadLevel";
+    case MessageKind::RelayStream:
+      return "RelayStream";
   }
   return "unknown";
 }
@@ -532,8 +588,8 @@ std::vector<std::uint8_t> MessageCodec::Encode(const NetMessage& message, std::s
     return {};
   }
   std::vector<std::uint8_t> bytes = json::to_msgpack(out);
-  const std::size_t cap = IsStreamKind(KindOf(message)) ? NetProtocol::MaxStreamMessageBytes
-                                                        : NetProtocol::MaxMessageBytes;
+  const std::size_t cap =
+      IsStreamKind(KindOf(message)) ? NetProtocol::MaxStreamMessageBytes : NetProtocol::MaxMessageBytes;
   if (bytes.size() > cap) {
     if (error) *error = std::string(MessageKindName(KindOf(message))) + ": message too large";
     return {};
@@ -552,8 +608,7 @@ DecodeResult MessageCodec::Decode(const std::uint8_t* data, std::size_t size, Ne
   }
 
   BoundedReader reader(size);
-  const bool parsed =
-      json::sax_parse(data, data + size, &reader, json::input_format_t::msgpack, true, true);
+  const bool parsed = json::sax_parse(data, data + size, &reader, json::input_format_t::msgpack, true, true);
   if (!parsed || reader.Error() != DecodeErrorCode::None) {
     return Failure(reader.Error() == DecodeErrorCode::None ? DecodeErrorCode::Malformed : reader.Error(),
                    reader.Detail());
@@ -611,13 +666,20 @@ void PutPositive(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 std::optional<MessageKind> RelayKindOf(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Rpc: return MessageKind::RelayRpc;
-    case MessageKind::RaiseEvent: return MessageKind::RelayEvent;
-    case MessageKind::Instantiate: return MessageKind::RelayInstantiate;
-    case MessageKind::Destroy: return MessageKind::RelayDestroy;
-    case MessageKind::LoadLevel: return MessageKind::RelayLoadLevel;
-    case MessageKind::Stream: return MessageKind::RelayStream;
-    default: return std::nullopt;
+    case MessageKind::Rpc:
+      return MessageKind::RelayRpc;
+    case MessageKind::RaiseEvent:
+      return MessageKind::RelayEvent;
+    case MessageKind::Instantiate:
+      return MessageKind::RelayInstantiate;
+    case MessageKind::Destroy:
+      return MessageKind::RelayDestroy;
+    case MessageKind::LoadLevel:
+      return MessageKind::RelayLoadLevel;
+    case MessageKind::Stream:
+      return MessageKind::RelayStream;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -710,7 +772,8 @@ bool MessageCodec::StreamRelayOf(const std::uint8_t* data, std::span<const Strea
   PutPositive(out, static_cast<std::uint32_t>(MessageKind::RelayStream));
   PutPositive(out, static_cast<std::uint32_t>(sender));
   PutArrayHeader(out, entries.size());
-  for (const StreamEntrySpan& entry : entries) out.insert(out.end(), data + entry.offset, data + entry.offset + entry.size);
+  for (const StreamEntrySpan& entry : entries)
+    out.insert(out.end(), data + entry.offset, data + entry.offset + entry.size);
   return out.size() <= NetProtocol::MaxStreamMessageBytes;
 }
 

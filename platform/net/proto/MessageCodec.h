@@ -18,10 +18,10 @@ enum class NetDirection { FromClient, FromServer };
 
 enum class DecodeErrorCode {
   None,
-  TooLarge,        // over the size cap of its kind
-  Malformed,       // not a MessagePack value, truncated, trailing bytes, maps or binary data
-  TooDeep,         // nested deeper than any message
-  WrongVersion,    // another protocol version
+  TooLarge,      // over the size cap of its kind
+  Malformed,     // not a MessagePack value, truncated, trailing bytes, maps or binary data
+  TooDeep,       // nested deeper than any message
+  WrongVersion,  // another protocol version
   UnknownKind,
   WrongDirection,  // a server message from a client or the other way round
   BadField,        // a field of the wrong type, out of bounds, or a wrong field count

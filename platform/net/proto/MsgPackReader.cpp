@@ -31,37 +31,96 @@ bool MsgPackReader::PeekHeaderBytes(Header& h) const {
     h.elements = Big(p_ + 1, static_cast<int>(lengthBytes)) * perElement;
     return true;
   };
-  if (b <= 0x7F || b >= 0xE0) { h.headerBytes = 1; return true; }
-  if (b <= 0x8F) { h.headerBytes = 1; h.elements = 2u * (b & 0x0F); return true; }
-  if (b <= 0x9F) { h.headerBytes = 1; h.elements = b & 0x0F; return true; }
-  if (b <= 0xBF) { h.headerBytes = 1; h.payloadBytes = b & 0x1F; return true; }
+  if (b <= 0x7F || b >= 0xE0) {
+    h.headerBytes = 1;
+    return true;
+  }
+  if (b <= 0x8F) {
+    h.headerBytes = 1;
+    h.elements = 2u * (b & 0x0F);
+    return true;
+  }
+  if (b <= 0x9F) {
+    h.headerBytes = 1;
+    h.elements = b & 0x0F;
+    return true;
+  }
+  if (b <= 0xBF) {
+    h.headerBytes = 1;
+    h.payloadBytes = b & 0x1F;
+    return true;
+  }
   switch (b) {
-    case 0xC0: case 0xC2: case 0xC3: h.headerBytes = 1; return true;
-    case 0xC4: return sized(1, 0);
-    case 0xC5: return sized(2, 0);
-    case 0xC6: return sized(4, 0);
-    case 0xC7: return sized(1, 1);
-    case 0xC8: return sized(2, 1);
-    case 0xC9: return sized(4, 1);
-    case 0xCA: h.headerBytes = 5; return true;
-    case 0xCB: h.headerBytes = 9; return true;
-    case 0xCC: case 0xD0: h.headerBytes = 2; return true;
-    case 0xCD: case 0xD1: h.headerBytes = 3; return true;
-    case 0xCE: case 0xD2: h.headerBytes = 5; return true;
-    case 0xCF: case 0xD3: h.headerBytes = 9; return true;
-    case 0xD4: h.headerBytes = 3; return true;
-    case 0xD5: h.headerBytes = 4; return true;
-    case 0xD6: h.headerBytes = 6; return true;
-    case 0xD7: h.headerBytes = 10; return true;
-    case 0xD8: h.headerBytes = 18; return true;
-    case 0xD9: return sized(1, 0);
-    case 0xDA: return sized(2, 0);
-    case 0xDB: return sized(4, 0);
-    case 0xDC: return counted(2, 1);
-    case 0xDD: return counted(4, 1);
-    case 0xDE: return counted(2, 2);
-    case 0xDF: return counted(4, 2);
-    default: return false;  // 0xC1 is never used
+    case 0xC0:
+    case 0xC2:
+    case 0xC3:
+      h.headerBytes = 1;
+      return true;
+    case 0xC4:
+      return sized(1, 0);
+    case 0xC5:
+      return sized(2, 0);
+    case 0xC6:
+      return sized(4, 0);
+    case 0xC7:
+      return sized(1, 1);
+    case 0xC8:
+      return sized(2, 1);
+    case 0xC9:
+      return sized(4, 1);
+    case 0xCA:
+      h.headerBytes = 5;
+      return true;
+    case 0xCB:
+      h.headerBytes = 9;
+      return true;
+    case 0xCC:
+    case 0xD0:
+      h.headerBytes = 2;
+      return true;
+    case 0xCD:
+    case 0xD1:
+      h.headerBytes = 3;
+      return true;
+    case 0xCE:
+    case 0xD2:
+      h.headerBytes = 5;
+      return true;
+    case 0xCF:
+    case 0xD3:
+      h.headerBytes = 9;
+      return true;
+    case 0xD4:
+      h.headerBytes = 3;
+      return true;
+    case 0xD5:
+      h.headerBytes = 4;
+      return true;
+    case 0xD6:
+      h.headerBytes = 6;
+      return true;
+    case 0xD7:
+      h.headerBytes = 10;
+      return true;
+    case 0xD8:
+      h.headerBytes = 18;
+      return true;
+    case 0xD9:
+      return sized(1, 0);
+    case 0xDA:
+      return sized(2, 0);
+    case 0xDB:
+      return sized(4, 0);
+    case 0xDC:
+      return counted(2, 1);
+    case 0xDD:
+      return counted(4, 1);
+    case 0xDE:
+      return counted(2, 2);
+    case 0xDF:
+      return counted(4, 2);
+    default:
+      return false;  // 0xC1 is never used
   }
 }
 
@@ -84,20 +143,49 @@ bool MsgPackReader::ReadArray(std::uint32_t& count) {
 bool MsgPackReader::ReadInt(std::int64_t& value) {
   if (!Need(1)) return false;
   const std::uint8_t b = *p_;
-  if (b <= 0x7F) { value = b; p_ += 1; return true; }
-  if (b >= 0xE0) { value = static_cast<std::int8_t>(b); p_ += 1; return true; }
+  if (b <= 0x7F) {
+    value = b;
+    p_ += 1;
+    return true;
+  }
+  if (b >= 0xE0) {
+    value = static_cast<std::int8_t>(b);
+    p_ += 1;
+    return true;
+  }
   int bytes = 0;
   bool isSigned = false;
   switch (b) {
-    case 0xCC: bytes = 1; break;
-    case 0xCD: bytes = 2; break;
-    case 0xCE: bytes = 4; break;
-    case 0xCF: bytes = 8; break;
-    case 0xD0: bytes = 1; isSigned = true; break;
-    case 0xD1: bytes = 2; isSigned = true; break;
-    case 0xD2: bytes = 4; isSigned = true; break;
-    case 0xD3: bytes = 8; isSigned = true; break;
-    default: return false;
+    case 0xCC:
+      bytes = 1;
+      break;
+    case 0xCD:
+      bytes = 2;
+      break;
+    case 0xCE:
+      bytes = 4;
+      break;
+    case 0xCF:
+      bytes = 8;
+      break;
+    case 0xD0:
+      bytes = 1;
+      isSigned = true;
+      break;
+    case 0xD1:
+      bytes = 2;
+      isSigned = true;
+      break;
+    case 0xD2:
+      bytes = 4;
+      isSigned = true;
+      break;
+    case 0xD3:
+      bytes = 8;
+      isSigned = true;
+      break;
+    default:
+      return false;
   }
   if (!Need(1 + static_cast<std::size_t>(bytes))) return false;
   const std::uint64_t raw = Big(p_ + 1, bytes);
@@ -208,7 +296,8 @@ DecodeErrorCode CheckMessageShape(const std::uint8_t* data, std::size_t size, st
     }
     if ((b >= 0xA0 && b <= 0xBF) || b == 0xD9 || b == 0xDA || b == 0xDB) {
       if (!reader.ReadString(text)) return fail(DecodeErrorCode::Malformed, "not a complete MessagePack value");
-      if (text.size() > NetProtocol::MaxTextBytes) return fail(DecodeErrorCode::BadField, "string longer than any field");
+      if (text.size() > NetProtocol::MaxTextBytes)
+        return fail(DecodeErrorCode::BadField, "string longer than any field");
       continue;
     }
     if (!reader.Skip()) return fail(DecodeErrorCode::Malformed, "not a complete MessagePack value");

@@ -20,7 +20,8 @@ struct HelloMsg {
   bool operator==(const HelloMsg&) const = default;
   std::string gameVersion;
   std::uint32_t timeoutMs = 10'000;  // how long the server keeps a silent connection
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Name("gameVersion", gameVersion, false);
     v.UInt("timeoutMs", timeoutMs, NetProtocol::MinTimeoutMs, NetProtocol::MaxTimeoutMs);
   }
@@ -29,13 +30,15 @@ struct HelloMsg {
 struct JoinLobbyMsg {
   static constexpr MessageKind Kind = MessageKind::JoinLobby;
   bool operator==(const JoinLobbyMsg&) const = default;
-  template <class V> void Fields(V&) {}
+  template <class V>
+  void Fields(V&) {}
 };
 
 struct JoinRandomRoomMsg {
   static constexpr MessageKind Kind = MessageKind::JoinRandomRoom;
   bool operator==(const JoinRandomRoomMsg&) const = default;
-  template <class V> void Fields(V&) {}
+  template <class V>
+  void Fields(V&) {}
 };
 
 struct CreateRoomMsg {
@@ -44,7 +47,8 @@ struct CreateRoomMsg {
   std::uint8_t maxPlayers = 2;
   bool isOpen = true;
   bool isVisible = true;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Byte("maxPlayers", maxPlayers, 1, NetProtocol::MaxPlayersPerRoom);
     v.Bool("isOpen", isOpen);
     v.Bool("isVisible", isVisible);
@@ -54,7 +58,8 @@ struct CreateRoomMsg {
 struct LeaveRoomMsg {
   static constexpr MessageKind Kind = MessageKind::LeaveRoom;
   bool operator==(const LeaveRoomMsg&) const = default;
-  template <class V> void Fields(V&) {}
+  template <class V>
+  void Fields(V&) {}
 };
 
 struct SetRoomFlagsMsg {
@@ -62,7 +67,8 @@ struct SetRoomFlagsMsg {
   bool operator==(const SetRoomFlagsMsg&) const = default;
   std::optional<bool> isOpen;     // empty: unchanged
   std::optional<bool> isVisible;  // empty: unchanged
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.OptionalBool("isOpen", isOpen);
     v.OptionalBool("isVisible", isVisible);
   }
@@ -75,7 +81,8 @@ struct RpcMsg {
   std::string method;
   RpcTarget target = RpcTarget::All;
   NetValues args;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Int("viewId", viewId, 1, NetProtocol::MaxViewId);
     v.Name("method", method, false);
     v.Enum("target", target, MaxRpcTarget);
@@ -89,7 +96,8 @@ struct RaiseEventMsg {
   std::uint8_t code = 0;
   NetValues content;
   bool addToCache = false;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Byte("code", code, 0, 255);
     v.Values("content", content, NetProtocol::MaxValues);
     v.Bool("addToCache", addToCache);
@@ -104,13 +112,13 @@ struct InstantiateMsg {
   float rotation = 0.0f;  // degrees
   bool roomObject = false;
   std::vector<std::int32_t> viewIds;  // the object's views in template order; the first is the object id
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Name("templateName", templateName, false);
     v.Vector("position", position);
     v.Float("rotation", rotation);
     v.Bool("roomObject", roomObject);
-    v.Ids("viewIds", viewIds, 1, NetProtocol::MaxObjectViews, NetProtocol::ViewIdsPerActor + 1,
-          NetProtocol::MaxViewId);
+    v.Ids("viewIds", viewIds, 1, NetProtocol::MaxObjectViews, NetProtocol::ViewIdsPerActor + 1, NetProtocol::MaxViewId);
   }
   std::int32_t ObjectId() const { return viewIds.empty() ? 0 : viewIds.front(); }
 };
@@ -119,7 +127,8 @@ struct DestroyMsg {
   static constexpr MessageKind Kind = MessageKind::Destroy;
   bool operator==(const DestroyMsg&) const = default;
   std::int32_t objectId = 0;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Int("objectId", objectId, 1, NetProtocol::MaxViewId);  // scene objects too (master only)
   }
 };
@@ -128,7 +137,10 @@ struct LoadLevelMsg {
   static constexpr MessageKind Kind = MessageKind::LoadLevel;
   bool operator==(const LoadLevelMsg&) const = default;
   std::string sceneName;
-  template <class V> void Fields(V& v) { v.Name("sceneName", sceneName, false); }
+  template <class V>
+  void Fields(V& v) {
+    v.Name("sceneName", sceneName, false);
+  }
 };
 
 struct StreamEntry {
@@ -141,14 +153,18 @@ struct StreamMsg {
   static constexpr MessageKind Kind = MessageKind::Stream;
   bool operator==(const StreamMsg&) const = default;
   std::vector<StreamEntry> entries;
-  template <class V> void Fields(V& v) { v.Streams("entries", entries); }
+  template <class V>
+  void Fields(V& v) {
+    v.Streams("entries", entries);
+  }
 };
 
 struct SetTimeoutMsg {
   static constexpr MessageKind Kind = MessageKind::SetTimeout;
   bool operator==(const SetTimeoutMsg&) const = default;
   std::uint32_t timeoutMs = 10'000;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.UInt("timeoutMs", timeoutMs, NetProtocol::MinTimeoutMs, NetProtocol::MaxTimeoutMs);
   }
 };
@@ -158,13 +174,15 @@ struct SetTimeoutMsg {
 struct WelcomeMsg {
   static constexpr MessageKind Kind = MessageKind::Welcome;
   bool operator==(const WelcomeMsg&) const = default;
-  template <class V> void Fields(V&) {}
+  template <class V>
+  void Fields(V&) {}
 };
 
 struct JoinedLobbyMsg {
   static constexpr MessageKind Kind = MessageKind::JoinedLobby;
   bool operator==(const JoinedLobbyMsg&) const = default;
-  template <class V> void Fields(V&) {}
+  template <class V>
+  void Fields(V&) {}
 };
 
 struct OperationFailedMsg {
@@ -174,7 +192,8 @@ struct OperationFailedMsg {
   OperationError error = OperationError::Invalid;
   std::string message;
   std::int32_t subject = 0;  // the object id of a refused creation, else 0
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Byte("operation", operation, 1, 63);
     v.Enum("error", error, MaxOperationError);
     v.Text("message", message, NetProtocol::MaxNameBytes);
@@ -193,7 +212,8 @@ struct JoinedRoomMsg {
   bool isVisible = true;
   std::vector<std::int32_t> actors;  // every member, the joiner included, ascending
   std::string levelName;             // the master's last level load, empty when none
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.UInt("roomId", roomId, 1, UINT32_MAX);
     v.Int("actorNumber", actorNumber, 1, NetProtocol::MaxActorNumber);
     v.Int("masterActor", masterActor, 1, NetProtocol::MaxActorNumber);
@@ -209,7 +229,10 @@ struct PlayerEnteredMsg {
   static constexpr MessageKind Kind = MessageKind::PlayerEntered;
   bool operator==(const PlayerEnteredMsg&) const = default;
   std::int32_t actorNumber = 0;
-  template <class V> void Fields(V& v) { v.Int("actorNumber", actorNumber, 1, NetProtocol::MaxActorNumber); }
+  template <class V>
+  void Fields(V& v) {
+    v.Int("actorNumber", actorNumber, 1, NetProtocol::MaxActorNumber);
+  }
 };
 
 struct PlayerLeftMsg {
@@ -217,7 +240,8 @@ struct PlayerLeftMsg {
   bool operator==(const PlayerLeftMsg&) const = default;
   std::int32_t actorNumber = 0;
   std::int32_t masterActor = 0;  // the master after the departure
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Int("actorNumber", actorNumber, 1, NetProtocol::MaxActorNumber);
     v.Int("masterActor", masterActor, 1, NetProtocol::MaxActorNumber);
   }
@@ -228,7 +252,8 @@ struct RoomFlags {
   bool operator==(const RoomFlags&) const = default;
   bool isOpen = true;
   bool isVisible = true;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Bool("isOpen", isOpen);
     v.Bool("isVisible", isVisible);
   }
@@ -237,7 +262,8 @@ struct RoomFlags {
 struct LeftRoomMsg {
   static constexpr MessageKind Kind = MessageKind::LeftRoom;
   bool operator==(const LeftRoomMsg&) const = default;
-  template <class V> void Fields(V&) {}
+  template <class V>
+  void Fields(V&) {}
 };
 
 struct AppStatsMsg {
@@ -246,7 +272,8 @@ struct AppStatsMsg {
   std::uint32_t playersInRooms = 0;
   std::uint32_t playersNotInRooms = 0;
   std::uint32_t rooms = 0;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.UInt("playersInRooms", playersInRooms, 0, UINT32_MAX);
     v.UInt("playersNotInRooms", playersNotInRooms, 0, UINT32_MAX);
     v.UInt("rooms", rooms, 0, UINT32_MAX);
@@ -261,7 +288,8 @@ struct Relayed {
   bool operator==(const Relayed&) const = default;
   std::int32_t sender = 0;
   Body body;
-  template <class V> void Fields(V& v) {
+  template <class V>
+  void Fields(V& v) {
     v.Int("sender", sender, 1, NetProtocol::MaxActorNumber);
     body.Fields(v);
   }
@@ -275,18 +303,15 @@ using DestroyRelay = Relayed<DestroyMsg, MessageKind::RelayDestroy>;
 using LoadLevelRelay = Relayed<LoadLevelMsg, MessageKind::RelayLoadLevel>;
 using StreamRelay = Relayed<StreamMsg, MessageKind::RelayStream>;
 
-using NetMessage = std::variant<
-    HelloMsg, JoinLobbyMsg, JoinRandomRoomMsg, CreateRoomMsg, LeaveRoomMsg, SetRoomFlagsMsg, RpcMsg,
-    RaiseEventMsg, InstantiateMsg, DestroyMsg, LoadLevelMsg, StreamMsg, SetTimeoutMsg,
-    WelcomeMsg, JoinedLobbyMsg, OperationFailedMsg, JoinedRoomMsg, PlayerEnteredMsg, PlayerLeftMsg,
-    LeftRoomMsg, AppStatsMsg,
-    RoomFlagsRelay, RpcRelay, EventRelay, InstantiateRelay, DestroyRelay, LoadLevelRelay, StreamRelay>;
+using NetMessage = std::variant<HelloMsg, JoinLobbyMsg, JoinRandomRoomMsg, CreateRoomMsg, LeaveRoomMsg, SetRoomFlagsMsg,
+                                RpcMsg, RaiseEventMsg, InstantiateMsg, DestroyMsg, LoadLevelMsg, StreamMsg,
+                                SetTimeoutMsg, WelcomeMsg, JoinedLobbyMsg, OperationFailedMsg, JoinedRoomMsg,
+                                PlayerEnteredMsg, PlayerLeftMsg, LeftRoomMsg, AppStatsMsg, RoomFlagsRelay, RpcRelay,
+                                EventRelay, InstantiateRelay, DestroyRelay, LoadLevelRelay, StreamRelay>;
 
 MessageKind KindOf(const NetMessage& message);
 const char* MessageKindName(MessageKind kind);
 inline bool IsClientKind(MessageKind kind) { return static_cast<std::uint8_t>(kind) < 64; }
-inline bool IsStreamKind(MessageKind kind) {
-  return kind == MessageKind::Stream || kind == MessageKind::RelayStream;
-}
+inline bool IsStreamKind(MessageKind kind) { return kind == MessageKind::Stream || kind == MessageKind::RelayStream; }
 
 }  // namespace engine

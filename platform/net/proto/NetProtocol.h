@@ -20,14 +20,14 @@ inline constexpr std::uint8_t StreamChannel = 1;    // unreliable and sequenced:
 // Sizes and counts.
 inline constexpr std::size_t MaxMessageBytes = 16 * 1024;
 inline constexpr std::size_t MaxStreamMessageBytes = 4 * 1024;
-inline constexpr std::size_t MaxNameBytes = 128;    // method, template and scene names, game versions
+inline constexpr std::size_t MaxNameBytes = 128;       // method, template and scene names, game versions
 inline constexpr std::size_t MaxTextBytes = 8 * 1024;  // a string argument
-inline constexpr std::size_t MaxValues = 32;        // arguments of a call, content of an event
-inline constexpr std::size_t MaxStreamValues = 128; // values of one streamed view
-inline constexpr std::size_t MaxStreamViews = 64;   // views in one stream message
-inline constexpr std::size_t MaxObjectViews = 32;   // views of one networked object
-inline constexpr std::size_t MaxRoomActors = 64;    // a room's member list
-inline constexpr std::size_t MaxNesting = 5;        // deepest array nesting of any message
+inline constexpr std::size_t MaxValues = 32;           // arguments of a call, content of an event
+inline constexpr std::size_t MaxStreamValues = 128;    // values of one streamed view
+inline constexpr std::size_t MaxStreamViews = 64;      // views in one stream message
+inline constexpr std::size_t MaxObjectViews = 32;      // views of one networked object
+inline constexpr std::size_t MaxRoomActors = 64;       // a room's member list
+inline constexpr std::size_t MaxNesting = 5;           // deepest array nesting of any message
 // The longest array of any message (a streamed view's values); longer ones are refused
 // before anything is built from them.
 inline constexpr std::size_t MaxArrayElements = MaxStreamValues;
@@ -101,8 +101,8 @@ enum class OperationError : std::uint8_t {
   NoMatchFound = 1,   // join random: no open, visible room with a free place
   AlreadyInRoom = 2,  // one room per connection
   NotInRoom = 3,
-  NotAllowed = 4,     // e.g. a room object or a level load from a non-master
-  Invalid = 5,        // e.g. view ids outside the sender's block or already taken
+  NotAllowed = 4,  // e.g. a room object or a level load from a non-master
+  Invalid = 5,     // e.g. view ids outside the sender's block or already taken
   CacheFull = 6,
   ServerFull = 7,
 };

@@ -61,8 +61,9 @@ class OnlineFightFixture : public ::testing::Test {
     ASSERT_GT(theirs, 0);
     // Each device sees both fighters; then the round starts everywhere and they stand up.
     ASSERT_TRUE(RunUntil([&] { return a.Fighter(theirs) != nullptr; }));
-    ASSERT_TRUE(RunUntil([&] { return Number(Parse(Ask("report " + std::to_string(ours), "report")), "health") == 100; }))
-        << Lines();
+    ASSERT_TRUE(RunUntil([&] {
+      return Number(Parse(Ask("report " + std::to_string(ours), "report")), "health") == 100;
+    })) << Lines();
     a.StartRound();
     ASSERT_FALSE(Ask("start", "started").empty());
     RunFrames(60);

@@ -32,10 +32,11 @@ std::vector<Targets::Target*> OnlineLedger::Targets() const { return engine::Fin
 engine::NetworkView* OnlineLedger::ThisNetworkView() const { return GetComponent<engine::NetworkView>(); }
 
 void OnlineLedger::RegisterRpcs(engine::NetworkRpcs& rpcs) {
-  rpcs.Add(RemoteCalls::UpdateDamageAmountNetwork, [this](int dealerView, int takerView, float damage, const engine::RpcInfo& info) {
-    if (NetworkAuthority::FromMaster(info, RemoteCalls::UpdateDamageAmountNetwork.name))
-      UpdateDamageAmount(TargetWithView(dealerView), TargetWithView(takerView), damage);
-  });
+  rpcs.Add(RemoteCalls::UpdateDamageAmountNetwork,
+           [this](int dealerView, int takerView, float damage, const engine::RpcInfo& info) {
+             if (NetworkAuthority::FromMaster(info, RemoteCalls::UpdateDamageAmountNetwork.name))
+               UpdateDamageAmount(TargetWithView(dealerView), TargetWithView(takerView), damage);
+           });
 }
 
 }  // namespace Brawler::Testing

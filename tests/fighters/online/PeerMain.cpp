@@ -1,3 +1,5 @@
+#include "tests/fighters/online/PeerMain.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 
 #include "foundation/RemoteCalls.h"
 #include "platform/core/Log.h"
-#include "tests/fighters/online/PeerMain.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int RunPeer(int argc, char** argv, const PeerCommand& more) {
         in >> id;
         engine::NetworkView* view = device.net->FindView(id);
         const bool sent = view && view->Send(Brawler::RemoteCalls::TakeDamageNetwork, 50.0f, engine::Vector2{},
-                                            engine::Vector2{}, 0.0f, -1);
+                                             engine::Vector2{}, 0.0f, -1);
         Say(std::string("forged ") + (sent ? "1" : "0"));
       } else if (command == "health") {
         int id = 0;

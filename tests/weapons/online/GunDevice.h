@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/core/Math.h"
-
 #include "tests/fighters/online/OnlineDevice.h"
 #include "weapons/EndBombsSpawner.h"
 

@@ -16,53 +16,54 @@
 
 int main(int argc, char** argv) {
   using namespace Brawler::Testing;
-  return RunPeer(argc, argv,
-                 [](OnlineDevice& device, const std::string& command, std::istringstream& in) -> std::optional<std::string> {
-                   if (command == "arm") {
-                     ArmForGuns(device);
-                     return "armed";
-                   }
-                   if (command == "select") {
-                     int draw = 0;
-                     in >> draw;
-                     engine::NetworkView* view = device.net->FindView(kSpawnerView);
-                     return std::string("selected ") + (view && view->Send(Brawler::RemoteCalls::SelectGun, draw) ? "1" : "0");
-                   }
-                   if (command == "activate") {
-                     int id = 0;
-                     in >> id;
-                     engine::NetworkView* view = device.net->FindView(kSpawnerView);
-                     return std::string("activated ") +
-                            (view && view->Send(Brawler::RemoteCalls::SetGunActiveNetwork, id) ? "1" : "0");
-                   }
-                   if (command == "guns") return "guns " + std::to_string(ActiveGuns());
-                   if (command == "rain") {
-                     float delay = 0;
-                     in >> delay;
-                     StartBombRain(device, delay);
-                     return "raining";
-                   }
-                   if (command == "bombs") return "bombs " + BombRainReport(device);
-                   if (command == "throw") {
-                     float x = 0, y = 0, rotation = 0, force = 0;
-                     in >> x >> y >> rotation >> force;
-                     engine::NetworkView* view = device.net->FindView(kBombRainView);
-                     return std::string("threw ") +
-                            (view && view->Send(Brawler::RemoteCalls::SpawnObject, x, y, rotation, force) ? "1" : "0");
-                   }
-                   if (command == "bombnet") {
-                     int id = 0;
-                     float force = 0;
-                     in >> id >> force;
-                     engine::NetworkView* view = device.net->FindView(kBombRainView);
-                     return std::string("bombnet ") +
-                            (view && view->Send(Brawler::RemoteCalls::SetBombNetwork, id, force) ? "1" : "0");
-                   }
-                   if (command == "gun") {
-                     int id = 0;
-                     in >> id;
-                     return "gun " + HeldGun(device, id);
-                   }
-                   return std::nullopt;
-                 });
+  return RunPeer(
+      argc, argv,
+      [](OnlineDevice& device, const std::string& command, std::istringstream& in) -> std::optional<std::string> {
+        if (command == "arm") {
+          ArmForGuns(device);
+          return "armed";
+        }
+        if (command == "select") {
+          int draw = 0;
+          in >> draw;
+          engine::NetworkView* view = device.net->FindView(kSpawnerView);
+          return std::string("selected ") + (view && view->Send(Brawler::RemoteCalls::SelectGun, draw) ? "1" : "0");
+        }
+        if (command == "activate") {
+          int id = 0;
+          in >> id;
+          engine::NetworkView* view = device.net->FindView(kSpawnerView);
+          return std::string("activated ") +
+                 (view && view->Send(Brawler::RemoteCalls::SetGunActiveNetwork, id) ? "1" : "0");
+        }
+        if (command == "guns") return "guns " + std::to_string(ActiveGuns());
+        if (command == "rain") {
+          float delay = 0;
+          in >> delay;
+          StartBombRain(device, delay);
+          return "raining";
+        }
+        if (command == "bombs") return "bombs " + BombRainReport(device);
+        if (command == "throw") {
+          float x = 0, y = 0, rotation = 0, force = 0;
+          in >> x >> y >> rotation >> force;
+          engine::NetworkView* view = device.net->FindView(kBombRainView);
+          return std::string("threw ") +
+                 (view && view->Send(Brawler::RemoteCalls::SpawnObject, x, y, rotation, force) ? "1" : "0");
+        }
+        if (command == "bombnet") {
+          int id = 0;
+          float force = 0;
+          in >> id >> force;
+          engine::NetworkView* view = device.net->FindView(kBombRainView);
+          return std::string("bombnet ") +
+                 (view && view->Send(Brawler::RemoteCalls::SetBombNetwork, id, force) ? "1" : "0");
+        }
+        if (command == "gun") {
+          int id = 0;
+          in >> id;
+          return "gun " + HeldGun(device, id);
+        }
+        return std::nullopt;
+      });
 }
