@@ -264,6 +264,24 @@ void UpgradeSettings::SetBotSettings(UpgradesList& otherPlayer, int botLevel) co
   }
 }
 
+namespace {
+template <class Setting, class Record>
+void BoundFamily(const std::vector<Setting>& settings, std::vector<Record>& records) {
+  for (Record& record : records) {
+    if (const Setting* item = FirstOf(settings, record.type))
+      item->Bound(record);
+    else
+      record.ClearAll();
+  }
+}
+}  // namespace
+
+void UpgradeSettings::Bound(UpgradesList& list) const {
+  BoundFamily(weaponUpgrades, list.weaponUpgrades);
+  BoundFamily(shieldUpgrades, list.shieldUpgrades);
+  BoundFamily(bonusUpgrades, list.bonusUpgrades);
+}
+
 std::vector<std::string> UpgradeSettings::CheckData() const {
   std::vector<std::string> problems;
   CheckFamily("weapon", weaponUpgrades, weaponFieldImages, problems);

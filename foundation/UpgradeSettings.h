@@ -147,6 +147,23 @@ struct UpgradeItemSetting {
     return GetTier3UpgradeValue(field);
   }
 
+  /// Brings a record within what buying the item can reach: each stat between 0 and the farthest of
+  /// its cumulative totals on either side, the tiers completed 0 to 3 and the level within the tier.
+  void Bound(Record& record) const {
+    for (size_t i = 0; i < EnumCount<Field>(); ++i) {
+      const auto field = static_cast<Field>(i);
+      float low = 0, high = 0;
+      for (int tier = 0; tier < 3; ++tier) {
+        low = std::min(low, GetCumulativeValue(field, tier));
+        high = std::max(high, GetCumulativeValue(field, tier));
+      }
+      record.SetValue(field, std::clamp(record.GetValue(field), low, high));
+    }
+    record.currentTier = std::clamp(record.currentTier, 0, 3);
+    const auto* tier = Tier(record.currentTier);
+    record.level = std::clamp(record.level, 0, tier ? std::max(tier->levelsToEndTier, 0) : 0);
+  }
+
   /// What a finished item costs: more than anyone holds.
   static constexpr int FinishedPrice = INT32_MAX;
   static bool IsFinished(const Record& record) { return record.currentTier < 0 || record.currentTier > 2; }
@@ -334,6 +351,9 @@ struct UpgradeSettings {
   /// Copies the bot upgrade set of `botLevel` (the profile's bot level) into the other side's lists:
   /// each record of the set replaces the records of its kind (copies; saves nothing).
   void SetBotSettings(UpgradesList& otherPlayer, int botLevel) const;
+  /// Brings every record of `list` within what the tables let a player buy (an item without an entry
+  /// can gain nothing): the other player's claimed upgrades are held to this.
+  void Bound(UpgradesList& list) const;
 
   /// Where the data breaks a rule the purchase steps rely on (a stat listed twice or with 0, a tier
   /// shorter than one level while it lists stats, a stat without an icon entry...); one line each.

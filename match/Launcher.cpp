@@ -12,6 +12,7 @@
 #include "foundation/LevelManager.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RandomSeed.h"
 #include "foundation/RemoteCalls.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
@@ -322,6 +323,8 @@ void Launcher::SetUpgradeSettings(std::string json, int id, const engine::RpcInf
       return;
     }
     if (Upgrades::UpgradesData* upgrades = Upgrades::UpgradesData::Instance()) {
+      // No more than the tables let anyone buy, whatever the other device claims.
+      if (const Upgrades::UpgradeSettings* tables = upgrades->Settings()) tables->Bound(*list);
       upgrades->SetOtherMultiUpgrades(*list);
       upgrades->CheckWeaponList(true);
       upgrades->CheckShieldList(true);
@@ -348,7 +351,7 @@ engine::Routine Launcher::LoadArena() {
     engine::Log::Error("Launcher: the tuning lists no online arena");
     co_return;
   }
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{RandomSeed()};
   const size_t index =
       pack.random ? std::uniform_int_distribution<size_t>(0, pack.sceneNames.size() - 1)(rng) : size_t{0};
   if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())

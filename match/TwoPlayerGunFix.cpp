@@ -13,9 +13,8 @@ void TwoPlayerGunFix::SetGuns(const std::vector<GunPosition*>& guns) {
   p2Gun = guns[1];
 }
 
-engine::GameObject* TwoPlayerGunFix::HeldGun(GunPosition* /*holder*/) {
-  // The fighters' holder keeps no gun body of its own yet: nothing is ever held by both.
-  return nullptr;
+engine::GameObject* TwoPlayerGunFix::HeldGun(GunPosition* holder) {
+  return holder && holder->hasGun ? holder->HeldGun() : nullptr;
 }
 
 void TwoPlayerGunFix::Update() {

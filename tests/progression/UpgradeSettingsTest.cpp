@@ -69,6 +69,46 @@ TEST(UpgradeSettingsTest, TierEndValuesAreTheTiersOwnAndTheTotalsAddUp) {
   EXPECT_FLOAT_EQ(pistol.GetTier3UpgradeValue(WeaponUpgradeField::distance), 6);
 }
 
+TEST(UpgradeSettingsTest, AClaimedRecordIsHeldToWhatTheTablesLetAnyoneBuy) {
+  const UpgradeSettings settings = PistolOnly();
+  UpgradesList list;
+  WeaponUpgradeData pistol;
+  pistol.type = WeaponType::Pistol;
+  pistol.damage = 1000;    // the tiers reach 9
+  pistol.rate = 0.5f;      // the tiers only lower it, to -0.03
+  pistol.distance = -7;    // the tiers reach 6 from 0
+  pistol.spread = 2;       // not in any tier
+  pistol.currentTier = 1;  // tier 2 has 4 levels
+  pistol.level = 40;
+  WeaponUpgradeData shotgun;  // no entry in the tables: nothing can be bought
+  shotgun.type = WeaponType::ShotGun;
+  shotgun.damage = 3;
+  shotgun.level = 2;
+  WeaponUpgradeData fair = pistol;
+  fair.damage = 4;
+  fair.rate = -0.02f;
+  fair.distance = 0;
+  fair.spread = 0;
+  fair.level = 3;
+  list.weaponUpgrades = {pistol, shotgun};
+  settings.Bound(list);
+  const WeaponUpgradeData& held = list.weaponUpgrades[0];
+  EXPECT_FLOAT_EQ(held.damage, 9);
+  EXPECT_FLOAT_EQ(held.rate, 0);
+  EXPECT_FLOAT_EQ(held.distance, 0);
+  EXPECT_FLOAT_EQ(held.spread, 0);
+  EXPECT_EQ(held.currentTier, 1);
+  EXPECT_EQ(held.level, 4);
+  EXPECT_FLOAT_EQ(list.weaponUpgrades[1].damage, 0);
+  EXPECT_EQ(list.weaponUpgrades[1].level, 0);
+
+  list.weaponUpgrades = {fair};  // what a player can own stays as it is
+  settings.Bound(list);
+  EXPECT_FLOAT_EQ(list.weaponUpgrades[0].damage, 4);
+  EXPECT_FLOAT_EQ(list.weaponUpgrades[0].rate, -0.02f);
+  EXPECT_EQ(list.weaponUpgrades[0].level, 3);
+}
+
 TEST(UpgradeSettingsTest, BaseValuesComeFromTheItemsAssets) {
   WeaponUpgradeSetting gun;
   gun.properties.gunAsset = WeaponStartProperties::GunObject{.halfSpreadAngle = 3,

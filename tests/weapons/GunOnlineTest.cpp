@@ -2,7 +2,10 @@
 // fighter takes a gun the master dropped and fires at the master's fighter. Only the master decides
 // the hits: each is booked once on both devices, with the same damage, and both see the same health.
 // The master's gun drops and bomb rain come out alike on both devices; the other player's are refused.
+#include "fighters/GunPosition.h"
 #include "foundation/RemoteCalls.h"
+#include "match/TwoPlayerGunFix.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/TouchScript.h"
@@ -68,6 +71,32 @@ TEST_F(GunOnlineTest, TheOtherPlayersShotsAreDecidedByTheMasterAndBookedOnceOnBo
   EXPECT_EQ(Number(onPeer, "hits"), hits);
   EXPECT_FLOAT_EQ(Number(onPeer, "health"), 100 - damage * static_cast<float>(hits));
   EXPECT_FLOAT_EQ(a.Fighter(theirs)->health, 100) << "the shooter took nothing";
+}
+
+TEST_F(GunOnlineTest, OneGunTakenByBothPlayersWithinARoundTripIsLetGoByBothOnBothDevices) {
+  // Their fighter takes a pistol on its device; ours takes the same pistol on this one before it
+  // heard of their take (the call its take sends), so each device has both fighters holding it.
+  const engine::Vector2 at = a.Fighter(theirs)->ChestRB()->position() + engine::Vector2{0, 0.6f};
+  const int gunView = a.Client().InstantiateRoomObject("Gun_Pistol", {at.x, at.y}, 0);
+  ASSERT_GT(gunView, 0);
+  ASSERT_TRUE(RunUntil([&] { return HeldGun(a, theirs) == "Pistol"; })) << Lines();
+  auto* ourHolder = a.Fighter(ours)->GetComponent<GunPosition>();
+  auto* theirHolder = a.Fighter(theirs)->GetComponent<GunPosition>();
+  ASSERT_TRUE(ourHolder && theirHolder && ourHolder->networkView);
+  ASSERT_TRUE(RemoteCalls::Send(ourHolder->networkView.get(), RemoteCalls::GetGun, gunView));
+  ASSERT_EQ(HeldGun(a, ours), "Pistol");
+  ASSERT_EQ(ourHolder->HeldGun(), theirHolder->HeldGun()) << "one gun in both hands here";
+  ASSERT_TRUE(RunUntil([&] { return Ask("gun " + std::to_string(ours), "gun") == "gun Pistol"; })) << Lines();
+
+  // The master's fix sees one gun held twice and has both let go of it, here and there.
+  engine::GameObject* fixObject = engine::GameObject::Create("GunFix");
+  auto* fix = fixObject->AddComponent<Matches::TwoPlayerGunFix>();
+  fix->SetGuns({ourHolder, theirHolder});
+  ASSERT_TRUE(RunUntil([&] { return HeldGun(a, ours) == "none" && HeldGun(a, theirs) == "none"; })) << Lines();
+  for (const int view : {ours, theirs})
+    EXPECT_TRUE(RunUntil([&] { return Ask("gun " + std::to_string(view), "gun") == "gun none"; })) << view << "\n"
+                                                                                                   << Lines();
+  EXPECT_FALSE(a.net->FindView(gunView)->GetComponent<Weapons::GunController>()->gp) << "nobody holds it";
 }
 
 TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayersDrawOrSwitchOnIsRefused) {
