@@ -8,6 +8,7 @@
 #include "bots/BotsRegistration.h"
 #include "fighters/FightersRegistration.h"
 #include "foundation/FoundationComponents.h"
+#include "foundation/SavePoints.h"
 #include "match/MatchRegistration.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioModule.h"
@@ -99,6 +100,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   engine.AddModule<engine::NetworkModule>();  // the room service; it connects only when a match asks
   engine::NetworkReachability::SetOverride(options.online);
   engine.AddModule<engine::ServicesModule>(LoadServicesSettings());  // ads, analytics, remote configuration
+  engine.AddModule<SavePoints>();  // saves inside a round wait for its end (docs/architecture.md)
 
   // The game, bottom layer first.
   RegisterFoundationComponents();

@@ -2,6 +2,7 @@
 // frames until the game quits (or the frame budget of a headless run is spent).
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "foundation/Online.h"
+#include "foundation/RandomSeed.h"
+#include "foundation/SavePoints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -21,6 +24,11 @@
 #include "platform/render/RenderModule.h"
 
 namespace {
+
+// SIGTERM and SIGINT (a logout, Ctrl+C, a script done with the run) quit the game as its quit does:
+// the frame in progress ends, held saves are written and the report is made.
+volatile std::sig_atomic_t quitSignalled = 0;
+void OnQuitSignal(int) { quitSignalled = 1; }
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brawler: %s\n", message.c_str());
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (!engine::DataFolder::Ensure(&error)) return Fail(error);
 
+  if (options.seed) Brawler::SetRandomSeed(*options.seed);
   engine::Engine engine;
   Brawler::GameOptions game;
   game.headless = options.headless;
@@ -118,7 +127,10 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   Clock::time_point paceAt = last;
-  while (!engine.quitRequested() && (options.frames < 0 || engine.time().frameCount < options.frames)) {
+  std::signal(SIGTERM, OnQuitSignal);
+  std::signal(SIGINT, OnQuitSignal);
+  while (!engine.quitRequested() && !quitSignalled &&
+         (options.frames < 0 || engine.time().frameCount < options.frames)) {
     if (options.headless) {
       frame(static_cast<float>(options.frameTime));
       // Connected to the room service, a headless run keeps to real time: the other player's device
@@ -140,6 +152,7 @@ int main(int argc, char** argv) {
     last = now;
   }
   engine.NotifyQuit();
+  Brawler::SavePoints::RoundEnded();  // quit is a safe point: what a round held is written now
   if (!brokenScene.empty())
     status = Fail("the scene '" + brokenScene + "' is damaged (see the errors above); reinstall the game's assets");
 

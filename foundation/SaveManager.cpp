@@ -7,6 +7,7 @@
 
 #include "foundation/FileCodecs.h"
 #include "foundation/MD5Cryptography.h"
+#include "foundation/SavePoints.h"
 #include "foundation/SettingsPath.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
@@ -116,10 +117,29 @@ std::string SaveManager::EncipheredText(const SavedRecord& record) {
 }
 
 bool SaveManager::Save(const SavedRecord& json) {
-  SaveFailure failure;
+  std::string filePath;
   try {
-    failure.filePath = path->GetFilePath();
-    const std::string text = EncipheredText(json);
+    filePath = path->GetFilePath();
+    std::string text = EncipheredText(json);
+    // Inside a round the text waits in memory for the next safe point (the saver's parts are shared).
+    if (SavePoints::Hold(filePath, [saver = *this, filePath, text]() mutable { return saver.Write(filePath, text); }))
+      return true;
+    return Write(filePath, text);
+  } catch (const std::exception& e) {
+    return Failed(SaveFailure{SaveFailure::Kind::Other, filePath, e.what()});
+  }
+}
+
+bool SaveManager::Failed(const SaveFailure& failure) {
+  engine::Log::Error("Method <Save>: Exception - cannot save " + failure.filePath + ": " + failure.reason);
+  if (showSaveError && onSaveError) onSaveError(failure);
+  return false;
+}
+
+bool SaveManager::Write(const std::string& filePath, const std::string& text) {
+  SaveFailure failure;
+  failure.filePath = filePath;
+  try {
     KeepLastGoodCopy(failure.filePath, text);
     int errorNumber = 0;
     if (engine::AtomicFile::Write(failure.filePath, text, &failure.reason, &errorNumber)) {
@@ -135,9 +155,7 @@ bool SaveManager::Save(const SavedRecord& json) {
   } catch (const std::exception& e) {
     failure.reason = e.what();
   }
-  engine::Log::Error("Method <Save>: Exception - cannot save " + failure.filePath + ": " + failure.reason);
-  if (showSaveError && onSaveError) onSaveError(failure);
-  return false;
+  return Failed(failure);
 }
 
 SaveManager::Presence SaveManager::PresenceOf(const std::string& filePath, std::string* reason) {
@@ -267,6 +285,7 @@ void SaveManager::RemoveStaleTemporaries(const std::string& filePath) {
 LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
   LoadResult result;
   const std::string filePath = path->GetFilePath();
+  SavePoints::WriteHeld(filePath);  // a save waiting for its safe point is newer than the file
   const std::string backup = BackupPath(filePath);
   std::error_code ec;
   std::string lookError;

@@ -40,6 +40,9 @@ struct SaveFailure {
 /// search permission, an I/O error, a loop of links) makes the record Unreadable, and nothing is moved.
 ///
 /// The first write of a record also writes its last good copy, so every record has one from then on.
+///
+/// Inside a round a save is held until the next safe point (SavePoints); a load of the file writes
+/// the save held for it first.
 class SaveManager : public ISaveLoadDataHandler {
  public:
   /// For the main save, "Settings.asset".
@@ -91,6 +94,9 @@ class SaveManager : public ISaveLoadDataHandler {
   /// Reads and decodes a file; nothing (and the reason) when it is missing or damaged.
   std::optional<nlohmann::ordered_json> ReadGood(const std::string& filePath, std::string* reason);
   void KeepLastGoodCopy(const std::string& filePath, const std::string& newText);
+  /// Writes the enciphered text over the file (its last good copy kept); false, reported, on failure.
+  bool Write(const std::string& filePath, const std::string& text);
+  bool Failed(const SaveFailure& failure);
   std::string SetAside(const std::string& filePath);
   /// Reads the first set-aside copy (but `skip`) that reads into the record and puts it back in place.
   bool RecoverSetAside(const std::string& filePath, const std::string& skip, SavedRecord& record, LoadResult& result);

@@ -11,6 +11,7 @@
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/RemoteCalls.h"
+#include "foundation/SavePoints.h"
 #include "foundation/StaticSettings.h"
 #include "match/CameraExtensions.h"
 #include "match/GameplayBools.h"
@@ -261,6 +262,7 @@ void MultiplayerManager::StartGame() {
     if (target && target->type == Targets::TargetType::Player) player->OnStartGame();
   }
   MatchReport::RoundStarted();
+  SavePoints::RoundStarted();
   onTimerFinished.Invoke();
 }
 

@@ -15,8 +15,10 @@
 #include "foundation/LocalizationLoader.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RandomSeed.h"
 #include "foundation/RemoteCalls.h"
 #include "foundation/SaveFile.h"
+#include "foundation/SavePoints.h"
 #include "foundation/Screenshot.h"
 #include "foundation/StaticSettings.h"
 #include "foundation/TimeManager.h"
@@ -63,7 +65,7 @@ void CountAchievement(StatName stat, bool saveNow) {
 }
 
 std::mt19937& Rng() {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{RandomSeed()};
   return rng;
 }
 
@@ -134,6 +136,7 @@ void ResultsHandler::DisableObjects() {
 }
 
 void ResultsHandler::YouWin(bool left) {
+  SavePoints::RoundEnded();
   if (left) {
     otherLeft = true;
     SetOtherLeftState(false);
@@ -166,6 +169,7 @@ void ResultsHandler::YouWin(bool left) {
 }
 
 void ResultsHandler::YouLose(bool left) {
+  SavePoints::RoundEnded();
   if (left) otherLeft = true;
   if (gameOver) return;
   gameOver = true;

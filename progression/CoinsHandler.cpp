@@ -4,6 +4,7 @@
 #include "foundation/GameLog.h"
 #include "foundation/LevelSettings.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SavePoints.h"
 #include "progression/AchievementStats.h"
 #include "progression/ProgressionLinks.h"
 
@@ -19,6 +20,7 @@ bool CoinsHandler::Balance(int& value) const {
 void CoinsHandler::StoreBalance(int value) {
   auto* profile = PlayerGlobalSettings::Instance();
   profile->points = value;
+  const SavePoints::AtOnce paid;  // a balance paid is never held for a safe point
   profile->SaveToDefaultPath();
 }
 
@@ -73,6 +75,7 @@ bool CoinsHandler::PayNow(int coinsAdd, bool setAnalytic, bool checkAch, int& fr
   }
   SetCoinsStatistic(coinsAdd, setAnalytic, checkAch);
   profile->points = to;
+  const SavePoints::AtOnce paid;
   profile->SaveToDefaultPath();
   return true;
 }

@@ -4,6 +4,7 @@
 #include "foundation/GameLog.h"
 #include "foundation/LevelSettings.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SavePoints.h"
 #include "progression/ProgressionLinks.h"
 
 namespace Brawler {
@@ -18,6 +19,7 @@ bool SoulsHandler::Balance(int& value) const {
 void SoulsHandler::StoreBalance(int value) {
   auto* profile = PlayerGlobalSettings::Instance();
   profile->souls = value;
+  const SavePoints::AtOnce paid;  // a balance paid is never held for a safe point
   profile->SaveToDefaultPath();
 }
 

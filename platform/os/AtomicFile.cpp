@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,8 @@
 namespace engine {
 
 namespace {
+
+std::atomic<long> writes{0};
 
 bool Fail(std::string* error, const std::string& message, int* errorNumber, int number) {
   if (error) *error = message;
@@ -36,6 +39,7 @@ void SyncFolder(const std::string& folder) {
 
 bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error, int* errorNumber) {
   if (path.empty()) return Fail(error, "cannot write a file with an empty path", errorNumber, EINVAL);
+  ++writes;
   std::string temp = path + ".tmp-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -69,5 +73,7 @@ bool AtomicFile::Write(const std::string& path, const std::string& content, std:
   SyncFolder(FolderOf(path));
   return true;
 }
+
+long AtomicFile::Writes() { return writes.load(); }
 
 }  // namespace engine

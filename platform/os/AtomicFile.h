@@ -11,6 +11,8 @@ class AtomicFile {
   // On failure *error says why and *errorNumber (when given) holds the system's error number.
   static bool Write(const std::string& path, const std::string& content, std::string* error,
                     int* errorNumber = nullptr);
+  // How many writes this process has begun (for tests and benchmarks that count disk writes).
+  static long Writes();
 };
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 # The rounds are made short through a copy of the assets with a shorter round time and a quicker
 # sudden death, since an online headless run keeps to real time. The second game starts once the
 # first sits in its room, and only the lonely game's search gives up soon: on a loaded machine the
-# second game may take long to come.
+# second game may take long to come. The games are not given a budget of frames for the match:
+# the script waits until each has played what it needs (the match's result booked) and then ends
+# it as a player's logout would (SIGTERM: the game quits and writes its report).
 set -u
 BRAWLER="$1"
 SERVER="$2"
@@ -71,16 +73,30 @@ in_room() {  # in_room NAME: waits until that game sits in a room of the server
   for _ in $(seq 1200); do grep -q "Lobby: in a room as player" "$WORK/$1.txt" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
+booked() {  # booked NAME: waits until that game has booked its match's result and its battle
+  for _ in $(seq 3000); do
+    grep -q "Match: the match is" "$WORK/$1.txt" 2>/dev/null &&
+      grep -q "Battles played PvP" "$WORK/$1-services/analytics.jsonl" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+quit() {  # quit PID: ends a game as a logout does; its exit status
+  kill -TERM "$1" 2>/dev/null
+  wait "$1"
+}
 
 if [ "$CASE" = whole ]; then
-# A whole match: at most three rounds of about 16 s each; the runs end 75 s after they connect.
-game first 4500
+# A whole match: at most three rounds of about 16 s each.
+game first 1000000
 FIRST=$!
 check "the first game is in a room" in_room first
-game second 4500
+game second 1000000
 SECOND=$!
-wait "$FIRST"; first_status=$?
-wait "$SECOND"; second_status=$?
+both_booked() { booked first && booked second; }
+check "both games book the match's result" both_booked
+quit "$FIRST"; first_status=$?
+quit "$SECOND"; second_status=$?
 check "both games exit 0" test "$first_status" -eq 0 -a "$second_status" -eq 0
 check "both reports show the same rounds, the same ledger and opposite results" python3 - "$WORK/first.json" "$WORK/second.json" <<'PY'
 import json, sys
@@ -124,12 +140,14 @@ if [ "$CASE" = left ]; then
 game leaver 100000
 LEAVER=$!
 check "the leaving game is in a room" in_room leaver
-game stayer 6000
+game stayer 1000000
 STAYER=$!
-for _ in $(seq 600); do grep -q "round 1 started" "$WORK/stayer.txt" && break; sleep 0.1; done
+for _ in $(seq 1200); do grep -q "round 1 started" "$WORK/stayer.txt" && break; sleep 0.1; done
 sleep 2
 kill -9 "$LEAVER"
-wait "$STAYER"; stayer_status=$?
+# The other player's going is noticed when its connection times out.
+for _ in $(seq 1200); do grep -q "Match: the match is" "$WORK/stayer.txt" && break; sleep 0.1; done
+quit "$STAYER"; stayer_status=$?
 check "the staying game exits 0" test "$stayer_status" -eq 0
 check "the staying player wins the match with \"Player left\"" python3 - "$WORK/stayer.json" <<'PY'
 import json, sys

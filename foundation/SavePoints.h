@@ -1,0 +1,53 @@
+#pragma once
+// When saved records reach the disk. Inside a round (from its start to its end) a record's save is
+// kept in memory, the newest text of each file, and written at the next safe point: the round's end,
+// a scene being unloaded, the focus lost, quit (and this module going away). What is paid out or
+// bought is written at once (a SavePoints::AtOnce around its save). A kill inside a round can so lose
+// at most the counters of the round in play, never a coin paid, a hero bought or a prize claimed.
+// Every write is as crash-safe as any other (SaveManager: atomic, with its last good copy).
+#include <functional>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace Brawler {
+
+class SavePoints : public engine::EngineModule {
+ public:
+  SavePoints();
+  /// Writes what is held and holds nothing more.
+  ~SavePoints() override;
+  SavePoints(const SavePoints&) = delete;
+  SavePoints& operator=(const SavePoints&) = delete;
+
+  void OnSceneUnloading(engine::Scene& scene) override;
+  void OnApplicationFocus(bool focused) override;
+
+  /// Saves are held from now on (only while a module is alive: without one every save goes through).
+  static void RoundStarted();
+  /// A safe point at which saves go through again: the round's end, the match's end, quit.
+  static void RoundEnded();
+  /// Writes every held save now, in the order the files were first held; holding goes on.
+  static void Write();
+  /// Whether saves are being held now.
+  static bool Holding();
+  /// Holds the save of `filePath` when saves are held now: `write` replaces one held for the same file
+  /// and runs at the next safe point. False when the save is to go through at once; a save held for
+  /// the same file is then dropped, since the one going through is newer.
+  static bool Hold(const std::string& filePath, std::function<bool()> write);
+  /// Writes the save held for `filePath`, if any (a file about to be read is brought up to date first).
+  static void WriteHeld(const std::string& filePath);
+  /// How many saves are held.
+  static int Held();
+
+  /// Saves made while one lives go through at once: coins paid, souls, purchases.
+  class AtOnce {
+   public:
+    AtOnce();
+    ~AtOnce();
+    AtOnce(const AtOnce&) = delete;
+    AtOnce& operator=(const AtOnce&) = delete;
+  };
+};
+
+}  // namespace Brawler

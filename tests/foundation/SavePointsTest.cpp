@@ -1,0 +1,109 @@
+// Saves inside a round wait in memory for the next safe point; what is paid goes through at once.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FoundationTest.h"
+#include "foundation/DataObject.h"
+#include "foundation/SaveManager.h"
+#include "foundation/SavePoints.h"
+#include "platform/core/Scene.h"
+#include "platform/os/AtomicFile.h"
+
+namespace Brawler {
+namespace {
+
+struct Tally {
+  int coins = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("coins", coins);
+  }
+};
+class TallyRecord : public SavedFields<Tally> {};
+
+class SavePointsTest : public test::FoundationTest {
+ protected:
+  int OnDisk() {
+    TallyRecord read;
+    read.coins = -1;
+    SaveManager("Tally").Load(read);
+    return read.coins;
+  }
+  bool Save(int coins) {
+    record.coins = coins;
+    return saver.Save(record);
+  }
+
+  std::unique_ptr<SavePoints> points = std::make_unique<SavePoints>();
+  SaveManager saver{"Tally"};
+  TallyRecord record;
+};
+
+TEST_F(SavePointsTest, ARoundsSavesWaitForItsEndAndOnlyTheNewestIsWritten) {
+  ASSERT_TRUE(Save(1));
+  SavePoints::RoundStarted();
+  const long before = engine::AtomicFile::Writes();
+  EXPECT_TRUE(Save(2));
+  EXPECT_TRUE(Save(3));
+  EXPECT_EQ(engine::AtomicFile::Writes(), before) << "nothing written inside the round";
+  EXPECT_EQ(SavePoints::Held(), 1);
+  SavePoints::RoundEnded();
+  EXPECT_EQ(SavePoints::Held(), 0);
+  EXPECT_GT(engine::AtomicFile::Writes(), before);
+  EXPECT_EQ(OnDisk(), 3);
+  const long after = engine::AtomicFile::Writes();
+  ASSERT_TRUE(Save(4));  // between rounds a save goes through
+  EXPECT_GT(engine::AtomicFile::Writes(), after);
+  EXPECT_EQ(OnDisk(), 4);
+}
+
+TEST_F(SavePointsTest, EverySafePointWritesWhatIsHeld) {
+  struct Case {
+    const char* point;
+    void (*reach)(SavePoints&);
+  };
+  const Case cases[] = {
+      {"focus lost", [](SavePoints& p) { p.OnApplicationFocus(false); }},
+      {"scene unloaded",
+       [](SavePoints& p) {
+         engine::Scene scene;
+         p.OnSceneUnloading(scene);
+       }},
+      {"round ended", [](SavePoints&) { SavePoints::RoundEnded(); }},
+  };
+  int coins = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point);
+    SavePoints::RoundStarted();
+    ASSERT_TRUE(Save(++coins));
+    EXPECT_EQ(OnDisk(), coins) << "a load brings the file up to date first";
+    ASSERT_TRUE(Save(++coins));
+    ASSERT_EQ(SavePoints::Held(), 1);
+    c.reach(*points);
+    EXPECT_EQ(SavePoints::Held(), 0);
+    EXPECT_EQ(OnDisk(), coins);
+    SavePoints::RoundEnded();
+  }
+  SavePoints::RoundStarted();
+  ASSERT_TRUE(Save(++coins));
+  points.reset();  // quit: the module goes away
+  EXPECT_EQ(OnDisk(), coins);
+  EXPECT_FALSE(SavePoints::Holding()) << "without the module every save goes through";
+}
+
+TEST_F(SavePointsTest, APaymentGoesThroughAtOnceAndNoOlderHeldSaveFollowsIt) {
+  SavePoints::RoundStarted();
+  ASSERT_TRUE(Save(5));  // the round's counters, held
+  {
+    const SavePoints::AtOnce paid;
+    ASSERT_TRUE(Save(105));  // and then a payment on top of them
+  }
+  EXPECT_EQ(SavePoints::Held(), 0);
+  EXPECT_EQ(OnDisk(), 105);
+  SavePoints::RoundEnded();
+  EXPECT_EQ(OnDisk(), 105) << "the older held text did not overwrite the payment";
+}
+
+}  // namespace
+}  // namespace Brawler
