@@ -33,8 +33,14 @@ struct LayoutStep {
 void CollectSteps(const RectTransform* rt, std::vector<LayoutStep>& steps) {
   const GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
-  for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>()) steps.push_back({f, nullptr});
-  for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) steps.push_back({nullptr, g});
+  // Most elements have neither: a look at their components, without making the two lists.
+  const bool lays = std::any_of(go->components().begin(), go->components().end(), [](const auto& c) {
+    return ComponentCast<ContentSizeFitter>(c.get()) || ComponentCast<LayoutGroup>(c.get());
+  });
+  if (lays) {
+    for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>()) steps.push_back({f, nullptr});
+    for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) steps.push_back({nullptr, g});
+  }
   for (const Transform* child : rt->children())
     if (const RectTransform* c = RectTransform::Of(child)) CollectSteps(c, steps);
 }
