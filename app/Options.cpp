@@ -58,6 +58,8 @@ std::string UsageText() {
          "  --server HOST:PORT   the room server of online matches (default: Settings/ServerSettings.json)\n"
          "  --session TYPE       start a session at once: PVPOneVSOne, PVEOneVSOne, PVEDeathmatch, StoryMode1\n"
          "  --net online|offline the internet check's answer (default: the machine's network interfaces)\n"
+         "  --seed N             draw the run's random numbers from N (0 to 4294967295): two headless\n"
+         "                       runs with the same seed and input play the same match\n"
          "  --help               show this text\n";
 }
 
@@ -137,6 +139,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.online = v == "online";
+    } else if (a == "--seed") {
+      long seed = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseCount(v, seed) || seed > 0xFFFFFFFFL) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<std::uint32_t>(seed);
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

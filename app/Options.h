@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct Options {
   std::string session;  // a session type to start at once
   /// --net online|offline: what the internet check reports instead of the machine's interfaces.
   std::optional<bool> online;
+  /// --seed N: every random draw of the run comes from N (two runs alike play alike).
+  std::optional<std::uint32_t> seed;
   bool help = false;
 };
 

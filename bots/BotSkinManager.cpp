@@ -5,13 +5,14 @@
 
 #include "foundation/EnumNames.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RandomSeed.h"
 #include "foundation/SaveFile.h"
 #include "platform/core/Log.h"
 
 namespace Brawler::ArtificialIntelligence {
 
 std::mt19937& BotSkinManager::Random() {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{RandomSeed()};
   return rng;
 }
 

@@ -23,7 +23,7 @@ bool IsDeathmatch() {
 std::vector<Targets::Target*> TargetingSystem::Candidates() const {
   if (ledgerFighters) return ledgerFighters();
   if (const auto* ledger = HealthSystem::Health::LedgerOf(currentBot.get())) return ledger->Targets();
-  return engine::FindObjectsOfType<Targets::Target>();
+  return sceneTargets_.Get();
 }
 
 void TargetingSystem::Start() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/KeptSearch.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -43,6 +44,9 @@ class TargetingSystem : public engine::Component {
 
  private:
   engine::Routine WaitForFighters();
+  /// A scene without a match (tests, the practice arena): its targets, searched again only when
+  /// they change.
+  mutable engine::KeptSearch<Targets::Target> sceneTargets_;
 };
 
 }  // namespace Brawler::ArtificialIntelligence

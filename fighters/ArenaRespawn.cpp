@@ -15,7 +15,9 @@
 namespace Brawler {
 
 void ArenaRespawn::Start() {
+  camera = engine::FindObjectOfType<MidpointCamera>();
   for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>()) {
+    fighters.emplace_back(fighter);
     spawns[fighter->gameObject()->name()] = fighter->transform()->position();
     GiveHealthMark(*fighter);
   }
@@ -45,7 +47,7 @@ void ArenaRespawn::BringBack(Person::Player& fighter) {
   }
   fighter.iBalance.maintainHeight = true;
   ++broughtBack;
-  if (auto* camera = engine::FindObjectOfType<MidpointCamera>()) camera->Snap();
+  if (MidpointCamera* view = camera.get()) view->Snap();
 }
 
 void ArenaRespawn::Update() {
@@ -55,7 +57,9 @@ void ArenaRespawn::Update() {
     pendingMark = nullptr;
   }
   Person::Player* dummy = nullptr;
-  for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>()) {
+  for (const engine::Ref<Person::Player>& kept : fighters) {
+    Person::Player* fighter = kept.get();
+    if (!fighter || !fighter->gameObject()->activeInHierarchy()) continue;
     if (fighter->gameObject()->name() == dummyName) dummy = fighter;
     engine::Rigidbody2D* chest = fighter->ChestRB();
     if (fighter->alive && chest && chest->position().y < fallHeight) BringBack(*fighter);
@@ -77,7 +81,12 @@ void ArenaRespawn::Update() {
   }
   made->setName(dummyName);
   ++dummiesMade;
-  if (auto* fresh = made->GetComponent<Person::Player>()) pendingMark = fresh;
+  if (auto* fresh = made->GetComponent<Person::Player>()) {
+    pendingMark = fresh;
+    std::erase_if(fighters, [](const engine::Ref<Person::Player>& f) { return !f; });
+    fighters.emplace_back(fresh);
+    if (MidpointCamera* view = camera.get()) view->Follow(fresh);
+  }
 }
 
 }  // namespace Brawler

@@ -1,9 +1,11 @@
 #pragma once
 // Keeps the practice arena going: a living fighter that falls out of the arena is brought back to
 // where it started, and a dead dummy is replaced by a new one at its starting point a few seconds
-// after it died. Every fighter wears a health mark over its head.
+// after it died. Every fighter wears a health mark over its head. The arena's fighters are found
+// once, at its start; the dummies it makes it keeps itself and hands to the camera.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -14,6 +16,7 @@ namespace Brawler {
 namespace Person {
 class Player;
 }
+class MidpointCamera;
 
 class ArenaRespawn : public engine::Component {
  public:
@@ -45,6 +48,8 @@ class ArenaRespawn : public engine::Component {
   std::map<std::string, engine::Vector2> spawns;  // by the fighter's object name
   float deadFor = 0;
   engine::Ref<Person::Player> pendingMark;
+  std::vector<engine::Ref<Person::Player>> fighters;
+  engine::Ref<MidpointCamera> camera;
 };
 
 }  // namespace Brawler

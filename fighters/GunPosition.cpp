@@ -110,12 +110,9 @@ void GunPosition::AimAssist() {
   if (!input || input->disableControls) return;
   // The match's fighters, from the ledger the holder's fighter registered with; a scene without a
   // match (the practice arena) has no ledger and aims at whatever target it holds.
-  std::vector<Targets::Target*> targets;
-  if (HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(user.get()))
-    targets = ledger->Targets();
-  else
-    targets = engine::FindObjectsOfType<Targets::Target>();
-  Targets::Target* target = AimTarget(aimTarget, user.get(), targets);
+  HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(user.get());
+  Targets::Target* target = ledger ? AimTarget(aimTarget, user.get(), ledger->Targets())
+                                   : AimTarget(aimTarget, user.get(), sceneTargets_.Get());
   if (!target || !IsZero(input->Current().aim)) return;
   // Bare hands follow the fighter's facing until the stick is pressed: an idle fighter turned toward
   // its target with the facing the other way pushes against its own elbows and drifts.

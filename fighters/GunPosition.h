@@ -13,6 +13,7 @@
 
 #include "fighters/InputManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/KeptSearch.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetworkView.h"
@@ -158,6 +159,8 @@ class GunPosition : public engine::Component, public engine::NetworkRpcReceiver 
   void OneHandSetUp(engine::Rigidbody2D& gun);
   void MirrorTwoHandGun();
   void SetHandAnchors();
+  /// The aim assist's targets in a scene without a match, searched again only when they change.
+  engine::KeptSearch<Targets::Target> sceneTargets_;
   void AfterGunState();
   bool FacingLeft() const;
   void SetArmGravity(float scale);

@@ -12,6 +12,7 @@
 namespace Brawler {
 
 void MidpointCamera::Start() {
+  for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>()) Follow(fighter);
   if (!cam) cam = GetComponent<engine::Camera>();
   if (cam) startSize = cam->orthographicSize();
   Snap();
@@ -20,8 +21,9 @@ void MidpointCamera::Start() {
 bool MidpointCamera::Goal(engine::Vector2& centre, float& size) const {
   bool any = false;
   float left = 0, right = 0, low = 0, high = 0;
-  for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>()) {
-    if (!fighter->alive) continue;
+  for (const engine::Ref<Person::Player>& followed : fighters) {
+    Person::Player* fighter = followed.get();
+    if (!fighter || !fighter->alive || !fighter->gameObject()->activeInHierarchy()) continue;
     engine::Rigidbody2D* chest = fighter->ChestRB();
     const engine::Vector2 at = chest ? chest->position() : fighter->transform()->position();
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
@@ -60,6 +62,13 @@ void MidpointCamera::Snap() {
   engine::Vector2 centre;
   float size = 0;
   if (Goal(centre, size)) Apply(centre, size);
+}
+
+void MidpointCamera::Follow(Person::Player* fighter) {
+  if (!fighter) return;
+  // Fighters gone from the scene leave their places.
+  std::erase_if(fighters, [](const engine::Ref<Person::Player>& f) { return !f; });
+  if (std::find(fighters.begin(), fighters.end(), fighter) == fighters.end()) fighters.emplace_back(fighter);
 }
 
 void MidpointCamera::LateUpdate() {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RandomSeed.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -202,7 +203,7 @@ void AudioManager::PlayOneShotTurnSound(const Clip& clip) {
 void AudioManager::RandomPunch() {
   const auto& punches = audioFiles->punches;
   if (punches.empty()) return;
-  static std::minstd_rand random(std::random_device{}());
+  static std::minstd_rand random(RandomSeed());
   PlayOneShot(shootVolume, punches[std::uniform_int_distribution<size_t>(0, punches.size() - 1)(random)]);
 }
 

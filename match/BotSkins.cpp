@@ -6,6 +6,7 @@
 
 #include "foundation/EnumNames.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RandomSeed.h"
 #include "foundation/SaveFile.h"
 
 namespace Brawler::Matches {
@@ -13,7 +14,7 @@ namespace Brawler::Matches {
 namespace {
 
 std::mt19937& Rng() {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{RandomSeed()};
   return rng;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "foundation/RandomSeed.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -17,7 +18,7 @@ float Toward(float current, float goal, float speed) {
 }
 
 float Shake(float range) {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{RandomSeed()};
   if (range <= 0) return 0;
   return std::uniform_real_distribution<float>(-range, range)(rng);
 }

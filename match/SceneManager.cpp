@@ -7,6 +7,7 @@
 #include "fighters/FoundationServices.h"
 #include "foundation/LoadManager.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RandomSeed.h"
 #include "match/MatchSettings.h"
 #include "platform/os/DataFolder.h"
 
@@ -24,7 +25,7 @@ std::vector<std::string> NotPlayed(const std::vector<std::string>& all, const st
 std::string SceneManager::GetLevel() {
   const LevelPack& deathmatch = FoundationServices::Settings().deathmatchLevels;
   if (Matches::MatchSettings::SessionType() == GameSessionType::PVEDeathmatch && !deathmatch.sceneNames.empty()) {
-    static std::mt19937 rng{std::random_device{}()};
+    static std::mt19937 rng{RandomSeed()};
     return deathmatch.sceneNames[std::uniform_int_distribution<size_t>(0, deathmatch.sceneNames.size() - 1)(rng)];
   }
   const BotLevels& levels = FoundationServices::Settings().botLevels;
@@ -47,7 +48,7 @@ std::string SceneManager::GetLevel() {
     normalLevels = levels.levelNames;
   }
   if (Utility::Extensions::FirstFiveLevelsEnd() && !normalLevels.empty()) {
-    static std::mt19937 rng{std::random_device{}()};
+    static std::mt19937 rng{RandomSeed()};
     return normalLevels[std::uniform_int_distribution<size_t>(0, normalLevels.size() - 1)(rng)];
   }
   if (!easeLevels.empty()) return easeLevels.front();

@@ -5,6 +5,7 @@
 
 #include "fighters/FoundationServices.h"
 #include "foundation/Online.h"
+#include "foundation/RandomSeed.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -17,7 +18,7 @@ namespace Brawler::Matches {
 
 namespace {
 std::mt19937& Rng() {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{RandomSeed()};
   return rng;
 }
 

@@ -9,6 +9,7 @@
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
 #include "foundation/Online.h"
+#include "foundation/RandomSeed.h"
 #include "match/HealthDamageManager.h"
 #include "platform/core/Engine.h"
 
@@ -20,7 +21,7 @@ void SuddenDeathStrikes::OnEnable() {
 }
 
 engine::Routine SuddenDeathStrikes::Strike() {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{RandomSeed()};
   while (true) {
     co_await engine::Seconds(interval);
     if (Online::InRoom() && !Online::IsMasterClient()) continue;

@@ -48,7 +48,8 @@ check "a screenshot frame past the end of the run fails the run" test $? -eq 1
 check "and says which frame" grep -q 'frame 50' "$WORK/err.txt"
 (cd "$WORK" && "$BRAWLER" --headless --data-dir --help --frames 1 2>/dev/null)
 check "an option whose value is missing takes no next option as it" test $? -eq 2 -a ! -e "$WORK/--help"
-for bad in "--screenshot-at 0 --screenshot $WORK/x.png" "--screenshot-at x --screenshot $WORK/x.png" "--screenshot-at 5"; do
+for bad in "--screenshot-at 0 --screenshot $WORK/x.png" "--screenshot-at x --screenshot $WORK/x.png" "--screenshot-at 5" \
+  "--seed -1" "--seed 4294967296" "--seed 7x"; do
   # shellcheck disable=SC2086
   "$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 $bad 2>/dev/null
   check "'$bad' is refused with exit 2" test $? -eq 2

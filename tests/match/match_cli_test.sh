@@ -49,6 +49,21 @@ assert m["points"] == [300, 200, 100, 50][standing], (m["points"], standing)
 assert m["energy"] == (5 if won else 4), m
 PY
 
+# The same seed from the same saved state plays the same deathmatch: the same arena, ledger and result.
+consented "$WORK/seeded"
+for run in seedA seedB; do
+  cp -r "$WORK/seeded" "$WORK/$run" && cp -r "$WORK/seeded-services" "$WORK/$run-services"
+  "$BRAWLER" --headless --data-dir "$WORK/$run" --session PVEDeathmatch --seed 7 --frames 12000 \
+    --report "$WORK/$run.json" 2>>"$WORK/err.txt"
+done
+check "two deathmatches with one seed play alike" python3 - "$WORK/seedA.json" "$WORK/seedB.json" <<'PY'
+import json, sys
+a, b = (json.load(open(p))["match"] for p in sys.argv[1:3])
+assert a["rounds"] and a["result"], a
+for key in ("arena", "rounds", "result", "points"):
+    assert a[key] == b[key], (key, a[key], b[key])
+PY
+
 "$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 600 --report "$WORK/story.json" 2>>"$WORK/err.txt"
 check "a session on a new profile, with no consent given, sends no analytics event" \
   test ! -s "$WORK/story-services/analytics.jsonl"
