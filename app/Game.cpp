@@ -9,6 +9,7 @@
 #include "fighters/FightersRegistration.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/SavePoints.h"
+#include "hazards/HazardsRegistration.h"
 #include "match/MatchRegistration.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioModule.h"
@@ -108,6 +109,7 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
   RegisterMatch();
   RegisterBots();
   Weapons::RegisterWeapons();
+  Hazards::RegisterHazards();
   Tutorial::RegisterTutorial();
   RegisterProgressionComponents();
   RegisterRewardsComponents();

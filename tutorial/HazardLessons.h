@@ -4,6 +4,9 @@
 // report their first use, and the saw over the water that ends the level.
 #include <vector>
 
+#include "hazards/DoodleJump.h"
+#include "hazards/OnOffButton.h"
+#include "hazards/RotateTextureSheet.h"
 #include "match/ResultsHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
@@ -14,9 +17,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/VirtualCamera.h"
-#include "tutorial/DoodleJump.h"
-#include "tutorial/OnOffButton.h"
-#include "tutorial/RotateTextureSheet.h"
 #include "weapons/Bomb.h"
 
 namespace engine {

@@ -3,12 +3,12 @@
 #include "fighters/GunPosition.h"
 #include "fighters/InputManager.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "hazards/OnOffButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "progression/UpgradesMenu.h"
-#include "tutorial/OnOffButton.h"
 #include "tutorial/TutorialReport.h"
 #include "tutorial/TutorialSteps.h"
 

@@ -39,10 +39,6 @@ void RegisterTutorial() {
   engine::RegisterComponent<Tutorial32Arrows>("Tutorial32Arrows");
   engine::RegisterComponent<Tutor32End>("Tutor32End");
   engine::RegisterComponent<TutorBuyUpgrade>("TutorBuyUpgrade");
-  // The level pieces the lessons need; a hazards folder may take them over.
-  engine::RegisterComponent<OnOffButton>("OnOffButton");
-  engine::RegisterComponent<DoodleJump>("DoodleJump");
-  engine::RegisterComponent<RotateTextureSheet>("RotateTextureSheet");
 
   TutorialReport::Register();
   static bool watching = false;

@@ -1,4 +1,4 @@
-#include "tutorial/RotateTextureSheet.h"
+#include "hazards/RotateTextureSheet.h"
 
 namespace Brawler {
 

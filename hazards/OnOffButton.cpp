@@ -1,19 +1,11 @@
-#include "tutorial/OnOffButton.h"
+#include "hazards/OnOffButton.h"
 
+#include <algorithm>
+
+#include "hazards/HazardReport.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/LayerMask.h"
 
 namespace Brawler {
-
-bool OnFighterBodyLayer(const engine::GameObject* go) {
-  const int layers[] = {engine::LayerMask::NameToLayer("body"), engine::LayerMask::NameToLayer("enemyBody"),
-                        engine::LayerMask::NameToLayer("body3"), engine::LayerMask::NameToLayer("body4")};
-  if (!go) return false;
-  for (int layer : layers)
-    if (layer >= 0 && go->layer() == layer) return true;
-  return false;
-}
 
 void OnOffButton::Start() {
   rend = GetComponent<engine::SpriteRenderer>();
@@ -28,8 +20,20 @@ void OnOffButton::Show(bool on) {
   rend->setColor(on ? onColor : offColor);
 }
 
-void OnOffButton::Pressed(engine::Collider2D* other) {
+void OnOffButton::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!other || !OnFighterBodyLayer(other->gameObject())) return;
+  if (std::none_of(onPlate_.begin(), onPlate_.end(), [&](const auto& c) { return c.get() == other; }))
+    onPlate_.emplace_back(other);
+  ++presses;
+  Hazards::HazardReport::Of(*this, "OnOffButton").presses += 1;
+  Pressed(other);
+}
+
+void OnOffButton::OnTriggerStay2D(engine::Collider2D* other) {
+  if (other && OnFighterBodyLayer(other->gameObject())) Pressed(other);
+}
+
+void OnOffButton::Pressed(engine::Collider2D* /*other*/) {
   ButtonPressed.Invoke();
   StopAllCoroutines();
   isOn = true;
@@ -38,9 +42,13 @@ void OnOffButton::Pressed(engine::Collider2D* other) {
 
 void OnOffButton::OnTriggerExit2D(engine::Collider2D* other) {
   if (!other || !OnFighterBodyLayer(other->gameObject())) return;
+  std::erase_if(onPlate_, [&](const auto& c) { return !c || c.get() == other || !c->isActiveAndEnabled(); });
+  if (!onPlate_.empty()) return;
   StopAllCoroutines();
   StartCoroutine(SetOff());
 }
+
+void OnOffButton::OnDisable() { onPlate_.clear(); }
 
 engine::Routine OnOffButton::SetOff() {
   co_await engine::Seconds(kOffDelay);

@@ -1,12 +1,16 @@
 #pragma once
 // A pressure plate: a body on it raises `ButtonPressed` (on entry and every physics step it stays)
-// and keeps it on; it goes off 0.1 s after the last body left.
+// and keeps it on; it goes off 0.1 s after the last body left, whatever sprites it shows. Turrets
+// and way-point movers read `isOn`; the tutorial listens to `ButtonPressed`.
 #include <string>
+#include <vector>
 
+#include "hazards/HazardRules.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace Brawler {
@@ -19,6 +23,8 @@ class OnOffButton : public engine::Component {
   engine::Ref<engine::SpriteRenderer> rend;
   bool isOn = false;
   engine::Event<> ButtonPressed;
+  /// Presses so far: each entry of a body (stays not counted).
+  int presses = 0;
 
   template <class V>
   void Fields(V& v) {
@@ -28,18 +34,19 @@ class OnOffButton : public engine::Component {
     v("offColor", offColor);
   }
   void Start() override;
-  void OnTriggerEnter2D(engine::Collider2D* other) override { Pressed(other); }
-  void OnTriggerStay2D(engine::Collider2D* other) override { Pressed(other); }
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void OnTriggerStay2D(engine::Collider2D* other) override;
   void OnTriggerExit2D(engine::Collider2D* other) override;
+  void OnDisable() override;
 
  private:
   void Pressed(engine::Collider2D* other);
   void Show(bool on);
   engine::Routine SetOff();
   bool showingOn_ = false;
+  /// The body colliders on the plate now: it switches off only once the last has left (a body that
+  /// sleeps on the plate sends no stays).
+  std::vector<engine::Ref<engine::Collider2D>> onPlate_;
 };
-
-/// Whether an object lies on one of the four fighter body layers.
-bool OnFighterBodyLayer(const engine::GameObject* go);
 
 }  // namespace Brawler

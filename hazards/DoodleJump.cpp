@@ -1,7 +1,8 @@
-#include "tutorial/DoodleJump.h"
+#include "hazards/DoodleJump.h"
 
 #include "fighters/Player.h"
 #include "fighters/Target.h"
+#include "hazards/HazardReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -29,6 +30,7 @@ void DoodleJump::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void DoodleJump::EnterPlayerInTeleport(Person::Player* player) {
   if (!player || player->isTeleporting || !player->Alive() || !destinationPoint) return;
+  Hazards::HazardReport::Of(*this, "DoodleJump").teleports += 1;
   player->StartCoroutine(player->DoodleJump(teleportBox.get(), destinationPoint->position(), forceAmount,
                                             VectorDirection(), static_cast<int>(suckSteps)));
 }

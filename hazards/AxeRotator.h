@@ -1,0 +1,54 @@
+#pragma once
+// A swinging axe: after its delay it swings along its curve, and every swing past the horizontal
+// after a pass through the upright band drops it by `deltaY / moveTimes`. Online the master client
+// draws its phase ("StartMove") and decides each drop ("ChangePos"); each device swings from its own
+// clock. Calls from anyone else are refused.
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/net/NetworkView.h"
+#include "platform/render/AnimationCurve.h"
+
+namespace Brawler::Obstacle {
+
+class AxeRotator : public engine::Component, public engine::NetworkRpcReceiver {
+ public:
+  float delay = 0;
+  engine::Ref<engine::Transform> toRotate;
+  engine::AnimationCurve curve;
+  float timeMod = 1;
+  float angleMod = 1;
+  float deltaY = 0;
+  int moveTimes = 5;
+
+  // --- Run time ---
+  float time = 0;
+  bool changed = true;
+  float rotZ = 0;
+  bool startMove = false;
+  engine::Ref<engine::NetworkView> networkView;
+  float delayTime = 0;
+  /// Drops so far.
+  int drops = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("delay", delay);
+    v("toRotate", toRotate);
+    v("curve", curve);
+    v("timeMod", timeMod);
+    v("angleMod", angleMod);
+    v("deltaY", deltaY);
+    v("moveTimes", moveTimes);
+  }
+
+  void Start() override;
+  void Update() override;
+  void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
+
+  void StartMove(int rnd);
+  /// Decides a drop (offline at once, online on the master for everyone).
+  void _ChangePos();
+  void ChangePos();
+};
+
+}  // namespace Brawler::Obstacle
