@@ -15,6 +15,12 @@ import re
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
 GROUND_LAYER = 18
+# The player's body layer: the bot's obstacle sense sees the player's fighter in its way as well as
+# the ground, so that a bot that walks into the player's fists jumps at the player instead.
+PLAYER_BODY_LAYER = 8
+# A bot's health: with it a bot beats a player who only repeats one input and loses about half its
+# matches to one who walks up and punches (bench_bot_balance); a story level sets its own.
+BOT_HEALTH = 140
 # The enemy's body layer (by its name in the physics settings): a bot never shares the player's,
 # whose parts ignore each other.
 ENEMY_BODY_LAYER = "enemyBody"
@@ -48,11 +54,12 @@ def bot_template():
             c = dict(c, type="Bot")
             c["y_directionCheck"] = 0.5
             c["targetShootingOffset"] = 0.3
+            c["health"] = BOT_HEALTH
             components.extend([
                 {"type": "TargetingSystem"},
                 {"type": "FieldOfView", "EyePoint": "Head", "obstacleMask": 1 << GROUND_LAYER},
                 {"type": "RaycastObjects", "fraction": 0.5, "rayLenght": 1.5, "leftPoint": "LeftPoint",
-                 "rightPoint": "RightPoint", "obstacleMask": 1 << GROUND_LAYER},
+                 "rightPoint": "RightPoint", "obstacleMask": 1 << GROUND_LAYER | 1 << PLAYER_BODY_LAYER},
                 {"type": "MainCommander", "distance": 5, "DistanceForAcidGun": 5, "anyOtherGunDistance": 10},
             ])
         components.append(c)

@@ -231,6 +231,8 @@ TEST_F(TargetChoiceTest, OtherBotsAreTargetsOnlyInADeathmatch) {
   Bot* rival = MakeBot({-4, 1.2f}, "Pirate", kSecondBody);
   rival->commander->setEnabled(false);
   Run(0.1f);
+  // As healthy as the player: the nearer of the two is chosen, not the weaker.
+  rival->SetHealth(player->HealthAmount());
   Ledger({player->current.get(), bot->current.get(), rival->current.get()});
   SetSession(GameSessionType::PVEOneVSOne);
   EXPECT_EQ(bot->targeting->GetTargetForShoot(), player->current.get());
