@@ -19,6 +19,11 @@ void Show(LocalStatEntry& entry, const std::string& value) {
 void LocalStatsMenu::Awake() {
   // The panel's own badge, when the builder set none.
   if (!rank) rank = GetComponentInChildren<IRankBadge>(true);
+  JoinEntries();
+}
+
+void LocalStatsMenu::JoinEntries() {
+  if (!entries.empty()) return;
   for (size_t i = 0; i < entryStats.size(); ++i) {
     LocalStatEntry entry;
     entry.stat = entryStats[i];
@@ -30,6 +35,9 @@ void LocalStatsMenu::Awake() {
 }
 
 void LocalStatsMenu::SetStats() {
+  // The panel may be filled before it was ever shown, when it has not woken yet.
+  if (!rank) rank = GetComponentInChildren<IRankBadge>(true);
+  JoinEntries();
   LocalStatsData* stats = LocalStatsData::Instance();
   auto count = [&](LocalStat stat) { return stats ? stats->GetLocalStat(stat) : 0; };
   for (LocalStatEntry& entry : entries)

@@ -62,6 +62,10 @@ class LocalStatsMenu : public engine::Component {
     v("entryValues", entryValues);
     v("entryStats", entryStats);
   }
+
+ private:
+  /// Joins the columns of data into `entries`, once.
+  void JoinEntries();
 };
 
 }  // namespace Brawler

@@ -5,10 +5,11 @@ currency marks their icons, titles and button labels the display font, and the o
 their palette colours. It only adds or changes those fields and can be run again at any time (after
 a make-*.py script wrote a screen anew, or after merging someone's new screen):
 
-  python3 scripts/apply-style.py"""
+  python3 scripts/apply-style.py [FILE...]   (no files: every scene and template)"""
 import glob
 import json
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -35,7 +36,7 @@ OLD_COLOURS = {
 ICON_OF = {"Coins": "Coin", "Buy": "Coin", "BuyCoins": "Coin", "Souls": "Soul", "BuySouls": "Soul",
            "Energy": "Energy"}
 PANELS = {"SettingsPanel", "Panel", "Inner", "Box", "RightPanel", "Souls", "Weapon", "Final", "Checkpoint",
-          "HeroCard", "Logo", "ChestBanner"}
+          "HeroCard", "Logo", "ChestBanner", "QuestRow", "AchievementRow"}
 WELLS = {"BarBack", "PriceBack", "Strip", "LevelBack", "Coins", "Souls", "Energy", "Points", "Plate"}
 FULL_SCREEN_BACKDROPS = {"Background", "Store", "Screen", "StoryLadder"}
 
@@ -69,10 +70,23 @@ def full_screen(c):
     return rt.get("anchorMin") == [0, 0] and rt.get("anchorMax") == [1, 1] and rt.get("sizeDelta", [0, 0]) == [0, 0]
 
 
+def tab(name, c):
+    """A tab of a screen: pressed through its event trigger rather than as a button."""
+    return name.endswith("Tab") and "EventTrigger" in c and "UiImage" in c
+
+
 def dress(o, parent_name, in_button):
     c = comps(o)
     name = o.get("name", "")
     image, button, text = c.get("UiImage"), c.get("Button"), c.get("Text")
+    if "weapons.titleImage" in c.get("UpgradesMenu", {}):
+        # The upgrades screen's tabs: the chosen one orange, the others slate.
+        for kind in ("weapons", "shields", "bonuses"):
+            c["UpgradesMenu"][kind + ".activeColor"] = PALETTE["orange"]
+            c["UpgradesMenu"][kind + ".inactiveColor"] = PALETTE["slateDark"]
+        # Its side panel's back and tier marks (the code colours them).
+        c["UpgradesMenu"].update(notFinishedBGColor=PALETTE["panel"], openedTierColor=PALETTE["gold"],
+                                 closedTierColor=PALETTE["slateDark"])
     if image and ours(image.get("sprite", "")):
         if name == "Icon" and parent_name in ICON_OF:
             image["sprite"], image["color"], image["preserveAspect"] = ICONS + ICON_OF[parent_name] + ".png", "#FFFFFF", True
@@ -88,6 +102,20 @@ def dress(o, parent_name, in_button):
             image["sprite"], image["color"], image["preserveAspect"] = ICONS + "Energy.png", "#FFFFFF", True
         elif name == "Background" and parent_name == "Canvas":
             image["sprite"], image["color"] = UI + "MenuBackground.png", "#FFFFFF"
+        elif name in ("CoinsIcon", "SoulsIcon"):
+            # The prizes of a quest or an achievement's tier.
+            kind = "Coin" if name == "CoinsIcon" else "Soul"
+            image["sprite"], image["color"], image["preserveAspect"] = ICONS + kind + ".png", "#FFFFFF", True
+        elif name in ("Tier1", "Tier2", "Tier3", "Glow") and parent_name in ("NotFinished", "Finished", "AchievementRow"):
+            piece(image, WELL)  # the tier marks and blocks, the well behind the upgrade's picture
+        elif name.startswith("Line") and parent_name == "StatisticsPanel":
+            piece(image, WELL)
+        elif name == "Back" and parent_name == "RightPanel":
+            image["color"] = PALETTE["slate"]
+            piece(image, BUTTON)
+        elif tab(name, c):
+            recolour(image)
+            piece(image, BUTTON)
         elif button is not None and name not in ("Blocker",):
             recolour(image)
             piece(image, BUTTON)
@@ -106,11 +134,12 @@ def dress(o, parent_name, in_button):
         if name in ("Title", "Result") or (name in ("Label", "Text", "X") and in_button and size >= 20):
             display_font(text, 1.25)
     for child in o.get("children", []):
-        dress(child, name, button is not None)
+        dress(child, name, button is not None or tab(name, c))
 
 
 def main():
-    files = sorted(glob.glob(os.path.join(ASSETS, "scenes", "*.json")) + glob.glob(os.path.join(ASSETS, "prefabs", "*.json")))
+    files = [os.path.abspath(f) for f in sys.argv[1:]] or sorted(
+        glob.glob(os.path.join(ASSETS, "scenes", "*.json")) + glob.glob(os.path.join(ASSETS, "prefabs", "*.json")))
     for path in files:
         text = open(path, encoding="utf-8").read()
         data = json.loads(text)

@@ -32,6 +32,19 @@ def flip(a_min, a_max, mirrored):
     return ([1 - a_max[0], a_min[1]], [1 - a_min[0], a_max[1]]) if mirrored else (a_min, a_max)
 
 
+def portrait_well(anchors, colour):
+    """The hero's portrait as a bust: the figure (160 x 220, head at the top) drawn large in a well
+    that shows its head and shoulders only, on the side's colour."""
+    a_min, a_max = anchors
+    bust = {"name": "Portrait", "components": [
+        rect([-0.77, -2.0], [1.77, 1.3]),
+        {"type": "UiImage", "color": "#FFFFFF", "preserveAspect": True, "raycastTarget": False}]}
+    return {"name": "PortraitWell", "components": [
+        rect(a_min, a_max),
+        {"type": "UiImage", "color": colour, "sprite": "sprites/UI/Frame.png", "imageType": "Sliced"},
+        {"type": "RectMask2D"}], "children": [bust]}
+
+
 def panel(name, mirrored, portrait):
     """An ordinary panel; the right side's is the left one mirrored, its bar filling from the right."""
     def at(a_min, a_max):
@@ -40,7 +53,7 @@ def panel(name, mirrored, portrait):
     children = [
         image("Frame", [0, 0], [1, 1], "#FFD24A", active=False),
         image("Back", [0.012, 0.05], [0.988, 0.95], "#141A26D8"),
-        image("Portrait", *at([0.03, 0.1], [0.22, 0.9]), portrait),
+        portrait_well(at([0.025, 0.08], [0.23, 0.92]), portrait),
         image("BarBack", *at([0.25, 0.56], [0.97, 0.86]), "#2A2A30"),
         dict(bar("Fill", *at([0.25, 0.56], [0.97, 0.86]), "#5BD65B"), components=[
             rect(*at([0.25, 0.56], [0.97, 0.86])),
@@ -65,7 +78,7 @@ def panel(name, mirrored, portrait):
         rect([0, 1], [0, 1], None, PANEL),
         {"type": "LayoutElement", "preferredWidth": PANEL[0], "preferredHeight": PANEL[1]},
         {"type": "HealthUI", "vipFrame": "Frame", "fillImage": "Fill", "fillImageMore": "FillMore",
-         "fillGBImage": "BarBack", "healthIcon": "Portrait", "win1Icon": "Wins/Win1", "win2Icon": "Wins/Win2",
+         "fillGBImage": "BarBack", "healthIcon": "PortraitWell/Portrait", "win1Icon": "Wins/Win1", "win2Icon": "Wins/Win2",
          "hp": "HP", "hpS": "HP"}], "children": children}
 
 
@@ -73,10 +86,10 @@ def deathmatch_panel():
     return {"name": "HealthPanelDM", "components": [
         rect([0, 1], [0, 1], None, DM_PANEL),
         {"type": "LayoutElement", "preferredWidth": DM_PANEL[0], "preferredHeight": DM_PANEL[1]},
-        {"type": "HealthUIDeathmatch", "fillImage": "Fill", "fillGBImage": "BarBack", "healthIcon": "Portrait",
+        {"type": "HealthUIDeathmatch", "fillImage": "Fill", "fillGBImage": "BarBack", "healthIcon": "PortraitWell/Portrait",
          "kdPoints": "KD"}], "children": [
         image("Back", [0, 0], [1, 1], "#141A26D0"),
-        image("Portrait", [0.03, 0.1], [0.27, 0.9], "#8A8FA0"),
+        portrait_well(([0.03, 0.1], [0.27, 0.9]), "#433874"),
         image("BarBack", [0.31, 0.6], [0.97, 0.88], "#2A2A30"),
         bar("Fill", [0.31, 0.6], [0.97, 0.88], "#E8C547"),
         {"name": "KD", "components": [rect([0.31, 0.06], [0.97, 0.54]),
@@ -85,8 +98,8 @@ def deathmatch_panel():
 
 
 if __name__ == "__main__":
-    for name, template in [("HealthPanelLeft", panel("HealthPanelLeft", False, "#4A90E2")),
-                           ("HealthPanelRight", panel("HealthPanelRight", True, "#E25A4A")),
+    for name, template in [("HealthPanelLeft", panel("HealthPanelLeft", False, "#1F6FB0")),
+                           ("HealthPanelRight", panel("HealthPanelRight", True, "#A82620")),
                            ("HealthPanelDM", deathmatch_panel())]:
         with open(os.path.join(PREFABS, name + ".json"), "w") as f:
             json.dump(template, f, indent=1)

@@ -131,6 +131,56 @@ void ShadedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, doub
   }
 }
 
+/// A span of a picture that is not turned (every pixel of it from one row of texels) in one flat
+/// colour: the row is found once, the texel column stepped in fixed point (32 fraction bits), clear
+/// texels skipped and opaque ones in white written at once. `extent` (first | end << 16, or
+/// nothing) says which texel columns of the row are not clear: the pixels beyond them are not
+/// visited.
+template <BlendMode M>
+void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const uint32_t* texels, float u, float du,
+                         int width, const uint32_t* extent) {
+  const bool white = s.r == 255 && s.g == 255 && s.b == 255 && s.a == 255;
+  constexpr double kOne = 4294967296.0;
+  // Held to where a texel column still fits in 31 bits, whatever the picture's placement.
+  int64_t at = static_cast<int64_t>(std::clamp(static_cast<double>(u), -1e9, 1e9) * kOne);
+  const int64_t step = static_cast<int64_t>(std::clamp(static_cast<double>(du), -1e5, 1e5) * kOne);
+  const int64_t last = width - 1;
+  if (extent && M != BlendMode::Multiply) {
+    const int first = static_cast<int>(*extent & 0xFFFF), end = static_cast<int>(*extent >> 16);
+    if (first >= end) return;  // a clear row
+    if (step != 0) {
+      // The pixels whose column lies in [first, end), give or take one (the loop still tests each).
+      const double a = static_cast<double>(at) / kOne, d = static_cast<double>(step) / kOne;
+      const double n = hi - lo;
+      double k0 = std::clamp((first - a) / d, -n - 2, n + 2), k1 = std::clamp((end - a) / d, -n - 2, n + 2);
+      if (k0 > k1) std::swap(k0, k1);
+      const int from = std::max(lo, lo + static_cast<int>(std::floor(k0)) - 1);
+      const int to = std::min(hi, lo + static_cast<int>(std::ceil(k1)) + 1);
+      if (from >= to) return;
+      at += step * (from - lo);
+      lo = from;
+      hi = to;
+    }
+  }
+  for (int i = lo; i < hi; ++i, at += step) {
+    const uint32_t p = texels[std::clamp<int64_t>(at >> 32, 0, last)];
+    uint32_t pa = p >> 24;
+    if (pa == 0 && M != BlendMode::Multiply) continue;
+    if (white) {
+      if constexpr (M == BlendMode::Alpha) {
+        if (pa == 255) {
+          row[i] = p;
+          continue;
+        }
+      }
+      Blend<M>(row[i], p >> 16 & 255, p >> 8 & 255, p & 255, pa);
+    } else {
+      Blend<M>(row[i], Div255((p >> 16 & 255) * s.r), Div255((p >> 8 & 255) * s.g), Div255((p & 255) * s.b),
+               Div255(pa * s.a));
+    }
+  }
+}
+
 template <BlendMode M>
 void TexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double yc, const Setup& t) {
   const Texture& tex = *s.texture;
@@ -138,6 +188,14 @@ void TexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, do
   const float maxX = w - 1.0f, maxY = h - 1.0f;
   float u = s.pu.At(xc, yc, t.x0, t.y0) * w, v = s.pv.At(xc, yc, t.x0, t.y0) * h;
   const float du = s.pu.dx * w, dv = s.pv.dx * h;
+  if (s.flat && dv == 0.0f) {
+    const int ty = static_cast<int>(std::clamp(v, 0.0f, maxY));
+    const uint32_t* extent =
+        tex.rowExtents.size() == static_cast<size_t>(tex.height) ? &tex.rowExtents[static_cast<size_t>(ty)] : nullptr;
+    UprightTexturedSpan<M>(row, lo, hi, s, tex.pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(tex.width),
+                           u, du, tex.width, extent);
+    return;
+  }
   float r = 0, g = 0, b = 0, a = 0;
   if (!s.flat) {
     r = s.pr.At(xc, yc, t.x0, t.y0);

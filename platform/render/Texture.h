@@ -18,6 +18,9 @@ struct Texture {
   std::vector<uint32_t> pixels;  // off-screen: ARGB8888, straight alpha, width * height, rows top-down
   int width = 0;
   int height = 0;
+  // Off-screen, for pictures loaded from files: for each row of texels the columns [first, end)
+  // outside which it is clear, as first | end << 16 (empty when not known: nothing is skipped).
+  std::vector<uint32_t> rowExtents;
 };
 
 }  // namespace engine

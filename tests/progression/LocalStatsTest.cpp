@@ -2,6 +2,7 @@
 
 #include "FoundationTest.h"
 #include "foundation/LevelSettings.h"
+#include "foundation/LocalizationLoader.h"
 #include "foundation/MD5Cryptography.h"
 #include "foundation/SaveFile.h"
 #include "platform/core/GameObject.h"
@@ -79,6 +80,25 @@ TEST_F(LocalStatsTest, AFreshPlayerSeesZerosAndEveryAchievementTierStillToClaim)
   EXPECT_EQ(badge.shown, 1);
   EXPECT_EQ(menu->storyImage->spritePath(), "sprites/notFinished.png");
   EXPECT_EQ(menu->entries[1].value->text(), "0");
+}
+
+TEST_F(LocalStatsTest, APanelFilledBeforeItWasEverShownShowsItsLinesAndTheirNames) {
+  // The menu fills the panel just before it opens it: the panel has not woken yet then.
+  auto* go = engine::GameObject::Create("Hidden");
+  go->SetActive(false);
+  auto* hidden = go->AddComponent<LocalStatsMenu>();
+  auto* name = engine::GameObject::Create("Name")->AddComponent<engine::Text>();
+  auto* value = engine::GameObject::Create("Value")->AddComponent<engine::Text>();
+  hidden->entryStats = {LocalStat::victories};
+  hidden->entryNames = {LocalizationString::Victories};
+  hidden->entryNameTexts = {name};
+  hidden->entryValues = {value};
+  stats->AddLocalStat(LocalStat::victories);
+  hidden->SetStats();
+  EXPECT_EQ(value->text(), "1");
+  EXPECT_EQ(name->text(), LocalizationLoader::GetString(LocalizationString::Victories));
+  go->SetActive(true);
+  EXPECT_EQ(hidden->entries.size(), 1u);
 }
 
 TEST_F(LocalStatsTest, ThePanelShowsTheCountersBattlesAndClaimedTiers) {

@@ -1,0 +1,113 @@
+// The off-screen rasterizer's pictures that are not turned (sprites, tiles, backdrop rows): drawn
+// at any scale, mirrored, tinted, cut by the target's edge or the clip, each pixel shows the
+// texel under its centre, and the clear rows and margins it skips hide nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/DrawBatch.h"
+#include "platform/render/SoftwareRasterizer.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+namespace {
+
+constexpr uint32_t kBackground = 0xFF102030;
+constexpr int kW = 40, kH = 30;
+
+/// An 8 x 6 picture: a clear first row, clear margins of different widths on each row, opaque
+/// texels of distinct colours and one half-clear texel; its row extents as a loaded picture has them.
+void FillPicture(Texture& t) {
+  t.width = 8;
+  t.height = 6;
+  t.pixels.assign(48, 0);
+  for (int y = 1; y < 6; ++y)
+    for (int x = y % 3; x < 8 - (y % 2) * 2; ++x)
+      t.pixels[static_cast<size_t>(y * 8 + x)] =
+          0xFF000000u | static_cast<uint32_t>(x * 30) << 16 | static_cast<uint32_t>(y * 40) << 8 | 0x55u;
+  t.pixels[3 * 8 + 4] = 0x80FF0000u;
+  t.rowExtents.resize(6);
+  for (int y = 0; y < 6; ++y) {
+    int first = 0, end = 8;
+    while (first < end && !(t.pixels[static_cast<size_t>(y * 8 + first)] >> 24)) ++first;
+    while (end > first && !(t.pixels[static_cast<size_t>(y * 8 + end - 1)] >> 24)) --end;
+    t.rowExtents[static_cast<size_t>(y)] = static_cast<uint32_t>(first) | static_cast<uint32_t>(end) << 16;
+  }
+}
+
+struct Case {
+  const char* name;
+  float x0, y0, x1, y1;  // the quad on the target (x1 < x0: mirrored)
+  uint8_t tint = 255;    // red, green and blue of the corners
+  bool clip = false;     // drawn through a clip of columns 5..30
+};
+
+/// What a pixel must show: the texel under its centre over the background, as the blend rule
+/// has it (out = src * a + dst * (1 - a), per channel).
+uint32_t Expected(const Texture& t, const Case& c, int px, int py, const PixelRect& clip) {
+  const double cx = px + 0.5, cy = py + 0.5;
+  const double lo = std::min(c.x0, c.x1), hi = std::max(c.x0, c.x1);
+  if (cx < lo || cx >= hi || cy < c.y0 || cy >= c.y1 || px < clip.x0 || px >= clip.x1) return kBackground;
+  const double fu = (cx - c.x0) / (c.x1 - c.x0), fv = (cy - c.y0) / (c.y1 - c.y0);
+  const int tx = std::clamp(static_cast<int>(std::floor(fu * t.width)), 0, t.width - 1);
+  const int ty = std::clamp(static_cast<int>(std::floor(fv * t.height)), 0, t.height - 1);
+  const uint32_t p = t.pixels[static_cast<size_t>(ty * t.width + tx)];
+  const double a = (p >> 24) / 255.0;
+  auto channel = [&](int shift) {
+    const double src = ((p >> shift) & 255) * c.tint / 255.0, dst = (kBackground >> shift) & 255;
+    return static_cast<uint32_t>(std::lround(src * a + dst * (1 - a)));
+  };
+  return 0xFF000000u | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+bool Close(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 1) return false;
+  return true;
+}
+
+TEST(SoftwareRasterizerTest, AnUprightPictureShowsTheTexelUnderEachPixelCentre) {
+  Texture picture;
+  FillPicture(picture);
+  const Case cases[] = {
+      {"one texel a pixel", 3, 2, 11, 8},
+      {"magnified 1.5 times", 2.2f, 1.3f, 14.2f, 10.3f},
+      {"magnified 3.3 times", 1.1f, 0.7f, 27.5f, 20.5f},
+      {"shrunk to 0.7", 4.1f, 5.2f, 9.7f, 9.4f},
+      {"mirrored", 30.3f, 3.1f, 6.3f, 21.1f},
+      {"tinted", 5.4f, 4.6f, 21.4f, 16.6f, 160},
+      {"over the target's edges", -9.7f, -4.3f, 49.9f, 27.7f},
+      {"through a clip", 1.6f, 2.4f, 33.6f, 26.4f, 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> pixels(kW * kH, kBackground);
+    SoftwareRasterizer rasterizer;
+    rasterizer.SetTarget(pixels.data(), kW, kH, kW);
+    const PixelRect clip = c.clip ? PixelRect{5, 0, 30, kH} : PixelRect{0, 0, kW, kH};
+    if (c.clip) rasterizer.SetClip(&clip);
+    DrawBatch batch;
+    batch.Open(&picture, BlendMode::Alpha);
+    const uint8_t t = c.tint;
+    const BatchVertex corners[4] = {{c.x0, c.y0, t, t, t, 255, 0, 0},
+                                    {c.x1, c.y0, t, t, t, 255, 1, 0},
+                                    {c.x1, c.y1, t, t, t, 255, 1, 1},
+                                    {c.x0, c.y1, t, t, t, 255, 0, 1}};
+    for (const BatchVertex& v : corners) batch.AddVertex(v);
+    for (int i : {0, 1, 2, 0, 2, 3}) batch.AddIndex(i);
+    rasterizer.Draw(batch);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t want = Expected(picture, c, x, y, clip), got = pixels[static_cast<size_t>(y * kW + x)];
+        if (!Close(want, got) && ++wrong <= 3)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << got << " instead of " << want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+}  // namespace
+}  // namespace engine
