@@ -120,7 +120,8 @@ T['TurretBullet'] = {'name': 'TurretBullet', 'layer': 'turretBullet', 'component
     {'type': 'CollisionEffectsController', 'effectsList': 'TurretBullet'}, {'type': 'BulletDestroy', 'disableType': 0, 'lifeTime': 3}]}
 T['TurretLaserBeam'] = {'name': 'TurretLaserBeam', 'layer': 'turretBullet', 'components': [
     kinematic(), {'type': 'EdgeCollider2D', 'isTrigger': True, 'enabled': False, 'points': [[0, 0], [1, 0]]},
-    {'type': 'LineRenderer', 'startWidth': 1, 'endWidth': 1, 'widthMultiplier': 0.1, 'sortingOrder': 6,
+    {'type': 'LineRenderer', 'useWorldSpace': False, 'startWidth': 1, 'endWidth': 1, 'widthMultiplier': 0.1,
+     'sortingOrder': 6,
      'colorGradient': {'colorKeys': [{'color': '#FF6A5C', 'time': 0}, {'color': '#FFFFFF', 'time': 1}]}},
     {'type': 'CollisionEffectsController', 'effectsList': 'TurretLaser', 'damageCooldown': 0.4},
     {'type': 'LaserLine', 'rayLenght': 14, 'maxSegmentLenght': 1, 'system': 'Sparks',
