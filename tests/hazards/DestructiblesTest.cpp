@@ -2,6 +2,9 @@
 // in the practice arena.
 #include <cmath>
 
+#include "bots/Node.h"
+#include "bots/NodeTrigger.h"
+#include "foundation/StaticSettings.h"
 #include "hazards/AxeRotator.h"
 #include "hazards/BarrelHealth.h"
 #include "hazards/DoodleJump.h"
@@ -22,8 +25,10 @@ using Obstacle::ObjectHealth;
 class DestructiblesTest : public HazardTest {
  protected:
   /// A crate of that health, high above the arena, woken.
-  ObjectHealth* MakeCrate(engine::Vector2 at, float health) {
+  ObjectHealth* MakeCrate(engine::Vector2 at, float health, bool body = false) {
     engine::GameObject* go = Make("Crate", at);
+    // A crate with a body of its own (the node triggers' kinematic bodies meet only dynamic ones).
+    if (body) go->AddComponent<engine::Rigidbody2D>()->setGravityScale(0);
     go->AddComponent<engine::BoxCollider2D>()->setSize({1, 1});
     go->AddComponent<engine::SpriteRenderer>();
     auto* crate = go->AddComponent<ObjectHealth>();
@@ -82,6 +87,37 @@ TEST_F(DestructiblesTest, SwitchedOnAgainAnObjectHasItsHealthAndLookBack) {
   crate->gameObject()->SetActive(true);
   EXPECT_FLOAT_EQ(crate->health, 100.0f);
   EXPECT_EQ(crate->rend->spriteName(), "sprites/crate.png");
+}
+
+TEST_F(DestructiblesTest, InABotGameAnObjectOnThePathGridFreesTheNodesItCoveredWhenItBreaks) {
+  using ArtificialIntelligence::Path::Node;
+  using ArtificialIntelligence::Path::NodeTrigger;
+  StaticSettings::IsThisGameThisBot = true;
+  struct Case {
+    bool isCustom;
+    bool freed;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.isCustom ? "on the grid" : "not on the grid");
+    Node node(false, {40, 30}, 0, 0, 0);
+    engine::GameObject* t = Make("Node", {40, 30});
+    t->setLayer(engine::LayerMask::NameToLayer("NodeTrigger"));
+    t->AddComponent<engine::Rigidbody2D>()->setBodyType(engine::RigidbodyType2D::Kinematic);
+    t->AddComponent<engine::BoxCollider2D>()->setSize({0.2f, 0.2f});
+    t->GetComponent<engine::BoxCollider2D>()->setIsTrigger(true);
+    t->AddComponent<NodeTrigger>()->node = &node;
+    t->SetActive(true);
+    ObjectHealth* crate = MakeCrate({40, 30}, 10, true);
+    crate->isCustom = c.isCustom;
+    Steps(2);
+    EXPECT_EQ(crate->triggers.size(), c.isCustom ? 1u : 0u) << "it records the node triggers it touches";
+    crate->TakeDamage(10, nullptr, 0);
+    EXPECT_EQ(node.walkable, c.freed);
+    engine::Object::Destroy(t);
+    engine::Object::Destroy(crate->gameObject());
+    engine.Frame(kStep);
+  }
+  StaticSettings::IsThisGameThisBot = false;
 }
 
 TEST_F(DestructiblesTest, ABarrelBlastsThreeQuartersOfASecondAfterItBreaksAndThenGoes) {
