@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -99,7 +100,16 @@ void Canvas::UpdateLayout() {
   const bool all = rectTransformsSeen_ != ui.rectTransformsMade() || RectTransform::Of(rt->parent());
   rectTransformsSeen_ = ui.rectTransformsMade();
   rt->SyncChangedSubtree(all);
-  LayoutRebuilder::Rebuild(rt);
+  const unsigned long search = Engine::Get().searchVersion();
+  if (!stepsKnown_ || search != stepsSearch_ || ui.rectTransformsMade() != stepsMade_ ||
+      ui.rectTransformsMoved() != stepsMoved_) {
+    steps_ = LayoutRebuilder::CollectSteps(rt);
+    stepsKnown_ = true;
+    stepsSearch_ = search;
+    stepsMade_ = ui.rectTransformsMade();
+    stepsMoved_ = ui.rectTransformsMoved();
+  }
+  LayoutRebuilder::Run(steps_);
 }
 
 void Canvas::ForceUpdateCanvases() { UiModule::Get().UpdateLayout(); }

@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 namespace engine {
 
@@ -67,6 +68,12 @@ class Canvas : public Component {
   std::string sortingLayerName_ = "Default";
   float scaleFactor_ = 1.0f;
   unsigned long rectTransformsSeen_ = ~0ul;  // the interface module's count at the last layout
+  // The layout steps of the tree, kept while nothing they depend on changed: the engine's search
+  // version (objects and components made, switched or destroyed) and the rect transforms made or
+  // given a new parent, as they stood when the steps were listed.
+  LayoutRebuilder::Steps steps_;
+  bool stepsKnown_ = false;
+  unsigned long stepsSearch_ = 0, stepsMade_ = 0, stepsMoved_ = 0;
 };
 
 }  // namespace engine

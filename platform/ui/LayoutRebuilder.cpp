@@ -21,16 +21,10 @@ const LayoutElement* ElementOf(const GameObject* go) {
   return nullptr;
 }
 
-// A size fitter or a layout group of the tree, in the order the pass runs them.
-struct LayoutStep {
-  ContentSizeFitter* fitter = nullptr;
-  LayoutGroup* group = nullptr;
-};
-
 // The fitters and groups of the active elements, parents before children: an element's own size
 // first, then what it does to its children. Laying out changes sizes and places only, never which
 // elements are active or what components they have, so one walk serves both axes.
-void CollectSteps(const RectTransform* rt, std::vector<LayoutStep>& steps) {
+void Collect(const RectTransform* rt, LayoutRebuilder::Steps& steps) {
   const GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
   // Most elements have neither: a look at their components, without making the two lists.
@@ -42,7 +36,7 @@ void CollectSteps(const RectTransform* rt, std::vector<LayoutStep>& steps) {
     for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) steps.push_back({nullptr, g});
   }
   for (const Transform* child : rt->children())
-    if (const RectTransform* c = RectTransform::Of(child)) CollectSteps(c, steps);
+    if (const RectTransform* c = RectTransform::Of(child)) Collect(c, steps);
 }
 
 }  // namespace
@@ -89,10 +83,18 @@ std::vector<RectTransform*> LayoutUtility::LayoutChildren(const RectTransform* p
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
   if (!root) return;
-  std::vector<LayoutStep> steps;
-  CollectSteps(root, steps);
+  Run(CollectSteps(root));
+}
+
+LayoutRebuilder::Steps LayoutRebuilder::CollectSteps(const RectTransform* root) {
+  Steps steps;
+  if (root) Collect(root, steps);
+  return steps;
+}
+
+void LayoutRebuilder::Run(const Steps& steps) {
   for (int axis = 0; axis < 2; ++axis) {
-    for (const LayoutStep& step : steps) {
+    for (const Step& step : steps) {
       if (step.fitter && step.fitter->enabled()) step.fitter->SetLayout(axis);
       if (step.group && step.group->enabled()) step.group->SetLayout(axis);
     }

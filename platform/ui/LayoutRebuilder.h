@@ -25,10 +25,26 @@ class LayoutUtility {
   static std::vector<RectTransform*> LayoutChildren(const RectTransform* parent);
 };
 
+class ContentSizeFitter;
+class LayoutGroup;
+
 class LayoutRebuilder {
  public:
+  /// A size fitter or a layout group of a tree, in the order the pass runs them.
+  struct Step {
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+  };
+  using Steps = std::vector<Step>;
+
   static void Rebuild(RectTransform* root);
   static void ForceRebuildLayoutImmediate(RectTransform* root) { Rebuild(root); }
+  /// The fitters and groups of the active elements under `root`, parents before children. They stay
+  /// the same while no element is switched, made, given a new parent or destroyed and no component
+  /// comes or goes, so a canvas keeps them across frames.
+  static Steps CollectSteps(const RectTransform* root);
+  /// Runs the steps along both axes.
+  static void Run(const Steps& steps);
 };
 
 }  // namespace engine

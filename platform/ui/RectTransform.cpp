@@ -187,6 +187,10 @@ void RectTransform::MarkOutOfStep() {
 }
 
 void RectTransform::OnTransformChanged() {
+  if (parent() != knownParent_) {
+    knownParent_ = parent();
+    if (UiModule* ui = UiModule::Find()) ui->NoteRectTransformMoved();
+  }
   // The local position was set from outside (or the parent changed): keep the anchored position in step.
   if (syncing_) return;
   anchoredPosition_ = localPosition() - AnchorReference();

@@ -109,6 +109,7 @@ class RectTransform : public Transform {
   Vector2 sizeDelta_{100.0f, 100.0f};
   Vector2 pivot_{0.5f, 0.5f};
   bool syncing_ = false;
+  const Transform* knownParent_ = nullptr;  // the parent the interface module last heard of
   // The setters keep an element and everything below it in step (its local position is its anchor
   // reference plus its anchored position) at once. What they do not see marks the element out of step
   // and its rect-transform parents as having something out of step below: a new parent, a local

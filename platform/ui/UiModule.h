@@ -49,6 +49,9 @@ class UiModule : public EngineModule {
   /// one was made).
   unsigned long rectTransformsMade() const { return rectTransformsMade_; }
   void NoteRectTransformMade() { ++rectTransformsMade_; }
+  /// How many times a rect transform was given a new parent (a canvas lists its layout steps again).
+  unsigned long rectTransformsMoved() const { return rectTransformsMoved_; }
+  void NoteRectTransformMoved() { ++rectTransformsMoved_; }
 
   // Registration (called by the components themselves).
   void AddCanvas(Canvas* canvas);
@@ -71,6 +74,7 @@ class UiModule : public EngineModule {
   std::vector<Entry> canvases_;
   long nextOrder_ = 0;
   unsigned long rectTransformsMade_ = 0;
+  unsigned long rectTransformsMoved_ = 0;
   std::vector<Ref<EventSystem>> eventSystems_;  // enabled ones, the latest last
 };
 

@@ -41,6 +41,27 @@ TEST_F(UiTestScene, ChildrenOfAMovedElementFollowItsNewParent) {
   }
 }
 
+TEST_F(UiTestScene, ARowGivenToACanvasAfterItsFirstLayoutIsLaidOutByIt) {
+  // The canvas keeps its list of fitters and groups between frames; a row that comes under it by a
+  // new parent alone (nothing made, switched or destroyed) must still be in it.
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 200});
+  RectTransform* row = MakeRect("Row", nullptr, {400, 100});
+  auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->spacing = 20;
+  group->childForceExpandWidth = false;
+  group->childForceExpandHeight = false;
+  RectTransform* first = MakeRect("First", row, {100, 50});
+  RectTransform* second = MakeRect("Second", row, {100, 50});
+  Frames(1);
+  row->SetParent(panel, false);
+  Frames(1);
+  EXPECT_NEAR(second->worldRect().x - first->worldRect().x, 120, 0.01f);
+  group->spacing = 40;  // and a change of the kept group's own fields shows at the next frame
+  Frames(1);
+  EXPECT_NEAR(second->worldRect().x - first->worldRect().x, 140, 0.01f);
+}
+
 TEST_F(UiTestScene, FieldsReadFromDataAreLaidOutNextFrame) {
   RegisterUiComponents();
   Canvas* canvas = MakeCanvas();
