@@ -40,14 +40,41 @@ bool PlainName(const std::string& name) {
 }
 
 // Parses a data file; logs and returns nothing when it is missing or broken.
+std::shared_ptr<const nlohmann::ordered_json> ParseText(const std::string& path, const std::string& text);
 std::shared_ptr<const nlohmann::ordered_json> ParseFile(const std::string& path) {
   auto text = ReadWholeFile(path);
   if (!text) {
     Log::Error("Cannot read " + path);
     return nullptr;
   }
+  return ParseText(path, *text);
+}
+
+// A scene is read again at each load (a round reloads its arena), but parsed again only when its
+// text differs from the last one parsed for that path.
+std::shared_ptr<const nlohmann::ordered_json> ParseScene(const std::string& path) {
+  struct Parsed {
+    std::string text;
+    std::shared_ptr<const nlohmann::ordered_json> data;
+  };
+  static std::unordered_map<std::string, Parsed> scenes;
+  auto text = ReadWholeFile(path);
+  if (!text) {
+    Log::Error("Cannot read " + path);
+    return nullptr;
+  }
+  if (auto it = scenes.find(path); it != scenes.end() && it->second.text == *text) return it->second.data;
+  auto data = ParseText(path, *text);
+  if (data)
+    scenes[path] = {std::move(*text), data};
+  else
+    scenes.erase(path);
+  return data;
+}
+
+std::shared_ptr<const nlohmann::ordered_json> ParseText(const std::string& path, const std::string& text) {
   std::string why;
-  auto j = ParseJson(*text, &why);
+  auto j = ParseJson(text, &why);
   if (j.is_discarded()) {
     Log::Error("Broken JSON in " + path + ": " + why);
     return nullptr;
@@ -370,7 +397,7 @@ GameObject* TemplateLoader::BuildObject(const nlohmann::ordered_json& j, Transfo
 }
 
 bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
-  auto data = ParseFile(path);
+  auto data = ParseScene(path);
   if (!data) return false;
   auto objects = data->find("objects");
   if (objects == data->end() || !objects->is_array()) {

@@ -158,6 +158,24 @@ TEST_F(TemplateTest, ASceneUsesTemplatesWithOverridesAndSceneReferences) {
   EXPECT_EQ(boss->transform()->position(), Vector2(3, 0));
 }
 
+TEST_F(TemplateTest, ASceneLoadedAgainIsBuiltFromItsFileAsItStandsThen) {
+  // A scene's parse is kept for its next load (a round reloads its arena) only while its text is the same.
+  for (const char* name : {"First", "First", "Second"}) {
+    SCOPED_TRACE(name);
+    Write("scenes/Again.json", std::string(R"({ "objects": [ { "name": ")") + name + R"(" } ] })");
+    SceneManager::LoadScene("Again");
+    engine.Frame(0.02f);
+    EXPECT_NE(GameObject::Find(name), nullptr);
+    EXPECT_EQ(GameObject::Find(name == std::string("Second") ? "First" : "Second"), nullptr);
+  }
+  Write("scenes/Again.json", "{ \"objects\": ");  // damaged since: nothing of the last good parse is built
+  LogCapture log;
+  SceneManager::LoadScene("Again");
+  engine.Frame(0.02f);
+  EXPECT_EQ(GameObject::Find("Second"), nullptr);
+  EXPECT_TRUE(log.Contains("Broken JSON")) << log.text();
+}
+
 TEST_F(TemplateTest, ATemplateDressesThePartsOfTheTemplateItStartsFrom) {
   Write("prefabs/Walker.json", kWalker);
   // A hat on the walker's head, a badge on its body and a reference from the root to the hat; a
