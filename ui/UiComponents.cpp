@@ -3,6 +3,7 @@
 #include "foundation/ScreenReport.h"
 #include "platform/di/ComponentTypes.h"
 #include "progression/AchievementListData.h"
+#include "progression/LocalStatsMenu.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/QuestConstruct.h"
 #include "ui/AchievementConstruct.h"
@@ -47,20 +48,36 @@ void RegisterUiComponents() {
     nlohmann::ordered_json part = nlohmann::ordered_json::object();
     const AchievementListData* data = AchievementListData::instance;
     int reached = 0, claimed = 0;
+    nlohmann::ordered_json claimedTiers = nlohmann::ordered_json::array();
     if (data)
       for (const AchievementInfo& a : data->achievements)
         for (int t = 1; t <= 3; ++t) {
           reached += a.Got(t) ? 1 : 0;
           claimed += a.Claimed(t) ? 1 : 0;
+          if (a.Claimed(t)) claimedTiers.push_back({a.index, t});
         }
     part["count"] = data ? static_cast<int>(data->achievements.size()) : 0;
     part["reached"] = reached;
     part["claimed"] = claimed;
+    part["claimedTiers"] = claimedTiers;  // [achievement index, tier] of each claimed tier
     part["rankStars"] = data ? data->rankStars : 0;
     part["rank"] = data ? data->GetRank() : 0;
     const AchievementList* popup = engine::FindObjectOfType<AchievementList>();
     part["popupShowing"] = popup && popup->ShowingAchievements();
     part["popupIcons"] = popup ? static_cast<int>(popup->iconList.size()) : 0;
+    return part;
+  });
+  ScreenReport::AddPart("statistics", [] {
+    nlohmann::ordered_json part = nlohmann::ordered_json::object();
+    const LocalStatsMenu* panel = engine::FindObjectOfType<LocalStatsMenu>(true);
+    part["present"] = panel != nullptr;
+    if (!panel) return part;
+    part["shown"] = panel->gameObject()->activeInHierarchy();
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const LocalStatEntry& entry : panel->entries)
+      lines.push_back(
+          {{"name", entry.nameText ? entry.nameText->text() : ""}, {"value", entry.value ? entry.value->text() : ""}});
+    part["lines"] = lines;
     return part;
   });
   ScreenReport::AddPart("onlineGate", [] {
