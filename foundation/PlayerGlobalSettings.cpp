@@ -1,6 +1,10 @@
 #include "foundation/PlayerGlobalSettings.h"
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/SaveFile.h"
+#include "platform/core/Log.h"
 
 namespace Brawler {
 
@@ -9,12 +13,25 @@ void PlayerGlobalSettings::AfterLoad(const LoadResult& result) {
   // A file may hold a negative energy or coin count; the profile never keeps less than 0.
   SetEnergy(energy);
   if (points < 0) points = 0;
+  ClampProgress();
   if (result.status == LoadStatus::Unreadable) return;
   if (customMenu >= 5 && tutorialsFinished >= 2 && !gdpr) {
     gdpr = true;
     SaveToDefaultPath();
   }
   LoadSelectedCharacter();
+}
+
+void PlayerGlobalSettings::ClampProgress() {
+  auto clamp = [](int& value, int lo, int hi, const char* name) {
+    const int kept = std::clamp(value, lo, hi);
+    if (kept == value) return;
+    engine::Log::Warning(std::string("PlayerGlobalSettings: ") + name + " " + std::to_string(value) + " lies outside " +
+                         std::to_string(lo) + " to " + std::to_string(hi) + "; it is read as " + std::to_string(kept));
+    value = kept;
+  };
+  clamp(tutorialsFinished, 0, kTutorialsFinishedMax, "tutorialsFinished");
+  clamp(customMenu, 0, kCustomMenuMax, "customMenu");
 }
 
 void PlayerGlobalSettings::LoadSelectedCharacter() {

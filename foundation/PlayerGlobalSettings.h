@@ -26,6 +26,10 @@ struct PlayerGlobalSettingsData {
   bool vibro = true;
   int tutorialsFinished = 0;
   int customMenu = 0;
+  /// The highest values of the tutorial progress and the guided-menu step; a file's value outside is
+  /// read as the nearest valid one.
+  static constexpr int kTutorialsFinishedMax = 2;
+  static constexpr int kCustomMenuMax = 5;
   bool noAds = false;
   int winCountForAds = 0;
   int winCountForAdsPvP = 0;
@@ -125,6 +129,8 @@ class PlayerGlobalSettings : public EncipheredRecord<PlayerGlobalSettings, Playe
   HeroType currentData = HeroType::None;
 
   void LoadSelectedCharacter();
+  /// Brings the tutorial progress and the guided-menu step into their ranges (logged when it must).
+  void ClampProgress();
   HeroType GetCurrentType();
 
   // Properties.

@@ -71,7 +71,8 @@ struct RemoteCalls {
   // Fists.
   static constexpr RemoteCall<int> PunchNetwork{{"PunchNetwork", To::All}, Decider::Master};
   static constexpr RemoteCall<bool> DropGunOnPunch{{"DropGunOnPunch", To::All}, Decider::Master};
-  static constexpr RemoteCall<bool, int> CallEmoteRPC{{"CallEmoteRPC", To::All}, Decider::Owner};
+  /// Either player shows an emote on the panel's scene view; the handler takes the side from the sender.
+  static constexpr RemoteCall<bool, int> CallEmoteRPC{{"CallEmoteRPC", To::All}, Decider::EachDevice};
   // Guns.
   static constexpr RemoteCall<int> CollisionControlNetwork{{"CollisionControlNetwork", To::All}, Decider::Owner};
   static constexpr RemoteCall<int> GetGun{{"GetGun", To::All}, Decider::Owner};

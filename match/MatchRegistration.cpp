@@ -5,6 +5,7 @@
 #include "match/CameraFloorAnchor.h"
 #include "match/CameraGroupSetup.h"
 #include "match/CameraSize.h"
+#include "match/Emotes.h"
 #include "match/EndCharacterDrawer.h"
 #include "match/HealthDamageManager.h"
 #include "match/HealthUI.h"
@@ -24,6 +25,8 @@
 namespace Brawler {
 
 void RegisterMatch() {
+  engine::RegisterComponent<Matches::Emotes>("Emotes");
+  engine::RegisterComponent<Matches::EmoteIcon>("EmoteIcon");
   engine::RegisterComponent<Managers::HealthDamageManager>("HealthDamageManager");
   engine::RegisterComponent<Matches::MultiplayerManager>("MultiplayerManager");
   engine::RegisterComponent<Matches::ResultsHandler>("ResultsHandler");

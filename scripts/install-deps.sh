@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential g++ cmake pkg-config ccache git
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-lato fonts-bebas-neue
-  librsvg2-bin
+  fonts-wqy-microhei librsvg2-bin
   nlohmann-json3-dev libssl-dev libenet-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib

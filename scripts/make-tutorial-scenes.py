@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Writes the four tutorial scenes ("Tutorial 1", "Tutorial 2", "Tutorial_3.1", "Tutorial_3.2"): the
 match parts of a one-against-one level (cameras, ledger, results screen, battle panels, fader) taken
-from "League 1", with each lesson's course, fighters, hints and lesson scripts. Run it again after
-changing a match scene's shared parts: python3 scripts/make-tutorial-scenes.py"""
+from "League 1", with each lesson's course, fighters, hints and lesson scripts; the guided first
+menu's overlay template "GuideOverlay" (placed in "Menu"); and the arrow picture they point with
+(sprites/Tutorial/Arrow.png). Run it again after changing a match scene's shared parts:
+python3 scripts/make-tutorial-scenes.py"""
 import copy
 import json
 import os
 
-SCENES = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
+from pngfile import write_png
+
+ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
+SCENES = os.path.join(ASSETS, "scenes")
+ARROW = "sprites/Tutorial/Arrow.png"
 BASE = "League 1"
 # The match parts every lesson keeps from the base level.
 KEPT = ["Main Camera", "DeathEffect", "DeathCam", "SceneContext", "Pool", "Match", "Multiplayer", "Ledger",
-        "Results", "A*", "BotDatabase", "HUD", "Overlay", "BattlePanels", "Fader", "EventSystem"]
+        "Results", "A*", "BotDatabase", "HUD", "Overlay", "BattlePanels", "Fader", "EventSystem",
+        "CameraGroup", "CM Camera", "SpawnCam", "CameraBounds", "LevelBounds"]
 
 GROUND = "#5B6B4A"
 WALL = "#6E6A62"
@@ -88,7 +95,7 @@ def skip_button(next_level, to_menu=False, wait=8.0):
 def lessons_canvas(children, comps):
     return {"name": "Lessons", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
-        {"type": "Canvas", "sortingOrder": 12}, {"type": "CanvasScaler"}, {"type": "GraphicRaycaster"}] + comps,
+        {"type": "Canvas", "sortingOrder": 35}, {"type": "CanvasScaler"}, {"type": "GraphicRaycaster"}] + comps,
         "children": children}
 
 
@@ -97,12 +104,13 @@ def match_scene(parts, objects, follow_cam, ledger_tutorial=True, level_setting=
     results = component(parts["Results"], "ResultsHandler")
     results["useTimer"] = False
     results["suddenDeath"] = []
-    results["skipButton"] = "Lessons/Skip"
     component(parts["DeathCam"], "VirtualCamera")
     parts["DeathCam"]["components"] = [c for c in parts["DeathCam"]["components"] if c["type"] != "CameraCustomConfiner"]
     component(parts["Ledger"], "HealthDamageManager")["tutorial"] = ledger_tutorial
     scene = [{"name": "LevelSettingInfo", "components": [{"type": "LevelSettingInfo", "levelSetting": level_setting}]},
-             parts["Main Camera"], parts["DeathEffect"], parts["DeathCam"], parts["SceneContext"], follow_cam]
+             parts["Main Camera"], parts["DeathEffect"], parts["DeathCam"], parts["SceneContext"]]
+    if follow_cam:
+        scene.append(follow_cam)
     scene += objects
     scene += [{"name": "left", "position": [-4, 1.2]}, {"name": "right", "position": [4, 1.2]}]
     for name in ["Pool", "Match", "Multiplayer", "Ledger", "Results", "A*", "BotDatabase"]:
@@ -142,6 +150,9 @@ def controls(tutor=None):
 
 
 def ui_tail(parts, lessons):
+    # The results handler hides the lesson's skip button at the match end.
+    if any(c.get("name") == "Skip" for c in lessons["canvas"].get("children", [])):
+        component(parts["Results"], "ResultsHandler")["skipButton"] = "Lessons/Skip"
     return [controls(lessons.get("tutor")), parts["HUD"], parts["Overlay"], lessons["canvas"], parts["BattlePanels"],
             parts["Fader"], parts["EventSystem"]]
 
@@ -218,6 +229,188 @@ def tutorial_2(parts):
     return objects + ui_tail(parts, {"canvas": canvas})
 
 
+def draw_arrow():
+    """A yellow arrow pointing down, with a dark outline (64 x 64)."""
+    size = 64
+
+    def inside(x, y, grow):
+        u, v = x / size * 2 - 1, 1 - y / size * 2  # -1..1, y up
+        shaft = abs(u) <= 0.22 + grow and -0.1 - grow <= v <= 0.9 + grow
+        head = v <= 0.05 + grow and v >= -0.92 - grow and abs(u) <= (v + 0.92 + grow * 2) * 0.75
+        return shaft or head
+
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            hits = [inside(x + dx / 4, y + dy / 4, 0) for dx in range(4) for dy in range(4)]
+            edge = [inside(x + dx / 4, y + dy / 4, 0.09) for dx in range(4) for dy in range(4)]
+            fill, outline = sum(hits) / 16, sum(edge) / 16
+            if fill > 0:
+                row.append((255, int(200 + 24 * fill), 64, int(255 * max(fill, outline))))
+            else:
+                row.append((40, 30, 20, int(255 * outline)))
+        rows.append(row)
+    path = os.path.join(ASSETS, ARROW)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    write_png(path, rows)
+
+
+def ui_arrow(name, anchor, pos, rotation=0, size=64):
+    return {"name": name, "active": False, "rotation": rotation, "components": [
+        rect(anchor, anchor, pos, (size, size)),
+        {"type": "UiImage", "sprite": ARROW, "raycastTarget": False},
+        {"type": "Animator", "controller": "animators/FingerHint.json", "updateMode": 2}]}
+
+
+def guide_overlay():
+    """The guided first menu's overlay: dimmed covers over the menu and the store, and the arrows of
+    its lessons; the scene names the buttons it locks."""
+    def cover(name, color):
+        return {"name": name, "active": False, "components": [
+            rect((0, 0), (1, 1)), {"type": "UiImage", "color": color, "raycastTarget": False}]}
+    return {"name": "GuideOverlay", "components": [
+        rect((0, 0), (1, 1)),
+        {"type": "CustomMenuManager", "blocker": "Blocker", "ShopBlocker": "ShopBlocker", "ArrowBonus": "ArrowBonus",
+         "arrowSMBuyAndPlay": "ArrowStore", "dailyClaimArrow": "ArrowDailyClaim",
+         "rouletteClaimArrow1": "ArrowRouletteClaim1", "rouletteClaimArrow2": "ArrowRouletteClaim2",
+         "notInterAlpha": 0.45}],
+        "children": [cover("Blocker", "#0000005A"), cover("ShopBlocker", "#00000040"),
+                     ui_arrow("ArrowBonus", (1, 1), (-120, -170)),
+                     ui_arrow("ArrowStore", (0.5, 0), (0, 190)),
+                     ui_arrow("ArrowDailyClaim", (0.5, 0), (0, 230)),
+                     ui_arrow("ArrowRouletteClaim1", (0.5, 0), (-160, 210)),
+                     ui_arrow("ArrowRouletteClaim2", (0.5, 0), (160, 210))]}
+
+
+def write_template(template):
+    path = os.path.join(ASSETS, "prefabs", template["name"] + ".json")
+    with open(path, "w") as f:
+        json.dump(template, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def group_cams(parts, width):
+    """The match camera of the league levels: the group of fighters, framed inside the level."""
+    cam = parts["CM Camera"]
+    component(cam, "CameraSize")["levelWidth"] = width
+    bounds = parts["CameraBounds"]
+    component(bounds, "PolygonCollider2D")["points"] = [[-width / 2 - 1, -1.5], [width / 2 + 1, -1.5],
+                                                         [width / 2 + 1, 14], [-width / 2 - 1, 14]]
+    return [parts["CameraGroup"], cam, parts["SpawnCam"], bounds, parts["LevelBounds"]]
+
+
+def tip_box(name, key, button_key, delay=0.0, children=None, comps=None):
+    """A tip box that stops the game: a dimmed backdrop and a panel with its text and button."""
+    panel_children = [label("Text", key, (0.05, 0.45), (0.95, 0.95), size=32)] + (children or [])
+    if button_key:
+        panel_children.append({"name": "OK", "components": [
+            rect((0.5, 0), (0.5, 0), (0, 60), (220, 70)), {"type": "UiImage", "color": "#3FA34D"}, {"type": "Button"}],
+            "children": [label("Label", button_key, (0, 0), (1, 1), size=30)]})
+    box = {"type": "BoxAnim", "delay": delay, "bg": "Lessons/%s/Backdrop" % name, "panel": "Lessons/%s/Panel" % name}
+    if button_key:
+        box["hideButton"] = "Lessons/%s/Panel/OK" % name
+    return {"name": name, "components": [rect((0, 0), (1, 1)), box] + (comps or []), "children": [
+        # The backdrop fades as a group, so its dim picture keeps its own colour.
+        {"name": "Backdrop", "active": False, "components": [
+            rect((0, 0), (1, 1)), {"type": "CanvasGroup"}, {"type": "AnimatedLayout"}],
+         "children": [{"name": "Dim", "components": [rect((0, 0), (1, 1)), {"type": "UiImage", "color": "#000000A0"}]}]},
+        {"name": "Panel", "active": False, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (760, 380)), {"type": "UiImage", "color": "#2C2A4A"},
+            {"type": "AnimatedLayout"}], "children": panel_children}]}
+
+
+def tutorial_31(parts):
+    """Disarming: a tip that stops the game, then an armed enemy whose gun a punch knocks away; the
+    player's fighter is never brought below 1 health here. The enemy's death wins the level."""
+    course = [
+        block("Ground", 0, -0.5, 18, 1),
+        block("WallL", -9.5, 3.5, 1, 9, WALL, "Wall"),
+        block("WallR", 9.5, 3.5, 1, 9, WALL, "Wall"),
+        {"name": "EnemyPistol", "prefab": "Gun_Pistol", "position": [3.6, 0.3],
+         "components": [{"type": "GunController", "disableAfterSpawn": False}, {"type": "AfterPunchDrop"}]},
+        enemy("Gunman", "Bot_Robot", 3, health=60, brain=True, extra=[{"type": "TutorialEnd"}]),
+    ]
+    tip = tip_box("DisarmTip", "HowToDisarm", "GotIt", delay=0.5)
+    hint = label("DisarmText", "Disarm", (0, 1), (1, 1), pos=(0, -150), wh=(0, 60))
+    hint["components"].append({"type": "DisarmText"})
+    skip, skip_comp = skip_button("Tutorial_3.2")
+    canvas = lessons_canvas([hint, skip, tip], [skip_comp])
+    objects = match_scene(parts, group_cams(parts, 18) + course, None)
+    return objects + ui_tail(parts, {"canvas": canvas})
+
+
+def tutorial_32(parts):
+    """The last level: the control picker, a plate, a teleporter over a wall, thorns and a launcher
+    that throw, a bomb that waits, a pistol, the last enemy and a saw over water; then the results
+    screen's pistol upgrade with its arrows and the way home."""
+    course = [
+        block("Ground", 6, -0.5, 34, 1),
+        block("WallL", -11.5, 3.5, 1, 9, WALL, "Wall"),
+        block("WallR", 23.5, 3.5, 1, 9, WALL, "Wall"),
+        {"name": "Plate", "position": [-5, 0.05], "components": [
+            {"type": "BoxCollider2D", "size": [1.4, 0.3], "isTrigger": True},
+            {"type": "SpriteRenderer", "shape": "Rectangle", "size": [1.4, 0.12], "color": "#B04A3A"},
+            {"type": "OnOffButton"}, {"type": "TutorButtonPressed"}]},
+        {"name": "Teleport", "position": [-2, 1.0], "components": [
+            {"type": "BoxCollider2D", "size": [0.8, 2.0], "isTrigger": True},
+            {"type": "SpriteRenderer", "shape": "Capsule", "size": [0.8, 2.0], "color": "#6A4AD0C0"},
+            {"type": "DoodleJump", "destinationPoint": "TeleportExit", "forceAmount": 300, "suckSteps": 15},
+            {"type": "TeleportAnalityc"}]},
+        {"name": "TeleportExit", "position": [3, 1.2],
+         "components": [{"type": "SpriteRenderer", "shape": "Capsule", "size": [0.8, 2.0], "color": "#6A4AD060"}]},
+        block("Barrier", 0.5, 3.0, 0.6, 6, WALL, "Wall"),
+        {"name": "Thorns", "position": [6.5, 0.1], "components": [
+            {"type": "BoxCollider2D", "size": [1.2, 0.2]},
+            {"type": "SpriteRenderer", "shape": "Polygon", "color": "#9AA0A8",
+             "points": [[-0.6, -0.1], [-0.45, 0.2], [-0.3, -0.1], [-0.15, 0.2], [0, -0.1], [0.15, 0.2], [0.3, -0.1],
+                        [0.45, 0.2], [0.6, -0.1]]},
+            {"type": "ThornsTutor", "forceDir": [0.6, 1], "velocity": 9}]},
+        {"name": "Launcher", "position": [10, 0.1], "components": [
+            {"type": "BoxCollider2D", "size": [1.2, 0.2]},
+            {"type": "SpriteRenderer", "shape": "Rectangle", "size": [1.2, 0.2], "color": "#E0A030"},
+            {"type": "TrampTutor", "forceDir": [0.5, 1], "velocity": 12, "endTimeScale": 0.5, "changeTime": 0.6,
+             "toDisable": "ArrowLauncher"}]},
+        marker("ArrowLauncher", 10, 1.6),
+        {"name": "Pistol", "prefab": "Gun_Pistol", "position": [13, 0.3],
+         "components": [{"type": "GunController", "disableAfterSpawn": False}]},
+        {"name": "WaitingBomb", "prefab": "Bomb", "position": [18.5, 3.2],
+         "components": [{"type": "TutorBomb", "delay": 6}]},
+        enemy("LastEnemy", "Bot_Supremo", 18, health=50, extra=[{"type": "TutorialEnd"}]),
+        {"name": "Water", "position": [21.5, -0.1], "components": [
+            {"type": "BoxCollider2D", "size": [3, 1.0], "isTrigger": True, "usedByEffector": True},
+            {"type": "BuoyancyEffector2D", "enabled": False, "surfaceLevel": 0.4, "density": 2},
+            {"type": "SpriteRenderer", "shape": "Rectangle", "size": [3, 1.0], "color": "#3A7AD0A0", "sortingOrder": 4}]},
+        {"name": "Saw", "position": [21.5, 0.9], "components": [
+            {"type": "CircleCollider2D", "radius": 0.6},
+            {"type": "SpriteRenderer", "shape": "Circle", "size": [1.2, 1.2], "color": "#C8C8D0"},
+            {"type": "TutorialSawEnd", "effector": "Water", "waterSprite": "Water", "sawSprites": ["Saw"],
+             "breakForce": 400, "breakTorque": 400, "endTimeScale": 0.3, "changeTime": 0.8}]},
+    ]
+    picker_buttons = []
+    for name, key, x in (("Fixed", "FixedSticks", -240), ("Floating", "FloatingSticks", 0), ("Buttons", "SticksAndButtons", 240)):
+        picker_buttons.append({"name": name, "components": [
+            rect((0.5, 0), (0.5, 0), (x, 90), (220, 90)), {"type": "UiImage", "color": "#4A6FD8"}, {"type": "Button"}],
+            "children": [label("Label", key, (0, 0), (1, 1), size=24)]})
+    picker = tip_box("ControlsTip", "ChooseControls", None, delay=-1.0, children=picker_buttons, comps=[
+        {"type": "TutorControls", "fixedj": "Lessons/ControlsTip/Panel/Fixed", "floatj": "Lessons/ControlsTip/Panel/Floating",
+         "buttons": "Lessons/ControlsTip/Panel/Buttons"}])
+    canvas = lessons_canvas([label("TeleportText", "Teleport", (0, 1), (1, 1), pos=(0, -150), wh=(0, 60)), picker], [])
+    objects = match_scene(parts, group_cams(parts, 34) + course, None)
+    results = next(o for o in objects if o["name"] == "Results")
+    results["components"].append({"type": "Tutor32End"})
+    over = next(c for c in parts["Overlay"]["children"] if c["name"] == "GameOver")
+    at = "Overlay/GameOver/TutorialArrows/"
+    over.setdefault("children", []).append({"name": "TutorialArrows", "components": [
+        rect((0, 0), (1, 1)),
+        {"type": "Tutorial32Arrows", "scrollArrow": at + "Scroll", "buyArrows": at + "Buy",
+         "exitArrow": at + "Exit", "menuArrow": at + "Home"}],
+        "children": [dict(ui_arrow("Scroll", (0, 0), (136, 200)), active=True),
+                     dict(ui_arrow("Buy", (0, 0), (136, 200)), active=True),
+                     ui_arrow("Exit", (1, 1), (-80, -120)), ui_arrow("Home", (0, 0), (136, 200))]})
+    return objects + ui_tail(parts, {"canvas": canvas})
+
+
 def write(name, objects):
     path = os.path.join(SCENES, name + ".json")
     with open(path, "w") as f:
@@ -226,9 +419,13 @@ def write(name, objects):
 
 
 def main():
+    draw_arrow()
+    write_template(guide_overlay())
     parts = base_parts()
     write("Tutorial 1", tutorial_1(copy.deepcopy(parts)))
     write("Tutorial 2", tutorial_2(copy.deepcopy(parts)))
+    write("Tutorial_3.1", tutorial_31(copy.deepcopy(parts)))
+    write("Tutorial_3.2", tutorial_32(copy.deepcopy(parts)))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Puts the upgrades screen, the energy panel and the settings (the menu's settings panel, opened by
-a pause button) into every match scene (the scenes with a results screen), on a canvas of their own
+"""Puts the upgrades screen, the energy panel, the settings (the menu's settings panel, opened by
+a pause button) and the emote panel with its two bubbles into every match scene (the scenes with a results screen), on a canvas of their own
 above the results screen's, and lets the results screen's back key wait while the upgrades screen or
 the energy panel shows. Run it again after changing the menu's settings panel or a match scene's
 layout: it replaces its own canvas. python3 scripts/place-battle-panels.py"""
@@ -62,6 +62,53 @@ def battle_settings():
         "children": [pause, blocker, panel, no_internet]}
 
 
+EMOTES = ["Smile", "Laugh", "Sad", "Angry", "Heart", "Star"]
+EMOTE_SIZE = 64
+
+
+def emote_panel():
+    """The emote button under the top bar and the column of emotes it opens (scripts/make-emote-icons.py
+    draws the pictures)."""
+    path = NAME + "/Emotes/"
+    rect = lambda pos, size: {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                              "anchoredPosition": pos, "sizeDelta": size}
+    buttons = [{"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -8 - i * (EMOTE_SIZE + 6)], "sizeDelta": [EMOTE_SIZE, EMOTE_SIZE]},
+        {"type": "UiImage", "sprite": "sprites/Emotes/%s.png" % name, "color": "#FFFFFF00", "raycastTarget": False},
+        {"type": "EventTrigger"}, {"type": "AnimatedLayout"}]} for i, name in enumerate(EMOTES)]
+    height = len(EMOTES) * (EMOTE_SIZE + 6) + 10
+    return {"name": "Emotes", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "NetworkView", "viewId": 5},
+        {"type": "Emotes", "buttonRow": path + "Column", "icons": ["sprites/Emotes/%s.png" % n for n in EMOTES],
+         "toggle": path + "Toggle", "center": path + "Column", "down": path + "Foot", "height": height,
+         "centerStartY": -80, "downStartY": -80, "animTime": 0.2, "bodyOffset": [0, 1.7],
+         "emoteLeft": "EmoteLeft", "emoteRight": "EmoteRight", "leftRend": "EmoteLeft/Picture",
+         "rightRend": "EmoteRight/Picture", "iconLeft": "EmoteLeft", "iconRight": "EmoteRight"}],
+        "children": [
+            {"name": "Column", "components": [rect([-110, -80], [EMOTE_SIZE + 12, 1]),
+                                              {"type": "UiImage", "color": "#1C1A3080", "raycastTarget": False},
+                                              {"type": "AnimatedLayout"}], "children": buttons},
+            {"name": "Foot", "components": [rect([-110, -80], [EMOTE_SIZE + 12, 6]),
+                                            {"type": "UiImage", "color": "#5A5A8CC0", "raycastTarget": False},
+                                            {"type": "AnimatedLayout"}]},
+            {"name": "Toggle", "components": [rect([-110, -12], [64, 64]), {"type": "UiImage", "color": "#5A5A8CC0"},
+                                              {"type": "Button"}],
+             "children": [{"name": "Icon", "components": [
+                 {"type": "RectTransform", "anchorMin": [0.12, 0.12], "anchorMax": [0.88, 0.88], "sizeDelta": [0, 0]},
+                 {"type": "UiImage", "sprite": "sprites/Emotes/Smile.png", "raycastTarget": False}]}]}]}
+
+
+def bubble(name):
+    """A bubble over a fighter's head: the speech bubble and the emote picture in it."""
+    return {"name": name, "active": False, "components": [
+        {"type": "SpriteRenderer", "sprite": "sprites/Emotes/Bubble.png", "size": [1.1, 1.1], "sortingOrder": 40},
+        {"type": "EmoteIcon", "enabled": False, "animTime": 0.2, "emoteLiveTime": 1.5}],
+        "children": [{"name": "Picture", "position": [0, 0.06], "components": [
+            {"type": "SpriteRenderer", "sprite": "sprites/Emotes/Smile.png", "size": [0.7, 0.7], "sortingOrder": 41}]}]}
+
+
 def panels():
     return {
         "name": NAME,
@@ -77,6 +124,7 @@ def panels():
              "components": [{"type": "UpgradesMenu", "energyBanner": NAME + "/EnergyPanel"}]},
             {"name": "EnergyPanel", "prefab": "EnergyPanel"},
             battle_settings(),
+            emote_panel(),
         ],
     }
 
@@ -88,10 +136,11 @@ def place(path):
     results = [c for o in objects for c in o.get("components", []) if c.get("type") == "ResultsHandler"]
     if not results:
         return False
-    objects[:] = [o for o in objects if o.get("name") != NAME]
+    objects[:] = [o for o in objects if o.get("name") not in (NAME, "EmoteLeft", "EmoteRight")]
     # Above the results screen, below the fader.
     fader = next((i for i, o in enumerate(objects) if o.get("name") == "Fader"), len(objects))
     objects.insert(fader, panels())
+    objects[fader:fader] = [bubble("EmoteLeft"), bubble("EmoteRight")]
     for handler in results:
         blockers = [b for b in handler.get("backKeyBlockers", []) if b not in BLOCKERS]
         handler["backKeyBlockers"] = blockers + BLOCKERS

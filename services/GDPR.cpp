@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/os/Links.h"
 #include "platform/os/SystemLanguage.h"
 #include "platform/ui/Button.h"
@@ -95,6 +96,8 @@ void GDPR::Start() {
 }
 
 void GDPR::ShowPanel() {
+  // The texts follow the device's language each time the panel shows (a returning player too).
+  SetText();
   if (panel) engine::Tweens::Kill(panel->transform());
   SetPanelScale(1);
   shown = true;
@@ -129,7 +132,15 @@ engine::Routine GDPR::AfterConsent() {
     analytics->LogTutorialSteps(AnalyticsController::TutorialSteps::Accept_GDPR);
 }
 
-void GDPR::Decline() { engine::Application::Quit(); }
+void GDPR::Update() {
+  // The device's back key on the panel declines: the app quits and the consent stays false.
+  if (shown && engine::Input::GetBackKeyDown()) Decline();
+}
+
+void GDPR::Decline() {
+  engine::Log::Info("GDPR: consent declined; the game quits");
+  engine::Application::Quit();
+}
 
 void GDPR::Read() { engine::Links::OpenURL(privacyPolicyUrl); }
 

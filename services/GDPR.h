@@ -45,6 +45,7 @@ class GDPR : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   template <class V>
   void Fields(V& v) {

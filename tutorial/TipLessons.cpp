@@ -110,6 +110,13 @@ void AfterPunchDrop::OnDestroy() { Stop(); }
 void TutorControls::Start() {
   select = engine::FindObjectOfType<InputSelector>();
   anim = GetComponent<BoxAnim>();
+  auto bind = [this](engine::UiImage* image, void (TutorControls::*choose)()) {
+    if (engine::Button* button = image ? image->GetComponent<engine::Button>() : nullptr)
+      button->onClick.SetListener([this, choose] { (this->*choose)(); });
+  };
+  bind(fixedj.get(), &TutorControls::SelectFixed);
+  bind(floatj.get(), &TutorControls::SelectFloat);
+  bind(buttons.get(), &TutorControls::SelectButtons);
 }
 
 void TutorControls::Select(int controlsType, engine::UiImage* chosen) {

@@ -15,6 +15,7 @@
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
+#include "ui/CustomMenuManager.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/InputFilter.h"
 #include "ui/ScrollView.h"
@@ -198,6 +199,9 @@ void Menu::OpenStore(GetSessionEnum* sessionEnumGetter) {
   storeHandler.ActivateStore();
   ScrollPosition();
   SetStoreBackHandler(&Menu::CharStoreBack);
+  // The guided menu's store lesson locks the store's other buttons.
+  if (const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance(); p && p->customMenu == 2)
+    if (CustomMenu::CustomMenuManager* guide = CustomMenu::CustomMenuManager::Find()) guide->TurnForShopOn();
 }
 
 void Menu::CharStore(int index) {

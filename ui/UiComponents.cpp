@@ -9,6 +9,7 @@
 #include "ui/AchievementConstruct.h"
 #include "ui/AchievementList.h"
 #include "ui/CellMaker.h"
+#include "ui/CustomMenuManager.h"
 #include "ui/EndlessScroll.h"
 #include "ui/GameSettings.h"
 #include "ui/GameSettingsMenu.h"
@@ -27,6 +28,7 @@
 namespace Brawler {
 
 void RegisterUiComponents() {
+  engine::RegisterComponent<CustomMenu::CustomMenuManager>("CustomMenuManager");
   engine::RegisterComponent<Menu>("Menu");
   engine::RegisterComponent<AchievementList>("AchievementList");
   engine::RegisterComponent<AchievementIcon>("AchievementIcon");

@@ -47,6 +47,11 @@ struct Match {
 // the results screen.)
 const Match kMatches[] = {
     {"practice arena, player and dummy", "PracticeArena"},
+    // The lessons of a first start, each as it stands before the player touches anything.
+    {"first lesson: controls", "Tutorial 1", nullptr, 200.0},
+    {"second lesson: the gun", "Tutorial 2", nullptr, 200.0},
+    {"disarm lesson", "Tutorial_3.1", nullptr, 200.0},
+    {"last lesson: hazards", "Tutorial_3.2", nullptr, 200.0},
 };
 
 /// Starts a program with these arguments, its messages into a file; its process id, or -1.

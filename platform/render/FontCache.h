@@ -2,6 +2,8 @@
 // The game's typefaces opened once per pixel size, and the font library's lifetime. Each face has a
 // list of font files, the first that opens wins; DejaVu Sans (always installed) comes last, so a
 // machine without the game's fonts still draws every text.
+// Glyphs the game's fonts lack (Chinese, Japanese, Korean) are drawn with a fallback font opened beside
+// each face: a line is measured and rendered in pieces, each with the font that has its glyphs.
 #include <map>
 #include <string>
 #include <utility>
@@ -34,8 +36,11 @@ class FontCache {
   static float Width(_TTF_Font* font, const std::string& line);
   /// One line rendered white on transparent; null when it cannot be. The caller frees it.
   static SDL_Surface* Render(_TTF_Font* font, const std::string& line);
+  /// The fallback font opened beside a main font (null when there is none).
+  static _TTF_Font* FallbackOf(_TTF_Font* font);
 
  private:
+  static std::map<_TTF_Font*, _TTF_Font*>& Fallbacks();
   bool ready_ = false;
   std::map<std::pair<int, FontFace>, _TTF_Font*> fonts_;
 };

@@ -101,6 +101,30 @@ TEST_F(ProfileTest, ConsentNeverStoredIsRepairedForAReturningPlayer) {
   EXPECT_TRUE(nlohmann::ordered_json::parse(ProfileText())["gdpr"].get<bool>());
 }
 
+// A step or a progress outside its range (a damaged or hand-edited file) is read as the nearest valid
+// value, with a log line; a value inside is kept as it is.
+TEST_F(ProfileTest, TutorialProgressAndGuidedStepOutsideTheirRangesAreReadAsTheNearestValidValue) {
+  struct Case {
+    int tutorials, menu, readTutorials, readMenu;
+    bool logged;
+  };
+  for (const Case& c : {Case{7, 9, 2, 5, true}, Case{-3, -1, 0, 0, true}, Case{1, 3, 1, 3, false}}) {
+    PlayerGlobalSettings* profile = PlayerGlobalSettings::CreateInstance();
+    profile->tutorialsFinished = c.tutorials;
+    profile->customMenu = c.menu;
+    ASSERT_TRUE(profile->SaveToDefaultPath());
+    PlayerGlobalSettings::DestroyInstance();
+    engine.Frame(0.02f);
+    engine::LogCapture log;
+    PlayerGlobalSettings* read = PlayerGlobalSettings::CreateInstance();
+    EXPECT_EQ(read->tutorialsFinished, c.readTutorials) << c.tutorials;
+    EXPECT_EQ(read->customMenu, c.readMenu) << c.menu;
+    EXPECT_EQ(log.Contains("lies outside"), c.logged) << c.tutorials << " " << c.menu;
+    PlayerGlobalSettings::DestroyInstance();
+    engine.Frame(0.02f);
+  }
+}
+
 TEST_F(ProfileTest, AJsonModeProfileMovesIntoTheEncipheredFileOnceWithoutDoublingLists) {
   WriteBytes(folder / "settings.json",
              R"({"points": 900, "levelsPlays": ["A", "B"], "tutorialsFinished": 1, "name": "", "hideFlags": 0})");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "FoundationTest.h"
 #include "foundation/ApplicationInstaller.h"
 #include "foundation/FoundationComponents.h"
+#include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
@@ -14,6 +17,8 @@
 #include "platform/input/InputModule.h"
 #include "platform/os/Links.h"
 #include "platform/os/Permissions.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiModule.h"
 #include "rewards/RewardsComponents.h"
@@ -128,6 +133,66 @@ TEST_F(StartupTest, AFirstStartWaitsForConsentThenStartsTheTutorial) {
   ASSERT_NE(analytics, nullptr);
   EXPECT_EQ(analytics->SentEvents(), std::vector<std::string>{"Tutorial:01_Accept_GDPR"});
   EXPECT_EQ(PlayerGlobalSettings::Instance()->language, Languages::en);
+}
+
+// The consent panel speaks the device's language; a Portuguese device whose game language is
+// Brazilian Portuguese reads the localization table instead.
+TEST_F(StartupTest, TheConsentPanelSpeaksTheDevicesLanguage) {
+  struct Case {
+    const char* locale;
+    const char* title;
+    const char* accept;
+    const char* read;
+  };
+  const Case cases[] = {{"fr_FR.UTF-8", "Conditions d'utilisation", "ACCEPTER", "LIRE"},
+                        {"de_DE.UTF-8", "Nutzungsbedingungen", "ANNEHMEN", "LESEN"},
+                        {"pt_PT.UTF-8", "Termos de uso", "ACEITAR", "LER"},
+                        {"ru_RU.UTF-8", "Условия использования", "ПРИНЯТЬ", "ПРОЧИТАТЬ"},
+                        {"es_ES.UTF-8", "Condiciones de uso", "ACEPTAR", "LEER"},
+                        {"zh_CN.UTF-8", "欢迎来到本游戏", "开始", "阅读"},
+                        {"zh_TW.UTF-8", "Terms of Use", "ACCEPT", "READ"},
+                        {"pt_BR.UTF-8", "Termos de Uso", "ACEITAR", "LER"},
+                        {"sv_SE.UTF-8", "Terms of Use", "ACCEPT", "READ"}};
+  PlayerGlobalSettings* profile = PlayerGlobalSettings::CreateInstance();
+  ASSERT_TRUE(LocalizationLoader::LoadLanguages());
+  auto* gdpr = engine::GameObject::Create("Consent")->AddComponent<GDPR>();
+  auto text = [](const char* name) {
+    return engine::RectTransform::Create(name)->gameObject()->AddComponent<engine::Text>();
+  };
+  gdpr->title = text("Title");
+  gdpr->mainText = text("Main");
+  gdpr->acceptButton = text("Accept");
+  gdpr->readButton = text("Read");
+  const char* before = std::getenv("LC_ALL");
+  const std::string kept = before ? before : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    setenv("LC_ALL", c.locale, 1);
+    // A Brazilian Portuguese device plays in Brazilian Portuguese (the start scene's choice).
+    profile->language = std::string(c.locale).rfind("pt_BR", 0) == 0 ? Languages::ptBR : Languages::en;
+    gdpr->ShowPanel();
+    EXPECT_EQ(gdpr->title->text(), c.title);
+    EXPECT_EQ(gdpr->acceptButton->text(), c.accept);
+    EXPECT_EQ(gdpr->readButton->text(), c.read);
+    if (std::string(c.locale).rfind("zh_CN", 0) == 0) EXPECT_EQ(gdpr->mainText->text(), c.title);
+  }
+  if (before)
+    setenv("LC_ALL", kept.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+}
+
+TEST_F(StartupTest, TheBackKeyOnTheConsentPanelDeclinesAndTheConsentStaysFalse) {
+  Start();
+  RunSeconds(3);
+  auto* gdpr = engine::FindObjectOfType<GDPR>();
+  ASSERT_TRUE(gdpr && gdpr->IsShown());
+  input->PushKey(engine::KeyCode::Escape, true);
+  engine.Frame(1.0f / 60);
+  input->PushKey(engine::KeyCode::Escape, false);
+  engine.Frame(1.0f / 60);
+  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_FALSE(PlayerGlobalSettings::Instance()->gdpr);
 }
 
 TEST_F(StartupTest, TheStartScenesContextBindsTheApplicationAndSaveServices) {
