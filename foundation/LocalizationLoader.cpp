@@ -85,6 +85,12 @@ Languages LocalizationLoader::language() {
 }
 
 std::string LocalizationLoader::GetString(LocalizationString query) {
+  // A scene entered without the start scene (a test scene, --scene) asks before any table was read.
+  static bool readOnDemand = false;
+  if (result.empty() && !readOnDemand) {
+    readOnDemand = true;
+    LoadLanguages();
+  }
   const auto row = result.find(query);
   if (row != result.end()) {
     const auto text = row->second.find(language());

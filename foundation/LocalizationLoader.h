@@ -30,8 +30,8 @@ class LocalizationLoader {
 
   /// The profile's language; `none` is taken as `en` (set in memory, not saved).
   static Languages language();
-  /// The key's text in the current language. A key the table lacks shows its own name (and is
-  /// logged once).
+  /// The key's text in the current language; the table is read here when nothing has read it yet. A
+  /// key the table lacks shows its own name (and is logged once).
   static std::string GetString(LocalizationString query);
   /// The name of a roulette group: coins, skins, energy and souls in the current language, any other
   /// group by its own (untranslated) name.

@@ -129,6 +129,11 @@ void SceneSelector::SelectScene() {
     return;
   }
 
+  if (p->tutorialsFinished >= 1 && p->LastLoad().status != LoadStatus::Unreadable) {
+    ResumeFirstStart(*p, rebuilt);
+    return;
+  }
+
   const int finished = p->tutorialsFinished;
   const bool unreadable = p->LastLoad().status == LoadStatus::Unreadable;
   const bool setAside = !unreadable && ProfileWasSetAside(*p);
@@ -169,6 +174,30 @@ void SceneSelector::SelectScene() {
          : setAside      ? "profile after an unreadable one"
          : finished <= 0 ? "first start"
                          : "tutorial again");
+  StartCoroutine(LoadScene(chosen));
+}
+
+// A player past the first two lessons has consented and earned what the saves hold: the first start
+// goes on where it was left, and nothing is deleted, whatever step the guided menu stands at.
+void SceneSelector::ResumeFirstStart(PlayerGlobalSettings& p, bool rebuilt) {
+  ChooseLanguage();
+  if (p.gdpr)
+    StartSelectorEnabler();
+  else if (gdpr) {
+    gdpr->SetText();
+    gdpr->ShowPanel();
+  }
+  // A guided battle left before its end is played again; any other step goes on in the menu.
+  const bool battle = p.tutorialsFinished == 1 && p.customMenu >= 3;
+  if (battle) {
+    SaveFile::Instance()->sessionSettings.sessionType = GameSessionType::Tutorial;
+    SaveFile::Instance()->Save();
+  }
+  chosen = battle ? GuidedBattleScene : MenuScene;
+  engine::Log::Info("SceneSelector: the first start goes on (tutorials finished " +
+                    std::to_string(p.tutorialsFinished) + ", guided step " + std::to_string(p.customMenu) +
+                    "); no saved file is deleted");
+  Report(rebuilt ? "profile rebuilt" : "first start resumed");
   StartCoroutine(LoadScene(chosen));
 }
 

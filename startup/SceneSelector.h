@@ -13,12 +13,15 @@ class GDPR;
 class PlayerGlobalSettings;
 class SelectorEnabler;
 
-/// Chooses the first real scene: a returning player goes to "Menu", anyone else starts the tutorial
-/// with new saves. The switch waits until the start scene is ready and consent is given.
+/// Chooses the first real scene: a returning player goes to "Menu", a player past the first two lessons
+/// goes on with the first start (the menu, or the guided battle left unfinished) with nothing deleted,
+/// anyone else starts the tutorial with new saves. The switch waits until the start scene is ready and consent is
+/// given.
 class SceneSelector : public engine::Component {
  public:
   static constexpr const char* MenuScene = "Menu";
   static constexpr const char* TutorialScene = "Tutorial 1";
+  static constexpr const char* GuidedBattleScene = "Tutorial_3.1";
   static constexpr const char* ReadPermission = "android.permission.READ_EXTERNAL_STORAGE";
   static constexpr const char* WritePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
 
@@ -58,6 +61,8 @@ class SceneSelector : public engine::Component {
   /// A profile lost while the player's other records stand: tutorials done, the guided menu over where
   /// the records show play; logged and saved.
   static void RebuildLostProfile(PlayerGlobalSettings& p);
+  /// The start of a player past "Tutorial 2" whose first start is not over: no file is deleted.
+  void ResumeFirstStart(PlayerGlobalSettings& p, bool rebuilt);
   std::string chosen;
 };
 

@@ -252,12 +252,48 @@ TEST_F(StartupTest, AReturningPlayerGoesToTheMenuAndNothingIsDeleted) {
   EXPECT_FALSE(engine::FindObjectOfType<GDPR>(true) && engine::FindObjectOfType<GDPR>(true)->IsShown());
 }
 
-TEST_F(StartupTest, AGuidedMenuAtStepFourIsWipedAndStartsTheTutorialWithConsent) {
-  WriteProfile(2, 4, true);
+// A player who quits anywhere after "Tutorial 2" keeps everything: the first start goes on in the menu
+// (where the guide picks up its step) or in the guided battle that was left unfinished.
+struct ResumeCase {
+  int tutorialsFinished, customMenu;
+  const char* scene;
+};
+
+class StartupResumeTest : public StartupTest, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(StartupResumeTest, AFirstStartLeftAfterTheSecondLessonGoesOnWithNothingDeleted) {
+  const ResumeCase c = GetParam();
+  WriteProfile(c.tutorialsFinished, c.customMenu, true);
   WriteBytes(folder / "Save/Characters/Ninja.json", "{}");
   WriteBytes(folder / "Extra/old.txt", "old");
   Start();
   RunSeconds(4);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Start", c.scene}));
+  EXPECT_TRUE(Exists(folder / "Save/Characters/Ninja.json"));
+  EXPECT_TRUE(Exists(folder / "Extra/old.txt"));
+  const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  EXPECT_EQ(p->points, 4321);
+  EXPECT_EQ(p->tutorialsFinished, c.tutorialsFinished);
+  EXPECT_EQ(p->customMenu, c.customMenu);
+  EXPECT_FALSE(engine::FindObjectOfType<GDPR>(true) && engine::FindObjectOfType<GDPR>(true)->IsShown());
+  if (std::string(c.scene) == "Tutorial_3.1")
+    EXPECT_EQ(SaveFile::Instance()->sessionSettings.sessionType, GameSessionType::Tutorial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StartupResumeTest,
+                         testing::Values(ResumeCase{1, 0, "Menu"}, ResumeCase{1, 1, "Menu"}, ResumeCase{1, 2, "Menu"},
+                                         ResumeCase{1, 3, "Tutorial_3.1"}, ResumeCase{2, 3, "Menu"},
+                                         ResumeCase{2, 4, "Menu"}));
+
+TEST_F(StartupTest, APlayerStoppedInTheFirstLessonIsWipedAndStartsTheTutorialWithConsent) {
+  WriteProfile(0, 0, true);
+  WriteBytes(folder / "Save/Characters/Ninja.json", "{}");
+  WriteBytes(folder / "Extra/old.txt", "old");
+  Start();
+  RunSeconds(4);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Start"});  // consent is asked again
+  TapAccept();
+  RunSeconds(5);
   EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Tutorial 1"}));
   EXPECT_FALSE(Exists(folder / "Save/Characters/Ninja.json"));
   EXPECT_FALSE(Exists(folder / "Extra"));
@@ -285,10 +321,12 @@ TEST_F(StartupTest, AnUnreadableProfileDeletesNothing) {
 }
 
 TEST_F(StartupTest, ASetAsideFileOutlivesALaterWipe) {
-  WriteProfile(1, 0, true);
+  WriteProfile(0, 0, true);
   WriteBytes(folder / "Save/UpgradesData.unreadable", "kept for the player");
   Start();
   RunSeconds(4);
+  TapAccept();
+  RunSeconds(5);
   EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Tutorial 1"}));
   EXPECT_EQ(test::ReadBytes(folder / "Save/UpgradesData.unreadable"), "kept for the player");
 }

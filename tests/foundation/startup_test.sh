@@ -47,10 +47,11 @@ check "as the report says" report "$WORK/returning.json" \
 check "and nothing is deleted" test -f "$WORK/returning/Save/Characters/Ninja.json"
 
 returning_player step4 4
-check "a guided menu at step 4 goes to Tutorial 1" grep -q '^scene: Tutorial 1$' "$WORK/step4.err"
+check "a first start left with the guided menu unfinished goes on in Menu" \
+  report "$WORK/step4.json" "r['scenes'] == ['Start', 'Menu'] and r['startup']['branch'] == 'first start resumed'"
 check "without the consent panel" report "$WORK/step4.json" \
-  "r['scenes'] == ['Start', 'Tutorial 1'] and not r['startup']['consentPanelShown'] and r['startup']['gdpr']"
-check "after wiping the folder" test ! -e "$WORK/step4/Save/Characters/Ninja.json"
+  "not r['startup']['consentPanelShown'] and r['startup']['gdpr']"
+check "and nothing is deleted" test -f "$WORK/step4/Save/Characters/Ninja.json"
 
 # A damaged profile, then three starts in a row: every other file of the player survives each one,
 # and the damaged profile is kept as it was.
