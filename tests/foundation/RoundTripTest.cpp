@@ -117,7 +117,10 @@ RecordForm Profile(const char* file, bool enciphered) {
            {"/easyLevelsPlays", R"(["Level 1"])"},
            {"/levelsPlays", R"(["Level 2", "Level 4"])"},
            {"/premium", "true"},
-           {"/premiumTime", R"("2026-01-02T03:04:05Z")"}}};
+           {"/premiumTime", R"("2026-01-02T03:04:05Z")"},
+           // Off their defaults but inside their ranges: a value outside is read as the nearest one.
+           {"/tutorialsFinished", "1"},
+           {"/customMenu", "3"}}};
 }
 
 RecordForm LocalStats(const char* file, bool enciphered) {
