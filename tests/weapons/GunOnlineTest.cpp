@@ -137,9 +137,12 @@ TEST_F(GunOnlineTest, TheMastersDrawDropsTheSameGunOnBothDevicesAndAnotherPlayer
 
 TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnotherPlayersBombsAreRefused) {
   engine::LogCapture log;
-  // The rain is out on both devices; the master's first draw is far off, so only sent bombs fall.
+  // The rain is out on both devices; the master's first draw, and the one each throw schedules
+  // after it, are far off, so only sent bombs fall.
   Weapons::EndBombsSpawner* rain = BombRain(a);
   ASSERT_NE(rain, nullptr);
+  const float spawnDelay = rain->spawnDelay;
+  rain->spawnDelay = 1000;
   StartBombRain(a, 1000);
   ASSERT_EQ(Ask("rain 0.1", "raining"), "raining") << Lines();
   ASSERT_EQ(Ask("throw 0.5 0 30 1", "threw"), "threw 1");
@@ -164,8 +167,11 @@ TEST_F(GunOnlineTest, TheMastersBombRainThrowsTheSameBombsOnBothDevicesAndAnothe
   EXPECT_NEAR(rain->lastThrow.position.x, Number(first, "x"), 1e-4);
 
   // The master's own rain (out afresh on both devices, counting from 0): each bomb it draws falls
-  // alike on both devices.
+  // alike on both devices. It is stopped here before the other device's count starts again, so
+  // that both counts start from the same bomb.
+  rain->setEnabled(false);
   ASSERT_EQ(Ask("rain 0.1", "raining"), "raining") << Lines();
+  rain->spawnDelay = spawnDelay;
   StartBombRain(a, 0.1f);
   for (int bombs = 1; bombs <= 3; ++bombs) {
     Report there;
