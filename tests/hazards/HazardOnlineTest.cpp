@@ -1,7 +1,8 @@
 // Hazards online, two devices in one room of the real room server on loopback: only the master
 // decides, and both devices see the same turret shots along the same barrel, the same laser beams,
 // the same axe drops and the same way-point platform; a barrel the master breaks blasts on both and
-// its damage is booked once. The other player's hazard calls are refused.
+// its damage is booked once. The other player's hazard calls, and its hits on a destructible, are
+// refused.
 #include <cmath>
 
 #include "fighters/DamageEntry.h"
@@ -103,9 +104,15 @@ TEST_F(HazardOnlineTest, TheOtherPlayersHazardCallsAreRefused) {
     ASSERT_EQ(Ask(std::string("cheat ") + call, "cheated"), "cheated 1") << call;
     ASSERT_TRUE(RunUntil([&] { return log.Contains(std::string("refused ") + call); })) << call << "\n" << log.text();
   }
+  // A hit on a destructible is the master's too.
+  ASSERT_EQ(Ask("forge " + std::to_string(kBarrelView), "forged"), "forged 1");
+  ASSERT_TRUE(RunUntil([&] {
+    return log.Contains("refused TakeDamageNetwork on view " + std::to_string(kBarrelView));
+  })) << log.text();
   RunFrames(30);
   const Report after = OurHazards();
-  for (const char* key : {"shots", "beams", "drops", "wp"}) EXPECT_EQ(Number(after, key), Number(before, key)) << key;
+  for (const char* key : {"shots", "beams", "drops", "wp", "barrelHealth"})
+    EXPECT_EQ(Number(after, key), Number(before, key)) << key;
   EXPECT_TRUE(PeerLogged("refused ChangePos")) << "refused on the sender too\n" << Lines();
 }
 
