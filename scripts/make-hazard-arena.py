@@ -36,7 +36,7 @@ hazards = [
           children=[{'name': 'B', 'position': [3.4, 0]}]),
     place('Hoist', 'Hazard_PhysicsPlatform', [-4.2, 4.4], [view(112)], children=[{'name': 'B', 'position': [2.6, 0]}]),
     place('Glass', 'Hazard_Glass', [-2.3, 1.2], [view(100)]),
-    place('Trampoline', 'Hazard_Trampoline', [-1.1, 0.15]),
+    place('Trampoline', 'Hazard_Trampoline', [-1.1, 0.5]),
     place('Axe', 'Hazard_Axe', [0.4, 5.4], [view(110), {'type': 'AxeRotator', 'deltaY': 0.5, 'moveTimes': 5}]),
     place('Crate', 'Hazard_Crate', [1.7, 0.5], [view(101), {'type': 'ObjectHealth', 'isCustom': True}]),
     place('Chain', 'Hazard_Chain', [3.0, 5.6], children=[extend(f'Link{i}', [view(104 + i)]) for i in range(4)]),

@@ -11,6 +11,9 @@ def w(path, obj):
 BODY_LAYERS = ['body', 'enemyBody', 'body3', 'body4']
 def rect(size, color, order=3, shape='Rectangle'):
     return {'type': 'SpriteRenderer', 'shape': shape, 'size': size, 'color': color, 'sortingOrder': order}
+def picture(name, size, order=3, color='#FFFFFF'):
+    return {'type': 'SpriteRenderer', 'shape': 'Image', 'sprite': f'sprites/Hazards/{name}.png', 'size': size,
+            'color': color, 'sortingOrder': order}
 def box(size, trigger=False, **more):
     c = {'type': 'BoxCollider2D', 'size': size}
     if trigger: c['isTrigger'] = True
@@ -25,19 +28,20 @@ def curve(points):
 T = {}
 # Destructibles: glass breaks fast, a crate takes more; both stand on the ground and stop bullets.
 T['Hazard_Glass'] = {'name': 'Hazard_Glass', 'layer': 'Ground', 'components': [
-    box([0.25, 2.4]), rect([0.25, 2.4], '#7FE3FF99'),
-    {'type': 'ObjectHealth', 'health': 30, 'objectType': 'glass', 'percentToCrack': 50, 'deathEffect': 'BulletImpact'}]}
+    box([0.25, 2.4]), picture('Glass', [0.3, 2.4]),
+    {'type': 'ObjectHealth', 'health': 30, 'objectType': 'glass', 'percentToCrack': 50, 'deathEffect': 'BulletImpact',
+     'normalSprite': 'sprites/Hazards/Glass.png', 'crackSprite': 'sprites/Hazards/GlassCracked.png'}]}
 T['Hazard_Crate'] = {'name': 'Hazard_Crate', 'layer': 'Ground', 'components': [
-    {'type': 'Rigidbody2D', 'mass': 3, 'angularDrag': 0.5}, box([1, 1]), rect([1, 1], '#B7793A', 3, 'RoundedRectangle'),
-    {'type': 'ObjectHealth', 'health': 60, 'objectType': 'other', 'percentToCrack': 50, 'deathEffect': 'BulletImpact'}]}
+    {'type': 'Rigidbody2D', 'mass': 3, 'angularDrag': 0.5}, box([1, 1]), picture('Crate', [1, 1]),
+    {'type': 'ObjectHealth', 'health': 60, 'objectType': 'other', 'percentToCrack': 50, 'deathEffect': 'BulletImpact',
+     'normalSprite': 'sprites/Hazards/Crate.png', 'crackSprite': 'sprites/Hazards/CrateCracked.png'}]}
 # The barrel sits under its own root, which goes when the blast is over.
 T['Hazard_Barrel'] = {'name': 'Hazard_Barrel', 'children': [
     {'name': 'Barrel', 'layer': 'Ground', 'components': [
-        {'type': 'Rigidbody2D', 'mass': 2, 'angularDrag': 0.5}, box([0.7, 1]), rect([0.7, 1], '#E8443A', 3, 'RoundedRectangle'),
+        {'type': 'Rigidbody2D', 'mass': 2, 'angularDrag': 0.5}, box([0.7, 1]), picture('Barrel', [0.75, 1]),
         {'type': 'BarrelHealth', 'health': 20, 'objectType': 'other', 'percentToCrack': 50, 'deathEffect': 'Explosion',
          'explosionCol': 'Barrel/Blast', 'explosionTime': 0.2, 'damage': 35}],
      'children': [
-        {'name': 'Band', 'components': [rect([0.72, 0.12], '#FFC83D', 4)]},
         {'name': 'Blast', 'components': [{'type': 'CircleCollider2D', 'radius': 2.5, 'isTrigger': True, 'enabled': False}]}]}]}
 # A chain of four links under a fixed anchor, swinging from a push, with a crate at its end.
 links = []
@@ -52,13 +56,14 @@ T['Hazard_Chain'] = {'name': 'Hazard_Chain', 'children': [
     {'name': 'Anchor', 'components': [{'type': 'Rigidbody2D', 'bodyType': 2}, rect([0.4, 0.2], '#433874', 3)]}] + links}
 # A pressure plate: a thin trigger on the floor.
 T['Hazard_Plate'] = {'name': 'Hazard_Plate', 'components': [
-    box([1.6, 0.3], True), rect([1.6, 0.15], '#A82620', 3), {'type': 'OnOffButton'}],
-    'children': [{'name': 'Base', 'position': [0, -0.1], 'components': [rect([1.9, 0.1], '#433874', 2)]}]}
+    box([1.6, 0.3], True), picture('PlateOff', [1.9, 0.24]),
+    {'type': 'OnOffButton', 'onSprite': 'sprites/Hazards/PlateOn.png', 'offSprite': 'sprites/Hazards/PlateOff.png',
+     'onColor': '#FFFFFF', 'offColor': '#FFFFFF'}]}
 # A teleporter: its box pulls a fighter in and throws it out at "Exit" (placed by the level).
 T['Hazard_Teleporter'] = {'name': 'Hazard_Teleporter', 'layer': 'Teleport', 'components': [
-    box([0.8, 1.6], True), rect([0.8, 1.6], '#8B5CF699', 3, 'Capsule'),
+    box([0.8, 1.6], True), picture('Portal', [0.8, 1.6]),
     {'type': 'DoodleJump', 'enteringDirectionType': 'Right', 'destinationPoint': 'Exit', 'suckSteps': 20, 'forceAmount': 600}],
-    'children': [{'name': 'Exit', 'position': [8, 0], 'components': [rect([0.8, 1.6], '#35A7E899', 3, 'Capsule')]}]}
+    'children': [{'name': 'Exit', 'position': [8, 0], 'components': [picture('Portal', [0.8, 1.6], 3, '#7FE3FF')]}]}
 # A swinging axe: the arm swings from the pivot past the horizontal each way and sinks a little each
 # time; its blade cuts like a saw.
 T['Hazard_Axe'] = {'name': 'Hazard_Axe', 'components': [
@@ -92,27 +97,25 @@ T['Hazard_Torsion'] = {'name': 'Hazard_Torsion', 'layer': 'Ground', 'components'
     kinematic(), box([4, 0.3]), rect([4, 0.3], '#5B4E9A', 3),
     {'type': 'TorsionPlatform', 'torsionSpeed': 25, 'torsionDirectionType': 'negative'}]}
 T['Hazard_Trampoline'] = {'name': 'Hazard_Trampoline', 'layer': 'Ground', 'components': [
-    box([1.6, 0.3]), rect([1.6, 0.3], '#3DBE5A', 3, 'RoundedRectangle'),
-    {'type': 'TrampAnim', 'nonPlayerVel': 8, 'playerVel': 14}],
-    'children': [{'name': 'Legs', 'position': [0, -0.3], 'components': [rect([1.2, 0.3], '#23853A', 2)]}]}
+    box([1.6, 0.3]), {'type': 'TrampAnim', 'nonPlayerVel': 8, 'playerVel': 14}],
+    'children': [{'name': 'Look', 'position': [0, -0.2], 'components': [picture('Trampoline', [1.7, 0.64])]}]}
 T['Hazard_Saw'] = {'name': 'Hazard_Saw', 'layer': 'Wall', 'components': [
-    kinematic(), {'type': 'CircleCollider2D', 'radius': 0.6, 'isTrigger': True}, rect([1.2, 1.2], '#C9BEE8', 4, 'Circle'),
-    {'type': 'Rotator', 'rotSpeed': 360}, {'type': 'NonBulletCon', 'effectsList': 'SawBlade', 'damageCooldown': 0.5}],
-    'children': [{'name': 'Hub', 'components': [rect([0.3, 0.3], '#433874', 5, 'Circle')]}]}
+    kinematic(), {'type': 'CircleCollider2D', 'radius': 0.6, 'isTrigger': True}, picture('Saw', [1.25, 1.25], 4),
+    {'type': 'Rotator', 'rotSpeed': 360}, {'type': 'NonBulletCon', 'effectsList': 'SawBlade', 'damageCooldown': 0.5}]}
 # Turrets: the barrel turns (the turret's own object), the base stays.
-T['Hazard_Turret'] = {'name': 'Hazard_Turret', 'components': [rect([0.9, 0.5], '#433874', 3, 'RoundedRectangle')],
-    'children': [{'name': 'Barrel', 'components': [
-        rect([0.25, 0.9], '#5B4E9A', 4),
+T['Hazard_Turret'] = {'name': 'Hazard_Turret', 'children': [
+    {'name': 'Base', 'position': [0, -0.12], 'components': [picture('TurretBase', [1.0, 0.56], 5)]},
+    {'name': 'Barrel', 'components': [
         {'type': 'Turret', 'turretType': 'freeShot', 'shootPoint': 'Barrel/Muzzle', 'shellPosition': 'Barrel',
          'curveDelay': 1, 'curve': curve([(0, 0), (2, 1), (4, 0), (6, -1), (8, 0)]), 'maxAngle': 35, 'curveSpeed': 1,
          'bulletPrefab': 'TurretBullet', 'fireRate': 1.2, 'bulletSpeed': 12}],
-        'children': [{'name': 'Muzzle', 'position': [0, 0.55]}]}]}
+        'children': [{'name': 'Tube', 'position': [0, 0.32], 'components': [picture('TurretBarrel', [0.28, 0.9], 4)]},
+                     {'name': 'Muzzle', 'position': [0, 0.8]}]}]}
 T['Hazard_LaserTurret'] = {'name': 'Hazard_LaserTurret', 'layer': 'LaserSkip', 'components': [
-    rect([0.6, 0.6], '#433874', 3, 'RoundedRectangle'),
+    picture('LaserTurret', [0.7, 0.7]),
     {'type': 'LaserTurret', 'timeShooting': 1.5, 'timeRest': 2.5, 'bulletPrefab': 'TurretLaserBeam', 'lineForce': 4,
      'shootPoint': 'Muzzle'}],
-    'children': [{'name': 'Muzzle', 'position': [0, 0.35]}, {'name': 'Lens', 'position': [0, 0.25],
-                                                               'components': [rect([0.25, 0.12], '#E8443A', 4)]}]}
+    'children': [{'name': 'Muzzle', 'position': [0, 0.38]}]}
 # The turrets' projectiles.
 T['TurretBullet'] = {'name': 'TurretBullet', 'layer': 'turretBullet', 'components': [
     {'type': 'Rigidbody2D', 'mass': 0.03, 'gravityScale': 0, 'continuous': True},
