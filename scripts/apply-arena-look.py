@@ -15,10 +15,11 @@ they stand clear of the sticks in the screen's lower corners, and a "FloorAnchor
 
 The pictures come from art/arenas/<setting>/*.svg (listed in art/art.json; run scripts/build-art.py).
 A new level needs nothing but its LevelSettingInfo and its solid shapes: run
-  python3 scripts/apply-arena-look.py"""
+  python3 scripts/apply-arena-look.py [SCENE_FILE...]   (no files: every scene)"""
 import json
 import os
 import re
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -97,10 +98,11 @@ def role(name, size):
 
 def dress(o, setting):
     renderer = next((c for c in o.get("components", []) if c["type"] == "SpriteRenderer"), None)
-    if o.get("layer") != "Ground" or not renderer or "size" not in renderer:
+    if o.get("layer") not in ("Ground", "Wall") or not renderer or "size" not in renderer:
         return
     size = renderer["size"]
-    kind = role(o["name"], size)
+    # A shape of the "Wall" layer (the tutorials' walls and their sinking gate) is a wall.
+    kind = "Wall" if o.get("layer") == "Wall" else role(o["name"], size)
     if kind == "Block":
         kind = "Crate" if setting == "city" else "Wall"
     if kind == "Ground":
@@ -158,12 +160,14 @@ def main():
             json.dump(backdrop(setting), f, indent=1)
             f.write("\n")
     scenes = os.path.join(ASSETS, "scenes")
-    for file in sorted(os.listdir(scenes)):
-        scene = json.load(open(os.path.join(scenes, file)))
+    paths = [os.path.abspath(p) for p in sys.argv[1:]] or [os.path.join(scenes, f) for f in sorted(os.listdir(scenes))]
+    for path in paths:
+        file = os.path.basename(path)
+        scene = json.load(open(path))
         info = next((c for o in scene["objects"] for c in o.get("components", []) if c["type"] == "LevelSettingInfo"), None)
         setting = info.get("levelSetting", "asia") if info else ("city" if file == "PracticeArena.json" else None)
         if setting in SETTINGS:
-            apply(os.path.join(scenes, file), setting)
+            apply(path, setting)
 
 
 if __name__ == "__main__":
