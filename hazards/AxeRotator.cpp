@@ -5,6 +5,7 @@
 #include "foundation/RandomSeed.h"
 #include "hazards/HazardReport.h"
 #include "hazards/HazardRules.h"
+#include "match/GameplayBools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -15,8 +16,13 @@ void AxeRotator::Start() {
   if (!toRotate) toRotate = transform();
   std::minstd_rand draw(RandomSeed());
   const int r = std::uniform_int_distribution<int>(0, 1)(draw);
-  Hazards::Decide(
-      networkView.get(), RemoteCalls::StartMove, [this](int rnd) { StartMove(rnd); }, r);
+  // Online the call waits for the round: a call sent before the other device has loaded the scene
+  // would be lost there, and its axe would never swing.
+  if (NetworkAuthority::IsNetworked(networkView.get()) && NetworkAuthority::IsMasterClient())
+    pendingPhase_ = r;
+  else
+    Hazards::Decide(
+        networkView.get(), RemoteCalls::StartMove, [this](int rnd) { StartMove(rnd); }, r);
 }
 
 void AxeRotator::StartMove(int rnd) {
@@ -25,6 +31,10 @@ void AxeRotator::StartMove(int rnd) {
 }
 
 void AxeRotator::Update() {
+  if (pendingPhase_ >= 0 && (!gpBools || gpBools->startSpawn)) {
+    RemoteCalls::Send(networkView.get(), RemoteCalls::StartMove, pendingPhase_);
+    pendingPhase_ = -1;
+  }
   if (!startMove || !toRotate) return;
   delayTime += engine::Time::deltaTime();
   if (delayTime < delay) return;

@@ -1,12 +1,17 @@
 #pragma once
 // A swinging axe: after its delay it swings along its curve, and every swing past the horizontal
 // after a pass through the upright band drops it by `deltaY / moveTimes`. Online the master client
-// draws its phase ("StartMove") and decides each drop ("ChangePos"); each device swings from its own
-// clock. Calls from anyone else are refused.
+// draws its phase ("StartMove", sent once the round has started, when the other device has the scene
+// too) and decides each drop ("ChangePos"); each device swings from its own clock. Calls from anyone
+// else are refused.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/AnimationCurve.h"
+
+namespace Brawler::Matches {
+class GameplayBools;
+}
 
 namespace Brawler::Obstacle {
 
@@ -29,6 +34,7 @@ class AxeRotator : public engine::Component, public engine::NetworkRpcReceiver {
   float delayTime = 0;
   /// Drops so far.
   int drops = 0;
+  Matches::GameplayBools* gpBools = nullptr;
 
   template <class V>
   void Fields(V& v) {
@@ -41,6 +47,7 @@ class AxeRotator : public engine::Component, public engine::NetworkRpcReceiver {
     v("moveTimes", moveTimes);
   }
 
+  void Construct(Matches::GameplayBools* bools) { gpBools = bools; }
   void Start() override;
   void Update() override;
   void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
@@ -49,6 +56,10 @@ class AxeRotator : public engine::Component, public engine::NetworkRpcReceiver {
   /// Decides a drop (offline at once, online on the master for everyone).
   void _ChangePos();
   void ChangePos();
+
+ private:
+  /// The master's phase waiting for the round's start (-1: none).
+  int pendingPhase_ = -1;
 };
 
 }  // namespace Brawler::Obstacle
