@@ -152,6 +152,13 @@ void Emotes::CloseAll() {
   }
 }
 
+void Emotes::Hide() {
+  if (open_) CloseAll();
+  if (toggle) toggle->gameObject()->SetActive(false);
+  for (engine::AnimatedLayout* part : {center.get(), down.get()})
+    if (part) part->gameObject()->SetActive(false);
+}
+
 void Emotes::AddButton(EmoteButton& button, int i) {
   if (button.sl) button.sl->setColor({1, 1, 1, 0});
   // The button given goes deaf until the panel opens (not whichever button stands at `i`).

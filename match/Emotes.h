@@ -98,6 +98,8 @@ class Emotes : public engine::Component, public engine::NetworkRpcReceiver {
 
   void OpenAll();
   void CloseAll();
+  /// Closes the panel and hides it with its button (the results screen takes the screen).
+  void Hide();
   bool IsOpen() const { return open_; }
   /// Prepares button `i`: transparent and deaf until the panel opens, sending its emote when pressed.
   void AddButton(EmoteButton& button, int i);

@@ -23,6 +23,7 @@
 #include "foundation/StaticSettings.h"
 #include "foundation/TimeManager.h"
 #include "match/BotSkins.h"
+#include "match/Emotes.h"
 #include "match/HealthDamageManager.h"
 #include "match/IMatchSettingsMenu.h"
 #include "match/IStopsAtGameOver.h"
@@ -276,6 +277,7 @@ void ResultsHandler::ShowGameOver() {
     slidePanel->SetActive(true);
   }
   SetCanvases(false);
+  for (Emotes* emotes : engine::FindObjectsOfType<Emotes>()) emotes->Hide();
   if (mm && mm->inputBlocker) mm->inputBlocker->SetActive(false);
   disableHud = true;
   for (Managers::InputManager* input : engine::FindObjectsOfType<Managers::InputManager>())

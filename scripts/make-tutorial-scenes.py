@@ -150,9 +150,12 @@ def controls(tutor=None):
 
 
 def ui_tail(parts, lessons):
-    # The results handler hides the lesson's skip button at the match end.
-    if any(c.get("name") == "Skip" for c in lessons["canvas"].get("children", [])):
-        component(parts["Results"], "ResultsHandler")["skipButton"] = "Lessons/Skip"
+    # The results handler hides the lesson's skip button at the match end; a level without one has its
+    # hint hidden instead, so that nothing of the lesson stays over the results screen.
+    names = [c.get("name") for c in lessons["canvas"].get("children", [])]
+    hidden = "Skip" if "Skip" in names else "TeleportText" if "TeleportText" in names else None
+    if hidden:
+        component(parts["Results"], "ResultsHandler")["skipButton"] = "Lessons/" + hidden
     return [controls(lessons.get("tutor")), parts["HUD"], parts["Overlay"], lessons["canvas"], parts["BattlePanels"],
             parts["Fader"], parts["EventSystem"]]
 
@@ -254,6 +257,11 @@ def draw_arrow():
     path = os.path.join(ASSETS, ARROW)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     write_png(path, rows)
+
+
+# Where the results screen's Upgrade and Home buttons are, on its 1920 x 1080 canvas: an arrow just above each.
+RESULTS_UPGRADE_ARROW = (960, 250)
+RESULTS_HOME_ARROW = (519, 250)
 
 
 def ui_arrow(name, anchor, pos, rotation=0, size=64):
@@ -405,9 +413,10 @@ def tutorial_32(parts):
         rect((0, 0), (1, 1)),
         {"type": "Tutorial32Arrows", "scrollArrow": at + "Scroll", "buyArrows": at + "Buy",
          "exitArrow": at + "Exit", "menuArrow": at + "Home"}],
-        "children": [dict(ui_arrow("Scroll", (0, 0), (136, 200)), active=True),
-                     dict(ui_arrow("Buy", (0, 0), (136, 200)), active=True),
-                     ui_arrow("Exit", (1, 1), (-80, -120)), ui_arrow("Home", (0, 0), (136, 200))]})
+        # Over the results screen's Upgrade button, then (after the upgrades screen closes) its Home button.
+        "children": [dict(ui_arrow("Scroll", (0, 0), RESULTS_UPGRADE_ARROW), active=True),
+                     dict(ui_arrow("Buy", (0, 0), RESULTS_UPGRADE_ARROW), active=True),
+                     ui_arrow("Exit", (1, 1), (-80, -120)), ui_arrow("Home", (0, 0), RESULTS_HOME_ARROW)]})
     return objects + ui_tail(parts, {"canvas": canvas})
 
 

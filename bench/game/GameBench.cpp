@@ -40,6 +40,8 @@ struct Match {
   const char* scene;
   const char* session = nullptr;
   double target = kTargetFactor;
+  /// A tap at this screen point (origin bottom-left) 2.5 s in: the button of a tip that pauses the game.
+  int tapX = -1, tapY = -1;
 };
 
 // The matches measured, in order; each is run alone, for the same span of game time.
@@ -50,8 +52,9 @@ const Match kMatches[] = {
     // The lessons of a first start, each as it stands before the player touches anything.
     {"first lesson: controls", "Tutorial 1", nullptr, 200.0},
     {"second lesson: the gun", "Tutorial 2", nullptr, 200.0},
-    {"disarm lesson", "Tutorial_3.1", nullptr, 200.0},
-    {"last lesson: hazards", "Tutorial_3.2", nullptr, 200.0},
+    // Their tips pause the game until closed: the disarm tip's button, the control picker's first choice.
+    {"disarm lesson", "Tutorial_3.1", nullptr, 200.0, 640, 152},
+    {"last lesson: hazards", "Tutorial_3.2", nullptr, 200.0, 256, 200},
 };
 
 /// Starts a program with these arguments, its messages into a file; its process id, or -1.
@@ -191,11 +194,25 @@ int main(int argc, char** argv) {
     const std::string report = (work / "report.json").string();
     const std::string log = (work / "stderr.txt").string();
     std::filesystem::remove_all(work / "data");
+    std::vector<std::string> args = {"--headless",
+                                     "--data-dir",
+                                     (work / "data").string(),
+                                     match.scene ? "--scene" : "--session",
+                                     match.scene ? match.scene : match.session,
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--report",
+                                     report};
+    if (match.tapX >= 0) {
+      const std::string script = (work / "tap.json").string();
+      std::ofstream(script) << "[{\"t\": 2.5, \"type\": \"down\", \"finger\": 1, \"x\": " << match.tapX
+                            << ", \"y\": " << match.tapY
+                            << "}, {\"t\": 2.6, \"type\": \"up\", \"finger\": 1, \"x\": " << match.tapX
+                            << ", \"y\": " << match.tapY << "}]";
+      args.insert(args.end(), {"--input-script", script});
+    }
     const auto start = std::chrono::steady_clock::now();
-    const int status =
-        RunGame({"--headless", "--data-dir", (work / "data").string(), match.scene ? "--scene" : "--session",
-                 match.scene ? match.scene : match.session, "--frames", std::to_string(frames), "--report", report},
-                log);
+    const int status = RunGame(args, log);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double gameTime = 0.0;
     std::ifstream in(report);

@@ -35,4 +35,14 @@ sys.exit(0 if numbers == list(range(1, 12)) else 1)
 PY
 }
 check "the analytics file holds the funnel from consent to the lobby, in order" funnel
+
+# Quit in the menu with the guide not begun: the next start goes on there and deletes nothing.
+files() { (cd "$WORK/data" && find . -type f ! -name 'PlayerGlobalSettings*' | sort); }
+before="$(files)"
+"$BRAWLER" --headless --frames 300 --data-dir "$WORK/data" --report "$WORK/second.json" 2>"$WORK/second.err"
+second() { python3 -c "import json,sys; r=json.load(open('$WORK/second.json')); sys.exit(0 if ($1) else 1)"; }
+check "a second start after the second lesson goes to the menu" \
+  second "r['scenes'] == ['Start', 'Menu'] and r['startup']['branch'] == 'first start resumed'"
+check "with the first tutorial still booked" second "r['startup']['tutorialsFinished'] == 1"
+check "and every file of the player kept" test -z "$(comm -23 <(echo "$before") <(files))"
 checks_done
