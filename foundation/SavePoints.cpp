@@ -17,7 +17,11 @@ int atOnce = 0;
 std::vector<HeldSave> held;
 }  // namespace
 
-SavePoints::SavePoints() { alive = this; }
+// A new engine starts outside any round, whatever an engine before it left.
+SavePoints::SavePoints() {
+  alive = this;
+  inRound = false;
+}
 
 SavePoints::~SavePoints() {
   RoundEnded();
@@ -31,7 +35,7 @@ void SavePoints::OnApplicationFocus(bool focused) {
   if (!focused) Write();
 }
 
-void SavePoints::RoundStarted() { inRound = true; }
+void SavePoints::RoundStarted() { inRound = alive != nullptr; }
 
 void SavePoints::RoundEnded() {
   inRound = false;

@@ -90,6 +90,10 @@ TEST_F(SavePointsTest, EverySafePointWritesWhatIsHeld) {
   points.reset();  // quit: the module goes away
   EXPECT_EQ(OnDisk(), coins);
   EXPECT_FALSE(SavePoints::Holding()) << "without the module every save goes through";
+  SavePoints::RoundStarted();  // a round started where no module lives holds nothing, now or later
+  EXPECT_FALSE(SavePoints::Holding());
+  points = std::make_unique<SavePoints>();
+  EXPECT_FALSE(SavePoints::Holding());
 }
 
 TEST_F(SavePointsTest, APaymentGoesThroughAtOnceAndNoOlderHeldSaveFollowsIt) {
