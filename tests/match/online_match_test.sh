@@ -158,10 +158,13 @@ assert m["status"] == "Player left", m["status"]
 PY
 fi
 if [ "$CASE" = alone ]; then
-# Once the search gives up the game leaves the room and runs unpaced, so the frames after it pass
-# in a fraction of a second of wall time; enough of them that a slow loopback answer still arrives.
-game alone 6000
-wait $!; alone_status=$?
+# Until it is connected, and again once the search gives up and it leaves the room, the game runs
+# unpaced: a budget of frames would pass in a moment of wall time, before a loaded machine's loopback
+# answers. So it runs until the bot match's first round has started, and is then ended.
+game alone 1000000
+ALONE=$!
+for _ in $(seq 1200); do grep -q "Match: round 1 started" "$WORK/alone.txt" 2>/dev/null && break; sleep 0.1; done
+quit "$ALONE"; alone_status=$?
 check "the lonely game exits 0" test "$alone_status" -eq 0
 check "a search that times out starts a bot match" python3 - "$WORK/alone.json" <<'PY'
 import json, sys
