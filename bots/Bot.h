@@ -107,8 +107,8 @@ class Bot : public Person::Player {
   /// The path following's push: a sideways force on the chest and the jump rule.
   void MovementSide(engine::Vector2 direction, engine::Vector2 point);
   void WalkAnimationHandler(engine::Vector2 dir);
-  void DjetPack();
-  void DjetPackEnd();
+  void DjetPack() override;
+  void DjetPackEnd() override;
 
   // --- Paths ---
   void FindPathToPoint(engine::Vector2 target);

@@ -185,7 +185,8 @@ engine::Rigidbody2D* Health::ChestRb() const {
   return fighter ? fighter->ChestRB() : nullptr;
 }
 
-void Health::SetShield(engine::GameObject* shield, float hp, float absorbPercent, float workTime) {
+void Health::SetShield(const BoostData& data, const Upgrades::ShieldUpgradeData& upgrade, engine::GameObject* shield,
+                       Upgrades::ShieldType type) {
   DisableShields();
   if (IShield* held = hashedShield.get()) {
     if (auto* heldObject = dynamic_cast<engine::Component*>(held)) {
@@ -196,9 +197,11 @@ void Health::SetShield(engine::GameObject* shield, float hp, float absorbPercent
   hashedShield = shield ? shield->GetComponent<IShield>() : nullptr;
   hashedShieldCol = shield ? shield->GetComponent<engine::Collider2D>() : nullptr;
   FoundationServices::Play(FighterSound::shieldPickUp);
-  shieldHealth = hp;
-  shieldAbsorbPercent = absorbPercent;
-  if (IShield* fresh = hashedShield.get()) fresh->ActivateShield(*this, workTime);
+  BoostData::ShieldBlock block;
+  if (!data.Shield(type, block)) return;
+  shieldHealth = block.hp + upgrade.hp;
+  shieldAbsorbPercent = block.absorb + upgrade.resistance;
+  if (IShield* fresh = hashedShield.get()) fresh->ActivateShield(data, upgrade, *this, block.workTime);
 }
 
 void Health::DisableShields() {

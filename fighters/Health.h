@@ -11,6 +11,8 @@
 #include "fighters/IShield.h"
 #include "fighters/ISpecials.h"
 #include "fighters/Target.h"
+#include "foundation/BoostData.h"
+#include "foundation/UpgradesList.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Event.h"
@@ -105,9 +107,11 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   float GetLastDamage() const { return lastDamage; }
   /// The chest body of the fighter that owns this component, none without a target.
   engine::Rigidbody2D* ChestRb() const;
-  /// Takes a picked-up shield: `hp` and `absorbPercent` are the shield's block plus its upgrade;
-  /// the shield object's IShield runs for `workTime` seconds.
-  void SetShield(engine::GameObject* shield, float hp, float absorbPercent, float workTime);
+  /// Takes a picked-up shield: the worn bubble (and the Aquaman water shield) goes, `shield` is worn
+  /// with the health and absorption of its kind's block of `data` plus the upgrade's, and its IShield
+  /// runs for the block's work time.
+  void SetShield(const BoostData& data, const Upgrades::ShieldUpgradeData& upgrade, engine::GameObject* shield,
+                 Upgrades::ShieldType type);
   void DisableShields();
   /// Poisons with a pooled copy of `effect`, when no poison runs yet and there is a target.
   void SetPoison(const engine::PrefabRef& effect);

@@ -1,5 +1,12 @@
 #pragma once
-// A picked-up shield as the damage rule sees it. The shield pick-up implements it.
+// A worn shield bubble as the damage rule sees it. The bubbles (weapons/ShieldBubble.h) implement it.
+
+namespace Brawler {
+struct BoostData;
+}
+namespace Brawler::Upgrades {
+struct ShieldUpgradeData;
+}
 
 namespace Brawler::HealthSystem {
 
@@ -12,8 +19,10 @@ class IShield {
   virtual bool IsEndPlaying() const = 0;
   virtual void PlayHit() = 0;
   virtual void PlayEnd() = 0;
-  /// Starts the shield on its holder for `workTime` seconds.
-  virtual void ActivateShield(Health& holder, float workTime) = 0;
+  /// Starts the bubble on its holder for `workTime` seconds, with its kind's block of `data` and the
+  /// holder side's upgrade record.
+  virtual void ActivateShield(const BoostData& data, const Upgrades::ShieldUpgradeData& upgrade, Health& holder,
+                              float workTime) = 0;
 };
 
 }  // namespace Brawler::HealthSystem

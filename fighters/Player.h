@@ -221,8 +221,9 @@ class Player : public HealthSystem::Health,
                              float forceAmount, engine::Vector2 vectorDirection, int suckSteps);
   void GravityPack();
   void GravityPackEnd();
-  void DjetPack();
-  void DjetPackEnd();
+  /// Each physics step of a jet flight, and at its end (a bot adds its own).
+  virtual void DjetPack();
+  virtual void DjetPackEnd();
 
   /// The chest's tilt from upright, in degrees (0 upright, up to 180).
   float TiltFromUpright() const;

@@ -79,6 +79,12 @@ def hero_colour(index):
     r, g, b = colorsys.hsv_to_rgb(hue, 0.55, 0.9)
     return "#%02X%02X%02X" % (int(r * 255), int(g * 255), int(b * 255))
 
+# The heroes with a special ability (weapons/SpecialsCon); every other hero carries "none".
+SPECIALS = {"PoisonIvy", "Aquaman", "Witcher", "WonderWoman", "HarleyQueen", "Rick", "Deadpool", "JackSparrow"}
+
+def special(name):
+    return {"type": "SpecialsCon", "specialType": name if name in SPECIALS else "none"}
+
 def hero_template(index, name):
     return {
         "name": "Bot_" + name,
@@ -86,6 +92,7 @@ def hero_template(index, name):
         "components": [
             {"type": "Target", "targetType": "Bot", "heroType": name},
             {"type": "SpriteRenderer", "color": hero_colour(index)},
+            special(name),
         ],
     }
 
@@ -95,6 +102,7 @@ def player_hero_template(index, name):
         "components": [
             {"type": "Target", "heroType": name},
             {"type": "SpriteRenderer", "color": hero_colour(index)},
+            special(name),
         ],
     }
 

@@ -9,6 +9,11 @@ S = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sc
 # Gun kinds and their weights: the pistol most often, the crab and dragon guns seldom.
 DROPS = [('Pistol', 6), ('ShotGun', 4), ('MachineGun', 3), ('AcidGun', 3), ('FlareGun', 2), ('LaserGun', 2),
          ('SawGun', 2), ('GrenadeLauncher', 2), ('CrabGun', 1), ('DragonGun', 1)]
+# The pickups drop from the same spawners: shields, boosts, the anti-gravity field and first aid.
+PICKUPS = [('Pickup_ShieldBasic', 1), ('Pickup_ShieldShock', 1), ('Pickup_ShieldThorns', 1), ('Pickup_ShieldMirror', 1),
+           ('Pickup_Jet', 1), ('Pickup_Ameba', 1), ('Pickup_AntiGrav', 1), ('Pickup_FirstAid', 2)]
+# What the pickups make: the bubbles the shields give and the amebas.
+WORN = [('Bubble_basic', 2), ('Bubble_shock', 2), ('Bubble_thorns', 2), ('Bubble_mirror', 2), ('Ameba', 2)]
 EFFECTS = [('DamageEffect', 6), ('HealEffect', 2), ('PunchEffect', 6), ('BulletImpact', 12), ('BulletHole', 24), ('AcidSplash', 4),
            ('Explosion', 6), ('SawSparks', 4), ('Shell', 8)]
 BULLETS = [('Bullet', 20), ('ShotPellet', 12), ('AcidBullet', 6), ('FlareRocket', 4), ('Grenade', 4), ('SawBlade', 4),
@@ -20,6 +25,8 @@ def pool():
     items.append({'pooledObject': 'Bomb', 'pooledAmount': 6})
     # Online the guns are room objects, so both devices hold, fire and drop the same copy.
     items += [{'pooledObject': 'Gun_' + n, 'pooledAmount': 1, 'hasNetworkView': True} for n, _ in DROPS]
+    items += [{'pooledObject': n, 'pooledAmount': 1, 'hasNetworkView': True} for n, _ in PICKUPS]
+    items += [{'pooledObject': n, 'pooledAmount': k} for n, k in WORN]
     return {'name': 'Pool', 'components': [{'type': 'ObjectPooler', 'itemsToPool': items,
             'BulletsToPool': [{'pooledBullet': n, 'pooledAmount': k} for n, k in BULLETS]}]}
 
@@ -27,7 +34,8 @@ def spawner(name, view, at, width, deathmatch=False, every=7):
     return {'name': name, 'position': at, 'components': [
         {'type': 'NetworkView', 'viewId': view},
         {'type': 'GunSpawner', 'isDeathmatch': deathmatch, 'spawnType': 1, 'boundingBox': [width, 0],
-         'items': [{'gun': 'Gun_' + n, 'dropChance': w} for n, w in DROPS],
+         'items': [{'gun': 'Gun_' + n, 'dropChance': w} for n, w in DROPS] +
+                  [{'gun': n, 'dropChance': w} for n, w in PICKUPS],
          'dropDeltaTime': every, 'startDelay': 3, 'spawnEffect': name + '/Effect', 'effectSpawnDelay': 0.5}],
       'children': [{'name': 'Effect', 'components': [{'type': 'ParticleSystem', 'sortingOrder': 6,
          'main': {'duration': 0.5, 'looping': False, 'startLifetime': [0.3, 0.6], 'startSpeed': [0.5, 2.0],

@@ -1,6 +1,8 @@
 #include "weapons/WeaponReport.h"
 
+#include "fighters/Target.h"
 #include "foundation/EnumNames.h"
+#include "platform/core/GameObject.h"
 
 namespace Brawler::Weapons {
 
@@ -27,7 +29,34 @@ void WeaponReport::Hit(WeaponType kind, float damage) {
 
 const WeaponReport::Counts& WeaponReport::Of(WeaponType kind) { return Table()[Index(kind)]; }
 
-void WeaponReport::Clear() { Table() = {}; }
+std::map<std::string, std::map<std::string, int>>& WeaponReport::Pickups() {
+  static std::map<std::string, std::map<std::string, int>> table;
+  return table;
+}
+
+void WeaponReport::PickupTaken(const std::string& kind, const Targets::Target* taker) {
+  Pickups()[kind][taker ? taker->gameObject()->name() : std::string("nobody")] += 1;
+}
+
+int WeaponReport::PickupsTaken(const std::string& kind) {
+  auto it = Pickups().find(kind);
+  if (it == Pickups().end()) return 0;
+  int n = 0;
+  for (const auto& [who, count] : it->second) n += count;
+  return n;
+}
+
+nlohmann::ordered_json WeaponReport::DescribePickups() {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const auto& [kind, takers] : Pickups())
+    for (const auto& [who, count] : takers) out[kind][who] = count;
+  return out;
+}
+
+void WeaponReport::Clear() {
+  Table() = {};
+  Pickups().clear();
+}
 
 nlohmann::ordered_json WeaponReport::Describe() {
   nlohmann::ordered_json guns = nlohmann::ordered_json::object();

@@ -143,6 +143,7 @@ class Rigidbody2D : public Component {
     v("constraints", constraints_);
     v("centerOfMass", customCenter_);
     v("continuous", continuous_);
+    v("useFullKinematicContacts", fullKinematicContacts_);
   }
   /// Fast small bodies (bullets) sweep their motion against other moving bodies too, so they do
   /// not pass through thin parts in one step. Read when the body is made.
@@ -153,6 +154,11 @@ class Rigidbody2D : public Component {
   /// layers; 0 (the default) solves every contact.
   int passThroughLayers() const { return passThroughLayers_; }
   void setPassThroughLayers(int layerMask) { passThroughLayers_ = layerMask; }
+  /// A kinematic body that asks for every contact (a field that turns kinematic keeps reporting what
+  /// enters it). The world pairs a kinematic body with dynamic bodies in any case; with static and
+  /// other kinematic bodies it makes no contacts, with or without this switch.
+  bool useFullKinematicContacts() const { return fullKinematicContacts_; }
+  void setUseFullKinematicContacts(bool value) { fullKinematicContacts_ = value; }
 
   /// The physics world went away before this body: it is no longer simulated.
   void WorldGone(physics::WorldKey) {
@@ -176,6 +182,7 @@ class Rigidbody2D : public Component {
   bool simulated_ = true;
   bool useAutoMass_ = false;
   bool continuous_ = false;
+  bool fullKinematicContacts_ = false;
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;

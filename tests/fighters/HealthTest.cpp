@@ -53,7 +53,9 @@ class FakeShield : public engine::Component, public IShield {
   bool IsEndPlaying() const override { return false; }
   void PlayHit() override { ++hits; }
   void PlayEnd() override { ++ends; }
-  void ActivateShield(Health&, float time) override { workTime = time; }
+  void ActivateShield(const BoostData&, const Upgrades::ShieldUpgradeData&, Health&, float time) override {
+    workTime = time;
+  }
 };
 
 class FakeSpecials : public engine::Component, public ISpecials {
@@ -177,8 +179,16 @@ TEST_F(HealthTest, ThingsThatAreNoFighterShowNoNumber) {
 TEST_F(HealthTest, ShieldSplitsByItsPercentageEvenBeyondItsRest) {
   auto* shieldObject = engine::GameObject::Create("Shield");
   auto* shield = shieldObject->AddComponent<FakeShield>();
-  health->SetShield(shieldObject, 5, 50, 8);
+  // Health and absorption are the block's plus the upgrade's.
+  BoostData data;
+  data.BasicShield = {3, 40, 8};
+  Upgrades::ShieldUpgradeData upgrade;
+  upgrade.hp = 2;
+  upgrade.resistance = 10;
+  health->SetShield(data, upgrade, shieldObject, Upgrades::ShieldType::basic);
   EXPECT_EQ(shield->workTime, 8);
+  EXPECT_FLOAT_EQ(health->shieldHealth, 5);
+  EXPECT_FLOAT_EQ(health->shieldAbsorbPercent, 50);
   health->TakeDamage(40, nullptr, 0);
   EXPECT_FLOAT_EQ(health->shieldHealth, -15);
   EXPECT_FLOAT_EQ(health->GetHealth(), 80);
@@ -190,7 +200,11 @@ TEST_F(HealthTest, ShieldSplitsByItsPercentageEvenBeyondItsRest) {
 TEST_F(HealthTest, ShieldWithHealthLeftPlaysItsHit) {
   auto* shieldObject = engine::GameObject::Create("Shield");
   auto* shield = shieldObject->AddComponent<FakeShield>();
-  health->SetShield(shieldObject, 50, 25, 8);
+  BoostData data;
+  data.LightningShield.hp = 50;
+  data.LightningShield.absorb = 25;
+  data.LightningShield.workTime = 8;
+  health->SetShield(data, {}, shieldObject, Upgrades::ShieldType::shock);
   health->TakeDamage(20, nullptr, 0);
   EXPECT_FLOAT_EQ(health->shieldHealth, 45);
   EXPECT_FLOAT_EQ(health->GetHealth(), 85);

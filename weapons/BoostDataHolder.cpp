@@ -1,0 +1,45 @@
+#include "weapons/BoostDataHolder.h"
+
+#include <filesystem>
+#include <map>
+
+#include "foundation/LoadManager.h"
+#include "foundation/PathManager.h"
+
+namespace Brawler::Boosts {
+
+std::string BoostDataHolder::BoostPath::GetPath() { return PathManager::PersistentDataPath() + "/Save/Data/"; }
+
+void BoostDataHolder::SaveData(const BoostData& data) {
+  std::error_code ec;
+  std::filesystem::create_directories(BoostPath::GetPath(), ec);
+  BoostData copy = data;
+  LoadManager::SaveBinary(copy, BoostPath::fileName, BoostPath::GetPath());
+}
+
+BoostData BoostDataHolder::LoadData() {
+  BoostData record;
+  LoadManager::LoadBinary(record, BoostPath::fileName, BoostPath::GetPath());
+  return record;
+}
+
+BoostData BoostDataHolder::InitializeData(const BoostData* data) {
+  std::error_code ec;
+  const bool stored = std::filesystem::exists(BoostPath::GetPath() + BoostPath::fileName, ec);
+  if (stored || !data) return LoadData();
+  BoostData record;
+  record.antigravityWorkTime = data->antigravityWorkTime;
+  record.gravity = data->gravity;
+  record.jetWorkTime = data->jetWorkTime;
+  SaveData(record);
+  return record;
+}
+
+std::shared_ptr<const BoostData> BoostDataHolder::Asset(const std::string& path) {
+  static std::map<std::string, std::shared_ptr<const BoostData>> cache;
+  auto& slot = cache[path];
+  if (!slot) slot = BoostData::LoadAsset(path);
+  return slot;
+}
+
+}  // namespace Brawler::Boosts
