@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Guns in the match arenas: every arena and league level drops guns from its spawners (each item a
+# Guns in the match arenas: every arena and league level drops guns and pickups from its spawners (each item a
 # template the level's pool holds) and may rain bombs in sudden death; in a whole deathmatch in the
 # game executable, headless with the player doing nothing, the bots take the dropped guns and fire
 # them, and the run report books their shots and hits by kind.
@@ -23,9 +23,12 @@ for path in scenes:
     spawners = [c for c in comps if c['type'] == 'GunSpawner']
     assert spawners, path
     for s in spawners:
-        guns = [i['gun'] for i in s['items'] if i['dropChance'] > 0]
+        items = [i['gun'] for i in s['items'] if i['dropChance'] > 0]
+        guns = [g for g in items if g.startswith('Gun_')]
         assert len(guns) == 10, (path, guns)
-        for g in guns:
+        # The pickups (shields, boosts, first aid) drop from the same spawners.
+        assert any(g.startswith('Pickup_') for g in items), (path, items)
+        for g in items:
             assert g in pooled, (path, g)
             assert os.path.exists(os.path.join(assets, 'prefabs', g + '.json')), g
     assert any(s['isDeathmatch'] == os.path.basename(path).startswith('Deathmatch') for s in spawners), path
