@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fighters/FoundationServices.h"
 #include "fighters/Health.h"
 #include "fighters/IHeldGun.h"
 #include "fighters/InputManager.h"
@@ -15,6 +16,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics2D.h"
 
 namespace Brawler {
 
@@ -39,6 +42,14 @@ void GunPosition::RegisterRpcs(engine::NetworkRpcs& rpcs) {
   rpcs.Add(RemoteCalls::SetFlippedGunHands, [this](const engine::RpcInfo& info) {
     if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetFlippedGunHands.name))
       SetFlippedGunHands();
+  });
+  rpcs.Add(RemoteCalls::HarleyHit, [this](engine::Vector2 point, const engine::RpcInfo& info) {
+    if (!NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::HarleyHit.name)) return;
+    if (!NetworkAuthority::Fits(point, HealthSystem::Health::kMaxNetworkCoordinate))
+      return NetworkAuthority::Refuse(info, RemoteCalls::HarleyHit.name, "the point is not finite or out of range");
+    if (specialType != SpecialType::HarleyQueen)
+      return NetworkAuthority::Refuse(info, RemoteCalls::HarleyHit.name, "the fighter has no hammer");
+    HarleyHit(point);
   });
   rpcs.Add(RemoteCalls::SetNormalGunHands, [this](const engine::RpcInfo& info) {
     if (NetworkAuthority::FromController(networkView.get(), info, RemoteCalls::SetNormalGunHands.name))
@@ -103,6 +114,28 @@ void GunPosition::Update() {
     if (!twoHands) OneHandControl();
     TurnGun();
   }
+}
+
+void GunPosition::FixedUpdate() {
+  if (specialType != SpecialType::HarleyQueen || !harleyCanHit || !harleyHammer) return;
+  if (!IsAlive() || !GameStarted() || !NetworkAuthority::IsOurs(networkView.get())) return;
+  const LayerSetup& layers = FoundationServices::Settings().layerMask;
+  const int mask = engine::LayerMask::GetMask(gameObject()->layer() == layers.bodyLayer ? "enemyBody" : "body");
+  const engine::RaycastHit2D hit = engine::Physics2D::Raycast(
+      transform()->position(), {0, -1}, FoundationServices::Settings().specials.raycastLength, mask);
+  // A fighter's head is its part named "Head" (every part carries the fighter's tag).
+  if (!hit || harleyHammer->activeSelf() || hit.collider->gameObject()->name() != "Head") return;
+  if (NetworkAuthority::IsNetworked(networkView.get()))
+    networkView->Send(RemoteCalls::HarleyHit, hit.point);
+  else
+    HarleyHit(hit.point);
+}
+
+void GunPosition::HarleyHit(engine::Vector2 point) {
+  harleyCanHit = false;
+  harleyTarget = point;
+  if (engine::GameObject* hammer = harleyHammer.get()) hammer->SetActive(true);
+  Invoke("HarleyReady", FoundationServices::Settings().specials.harleyHitCooldown, [this] { harleyCanHit = true; });
 }
 
 void GunPosition::AimAssist() {

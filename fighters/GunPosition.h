@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fighters/InputManager.h"
+#include "foundation/SpecialType.h"
 #include "platform/core/Component.h"
 #include "platform/core/KeptSearch.h"
 #include "platform/core/Math.h"
@@ -111,11 +112,28 @@ class GunPosition : public engine::Component, public engine::NetworkRpcReceiver 
     v("joystickMod", joystickMod);
     v("leftArm", leftArm);
     v("rightArm", rightArm);
+    v("specialType", specialType);
+    v("harleyHammer", harleyHammer);
   }
+
+  /// The hero's special (its SpecialsCon sets it); Harley Quinn drops her hammer on a head below.
+  SpecialType specialType = SpecialType::none;
+  engine::Ref<engine::GameObject> harleyHammer;
+  bool harleyCanHit = true;
+  /// Where the last hammer blow aims.
+  engine::Vector2 harleyTarget{0, 0};
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// Harley Quinn's look below her, each physics step on the owner's device.
+  void FixedUpdate() override;
+  /// The hammer blow at `point` (offline, and the handler of "HarleyHit").
+  void HarleyHit(engine::Vector2 point);
+  /// Harley Quinn's hammer is out: she takes no gun meanwhile.
+  bool HammerOut() const {
+    return specialType == SpecialType::HarleyQueen && harleyHammer && harleyHammer->activeSelf();
+  }
   /// "SetMelee" (the owner's or the master's) and "DropGunOnPunch" (the master's).
   void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
   /// The aim as it came in the owner's streamed state (at most one long).

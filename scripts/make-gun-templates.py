@@ -16,10 +16,10 @@ G = {
  'Pistol':         (False, [0.32,0.10], '#3B3B3F', dict(fireRate=0.35, bulletSpeed=18, halfSpreadAngle=2, aimLength=3), 'Bullet'),
  'SawGun':         (True,  [0.58,0.16], '#7A6A3A', dict(fireRate=0.8, bulletSpeed=9, halfSpreadAngle=2, aimLength=2.5), 'SawBlade'),
  'GrenadeLauncher':(True,  [0.60,0.16], '#4F5A34', dict(fireRate=1.0, bulletSpeed=9, halfSpreadAngle=2, aimLength=2.5), 'Grenade'),
- 'CrabGun':        (False, [0.38,0.13], '#B25A2E', dict(fireRate=0.5, bulletSpeed=14, halfSpreadAngle=3, aimLength=3), 'Bullet'),
+ 'CrabGun':        (False, [0.38,0.13], '#B25A2E', dict(fireRate=1.0, bulletSpeed=8, halfSpreadAngle=0, aimLength=3, shootType=1, shotsToCooldown=3, cooldownTime=2.0), 'CrabBullet'),
  'MachineGun':     (True,  [0.72,0.14], '#2E2E33', dict(fireRate=0.09, bulletSpeed=20, halfSpreadAngle=5, shootDelayTime=0.5, aimLength=3.5), 'Bullet'),
  'ShotGun':        (True,  [0.66,0.13], '#5A3F2A', dict(fireRate=0.9, bulletSpeed=16, halfSpreadAngle=12, burstAmount=6, aimLength=2.5), 'ShotPellet'),
- 'DragonGun':      (True,  [0.64,0.16], '#8C2F3A', dict(fireRate=0.4, bulletSpeed=15, halfSpreadAngle=3, aimLength=3), 'Bullet'),
+ 'DragonGun':      (True,  [0.64,0.16], '#8C2F3A', dict(fireRate=0.15, bulletSpeed=9, halfSpreadAngle=8, aimLength=3, shootType=1, shotsToCooldown=15, cooldownTime=2.4), 'DragonBullet'),
 }
 shell_kinds = {'Pistol','MachineGun','ShotGun','CrabGun','DragonGun'}
 # How hard a shot of the player's own gun shakes the camera (world units): a small kick, heavier guns

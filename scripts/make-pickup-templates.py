@@ -2,9 +2,11 @@
 """Writes the pickups' templates under assets/prefabs: the four shield pickups, the jet, ameba and
 anti-gravity boosts and the first-aid kit (Pickup_<Kind>), the shield bubbles each kind wears
 (Bubble_<kind>, listed in the tuning asset's shieldEffects), the jet pack's picture (JetPack), the
-ameba (Ameba), and the hero specials' objects the tuning asset's "specials" names (WWShield,
-WitcherShield, SpecialShield, SpecialShieldHit, Teleport, PortalExplosion, HarleyHit, HarleyGround).
-It also gives every hero's player and bot template its SpecialsCon. Run it again after changing a
+ameba (Ameba), the hero specials' objects the tuning asset's "specials" names (WWShield,
+WitcherShield, SpecialShield, SpecialShieldHit, Teleport, PortalExplosion, HarleyHit, HarleyGround),
+Jack's bullet (JackBullet) and the homing projectiles (CrabBullet, DragonBullet). It also gives every
+hero's player and bot template its SpecialsCon, Harley Quinn's her hammer and Jack Sparrow's his
+shots. Run it after scripts/make-bot-templates.py. Run it again after changing a
 look here; it rewrites only these files and the SpecialsCon entries."""
 import json
 import os
@@ -245,9 +247,87 @@ def shield_table():
         f.write(text)
 
 
+# --- The homing projectiles ----------------------------------------------------------------------
+def write_projectiles():
+    legs = [{"name": "Leg%d" % i, "position": [x, -0.07], "rotation": r, "components": [
+        sprite("Rectangle", [0.03, 0.09], "#8C3A1E", 5)]} for i, (x, r) in enumerate([(-0.09, 25), (-0.04, 10), (0.04, -10), (0.09, -25)])]
+    write("CrabBullet", {"name": "CrabBullet", "layer": 12, "components": [
+        {"type": "Rigidbody2D", "mass": 0.1, "gravityScale": 1, "continuous": True, "angularDrag": 0.5},
+        {"type": "CircleCollider2D", "radius": 0.1, "material": {"friction": 0.6, "bounciness": 0.1}},
+        {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.06, "endWidth": 0.0},
+        {"type": "ExplosionCon", "effectsList": "Crab", "grenadeBodyTime": True, "timeToExplosion": 3,
+         "explosionCol": "Blast", "explosionTime": 0.1, "startDamageDelay": 0.3},
+        {"type": "ProjectileRotation", "axis": "hor"},
+        {"type": "CrabController", "horSpeed": 3, "defaultTerrainLayerMask": ["Ground", "Wall"],
+         "downRayProperties": {"originOffsetY": 0.0, "distanceFromCenter": 0.08, "rayLength": 0.22},
+         "horizontalRayProperties": {"originOffsetY": 0.02, "distanceFromCenter": 0.08, "rayLength": 0.16},
+         "endAnim": "Dead", "moveAnim": "Walk", "trigger": "Sense"}],
+        "children": [
+            {"name": "Walk", "components": [sprite("Circle", [0.26, 0.18], "#D9542B", 6)],
+             "children": legs + [{"name": "ClawL", "position": [-0.15, 0.05], "components": [sprite("Circle", [0.08, 0.08], "#D9542B", 6)]},
+                                 {"name": "ClawR", "position": [0.15, 0.05], "components": [sprite("Circle", [0.08, 0.08], "#D9542B", 6)]},
+                                 {"name": "Eyes", "position": [0, 0.09], "components": [sprite("Rectangle", [0.1, 0.03], "#1B1B1B", 7)]}]},
+            {"name": "Dead", "active": False, "components": [sprite("Circle", [0.28, 0.16], "#FFF0A0", 6)]},
+            {"name": "Sense", "components": [{"type": "CircleCollider2D", "isTrigger": True, "radius": 0.2, "enabled": False}]},
+            {"name": "Blast", "components": [{"type": "CircleCollider2D", "isTrigger": True, "radius": 1.3, "enabled": False}]}]})
+    write("DragonBullet", {"name": "DragonBullet", "layer": 12, "components": [
+        {"type": "Rigidbody2D", "mass": 0.03, "gravityScale": 0, "continuous": True, "angularDrag": 0.5},
+        {"type": "CircleCollider2D", "radius": 0.05, "material": {"friction": 0.2, "bounciness": 0.0}},
+        sprite("Circle", [0.14, 0.14], "#FF6A2A", 5),
+        {"type": "CollisionEffectsController", "effectsList": "DragonBullet"},
+        {"type": "BulletDestroy", "disableType": 3, "lifeTime": 0.8},
+        {"type": "DragonGunBullet", "force": 2.5, "distance": 5}],
+        "children": [{"name": "Ember", "components": [
+            particles("#FFB04A", looping=True, rate=30, speed=[0.1, 0.4], size=[0.03, 0.07], radius=0.04,
+                      lifetime=[0.1, 0.25], order=4)]}]})
+
+
+def give_harley():
+    hammer = {"name": "Hammer", "active": False, "position": [0.3, 1.1], "components": [
+        {"type": "Rigidbody2D", "mass": 0.4, "gravityScale": 1, "angularDrag": 0.5, "continuous": True},
+        {"type": "BoxCollider2D", "size": [0.34, 0.2], "offset": [0, 0.25]},
+        {"type": "CollisionEffectsController", "effectsList": "Hammer"},
+        {"type": "HarleyHammer", "forcePoint": "Head", "force": 1.2, "hitDelay": 0.1, "timeToAddForce": 0.25}],
+        "children": [
+            {"name": "Handle", "components": [sprite("Rectangle", [0.06, 0.5], "#7A4A2A", 8)]},
+            {"name": "Head", "position": [0, 0.25], "components": [sprite("RoundedRectangle", [0.34, 0.2], "#D9D9E0", 9)],
+             "children": [{"name": "Band", "components": [sprite("Rectangle", [0.06, 0.2], "#E0488B", 10)]}]}]}
+    for name in ("HarleyQueen", "Bot_HarleyQueen"):
+        path = os.path.join(PREFABS, name + ".json")
+        data = json.load(open(path))
+        data["children"] = [c for c in data.get("children", []) if c.get("name") != "Hammer"] + [hammer]
+        comps = [c for c in data["components"] if c.get("type") != "GunPosition"]
+        comps.append({"type": "GunPosition", "harleyHammer": "Hammer"})
+        data["components"] = comps
+        with open(path, "w") as f:
+            json.dump(data, f, indent=2)
+            f.write("\n")
+
+
+def give_jack():
+    for name in ("JackSparrow", "Bot_JackSparrow"):
+        path = os.path.join(PREFABS, name + ".json")
+        data = json.load(open(path))
+        comps = [c for c in data["components"] if c.get("type") != "JackBonus"]
+        comps.append({"type": "JackBonus", "bulletPrefab": "JackBullet", "bulletCount": 3, "bulletScale": 0.65})
+        data["components"] = comps
+        with open(path, "w") as f:
+            json.dump(data, f, indent=2)
+            f.write("\n")
+    write("JackBullet", {"name": "JackBullet", "layer": 12, "active": False, "components": [
+        {"type": "Rigidbody2D", "mass": 0.03, "gravityScale": 0, "continuous": True, "angularDrag": 0.5},
+        {"type": "CircleCollider2D", "radius": 0.06, "material": {"friction": 0.2, "bounciness": 0.0}},
+        sprite("Circle", [0.16, 0.16], "#2B2B2B", 5),
+        {"type": "CollisionEffectsController", "effectsList": "Bullet"},
+        {"type": "BulletDestroy", "disableType": 3, "lifeTime": 2}]})
+
+
 write_bubbles()
 write_pickups()
 write_boost_parts()
 write_special_parts()
 give_specials()
+give_harley()
+give_jack()
+write_projectiles()
 shield_table()

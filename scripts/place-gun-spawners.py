@@ -17,7 +17,7 @@ WORN = [('Bubble_basic', 2), ('Bubble_shock', 2), ('Bubble_thorns', 2), ('Bubble
 EFFECTS = [('DamageEffect', 6), ('HealEffect', 2), ('PunchEffect', 6), ('BulletImpact', 12), ('BulletHole', 24), ('AcidSplash', 4),
            ('Explosion', 6), ('SawSparks', 4), ('Shell', 8)]
 BULLETS = [('Bullet', 20), ('ShotPellet', 12), ('AcidBullet', 6), ('FlareRocket', 4), ('Grenade', 4), ('SawBlade', 4),
-           ('LaserBeam', 4)]
+           ('LaserBeam', 4), ('CrabBullet', 6), ('DragonBullet', 16)]
 
 def pool():
     items = [{'pooledObject': n, 'pooledAmount': k, 'isEffect': True} for n, k in EFFECTS]

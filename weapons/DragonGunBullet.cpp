@@ -48,12 +48,19 @@ void DragonGunBullet::FixedUpdate() {
   const engine::Vector2 to = target->transform()->position() - body->position();
   if (to.sqrMagnitude() >= distance * distance) return;
   if (startMagn == 0) startMagn = body->velocity().magnitude();
-  body->AddForce(to.normalized() * force);
-  const engine::Vector2 v = body->velocity();
-  if (v.magnitude() > startMagn) body->setVelocity(v.normalized() * startMagn);
+  // The homing force's change of velocity over this step, capped at the first homing speed at once
+  // (a force added now would act only in the step and let the bullet outrun the cap until the next).
+  const float mass = body->mass() > 0 ? body->mass() : 1.0f;
+  engine::Vector2 v = body->velocity() + to.normalized() * (force / mass * engine::Time::fixedDeltaTime());
+  if (v.magnitude() > startMagn) v = v.normalized() * startMagn;
+  body->setVelocity(v);
 }
 
 // --- Turning along the flight ---
+
+void ProjectileRotation::Awake() {
+  if (!rb) rb = GetComponent<engine::Rigidbody2D>();
+}
 
 void ProjectileRotation::Update() {
   engine::Rigidbody2D* body = rb.get();
@@ -77,8 +84,8 @@ void CrabController::Awake() {
 void CrabController::OnEnable() {
   if (tr) tr->Clear();
   if (trigger) trigger->setEnabled(false);
-  if (endAnim) endAnim->gameObject()->SetActive(false);
-  if (moveAnim) moveAnim->gameObject()->SetActive(true);
+  if (endAnim) endAnim->SetActive(false);
+  if (moveAnim) moveAnim->SetActive(true);
   if (projectileRotation) projectileRotation->setEnabled(true);
   stopped = false;
   landed = false;
@@ -104,8 +111,8 @@ engine::Routine CrabController::DeathLookBeforeFuse() {
 
 void CrabController::DeathLook() {
   stopped = true;
-  if (endAnim) endAnim->gameObject()->SetActive(true);
-  if (moveAnim) moveAnim->gameObject()->SetActive(false);
+  if (endAnim) endAnim->SetActive(true);
+  if (moveAnim) moveAnim->SetActive(false);
 }
 
 CrabController::Ray CrabController::DownRay(bool right) const {
@@ -142,20 +149,24 @@ void CrabController::FixedUpdate() {
     // A wall in front takes the place of that side's floor: the crab climbs it.
     if (engine::RaycastHit2D wall = cast(SideRay(toRight))) (toRight ? right : left) = wall;
   }
+  const float most = (horSpeed + (colCon ? colCon->crabSpeedMod : 0.0f)) * 3.0f;
+  auto turnToward = [&](float target) {
+    const float current = transform()->rotation();
+    body->setRotation(current + std::clamp(std::remainder(target - current, 360.0f), -most, most));
+  };
   if (left && right) {
     const engine::Vector2 wanted = (left.normal + right.normal).normalized();
-    const float current = transform()->rotation();
-    float target = Angle(wanted) - 90.0f;
-    float delta = std::remainder(target - current, 360.0f);
-    const float most = (horSpeed + (colCon ? colCon->crabSpeedMod : 0.0f)) * 3.0f;
-    delta = std::clamp(delta, -most, most);
-    body->setRotation(current + delta);
+    turnToward(Angle(wanted) - 90.0f);
     landed = true;
     if (!stopped) Walk();
     if (projectileRotation && projectileRotation->enabled()) projectileRotation->setEnabled(false);
   }
   if (projectileRotation && projectileRotation->enabled()) {
     if (cast(SideRay(true)) || cast(SideRay(false))) projectileRotation->setEnabled(false);
+  } else if (!(left && right)) {
+    // Landed on its side or its back (its flight turned it along its fall): it gets up, feet to the
+    // ground, at its turning rate.
+    turnToward(0);
   }
 }
 

@@ -5,6 +5,9 @@
 // floors, walls and ceilings toward the nearest opponent, and explodes on touching a body (0.4 s
 // after its death look starts) or when its fuse ends. Online only the master steers crabs and decides
 // their touch ("ShowDeathAndExplode").
+#include <array>
+
+#include "foundation/EnumNames.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Math.h"
@@ -15,7 +18,6 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/render/Animator.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace Brawler::Targets {
@@ -63,6 +65,7 @@ class ProjectileRotation : public engine::Component {
     v("flip", flip);
   }
 
+  void Awake() override;
   void Update() override;
 };
 
@@ -86,7 +89,8 @@ class CrabController : public engine::Component, public engine::NetworkRpcReceiv
   engine::LayerMask defaultTerrainLayerMask;
   engine::Ref<engine::Rigidbody2D> rb;
   float horSpeed = 2;
-  engine::Ref<engine::Animator> endAnim, moveAnim;
+  /// The death and walking looks (objects switched on and off; each may carry its own animator).
+  engine::Ref<engine::GameObject> endAnim, moveAnim;
   engine::Ref<engine::Collider2D> trigger;
   engine::Ref<ExplosionCon> colCon;
   engine::Ref<engine::NetworkView> networkView;
@@ -138,3 +142,8 @@ class CrabController : public engine::Component, public engine::NetworkRpcReceiv
 };
 
 }  // namespace Brawler::Weapons
+
+template <>
+struct Brawler::EnumNames<Brawler::Weapons::ProjectileRotation::Axis> {
+  static constexpr std::array<const char*, 2> names = {"hor", "vert"};
+};

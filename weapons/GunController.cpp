@@ -450,7 +450,7 @@ void GunController::OnTriggerEnter2D(engine::Collider2D* other) {
 void GunController::CollisionControl(engine::Collider2D* other) {
   engine::GameObject* part = other ? other->gameObject() : nullptr;
   GunPosition* holder = FighterPart(part) ? part->GetComponentInParent<GunPosition>() : nullptr;
-  if (!holder || !holder->enabled()) return;
+  if (!holder || !holder->enabled() || holder->HammerOut()) return;
   gp = holder;
   GunTaken.Invoke();
   StopFadeOut();
@@ -468,7 +468,7 @@ void GunController::CollisionControlNetwork(int id) {
     engine::Log::Warning("CollisionControlNetwork: no fighter with view id " + std::to_string(id) + "; ignored");
     return;
   }
-  if (!holder->enabled() || gp) return;
+  if (!holder->enabled() || gp || holder->HammerOut()) return;
   gp = holder;
   GunTaken.Invoke();
   StopFadeOut();

@@ -37,6 +37,7 @@ SpecialsCon::~SpecialsCon() = default;
 void SpecialsCon::Awake() {
   if (!health) health = GetComponentInParent<HealthSystem::Health>();
   if (HealthSystem::Health* h = health.get()) h->specials = this;
+  if (auto* gp = GetComponentInParent<GunPosition>()) gp->specialType = specialType;
 }
 
 void SpecialsCon::Start() {

@@ -26,6 +26,7 @@
 #include "weapons/GunController.h"
 #include "weapons/GunSpawner.h"
 #include "weapons/GunsAnimationEvent.h"
+#include "weapons/HarleyHammer.h"
 #include "weapons/JackBonus.h"
 #include "weapons/LineDrawer.h"
 #include "weapons/NonBulletCon.h"
@@ -77,6 +78,7 @@ void RegisterWeapons() {
   engine::RegisterComponent<WitcherShield>("WitcherShield");
   engine::RegisterComponent<WonderShield>("WonderShield");
   engine::RegisterComponent<JackBonus>("JackBonus");
+  engine::RegisterComponent<HarleyHammer>("HarleyHammer");
   engine::RegisterComponent<DragonGunBullet>("DragonGunBullet");
   engine::RegisterComponent<ProjectileRotation>("ProjectileRotation");
   engine::RegisterComponent<CrabController>("CrabController");

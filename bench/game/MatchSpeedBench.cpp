@@ -29,6 +29,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WorldReplica.h"
 #include "tests/fighters/TestTuning.h"  // ScopedDataFolder: a fresh data folder for one match
+#include "weapons/GunSpawner.h"
+#include "weapons/WeaponReport.h"
 
 namespace {
 
@@ -42,7 +44,22 @@ struct Session {
   double target;
   double physicsShare;  // target of the real-time factor over the physics alone's (0: none)
   int matches;
+  /// The arena's spawners drop only pickups, every kind, often.
+  bool everyPickup = false;
 };
+
+/// Every spawner of the arena drops each pickup kind in turn by weight, one every 2 s (1.4 s at the
+/// deathmatch's pace): shields, the jet, the ameba, anti-gravity and first aid.
+void DropEveryPickup() {
+  std::vector<Brawler::Weapons::DropItem> items;
+  for (const char* kind : {"Pickup_ShieldBasic", "Pickup_ShieldShock", "Pickup_ShieldThorns", "Pickup_ShieldMirror",
+                           "Pickup_Jet", "Pickup_Ameba", "Pickup_AntiGrav", "Pickup_FirstAid"})
+    items.push_back({{kind}, 1});
+  for (auto* spawner : engine::FindObjectsOfType<Brawler::Weapons::GunSpawner>()) {
+    spawner->items = items;
+    spawner->dropDeltaTime = 2;
+  }
+}
 
 struct MatchTime {
   bool ended = false;
@@ -88,7 +105,7 @@ bool IsMenuScene(const std::string& name) {
 [[gnu::noinline]] void TimedFrame(engine::Engine& engine) { engine.Frame(kFrame); }
 
 /// Plays one match of this session type; only the frames from its arena's load to its result are timed.
-MatchTime PlayMatch(const char* sessionType) {
+MatchTime PlayMatch(const char* sessionType, bool everyPickup) {
   Brawler::Testing::ScopedDataFolder data;
   engine::Engine engine;
   Brawler::GameOptions options;
@@ -104,6 +121,7 @@ MatchTime PlayMatch(const char* sessionType) {
       inArena = true;
       match.arena = scene.name();
     }
+    if (everyPickup && !IsMenuScene(scene.name())) DropEveryPickup();
   });
   engine::SceneManager::LoadScene(Brawler::StartSceneName());
   engine.Frame(0.0f);
@@ -147,18 +165,21 @@ int main(int argc, char** argv) {
     }
     matches = static_cast<int>(n);
   }
+  // SESSION: a session type, or "pickups" for the deathmatch where the spawners drop only pickups.
   const std::string only = argc > 2 ? argv[2] : "";
   const Session sessions[] = {
       {"one against one bot match, the player idle", "PVEOneVSOne", 700.0, 0.5, matches > 0 ? matches : 5},
       {"four-fighter deathmatch, the player idle", "PVEDeathmatch", 350.0, 0.0, matches > 0 ? matches : 3},
+      {"four-fighter deathmatch with every pickup dropping", "PVEDeathmatch", 200.0, 0.0, matches > 0 ? matches : 3,
+       true},
   };
   int failures = 0;
   for (const Session& session : sessions) {
-    if (!only.empty() && only != session.type) continue;
+    if (!only.empty() && only != (session.everyPickup ? "pickups" : session.type)) continue;
     double game = 0.0, wall = 0.0, physics = 0.0;
     std::vector<double> factors;
     for (int i = 0; i < session.matches; ++i) {
-      const MatchTime m = PlayMatch(session.type);
+      const MatchTime m = PlayMatch(session.type, session.everyPickup);
       if (!m.ended || m.wallSeconds <= 0.0) {
         std::printf("%s: match %d did not end within %.0f s of game time\n", session.type, i + 1, kMaxMatchSeconds);
         ++failures;
@@ -171,6 +192,12 @@ int main(int argc, char** argv) {
       std::printf("  %s match %d in %s: %.1f s of game time in %.3f s (%.0fx; physics alone %.0fx)\n", session.type,
                   i + 1, m.arena.c_str(), m.gameSeconds, m.wallSeconds, m.gameSeconds / m.wallSeconds,
                   m.physicsSeconds > 0.0 ? m.gameSeconds / m.physicsSeconds : 0.0);
+    }
+    if (session.everyPickup) {
+      int taken = 0;
+      for (const char* kind : {"basic", "shock", "thorns", "mirror", "jet", "ameba", "antiGrav", "firstAid"})
+        taken += Brawler::Weapons::WeaponReport::PickupsTaken(kind);
+      std::printf("  pickups taken in the last match: %d\n", taken);
     }
     if (factors.empty()) continue;
     std::sort(factors.begin(), factors.end());

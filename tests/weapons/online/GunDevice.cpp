@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "weapons/GunController.h"
 #include "weapons/GunSpawner.h"
+#include "weapons/ShieldBubble.h"
 #include "weapons/WeaponsRegistration.h"
 
 namespace Brawler::Testing {
@@ -28,6 +29,7 @@ void ArmForGuns(OnlineDevice& device) {
       active->takeCooldown = game->takeCooldown;
       active->dropGunForce = game->dropGunForce;
       active->aimSettings = game->aimSettings;
+      active->shieldEffects = game->shieldEffects;
     }
   engine::GameObject* go = engine::GameObject::Create("Pool");
   go->SetActive(false);
@@ -70,6 +72,15 @@ void ArmForGuns(OnlineDevice& device) {
   bombsSpawner->spawnStart = {0, 4};
   bombsSpawner->spawnDelay = 0.4f;
   bombsSpawner->maxXForce = 1;
+}
+
+std::string Shield(OnlineDevice& device, int fighterView) {
+  Person::Player* fighter = device.Fighter(fighterView);
+  if (!fighter) return "shield none";
+  int bubbles = 0;
+  for (auto* bubble : fighter->GetComponentsInChildren<HealthSystem::Shield>())
+    bubbles += bubble->gameObject()->activeInHierarchy();
+  return "shield " + std::to_string(static_cast<int>(fighter->shieldHealth)) + " " + std::to_string(bubbles);
 }
 
 std::string HeldGun(OnlineDevice& device, int fighterView) {

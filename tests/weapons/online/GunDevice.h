@@ -20,6 +20,8 @@ constexpr int kBombRainView = 50;
 void ArmForGuns(OnlineDevice& device);
 /// The kind of gun the fighter with this view holds here ("none" without one).
 std::string HeldGun(OnlineDevice& device, int fighterView);
+/// "shield <health> <bubbles>": that fighter's shield health here and the bubbles it wears.
+std::string Shield(OnlineDevice& device, int fighterView);
 /// How many guns are switched on here.
 int ActiveGuns();
 /// The bomb rain here.

@@ -2,6 +2,7 @@
 // and
 //   arm              -> "armed"                    this device can hold and fire guns
 //   gun <view id>    -> "gun <kind|none>"          the gun that fighter holds here
+//   shield <view id> -> "shield <health> <bubbles>" that fighter's shield health and bubbles here
 //   select <draw>    -> "selected <0|1>"           sends "SelectGun" on the spawner, as a cheat would
 //   activate <id>    -> "activated <0|1>"          sends "SetGunActiveNetwork" on the spawner, as a cheat would
 //   guns             -> "guns <n>"                 how many guns are switched on here
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
           engine::NetworkView* view = device.net->FindView(kBombRainView);
           return std::string("bombnet ") +
                  (view && view->Send(Brawler::RemoteCalls::SetBombNetwork, id, force) ? "1" : "0");
+        }
+        if (command == "shield") {
+          int id = 0;
+          in >> id;
+          return Shield(device, id);
         }
         if (command == "gun") {
           int id = 0;
