@@ -60,6 +60,9 @@ std::string UsageText() {
          "  --net online|offline the internet check's answer (default: the machine's network interfaces)\n"
          "  --seed N             draw the run's random numbers from N (0 to 4294967295): two headless\n"
          "                       runs with the same seed and input play the same match\n"
+#ifndef NDEBUG
+         "  --cheats             show the developer test panel's button in the menu (debug builds)\n"
+#endif
          "  --help               show this text\n";
 }
 
@@ -147,6 +150,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.seed = static_cast<std::uint32_t>(seed);
+#ifndef NDEBUG
+    } else if (a == "--cheats") {
+      o.cheats = true;
+#endif
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

@@ -25,6 +25,8 @@ struct Options {
   std::optional<bool> online;
   /// --seed N: every random draw of the run comes from N (two runs alike play alike).
   std::optional<std::uint32_t> seed;
+  /// --cheats (debug builds only): shows the developer test panel's button in the menu.
+  bool cheats = false;
   bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include "foundation/Online.h"
 #include "foundation/RandomSeed.h"
 #include "foundation/SavePoints.h"
+#include "foundation/StaticSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   game.height = options.height;
   game.online = options.online;
   Brawler::RegisterGame(engine, game);
+  // Only a debug build takes --cheats; the game itself never sets the flag.
+  Brawler::StaticSettings::UseCheatForTest = options.cheats;
   auto* input = engine.GetModule<engine::InputModule>();
   auto* render = engine.GetModule<engine::RenderModule>();
   if (!options.inputScript.empty() && !input->LoadScript(options.inputScript, &error)) return Fail(error);

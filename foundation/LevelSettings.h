@@ -10,6 +10,7 @@
 #include "foundation/ShieldType.h"
 #include "foundation/UpgradeSettings.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Math.h"
 #include "platform/core/MathJson.h"
 
@@ -41,8 +42,24 @@ struct AimSettings {
   }
 };
 
-/// Texts of sharing and notifications.
+/// The kinds of reminder the game schedules.
+enum class NotificationType : int { chest = 0, quest = 1, roulette = 2 };
+
+/// Texts of sharing and notifications, and the timers of the three reminders.
 struct Notifications {
+  /// Schedules a reminder (the notification front end, filled in by start-up); unset does nothing.
+  static inline std::function<void(NotificationType, engine::DateTime)> addNotification;
+
+  /// Store now + `delayMinutes` as the daily gift's, the next quests' or the free spin's ready time,
+  /// save the profile and send the reminder as a placeholder that never fires: the next pass to the
+  /// background schedules it for the stored time.
+  void ChestNotification(int delayMinutes) const;
+  void QuestNotification(int delayMinutes) const;
+  void RouletteReady(int delayMinutes) const;
+  /// A random share text, two line breaks and `facebookLinkText` of the active tuning asset.
+  std::string GetShareWinText() const;
+  std::string GetShareLoseText() const;
+
   std::vector<std::string> shareWinText;
   std::vector<std::string> shareLoseText;
   std::string title;

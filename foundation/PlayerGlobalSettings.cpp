@@ -15,10 +15,8 @@ void PlayerGlobalSettings::AfterLoad(const LoadResult& result) {
   if (points < 0) points = 0;
   ClampProgress();
   if (result.status == LoadStatus::Unreadable) return;
-  if (customMenu >= 5 && tutorialsFinished >= 2 && !gdpr) {
-    gdpr = true;
-    SaveToDefaultPath();
-  }
+  // Consent is stored only by the player's accepting it: a returning player without it is asked
+  // again by the start scene, never given it here.
   LoadSelectedCharacter();
 }
 

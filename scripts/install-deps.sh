@@ -8,9 +8,9 @@ PACKAGES=(
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-lato fonts-bebas-neue
   fonts-wqy-microhei librsvg2-bin
-  nlohmann-json3-dev libssl-dev libenet-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libssl-dev libenet-dev libcurl4-openssl-dev libdbus-1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib
+  python3 python3-pyftpdlib dbus-daemon python3-dbus
   clang libclang-rt-14-dev clang-format-14
 )
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "services/BannerAds.h"
 #include "services/FallbackAdService.h"
 #include "services/MediationAdService.h"
 #include "services/NoAdService.h"
@@ -17,6 +18,12 @@ AdsModel* AdsModel::Instance() {
 
 AdsModel::AdsModel() : adsService(std::make_shared<NoAdService>()) {}
 
+AdsModel::~AdsModel() = default;
+
+void AdsModel::ShowBannerAndHideOthers(BannerPlace place, bool hideAll) {
+  if (banners) banners->ShowBannerAndHideOthers(place, hideAll);
+}
+
 std::shared_ptr<IADSService> AdsModel::MakeService(int adSource) {
   if (adSource == 1) return std::make_shared<MediationAdService>();
   return std::make_shared<FallbackAdService>();
@@ -30,6 +37,13 @@ void AdsModel::Initialize() {
     return;
   }
   initializing_ = true;
+  if (!banners) {
+    BannerAdsSettings settings = BannerAdsSettings::Load();
+    if (settings.enabled) {
+      banners = std::make_unique<BannerAds>(std::move(settings));
+      banners->InitBanners();
+    }
+  }
   host->StartCoroutine(InitializeRoutine());
 }
 

@@ -9,6 +9,8 @@
 
 namespace Brawler {
 
+class BannerAds;
+
 /// The advertisement front end: it holds the ad service chosen once remote configuration has
 /// answered and forwards every request to it. Until then it holds a service with no ads, so a
 /// caller never meets an empty one.
@@ -20,6 +22,7 @@ class AdsModel : public DataObject<AdsModel> {
   static AdsModel* Instance();
 
   AdsModel();
+  ~AdsModel() override;
 
   std::shared_ptr<IADSService> adsService;
   /// True once a service has been chosen and started.
@@ -38,8 +41,10 @@ class AdsModel : public DataObject<AdsModel> {
   void ShowFleeVideo(AdCallback callback, InterstitialPlacement placement, bool story);
   void ShowStoryRv(AdCallback callback, WinVideoPlacement placement);
   void ShowWinRvVideo(AdCallback callback, WinVideoPlacement placement, bool story);
-  /// Banner requests are taken and do nothing.
-  void ShowBannerAndHideOthers(BannerPlace /*place*/, bool /*hideAll*/) {}
+  /// Banner requests: nothing unless "Settings/BannerAds.json" enables the banners, which the front
+  /// end's start-up then makes (`banners`); off by default.
+  void ShowBannerAndHideOthers(BannerPlace place, bool hideAll);
+  std::unique_ptr<BannerAds> banners;
 
   /// The service for an "AD_Source" value.
   static std::shared_ptr<IADSService> MakeService(int adSource);

@@ -84,6 +84,12 @@ void AnalyticsController::SendAdEvent(engine::AnalyticsAdAction action, engine::
     service->NewAdEvent(action, type, adNetworkName, placement, durationMs);
 }
 
+void AnalyticsController::SendBannerEvent(engine::AnalyticsAdAction action, const std::string& network,
+                                          const std::string& id) {
+  if (engine::AnalyticsService* service = Service())
+    service->NewAdEvent(action, engine::AnalyticsAdType::Banner, network, id, std::nullopt);
+}
+
 // --- Design events with a fixed text ---
 void AnalyticsController::IncrementPVPPlays() { SendDesignEvent("Battles played PvP"); }
 void AnalyticsController::IncrementPvpWins() {

@@ -268,6 +268,8 @@ class AnalyticsController : public engine::Component {
   /// One ad event under the ad network's name (the ad services' timed show event goes here too).
   void SendAdEvent(engine::AnalyticsAdAction action, engine::AnalyticsAdType type, const std::string& placement,
                    std::optional<long long> durationMs = std::nullopt);
+  /// A banner's ad event under the banner network's own name, with the slot's ad-unit id.
+  void SendBannerEvent(engine::AnalyticsAdAction action, const std::string& network, const std::string& id);
 
   // Forwarded to the social and attribution controllers; no analytics event.
   void IncrementPveWins();

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/os/Links.h"
 #include "platform/os/SystemLanguage.h"
+#include "platform/services/ServicesModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Tweens.h"
 #include "services/AnalyticsController.h"
@@ -142,6 +143,11 @@ void GDPR::Decline() {
   engine::Application::Quit();
 }
 
-void GDPR::Read() { engine::Links::OpenURL(privacyPolicyUrl); }
+void GDPR::Read() {
+  // The publisher's page is configuration: the services settings' address, when they give one.
+  if (const engine::ServicesModule* services = engine::ServicesModule::Find())
+    if (!services->settings().privacyPolicyUrl.empty()) privacyPolicyUrl = services->settings().privacyPolicyUrl;
+  engine::Links::OpenURL(privacyPolicyUrl);
+}
 
 }  // namespace Brawler

@@ -5,9 +5,12 @@
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
 #include "services/AttributionController.h"
+#include "services/CrashReportInit.h"
 #include "services/FacebookController.h"
 #include "services/GDPR.h"
 #include "services/InetChecker.h"
+#include "services/NotificationWrapper.h"
+#include "services/QuorrelNativeAdHolder.h"
 #include "services/RemoteConfig.h"
 #include "services/ServicesReport.h"
 #include "services/SocialShare.h"
@@ -25,6 +28,13 @@ void RegisterServicesComponents() {
   engine::RegisterComponent<SocialShare>("SocialShare");
   engine::RegisterComponent<AnalyticEvent>("AnalyticEvent");
   engine::RegisterComponent<AnalyticEventLeagueFirstLevel>("AnalyticEventLeagueFirstLevel");
+  engine::RegisterComponent<CrashReportInit>("CrashReportInit");
+  engine::RegisterComponent<NotificationWrapper>("NotificationWrapper");
+  engine::RegisterComponent<QuorrelNativeAdHolder>("QuorrelNativeAdHolder");
+  engine::RegisterComponent<QuorrelNativeAdButtonCustomization>("QuorrelNativeAdButtonCustomization");
+#ifndef NDEBUG
+  engine::RegisterComponent<CrashReportTester>("CrashReportTester");
+#endif
   ServicesReport::Register();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fighters/GunPosition.h"
+#include "foundation/InputFilter.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Online.h"
@@ -15,22 +16,27 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DataFolder.h"
 #include "progression/AchievementListData.h"
 #include "progression/AchievementStats.h"
+#include "progression/LocalStat.h"
 #include "progression/LocalStatsData.h"
 #include "progression/ProgressionLinks.h"
 #include "progression/UpgradesData.h"
+#include "progression/UpgradesMenu.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/DailyQuestList.h"
+#include "rewards/QuestHooks.h"
 #include "services/AdHooks.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
 #include "services/InetChecker.h"
+#include "services/NotificationWrapper.h"
 #include "services/ServiceContext.h"
 #include "startup/SaveErrorPanel.h"
 #include "ui/GameSettingsMenu.h"
@@ -71,6 +77,14 @@ class DailyQuestReports : public IDailyQuestStatistics {
   // The energy's online catch-up hands in the local time: a new day of quests may begin.
   void SetThisLoadTime(engine::DateTime now) override {
     if (DailyQuestData* quests = DailyQuestData::Find()) quests->SetThisLoadTime(now);
+  }
+};
+
+// The daily quests' reminder: the quest timer of the tuning asset's notifications.
+class QuestReminder : public IQuestReminder {
+ public:
+  void QuestNotification(int minutes) override {
+    if (const LevelSettings* settings = LevelSettings::Active()) settings->notifications.QuestNotification(minutes);
   }
 };
 
@@ -134,6 +148,31 @@ void GlobalController::ConnectLowerLayers() {
     const AchievementListData* list = instance ? instance->achievements.get() : AchievementListData::instance;
     return list ? list->GetRank() : 1;
   };
+  // An ad closes the interface's input gate while it shows; a video asked offline opens the menu's
+  // no-internet window when the scene has one.
+  AdHooks::enableInput = [](bool on) { InputFilter::EnableInput(on); };
+  AdHooks::openNoInternet = [] {
+    if (GameSettingsMenu* menu = GameSettingsMenu::Find()) menu->OpenNoInternet();
+  };
+  AnalyticsController::activeSceneBuildIndex = [] {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->buildIndex() : -1;
+  };
+  // The notch switch of the interface and its extra hide distance.
+  GameSettingsMenu::notched = [] { return instance && instance->HasNotch(); };
+  GameSettingsMenu::notchOffset = [] {
+    return instance && instance->gameSettings ? instance->gameSettings->notchOffset : 0.0f;
+  };
+  Upgrades::UpgradesMenu::notched = [] { return instance && instance->HasNotch(); };
+  // A gun knocked out of an opponent's hands counts in the statistics screen.
+  GunPosition::onWeaponKnockedOut = [] {
+    if (LocalStatsData* stats = LocalStatsData::Instance()) stats->AddLocalStat(LocalStat::koweapons);
+  };
+  Notifications::addNotification = [](NotificationType type, engine::DateTime time) {
+    if (instance && instance->notifications) instance->notifications->AddNotification(type, time);
+  };
+  static QuestReminder questReminder;
+  QuestHooks::reminder = &questReminder;
   GunPosition::onLocalGunTaken = [] {
     if (AchievementStats* stats = AchievementStats::instance) stats->IncrementLocalStat(StatName::takeGun, 1, true);
   };

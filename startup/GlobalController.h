@@ -14,6 +14,7 @@ namespace Brawler {
 class DailyQuestList;
 struct SaveFailure;
 class InetChecker;
+class NotificationWrapper;
 class Screenshot;
 
 /// The global controller: lives across scenes, loads the saved records at start-up, holds the tuning
@@ -31,6 +32,7 @@ class GlobalController : public engine::Component {
   engine::Ref<engine::GameObject> saveError;
   bool iphoneXTest = false;
   engine::Ref<InetChecker> inet;
+  engine::Ref<NotificationWrapper> notifications;
   bool hasInet = false;
   float adTimer = 200;
   float showAdTime = 90;
@@ -76,6 +78,7 @@ class GlobalController : public engine::Component {
     v("saveError", saveError);
     v("iphoneXTest", iphoneXTest);
     v("inet", inet);
+    v("notifications", notifications);
     v("adTimer", adTimer);
     v("showAdTime", showAdTime);
   }

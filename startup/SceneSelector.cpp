@@ -135,6 +135,8 @@ void SceneSelector::SelectScene() {
   }
 
   const int finished = p->tutorialsFinished;
+  // Consent the player gave outlives the wipe of a tutorial started again; none is ever assumed.
+  const bool consented = p->gdpr;
   const bool unreadable = p->LastLoad().status == LoadStatus::Unreadable;
   const bool setAside = !unreadable && ProfileWasSetAside(*p);
   if (unreadable) {
@@ -162,9 +164,12 @@ void SceneSelector::SelectScene() {
       gdpr->SetText();
       gdpr->ShowPanel();
     }
-  } else {
+  } else if (consented) {
     p->gdpr = true;
     StartSelectorEnabler();
+  } else if (gdpr) {
+    gdpr->SetText();
+    gdpr->ShowPanel();
   }
   p->SaveToDefaultPath();
   SaveFile::Instance()->sessionSettings.sessionType = GameSessionType::Tutorial;

@@ -4,6 +4,7 @@
 #include "platform/di/ComponentTypes.h"
 #include "rewards/DailyQuestList.h"
 #include "services/InetChecker.h"
+#include "services/NotificationWrapper.h"
 #include "startup/GlobalController.h"
 #include "startup/SaveErrorPanel.h"
 #include "startup/SceneSelector.h"

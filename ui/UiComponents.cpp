@@ -23,12 +23,14 @@
 #include "ui/ScrollPositionController.h"
 #include "ui/ScrollView.h"
 #include "ui/SettingButton.h"
+#include "ui/SoulsCheatButton.h"
 #include "ui/UIInstaller.h"
 
 namespace Brawler {
 
 void RegisterUiComponents() {
   engine::RegisterComponent<CustomMenu::CustomMenuManager>("CustomMenuManager");
+  engine::RegisterComponent<SoulsCheatButton>("SoulsCheatButton");
   engine::RegisterComponent<Menu>("Menu");
   engine::RegisterComponent<AchievementList>("AchievementList");
   engine::RegisterComponent<AchievementIcon>("AchievementIcon");

@@ -127,6 +127,14 @@ void Engine::ReportException(Component* c, const char* callback, const char* wha
   std::string where = c ? c->TypeName() : std::string("?");
   std::string object = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
   Log::Error(std::string("Exception in ") + callback + " of " + where + " on '" + object + "': " + what);
+  if (onComponentException) {
+    // A listener that throws itself must not take the frame down.
+    try {
+      onComponentException(std::string(callback) + " of " + where + " on '" + object + "'", what);
+    } catch (...) {
+      Log::Error("the exception listener failed");
+    }
+  }
 }
 
 // live_ is kept sorted by LiveOrder, a strict order (each component has its own sequence): the

@@ -55,6 +55,10 @@ class Engine {
   static Engine* Current();
   static Engine& Get();
 
+  /// Told of every exception a component's callback or routine threw (where, what) after the log
+  /// line; the frame goes on. The crash reports fill it in.
+  static inline std::function<void(const std::string&, const std::string&)> onComponentException;
+
   /// Runs one frame of `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
   /// Runs `count` frames of `dt` each (tests and headless runs).

@@ -1,12 +1,27 @@
 #include "platform/services/ServicesModule.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/services/ServicesFolder.h"
 
 namespace engine {
+
+std::string CrossPromotionSettings::Password() const {
+  if (const char* env = std::getenv("BRAWLER_PROMOTION_PASSWORD"); env && *env) return env;
+  const std::string folder = ServicesFolder::Path();
+  if (passwordFile.empty() || folder.empty() || passwordFile.find('/') != std::string::npos) return {};
+  std::ifstream in(folder + "/" + passwordFile, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.size() > 256) return {};
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
 
 ServicesModule::ServicesModule(ServicesSettings settings)
     : settings_(std::move(settings)),
@@ -30,6 +45,14 @@ ServicesModule::ServicesModule(ServicesSettings settings)
     if (!settings_.analyticsFile.empty()) Log::Warning("analytics: no services folder; events are kept in memory");
     analytics_.SetSink(std::make_shared<MemoryAnalyticsSink>());
   }
+  FileTransferLimits limits;
+  limits.timeoutSeconds = settings_.crossPromotion.timeoutSeconds;
+  limits.stallSeconds = settings_.crossPromotion.stallSeconds;
+  limits.maxBytes = static_cast<long long>(std::max(1, settings_.crossPromotion.maxPictureKB)) * 1024;
+  transfers_.SetLimits(limits);
+  notifications_ = std::make_unique<LocalNotifications>(settings_.notificationsFile.empty() || folder.empty()
+                                                            ? std::string()
+                                                            : folder + "/" + settings_.notificationsFile);
 }
 
 ServicesModule::~ServicesModule() { events_.Clear(); }
@@ -42,6 +65,8 @@ ServicesModule* ServicesModule::Find() {
 void ServicesModule::OnFrameStart() {
   adNetwork_.Tick(Time::unscaledDeltaTime());
   remoteConfig_.Poll();
+  notifications_->Tick();
+  transfers_.Poll();
   events_.Drain();
 }
 

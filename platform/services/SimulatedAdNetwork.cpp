@@ -1,5 +1,6 @@
 #include "platform/services/SimulatedAdNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Assets.h"
@@ -177,6 +178,7 @@ void SimulatedAdNetwork::Tick(float dt) {
     });
     slot.done = nullptr;
   }
+  TickBanners(dt);
   if (IsShowing()) {
     showLeft_ -= dt;
     showElapsed_ += dt;
@@ -185,6 +187,42 @@ void SimulatedAdNetwork::Tick(float dt) {
       return;
     }
     UpdatePanel();
+  }
+}
+
+void SimulatedAdNetwork::LoadBanner(const std::string& id, BannerCallbacks callbacks) {
+  Banner& banner = banners_[id];
+  ++banner.requests;
+  banner.callbacks = std::move(callbacks);
+  banner.loadLeft = std::max(0.0f, settings_.banner.loadSeconds);
+  banner.clickLeft = -1;
+}
+
+int SimulatedAdNetwork::bannerRequests(const std::string& id) const {
+  auto it = banners_.find(id);
+  return it == banners_.end() ? 0 : it->second.requests;
+}
+
+void SimulatedAdNetwork::TickBanners(float dt) {
+  for (auto& [id, banner] : banners_) {
+    if (banner.loadLeft >= 0) {
+      banner.loadLeft -= dt;
+      if (banner.loadLeft > 0) continue;
+      banner.loadLeft = -1;
+      const bool filled = settings_.banner.fill;
+      if (filled && settings_.banner.clickAfterSeconds >= 0) banner.clickLeft = settings_.banner.clickAfterSeconds;
+      queue_.Post([callbacks = banner.callbacks, id = id, filled] {
+        if (filled && callbacks.loaded) callbacks.loaded(id);
+        if (!filled && callbacks.failed) callbacks.failed(id, "no fill");
+      });
+    } else if (banner.clickLeft >= 0) {
+      banner.clickLeft -= dt;
+      if (banner.clickLeft > 0) continue;
+      banner.clickLeft = -1;
+      queue_.Post([clicked = banner.callbacks.clicked, id = id] {
+        if (clicked) clicked(id);
+      });
+    }
   }
 }
 

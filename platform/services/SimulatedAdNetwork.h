@@ -50,6 +50,21 @@ struct AdSlotSettings {
   }
 };
 
+/// Banners: a load of the given length that fills or not, then, when `clickAfterSeconds` is not
+/// negative, a click by the player that long after the banner loaded. A banner is never drawn.
+struct BannerSettings {
+  float loadSeconds = 1.0f;
+  bool fill = true;
+  float clickAfterSeconds = -1.0f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("loadSeconds", loadSeconds);
+    v("fill", fill);
+    v("clickAfterSeconds", clickAfterSeconds);
+  }
+};
+
 struct AdNetworkSettings {
   float initSeconds = 0.5f;
   /// The first this many initialisations fail.
@@ -60,9 +75,11 @@ struct AdNetworkSettings {
   /// Settings of single slots (ad units or placements), over the defaults; a show also looks up
   /// the placement it names.
   std::map<std::string, AdSlotSettings> slots;
+  BannerSettings banner;
 
   template <class V>
   void Fields(V& v) {
+    v("banner", banner);
     v("initSeconds", initSeconds);
     v("initFailures", initFailures);
     v("panel", panel);
@@ -106,6 +123,15 @@ class SimulatedAdNetwork {
   /// The close button: ends the ad on screen early.
   void Close();
 
+  struct BannerCallbacks {
+    std::function<void(const std::string& id)> loaded;
+    std::function<void(const std::string& id, const std::string& message)> failed;
+    std::function<void(const std::string& id)> clicked;
+  };
+  /// Requests a banner of the ad unit `id`; a request for an id already loading replaces its callbacks.
+  void LoadBanner(const std::string& id, BannerCallbacks callbacks);
+  int bannerRequests(const std::string& id) const;
+
   void Tick(float dt);
 
   int loadRequests(const std::string& slot) const;
@@ -129,6 +155,14 @@ class SimulatedAdNetwork {
     size_t fillIndex = 0, showIndex = 0;
   };
 
+  struct Banner {
+    float loadLeft = -1;   // counting down while it loads
+    float clickLeft = -1;  // counting down to the click once loaded
+    int requests = 0;
+    BannerCallbacks callbacks;
+  };
+  void TickBanners(float dt);
+
   const AdSlotSettings& SettingsOf(const std::string& name) const;
   void EndShow(AdShowOutcome outcome);
   void OpenPanel(const std::string& placement);
@@ -143,6 +177,7 @@ class SimulatedAdNetwork {
   int initAttempts_ = 0;
   InitDone initDone_;
   std::map<std::string, Slot> slots_;
+  std::map<std::string, Banner> banners_;
   std::string showing_;
   float showLeft_ = 0, showLength_ = 0, showElapsed_ = 0;
   AdShowOutcome showOutcome_ = AdShowOutcome::Completed;

@@ -89,7 +89,7 @@ TEST_F(ProfileTest, PropertiesFollowTheirRules) {
   EXPECT_GE(profile->TimeEnergy(), before);
 }
 
-TEST_F(ProfileTest, ConsentNeverStoredIsRepairedForAReturningPlayer) {
+TEST_F(ProfileTest, AReturningPlayerWithoutConsentKeepsItUnset) {
   PlayerGlobalSettings* profile = PlayerGlobalSettings::CreateInstance();
   profile->customMenu = 5;
   profile->tutorialsFinished = 2;
@@ -97,8 +97,8 @@ TEST_F(ProfileTest, ConsentNeverStoredIsRepairedForAReturningPlayer) {
   ASSERT_TRUE(profile->SaveToDefaultPath());
   PlayerGlobalSettings::DestroyInstance();
   engine.Frame(0.02f);
-  EXPECT_TRUE(PlayerGlobalSettings::CreateInstance()->gdpr);
-  EXPECT_TRUE(nlohmann::ordered_json::parse(ProfileText())["gdpr"].get<bool>());
+  EXPECT_FALSE(PlayerGlobalSettings::CreateInstance()->gdpr);
+  EXPECT_FALSE(nlohmann::ordered_json::parse(ProfileText())["gdpr"].get<bool>());
 }
 
 // A step or a progress outside its range (a damaged or hand-edited file) is read as the nearest valid

@@ -333,3 +333,33 @@ TEST_F(StartupTest, ASetAsideFileOutlivesALaterWipe) {
 
 }  // namespace
 }  // namespace Brawler
+
+namespace Brawler {
+namespace {
+
+// Consent is stored only by accepting: a returning player without it, and a player whose tutorial
+// starts again without it, are shown the panel and wait with `gdpr` false until they accept.
+class ConsentStartupTest : public StartupTest,
+                           public ::testing::WithParamInterface<std::tuple<int, int, const char*>> {};
+
+TEST_P(ConsentStartupTest, APlayerWithoutConsentIsAskedAndWaitsUntilAccepting) {
+  const auto [tutorialsFinished, customMenu, next] = GetParam();
+  WriteProfile(tutorialsFinished, customMenu, false);
+  Start();
+  RunSeconds(6);
+  auto* gdpr = engine::FindObjectOfType<GDPR>();
+  ASSERT_NE(gdpr, nullptr);
+  EXPECT_TRUE(gdpr->IsShown());
+  EXPECT_FALSE(PlayerGlobalSettings::Instance()->gdpr);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Start"});
+  TapAccept();
+  RunSeconds(6);
+  EXPECT_TRUE(PlayerGlobalSettings::Instance()->gdpr);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Start", next}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReturningAndTutorialAgain, ConsentStartupTest,
+                         ::testing::Values(std::make_tuple(2, 5, "Menu"), std::make_tuple(1, 0, "Tutorial 1")));
+
+}  // namespace
+}  // namespace Brawler
