@@ -41,10 +41,8 @@ void CrashReportInit::Start() {
 }
 
 void CrashReportInit::OnDestroy() {
-  if (instance != this) return;
-  instance = nullptr;
-  // Collection lives as long as its starter, which in the game is the whole run.
-  if (enabled) engine::CrashReporter::Instance().SetCrashCollectionEnabled(false);
+  // Collection stays on for the rest of the process: a crash while the game shuts down is reported too.
+  if (instance == this) instance = nullptr;
 }
 
 #ifndef NDEBUG

@@ -50,6 +50,12 @@ long long MaxPictureBytes() {
   return static_cast<long long>(settings ? std::max(1, settings->maxPictureKB) : 4096) * 1024;
 }
 
+// Waits for a transfer that the routine's frame keeps alive. The condition holds a plain pointer: a
+// shared_ptr captured in a co_await's temporary has its count dropped twice by this compiler.
+engine::WaitAwaiter Finished(const engine::FileTransfer* transfer) {
+  return engine::Until([transfer] { return transfer->done; });
+}
+
 }  // namespace
 
 bool QuorrelNativeAdButtonCustomization::IsPackageId(const std::string& id) {
@@ -158,7 +164,7 @@ engine::Routine QuorrelNativeAdButtonCustomization::Load() {
     co_await engine::NextFrame();
     const long long cached = FileSize(buttonImagePath);
     auto size = ftp.GetLenght(remoteFileImage);
-    if (size) co_await engine::Until([size] { return size->done; });
+    if (size) co_await Finished(size.get());
     if (!size || !size->ok) {
       // No answer is no size: the picture in the cache stays.
       GameLog::Log("cross-promotion: no size of " + remoteFileImage + "; the cached picture stays");
@@ -167,10 +173,10 @@ engine::Routine QuorrelNativeAdButtonCustomization::Load() {
                            " bytes; it is not fetched");
     } else if (size->size != cached) {
       auto picture = ftp.Download(remoteFileImage, buttonImagePath, size->size);
-      if (picture) co_await engine::Until([picture] { return picture->done; });
+      if (picture) co_await Finished(picture.get());
     }
     auto text = ftp.Download(remoteFileText, buttonStringPath, -1, static_cast<long long>(MaxLinkBytes) + 64);
-    if (text) co_await engine::Until([text] { return text->done; });
+    if (text) co_await Finished(text.get());
     co_await engine::NextFrame();
   }
   ShowCached();

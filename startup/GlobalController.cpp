@@ -148,9 +148,11 @@ void GlobalController::ConnectLowerLayers() {
     const AchievementListData* list = instance ? instance->achievements.get() : AchievementListData::instance;
     return list ? list->GetRank() : 1;
   };
-  // An ad closes the interface's input gate while it shows; a video asked offline opens the menu's
+  // An ad closes the interface's input gate while it shows: the back key is held back. The event
+  // system stays on, since the ad's own panel (with its close button) is on it; its backdrop takes
+  // every touch, so nothing under the ad is pressed. A video asked offline opens the menu's
   // no-internet window when the scene has one.
-  AdHooks::enableInput = [](bool on) { InputFilter::EnableInput(on); };
+  AdHooks::enableInput = [](bool on) { InputFilter::blocked = !on; };
   AdHooks::openNoInternet = [] {
     if (GameSettingsMenu* menu = GameSettingsMenu::Find()) menu->OpenNoInternet();
   };
