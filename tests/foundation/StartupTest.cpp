@@ -337,8 +337,9 @@ TEST_F(StartupTest, ASetAsideFileOutlivesALaterWipe) {
 namespace Brawler {
 namespace {
 
-// Consent is stored only by accepting: a returning player without it, and a player whose tutorial
-// starts again without it, are shown the panel and wait with `gdpr` false until they accept.
+// Consent is stored only by accepting: a returning player without it, and a player whose first start
+// goes on after the first lessons without it, are shown the panel and wait with `gdpr` false until
+// they accept.
 class ConsentStartupTest : public StartupTest,
                            public ::testing::WithParamInterface<std::tuple<int, int, const char*>> {};
 
@@ -358,8 +359,8 @@ TEST_P(ConsentStartupTest, APlayerWithoutConsentIsAskedAndWaitsUntilAccepting) {
   EXPECT_EQ(loaded, (std::vector<std::string>{"Start", next}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReturningAndTutorialAgain, ConsentStartupTest,
-                         ::testing::Values(std::make_tuple(2, 5, "Menu"), std::make_tuple(1, 0, "Tutorial 1")));
+INSTANTIATE_TEST_SUITE_P(ReturningAndFirstStartResumed, ConsentStartupTest,
+                         ::testing::Values(std::make_tuple(2, 5, "Menu"), std::make_tuple(1, 0, "Menu")));
 
 }  // namespace
 }  // namespace Brawler
