@@ -57,6 +57,8 @@ std::string UsageText() {
          "  --input-script FILE  replay timed touches, back-key presses and focus changes\n"
          "  --server HOST:PORT   the room server of online matches (default: Settings/ServerSettings.json)\n"
          "  --session TYPE       start a session at once: PVPOneVSOne, PVEOneVSOne, PVEDeathmatch, StoryMode1\n"
+         "  --level NAME         the session plays this level of its list (the online arenas, bot levels,\n"
+         "                       deathmatch arenas or story ladder); a name in none of them is refused\n"
          "  --net online|offline the internet check's answer (default: the machine's network interfaces)\n"
          "  --seed N             draw the run's random numbers from N (0 to 4294967295): two headless\n"
          "                       runs with the same seed and input play the same match\n"
@@ -135,6 +137,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--session") {
       if (!value(o.session)) return std::nullopt;
       if (!CommandLineSession::Parse(o.session, &error)) return std::nullopt;
+    } else if (a == "--level") {
+      if (!value(o.level)) return std::nullopt;
     } else if (a == "--net") {
       if (!value(v)) return std::nullopt;
       if (v != "online" && v != "offline") {
@@ -162,6 +166,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (!o.screenshotFrames.empty() && o.screenshotPath.empty()) {
     error = "--screenshot-at needs --screenshot FILE to name the pictures";
     return std::nullopt;
+  }
+  if (!o.level.empty()) {
+    if (o.session.empty()) {
+      error = "--level needs --session TYPE";
+      return std::nullopt;
+    }
+    if (!Matches::MatchSettings::ChooseLevel(*CommandLineSession::Parse(o.session, nullptr), o.level, &error))
+      return std::nullopt;
   }
   std::sort(o.screenshotFrames.begin(), o.screenshotFrames.end());
   o.screenshotFrames.erase(std::unique(o.screenshotFrames.begin(), o.screenshotFrames.end()), o.screenshotFrames.end());

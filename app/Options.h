@@ -21,6 +21,7 @@ struct Options {
   std::string inputScript;
   std::string server;   // HOST:PORT of the room server
   std::string session;  // a session type to start at once
+  std::string level;    // the level of its list the session plays (--level)
   /// --net online|offline: what the internet check reports instead of the machine's interfaces.
   std::optional<bool> online;
   /// --seed N: every random draw of the run comes from N (two runs alike play alike).

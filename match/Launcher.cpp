@@ -171,7 +171,7 @@ engine::Routine Launcher::LoadSingle() {
     analytics->LogPVEDesign(AnalyticsController::Status::Start);
   Project::SceneManager::SceneManager pick;
   co_await engine::Seconds(FoundationServices::Settings().delayBeforeSceneLoad);
-  const std::string level = pick.GetLevel();
+  const std::string level = MatchSettings::ChosenLevel().empty() ? pick.GetLevel() : MatchSettings::ChosenLevel();
   StaticSettings::IsThisGameThisBot = true;
   if (level.empty()) {
     engine::Log::Error("Launcher: the tuning lists no bot level; back to the menu");
@@ -188,7 +188,11 @@ engine::Routine Launcher::LoadStoryMode1() {
   SaveFile* save = SaveFile::Instance();
   StorySave& progress = save->storySaveSettings;
   StoryRules::PadLists(progress, static_cast<int>(story.size()));
-  const int level = StoryRules::NextBattle(progress, static_cast<int>(story.size()));
+  int level = StoryRules::NextBattle(progress, static_cast<int>(story.size()));
+  // A ladder level asked for by name is played out of the ladder's order (and books nothing).
+  for (size_t i = 0; i < story.size(); ++i)
+    if (!MatchSettings::ChosenLevel().empty() && story[i].LevelName == MatchSettings::ChosenLevel())
+      level = static_cast<int>(i);
   if (level < 0) {
     // Every level of the ladder is won: there is no next battle.
     engine::Log::Info("Launcher: the story ladder is finished; back to the menu");
@@ -352,8 +356,9 @@ engine::Routine Launcher::LoadArena() {
     co_return;
   }
   static std::mt19937 rng{RandomSeed()};
-  const size_t index =
-      pack.random ? std::uniform_int_distribution<size_t>(0, pack.sceneNames.size() - 1)(rng) : size_t{0};
+  size_t index = pack.random ? std::uniform_int_distribution<size_t>(0, pack.sceneNames.size() - 1)(rng) : size_t{0};
+  const auto chosen = std::find(pack.sceneNames.begin(), pack.sceneNames.end(), MatchSettings::ChosenLevel());
+  if (chosen != pack.sceneNames.end()) index = static_cast<size_t>(chosen - pack.sceneNames.begin());
   if (AnalyticsController* analytics = AnalyticsModuleManager::Analytics())
     analytics->LogPVPDesign(AnalyticsController::Status::Start);
   MatchReport::Lobby("master loads " + pack.sceneNames[index]);

@@ -1,8 +1,11 @@
 #include "match/MatchSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "fighters/FoundationServices.h"
+#include "foundation/LevelSettings.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Settings.h"
 #include "platform/core/Assets.h"
@@ -45,6 +48,51 @@ const StoryLevel* MatchSettings::StoryLevelOf(const std::string& sceneName) {
     if (level.LevelName == sceneName) return &level;
   return nullptr;
 }
+
+namespace {
+std::string& Chosen() {
+  static std::string chosen;
+  return chosen;
+}
+}  // namespace
+
+std::vector<std::string> MatchSettings::LevelsOf(GameSessionType type) {
+  const LevelSettings& levels = FoundationServices::Settings();
+  std::vector<std::string> names;
+  const auto add = [&](const std::vector<std::string>& more) { names.insert(names.end(), more.begin(), more.end()); };
+  switch (type) {
+    case GameSessionType::PVPOneVSOne:
+      add(levels.pvpLevels.sceneNames);
+      [[fallthrough]];
+    case GameSessionType::PVEOneVSOne:
+      add(levels.botLevels.levelNames);
+      add(levels.botLevels.easeLevelNames);
+      break;
+    case GameSessionType::PVEDeathmatch:
+      add(levels.deathmatchLevels.sceneNames);
+      break;
+    case GameSessionType::StoryMode1:
+      for (const StoryLevel& level : GameSettings().storyModeSettings.story) names.push_back(level.LevelName);
+      break;
+    default:
+      break;
+  }
+  return names;
+}
+
+bool MatchSettings::ChooseLevel(GameSessionType type, const std::string& sceneName, std::string* error) {
+  if (!sceneName.empty()) {
+    const std::vector<std::string> names = LevelsOf(type);
+    if (std::find(names.begin(), names.end(), sceneName) == names.end()) {
+      if (error) *error = "--level: no level list of this session holds '" + sceneName + "'";
+      return false;
+    }
+  }
+  Chosen() = sceneName;
+  return true;
+}
+
+const std::string& MatchSettings::ChosenLevel() { return Chosen(); }
 
 const ServerSettings& MatchSettings::Server() { return ServerRecord(); }
 

@@ -1,11 +1,13 @@
 #pragma once
 // What the match reads of the session and the designer data: the session type of the main save, the
 // settings object (hero store and story ladder), the story level of a scene, and the room server's
-// address from "Settings/ServerSettings.json" (overridable from the command line).
+// address from "Settings/ServerSettings.json" (overridable from the command line), and the level a
+// session was asked to play by name (--level).
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/GameSessionType.h"
 
@@ -41,6 +43,16 @@ class MatchSettings {
   static const Settings& GameSettings();
   /// The story level whose scene is `sceneName`, or null.
   static const StoryLevel* StoryLevelOf(const std::string& sceneName);
+
+  /// The scenes a session of `type` may play: the online arenas (and, for the bot match an online
+  /// search falls back to, the bot levels), the bot levels (normal and easy), the deathmatch arenas
+  /// or the story ladder. Empty for any other type.
+  static std::vector<std::string> LevelsOf(GameSessionType type);
+  /// Makes every session play `sceneName` instead of the level its list would pick. False (and
+  /// nothing changes) when no list of the session's type holds it. An empty name clears the choice.
+  static bool ChooseLevel(GameSessionType type, const std::string& sceneName, std::string* error = nullptr);
+  /// The level chosen by name, or empty.
+  static const std::string& ChosenLevel();
 
   static const ServerSettings& Server();
   /// Overrides the server's address: "HOST:PORT". False (and nothing changes) when it does not parse.

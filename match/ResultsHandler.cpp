@@ -464,7 +464,11 @@ void ResultsHandler::MatchEnd() {
   if (resultText)
     resultText->setText(
         LocalizationLoader::GetString(lose ? LocalizationString::YouLose : LocalizationString::Victory));
-  if (MatchSettings::SessionType() == GameSessionType::StoryMode1) {
+  if (MatchSettings::SessionType() == GameSessionType::StoryMode1 && !MatchSettings::ChosenLevel().empty()) {
+    // A ladder level played by name (--level) is out of the ladder's order: booking it would put
+    // it in the wrong place of the player's progress.
+    engine::Log::Info("ResultsHandler: " + ActiveSceneName() + " was chosen by name; the ladder books nothing");
+  } else if (MatchSettings::SessionType() == GameSessionType::StoryMode1) {
     SaveFile* save = SaveFile::Instance();
     StoryRules::BookResult(save->storySaveSettings, ActiveSceneName(), !lose);
     save->Save();

@@ -6,15 +6,24 @@ Run it after changing the ladder: python3 scripts/make-story-ladder.py"""
 import importlib.util
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 ASSETS = os.path.join(ROOT, "assets")
 SPRITES = os.path.join(ASSETS, "sprites", "Story")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 spec = importlib.util.spec_from_file_location("results", os.path.join(os.path.dirname(__file__), "make-results-screen.py"))
 results = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(results)
-png, rounded_panel, ellipse, ribbon, rect, text, obj = (results.png, results.rounded_panel, results.ellipse,
-                                                        results.ribbon, results.rect, results.text, results.obj)
+rounded_panel, ellipse, ribbon, rect, text, obj = (results.rounded_panel, results.ellipse, results.ribbon, results.rect,
+                                                   results.text, results.obj)
+# The pictures drawn from art/ (scripts/build-art.py) are that script's, not written here.
+DRAWN = {p["png"] for p in json.load(open(os.path.join(ROOT, "art", "art.json")))["pictures"]}
+
+
+def png(path, rows):
+    if os.path.relpath(path, ASSETS) not in DRAWN:
+        results.write_png(path, rows)
 CARD_X0, CARD_DX, CARD_W, CARD_H = 170, 240, 180, 200
 # The cards, their badges and the hero under them fit between the top of the ladder's view and the
 # menu's upgrade button at every screen shape (the ultra-wide canvas is the shortest, 652 high).

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-# Puts the guns into the match arenas (and the league levels built on them): the pool of effects,
-# projectiles, guns and bombs, a gun spawner above the floor with its drop table, and the bomb rain
-# among the round's sudden-death hazards. Run it again after changing a table here; it replaces
-# only its own objects.
-import json, os, glob
-S = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'scenes')
+# Puts the guns into every level of the level lists (online and bot arenas, deathmatch arenas, the
+# story ladder): the pool of effects, projectiles, guns and bombs, the gun spawners of the level's
+# layout (scripts/level_layouts.py) with their drop table, and the bomb rain among the round's
+# sudden-death hazards. Run it again after changing a table here (scripts/make-levels.py runs it);
+# it replaces only its own objects.
+import json, os, sys
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import level_layouts
+A = os.path.join(HERE, '..', 'assets')
+S = os.path.join(A, 'scenes')
 
 # Gun kinds and their weights: the pistol most often, the crab and dragon guns seldom.
 DROPS = [('Pistol', 6), ('ShotGun', 4), ('MachineGun', 3), ('AcidGun', 3), ('FlareGun', 2), ('LaserGun', 2),
@@ -44,24 +49,20 @@ def spawner(name, view, at, width, deathmatch=False, every=7):
          'shape': {'enabled': True, 'shapeType': 0, 'radius': 0.25}}]}]}
 
 OURS = {'Pool', 'Guns', 'GunsLeft', 'GunsRight'}
-for path in sorted(glob.glob(os.path.join(S, '*.json'))):
-    name = os.path.basename(path)[:-5]
-    if not (name.startswith('Arena ') or name.startswith('League ') or name == 'Deathmatch Pit'): continue
+with open(os.path.join(A, 'Settings', 'LevelSettings.json')) as f: level_settings = json.load(f)
+with open(os.path.join(A, 'Settings', 'Settings.json')) as f: settings = json.load(f)
+for name in level_layouts.listed_levels(level_settings, settings):
+    layout = level_layouts.LEVELS.get(name)
+    if layout is None: sys.exit('place-gun-spawners: %s is listed but has no layout' % name)
+    path = os.path.join(S, name + '.json')
     with open(path) as f: scene = json.load(f)
     objects = [o for o in scene['objects'] if o['name'] not in OURS]
     # Dropped onto the open floor, clear of platforms, crates and gaps, where every fighter can walk.
-    ground = {o['name'] for o in objects}
-    if name == 'Deathmatch Pit':
-        placed = [spawner('GunsLeft', 41, [-3.5, 8], 2.5, True, 12), spawner('GunsRight', 42, [3.5, 8], 2.5, True, 12)]
-    elif 'RoofL' in ground:
-        placed = [spawner('Guns', 40, [2.5, 6], 3)]
-    elif 'Altar' in ground:
-        placed = [spawner('GunsLeft', 40, [-5.5, 6], 2, every=12), spawner('GunsRight', 43, [5.5, 6], 2, every=12)]
-    else:
-        placed = [spawner('Guns', 40, [-1.8, 6], 1.6, every=12), spawner('GunsRight', 43, [1.8, 6], 1.6, every=12)]
+    deathmatch = layout.kind == 'deathmatch'
+    placed = [spawner(d.name, 40 + i, [d.x, d.y], d.width, deathmatch, d.every) for i, d in enumerate(layout.drops)]
     at = next(i for i, o in enumerate(objects) if o['name'] == 'Match')
     objects[at:at] = [pool()] + placed
-    rain = 'BombRainWide' if name == 'Deathmatch Pit' else 'BombRain'
+    rain = 'BombRainWide' if deathmatch else 'BombRain'
     for o in objects:
         for c in o.get('components', []):
             if c.get('type') == 'ResultsHandler':

@@ -10,8 +10,10 @@
 // nothing of the game around it, as many steps as the match's world takes in that second. The ratio
 // of the two factors is the share of a match's time that Box2D takes, which compares across machines.
 //
-//   bench_matches [MATCHES [SESSION]]   (default 5 single fights and 3 deathmatches; MATCHES sets
-//                                        both; SESSION, e.g. PVEOneVSOne, plays only that kind)
+//   bench_matches [MATCHES [SESSION [each]]]   (default 5 single fights and 3 deathmatches; MATCHES
+//                                        sets both; SESSION, e.g. PVEOneVSOne, plays only that kind;
+//                                        "each" plays MATCHES matches in each level of the session's
+//                                        lists (StoryMode1: the ladder), against the per-level targets)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -21,8 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLineSession.h"
 #include "app/Game.h"
 #include "match/MatchReport.h"
+#include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -104,9 +108,12 @@ bool IsMenuScene(const std::string& name) {
 /// count only these (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
 [[gnu::noinline]] void TimedFrame(engine::Engine& engine) { engine.Frame(kFrame); }
 
-/// Plays one match of this session type; only the frames from its arena's load to its result are timed.
-MatchTime PlayMatch(const char* sessionType, bool everyPickup) {
+/// Plays one match of this session type (in `level`, or the level its list picks); only the frames
+/// from its arena's load to its result are timed.
+MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string& level = "") {
   Brawler::Testing::ScopedDataFolder data;
+  if (auto type = Brawler::CommandLineSession::Parse(sessionType, nullptr))
+    Brawler::Matches::MatchSettings::ChooseLevel(*type, level);
   engine::Engine engine;
   Brawler::GameOptions options;
   options.headless = true;
@@ -154,6 +161,43 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup) {
 
 }  // namespace
 
+/// Each level of the session's lists, `matches` matches in each: the per-level factor against the
+/// per-level target (a one-against-one level 500x, a deathmatch arena 200x). The number of levels
+/// under their target.
+int EachLevel(const char* sessionType, int matches) {
+  const auto type = Brawler::CommandLineSession::Parse(sessionType, nullptr);
+  if (!type) {
+    std::fprintf(stderr, "bench_matches: no session type '%s'\n", sessionType);
+    return 1;
+  }
+  const double target = *type == Brawler::GameSessionType::PVEDeathmatch ? 200.0 : 500.0;
+  std::vector<std::string> levels;
+  for (const std::string& level : Brawler::Matches::MatchSettings::LevelsOf(*type))
+    if (std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(level);
+  int under = 0;
+  for (const std::string& level : levels) {
+    double game = 0.0, wall = 0.0;
+    for (int i = 0; i < matches; ++i) {
+      const MatchTime m = PlayMatch(sessionType, false, level);
+      if (!m.ended || m.wallSeconds <= 0.0 || m.arena != level) {
+        std::printf("  %s: match %d did not end within %.0f s of game time (or played %s)\n", level.c_str(), i + 1,
+                    kMaxMatchSeconds, m.arena.c_str());
+        ++under;
+        continue;
+      }
+      game += m.gameSeconds;
+      wall += m.wallSeconds;
+    }
+    if (wall <= 0.0) continue;
+    const double factor = game / wall;
+    if (factor < target) ++under;
+    std::printf("%-20s %s: %.1f s of game time, real-time factor %.0f (target: at least %.0f)%s\n", level.c_str(),
+                sessionType, game, factor, target, factor < target ? "  UNDER" : "");
+  }
+  Brawler::Matches::MatchSettings::ChooseLevel(*type, "");
+  return under;
+}
+
 int main(int argc, char** argv) {
   int matches = 0;
   if (argc > 1) {
@@ -167,6 +211,13 @@ int main(int argc, char** argv) {
   }
   // SESSION: a session type, or "pickups" for the deathmatch where the spawners drop only pickups.
   const std::string only = argc > 2 ? argv[2] : "";
+  if (argc > 3) {
+    if (std::string(argv[3]) != "each") {
+      std::fprintf(stderr, "bench_matches: the third argument is 'each', not '%s'\n", argv[3]);
+      return 2;
+    }
+    return EachLevel(argv[2], matches > 0 ? matches : 1) == 0 ? 0 : 1;
+  }
   const Session sessions[] = {
       {"one against one bot match, the player idle", "PVEOneVSOne", 700.0, 0.5, matches > 0 ? matches : 5},
       {"four-fighter deathmatch, the player idle", "PVEDeathmatch", 350.0, 0.0, matches > 0 ? matches : 3},

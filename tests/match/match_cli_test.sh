@@ -7,6 +7,7 @@ BRAWLER="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
+LEVELS="$(dirname "${BASH_SOURCE[0]}")/../../assets/Settings/LevelSettings.json"
 # The player consents at a first start (the accept button of the consent panel), so that analytics runs.
 echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "type": "up", "finger": 0, "x": 520, "y": 144}]' >"$WORK/accept.json"
 consented() { "$BRAWLER" --headless --data-dir "$1" --frames 300 --input-script "$WORK/accept.json" 2>/dev/null; }
@@ -15,11 +16,12 @@ for run in pve dm league; do consented "$WORK/$run"; done
 # Two or three rounds of about 70 s each, plus the lobby, the countdowns and the slides: 17000 frames of 1/60 s.
 "$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 17000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
 check "a bot match exits 0" test $? -eq 0
-check "the bot match is played to its end, best of three, and the bot beats the idle player" python3 - "$WORK/pve.json" <<'PY'
+check "the bot match is played to its end, best of three, and the bot beats the idle player" python3 - "$WORK/pve.json" "$LEVELS" <<'PY'
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]
 assert m["sessionType"] == "PVEOneVSOne", m
-assert m["arena"] in ("Arena Docks", "Arena Rooftops", "Arena Temple"), m
+# A new player's first bot game is the first of the gentle arenas.
+assert m["arena"] == json.load(open(sys.argv[2]))["botLevels"]["easeLevelNames"][0], m
 rounds = m["rounds"]
 assert len(rounds) == 2, rounds
 for r in rounds:
@@ -35,10 +37,10 @@ PY
 
 # Two minutes and sudden death: 12000 frames.
 "$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
-check "a deathmatch of four fighters in the deathmatch arena is one round, its result the standings'" python3 - "$WORK/dm.json" <<'PY'
+check "a deathmatch of four fighters in a deathmatch arena is one round, its result the standings'" python3 - "$WORK/dm.json" "$LEVELS" <<'PY'
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]
-assert m["arena"] == "Deathmatch Pit" and len(m["rounds"]) == 1, m
+assert m["arena"] in json.load(open(sys.argv[2]))["deathmatchLevels"]["sceneNames"] and len(m["rounds"]) == 1, m
 ledger = m["rounds"][0]["ledger"]
 assert sorted(e["type"] for e in ledger) == ["Bot", "Bot", "Bot", "Player"], ledger
 player = next(e for e in ledger if e["type"] == "Player")
@@ -104,5 +106,19 @@ PY
 check "an unknown session type is refused" test $? -ne 0
 "$BRAWLER" --server localhost --headless --frames 1 2>>"$WORK/bad.txt"
 check "a server without a port is refused" test $? -ne 0
+# --level names a level of the session's own list (the sweep test plays every listed one).
+while read -r session level why; do
+  [ "$session" = - ] && session=""
+  "$BRAWLER" --headless --frames 1 --data-dir "$WORK/level" ${session:+--session "$session"} --level "${level//_/ }" 2>"$WORK/level.txt"
+  status=$?
+  check "--level is refused: ${why//_/ }" test "$status" -eq 2 -a -n "$(grep -e '--level' "$WORK/level.txt")"
+done <<'CASES'
+PVEOneVSOne Arena_Nowhere a_name_in_no_list
+PVEOneVSOne League_5 a_ladder_level_for_a_bot_match
+StoryMode1 Arena_Docks an_arena_for_the_ladder
+PVEDeathmatch Arena_Docks a_duel_arena_for_a_deathmatch
+PVEOneVSOne Menu a_scene_that_is_no_level
+- Arena_Docks no_session
+CASES
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt" "$WORK/bad.txt" | grep -v Audio | tail -40; fi
 exit "$failures"
