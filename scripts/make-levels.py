@@ -32,9 +32,9 @@ SCENES = os.path.join(ASSETS, "scenes")
 # The scene a new level's match objects are copied from, by kind.
 SHELL = {"duel": "Arena Docks", "deathmatch": "Deathmatch Pit"}
 POINTS = ("left", "right", "PlayerPoint", "EnemyPoint1", "EnemyPoint2", "EnemyPoint3", "BotPoint2", "BotPoint3")
-OWN = set(POINTS) | {"Hazards"}
+OWN = set(POINTS)
 # Networked hazards get scene view ids from here on, in their order in the level (the match's own
-# objects use 2 to 4, the gun spawners 40 to 43).
+# objects use 2 to 4, the gun spawners 40 up).
 HAZARD_VIEW_IDS = 100
 CAMERA = {"duel": (2.6, 4.2), "deathmatch": (4.5, 6.5)}
 GRID_TOP = {"duel": 7.5, "deathmatch": 11.5}
@@ -116,19 +116,58 @@ def point(name, at):
     return {"name": name, "position": list(at)}
 
 
+# Where each networked hazard's view goes: the objects (paths in the template, "" the root) whose
+# component decides it online (docs/hazards.md).
+VIEWS = {"Hazard_Glass": [""], "Hazard_Crate": [""], "Hazard_Barrel": ["Barrel"],
+         "Hazard_Chain": ["Link0", "Link1", "Link2", "Link3"], "Hazard_Axe": [""], "Hazard_MovingPlatform": [""],
+         "Hazard_PhysicsPlatform": [""], "Hazard_Turret": ["Barrel"], "Hazard_LaserTurret": [""]}
+
+
+def template(name):
+    return json.load(open(os.path.join(ASSETS, "prefabs", name + ".json")))
+
+
 def hazards(level):
-    """The level's hazards as template instances under "Hazards", networked ones with their view ids."""
-    children, view = [], HAZARD_VIEW_IDS
+    """The level's hazards as template instances (root objects, so that plates and other hazards name
+    them by their names), each networked one with its fixed view id, counted from HAZARD_VIEW_IDS in
+    the level's order."""
+    placed, view = [], HAZARD_VIEW_IDS
     for h in level.hazards:
+        if h["prefab"] not in VIEWS and not os.path.exists(os.path.join(ASSETS, "prefabs", h["prefab"] + ".json")):
+            sys.exit("make-levels: %s: no template %s" % (level.name, h["prefab"]))
         o = {"name": h["name"], "prefab": h["prefab"], "position": list(h["at"])}
-        for key in ("rotation", "scale", "components", "children", "active"):
-            if key in h:
-                o[key] = copy.deepcopy(h[key])
-        if h.get("networked"):
-            o.setdefault("components", []).insert(0, {"type": "NetworkView", "viewId": view})
+        if h["rotation"] is not None:
+            o["rotation"] = h["rotation"]
+        components, children = {}, {}
+        for kind, fields in h["fields"].items():
+            components[kind] = dict({"type": kind}, **fields)
+        if h["blocksGrid"]:
+            components.setdefault("ObjectHealth", {"type": "ObjectHealth"})["isCustom"] = True
+        for child, spec in h["children"].items():
+            if "moved" in spec:
+                # The new point, drawn as the template's own was; the template's is hidden.
+                source = next(c for c in template(h["prefab"])["children"] if c["name"] == spec["moved"])
+                children[child] = {"name": child, "position": spec["position"],
+                                   "components": copy.deepcopy(source.get("components", []))}
+                children[spec["moved"]] = {"name": spec["moved"], "extend": True,
+                                           "components": [{"type": "SpriteRenderer", "enabled": False}]}
+            else:
+                children[child] = {"name": child, "extend": True,
+                                   "components": [dict({"type": k}, **f) for k, f in spec.get("fields", {}).items()]}
+        for path in VIEWS.get(h["prefab"], []):
+            view_component = {"type": "NetworkView", "viewId": view}
             view += 1
-        children.append(o)
-    return {"name": "Hazards", "children": children} if children else None
+            if path == "":
+                components = dict([("NetworkView", view_component)] + list(components.items()))
+            else:
+                child = children.setdefault(path, {"name": path, "extend": True, "components": []})
+                child["components"].insert(0, view_component)
+        if components:
+            o["components"] = list(components.values())
+        if children:
+            o["children"] = list(children.values())
+        placed.append(o)
+    return placed
 
 
 def find(objects, name):
@@ -143,7 +182,8 @@ def build(level, story):
     path = os.path.join(SCENES, level.name + ".json")
     source = path if os.path.exists(path) else os.path.join(SCENES, SHELL[level.kind] + ".json")
     scene = json.load(open(source))
-    objects = [o for o in scene["objects"] if o.get("layer") != "Ground" and o.get("name") not in OWN]
+    objects = [o for o in scene["objects"] if o.get("layer") != "Ground" and o.get("name") not in OWN and
+               not o.get("prefab", "").startswith("Hazard_")]
 
     component(find(objects, "LevelSettingInfo"), "LevelSettingInfo")["levelSetting"] = level.setting
     cam_y, size = CAMERA[level.kind]
@@ -171,7 +211,7 @@ def build(level, story):
     # Destructibles and moving parts change the walkable nodes while the round runs: one trigger per node.
     grid["regenerateGrid"] = destructible
     if destructible:
-        grid["triggerLayers"] = ["Ground"]
+        grid["triggerLayers"] = 1 << 18  # "Ground"
     else:
         grid.pop("triggerLayers", None)
     spawner = component(find(objects, "BotSpawner"), "BotCustomizer")
@@ -195,10 +235,8 @@ def build(level, story):
                point("EnemyPoint2", level.extra[0]), point("EnemyPoint3", level.extra[1])]
     at = objects.index(find(objects, "LevelBounds")) + 1
     objects[at:at] = points
-    placed = hazards(level)
-    if placed:
-        at = objects.index(find(objects, "Pool")) if find(objects, "Pool") else at + len(points)
-        objects.insert(at, placed)
+    at = objects.index(find(objects, "Pool")) if find(objects, "Pool") else at + len(points)
+    objects[at:at] = hazards(level)
     scene["objects"] = objects
     out_text = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
     old = open(path).read() if os.path.exists(path) else None
@@ -209,8 +247,9 @@ def build(level, story):
 
 
 def check(level):
-    """A spawn point clear of the solids with a solid under it, and each gun drop over solid ground:
-    a fighter never starts inside a block or over a gap, and no gun falls out of the level."""
+    """A spawn point clear of the solids with a solid under it, each gun drop over solid ground and
+    no gap between floors wider than a unit: a fighter never starts inside a block or over a gap,
+    nothing falls out of the level."""
     problems = []
 
     def inside(x, y, margin):
@@ -226,6 +265,10 @@ def check(level):
         for x in (d.x - d.width / 2, d.x, d.x + d.width / 2):
             if not under(x, d.y):
                 problems.append("gun drop %s at x %s" % (d.name, x))
+    floors = sorted((s for s in level.solids if s.name.startswith(("Ground", "Roof"))), key=lambda s: s.x)
+    for a, b in zip(floors, floors[1:]):
+        if (b.x - b.w / 2) - (a.x + a.w / 2) > 1.0 + 1e-6:
+            problems.append("the gap between %s and %s is wider than a unit" % (a.name, b.name))
     if problems:
         sys.exit("make-levels: %s: %s" % (level.name, "; ".join(problems)))
 

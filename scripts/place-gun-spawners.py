@@ -24,7 +24,10 @@ EFFECTS = [('DamageEffect', 6), ('HealEffect', 2), ('PunchEffect', 6), ('BulletI
 BULLETS = [('Bullet', 20), ('ShotPellet', 12), ('AcidBullet', 6), ('FlareRocket', 4), ('Grenade', 4), ('SawBlade', 4),
            ('LaserBeam', 4), ('CrabBullet', 6), ('DragonBullet', 16)]
 
-def pool():
+# The hazards' projectiles, pooled in a level that has turrets or laser turrets.
+HAZARD_BULLETS = {'Hazard_Turret': ('TurretBullet', 8), 'Hazard_LaserTurret': ('TurretLaserBeam', 2)}
+
+def pool(hazards=()):
     items = [{'pooledObject': n, 'pooledAmount': k, 'isEffect': True} for n, k in EFFECTS]
     items.append({'pooledObject': 'HealthUI', 'pooledAmount': 3})
     items.append({'pooledObject': 'Bomb', 'pooledAmount': 6})
@@ -33,7 +36,15 @@ def pool():
     items += [{'pooledObject': n, 'pooledAmount': 1, 'hasNetworkView': True} for n, _ in PICKUPS]
     items += [{'pooledObject': n, 'pooledAmount': k} for n, k in WORN]
     return {'name': 'Pool', 'components': [{'type': 'ObjectPooler', 'itemsToPool': items,
-            'BulletsToPool': [{'pooledBullet': n, 'pooledAmount': k} for n, k in BULLETS]}]}
+            'BulletsToPool': [{'pooledBullet': n, 'pooledAmount': k} for n, k in BULLETS] + hazard_bullets(hazards)}]}
+
+def hazard_bullets(hazards):
+    counts = {}
+    for h in hazards:
+        if h['prefab'] in HAZARD_BULLETS:
+            bullet, k = HAZARD_BULLETS[h['prefab']]
+            counts[bullet] = counts.get(bullet, 0) + k
+    return [{'pooledBullet': n, 'pooledAmount': k} for n, k in counts.items()]
 
 def spawner(name, view, at, width, deathmatch=False, every=7):
     return {'name': name, 'position': at, 'components': [
@@ -61,7 +72,7 @@ for name in level_layouts.listed_levels(level_settings, settings):
     deathmatch = layout.kind == 'deathmatch'
     placed = [spawner(d.name, 40 + i, [d.x, d.y], d.width, deathmatch, d.every) for i, d in enumerate(layout.drops)]
     at = next(i for i, o in enumerate(objects) if o['name'] == 'Match')
-    objects[at:at] = [pool()] + placed
+    objects[at:at] = [pool(layout.hazards)] + placed
     rain = 'BombRainWide' if deathmatch else 'BombRain'
     for o in objects:
         for c in o.get('components', []):

@@ -19,12 +19,12 @@ echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 300 --input-script "$WORK/accept.json" 2>/dev/null
 
 # The lobby and countdown take under ten seconds; a round lasts its timer (60 s, a deathmatch 120 s)
-# and then sudden death; the picture is taken 17 s into the run, early in the first round.
+# and then sudden death; the picture is taken 11 s into the run, early in the first round.
 if [ "$SESSION" = PVEDeathmatch ]; then frames=12600; else frames=9000; fi
 "$BRAWLER" --headless --data-dir "$WORK/data" --session "$SESSION" --level "$LEVEL" --frames "$frames" \
-  --report "$WORK/report.json" --screenshot "$WORK/last.png" --screenshot-at 1000 2>"$WORK/err.txt"
+  --report "$WORK/report.json" --screenshot "$WORK/last.png" --screenshot-at 650 2>"$WORK/err.txt"
 check "the run exits 0" test $? -eq 0
-mv "$WORK/last-1000.png" "$SHOT" 2>/dev/null
+mv "$WORK/last-650.png" "$SHOT" 2>/dev/null
 check "the level's first round is played and ends (a kill, the timer or sudden death)" \
   python3 - "$WORK/report.json" "$LEVEL" "$SESSION" <<'PY'
 import json, sys
@@ -39,6 +39,48 @@ dead = any(e["health"] <= 0 for e in first["ledger"])
 assert dead or first["suddenDeath"] or first["seconds"] >= 55, first
 PY
 check "no error line" test -z "$(grep '^\[error\]' "$WORK/err.txt")"
+check "every hazard that runs by itself shows activity in the report" \
+  python3 - "$WORK/report.json" "$(dirname "${BASH_SOURCE[0]}")/../../assets/scenes/$LEVEL.json" "$LEVEL" <<'PY'
+import json, sys
+report, scene = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
+assert report["hazards"]["scene"] == sys.argv[3], report["hazards"]
+objects = report["hazards"]["objects"]
+
+
+def field(o, child, kind, name, default):
+    """A field of the instance's (or its child's) component as the scene overrides it, else `default`."""
+    holder = o if not child else next((c for c in o.get("children", []) if c["name"] == child), {})
+    for c in holder.get("components", []):
+        if c["type"] == kind and name in c:
+            return c[name]
+    return default
+
+
+def activity(name):
+    entries = [e for key, e in objects.items() if key == name or key.startswith(name + "/")]
+    return {k: v for e in entries for k, v in e.items() if isinstance(v, int) and k != "waypoint"}
+
+
+idle = []
+for o in scene["objects"]:
+    prefab = o.get("prefab", "")
+    # What moves, swings or fires without anyone: free-shooting turrets, laser turrets, axes, movers
+    # that wait for no plate.
+    if prefab == "Hazard_Turret" and field(o, "Barrel", "Turret", "turretType", "freeShot") == "freeShot":
+        wanted = "shots"
+    elif prefab == "Hazard_LaserTurret":
+        wanted = "beams"
+    elif prefab == "Hazard_Axe":
+        wanted = "drops"
+    elif prefab in ("Hazard_MovingPlatform", "Hazard_PhysicsPlatform") and not field(
+            o, "", "WaypointMover" if prefab == "Hazard_MovingPlatform" else "WayPointPhysicsMover", "buttons", []):
+        wanted = "reached"
+    else:
+        continue
+    if activity(o["name"]).get(wanted, 0) <= 0:
+        idle.append((o["name"], wanted, activity(o["name"])))
+assert not idle, idle
+PY
 check "a picture from the middle of the round is kept" python3 - "$SHOT" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
