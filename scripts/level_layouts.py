@@ -6,8 +6,8 @@ Every level is a `Level`: its setting (city, asia, fantasy, space), its kind (a 
 solid shapes, its spawn
 points, its gun drops and its hazards. The ground's top stands at y 0 (the backdrops rise from
 behind it). Solids named Ground* or Roof* are floors, Wall* walls, anything else a platform (0.45
-units high or less) or a block. A gap between two floors is one unit wide: a fighter's body does
-not fit through it (a fighter that fell out of the level would never die, and its round never end).
+units high or less) or a block. Floors meet without a gap: nothing kills a fighter that falls out
+of the level, so a fall would leave its round without an end.
 
 The lists say which level plays where: LevelSettings' online arenas (`pvpLevels`), the bot
 levels (`levelNames` for the normal games, `easeLevelNames` for a new player's first twelve), the
@@ -52,15 +52,19 @@ class Level:
     extra: tuple = ((5.5, 1.2), (-5.5, 3.6))
     drops: list = field(default_factory=list)
     hazards: list = field(default_factory=list)
-    floor_gap: bool = False  # a gap one can fall through: the camera may look lower
-    wall_height: float = 7
+    wall_height: float = 14
 
 
 def floor(x0, x1, name="Ground", top=0.0):
     return Solid(name, (x0 + x1) / 2, top - 0.5, x1 - x0, 1)
 
 
-def walls(half, height=7):
+# The walls reach the top of the camera's confiner: a trampoline's bounce or a blast never throws a
+# fighter over them and out of the level (where nothing would end its round).
+DUEL_WALL, DEATHMATCH_WALL = 14, 22
+
+
+def walls(half, height=DUEL_WALL):
     return [Solid("WallL", -half + 0.5, height / 2 - 0.5, 1, height),
             Solid("WallR", half - 0.5, height / 2 - 0.5, 1, height)]
 
@@ -151,7 +155,7 @@ def duel(name, setting, parts, half=9, drops=None, **kw):
     """A one-against-one level: a floor from wall to wall (unless `parts` brings its own floors),
     the two walls and `parts`."""
     floors = [p for p in parts if p.name.startswith(("Ground", "Roof"))]
-    solids = ([] if floors else [floor(-half, half)]) + floors + walls(half, kw.pop("wall_height", 7)) + \
+    solids = ([] if floors else [floor(-half, half)]) + floors + walls(half, kw.pop("wall_height", DUEL_WALL)) + \
         [p for p in parts if p not in floors]
     if drops is None:
         drops = [Drop("Guns", -1.8, 6, 1.6), Drop("GunsRight", 1.8, 6, 1.6)]
@@ -163,9 +167,9 @@ def duel(name, setting, parts, half=9, drops=None, **kw):
 ARENAS = [
     duel("Arena Docks", "city", [block("Crate", 0, 0, 1.2, 0.8), plat("PlatformL", -4.5, 2.6, 3), plat("PlatformR", 4.5, 2.6, 3)],
          hazards=[barrel("BarrelL", -6.8), barrel("BarrelL2", -6.0), crate("CargoR", 6.6)]),
-    duel("Arena Rooftops", "city", [floor(-9, -0.5, "RoofL"), floor(0.5, 9, "RoofR"), block("Chimney", -2, 0, 0.8, 1.2),
+    duel("Arena Rooftops", "city", [floor(-9, 0, "RoofL"), floor(0, 9, "RoofR"), block("Chimney", -2, 0, 0.8, 1.2),
                                     plat("Antenna", 5.5, 3.0, 2.5, 0.25)],
-         drops=[Drop("Guns", 2.5, 6, 3, 7)], floor_gap=True, hazards=[turret("Turret", -8.3, 4.8, -90)]),
+         drops=[Drop("Guns", 2.5, 6, 3, 7)], hazards=[turret("Turret", -8.3, 4.8, -90)]),
     duel("Arena Temple", "asia", [block("Altar", 0, 1.4, 3, 0.4), block("StepL", -3.5, 0, 2, 0.5), block("StepR", 3.5, 0, 2, 0.5)],
          drops=[Drop("GunsLeft", -5.5, 6, 2), Drop("GunsRight", 5.5, 6, 2)], hazards=[axe("Axe", 0)]),
     # A grove of raised roots and two branches high up.
@@ -177,9 +181,9 @@ ARENAS = [
                                    plat("Beam", 0, 4.0, 3)], half=10, extra=((6.5, 1.2), (-6.5, 3.4)),
          hazards=[laser("LaserL", -3, 8), laser("LaserR", 3, 8)]),
     # A foundry floor cut in three by two gaps, with catwalks over them.
-    duel("Arena Foundry", "city", [floor(-10, -4, "GroundL"), floor(-3, 3, "GroundM"), floor(4, 10, "GroundR"),
+    duel("Arena Foundry", "city", [floor(-10, -3.5, "GroundL"), floor(-3.5, 3.5, "GroundM"), floor(3.5, 10, "GroundR"),
                                     plat("CatwalkL", -3.75, 2.8, 3.2), plat("CatwalkR", 3.75, 2.8, 3.2)], half=10,
-         drops=[Drop("Guns", 0, 6, 3, 9)], floor_gap=True, player=(-6, 1.2), enemy=(6, 1.2),
+         drops=[Drop("Guns", 0, 6, 3, 9)], player=(-6, 1.2), enemy=(6, 1.2),
          extra=((0, 1.2), (-7, 1.2)), hazards=[turret("Turret", 0, 7, 180), barrel("BarrelL", -8.8), barrel("BarrelR", 8.8)]),
     # A space station's hold: two decks joined by a ramp of crates.
     duel("Arena Station", "space", [block("CargoL", -6.5, 0, 1.6, 1.0), block("CargoR", 6.5, 0, 1.6, 1.0),
@@ -202,11 +206,11 @@ ARENAS = [
 
 def deathmatch(name, setting, parts, half=15, player=(-9, 7), enemies=((-3, 7), (3, 7), (9, 7)), drops=None, **kw):
     floors = [p for p in parts if p.name.startswith(("Ground", "Roof"))]
-    solids = ([] if floors else [floor(-half, half)]) + floors + walls(half, 11) + [p for p in parts if p not in floors]
+    solids = ([] if floors else [floor(-half, half)]) + floors + walls(half, DEATHMATCH_WALL) + [p for p in parts if p not in floors]
     if drops is None:
         drops = [Drop("GunsLeft", -3.5, 8, 2.5, 12), Drop("GunsRight", 3.5, 8, 2.5, 12)]
     return Level(name, setting, "deathmatch", half, solids, player=player, enemy=enemies[0], extra=enemies[1:],
-                 drops=drops, wall_height=11, **kw)
+                 drops=drops, wall_height=DEATHMATCH_WALL, **kw)
 
 
 DEATHMATCH = [
@@ -229,8 +233,8 @@ LADDER = [
     duel("League 3", "city", [block("CrateL", -4, 0, 1.2, 0.8), block("CrateR", 4, 0, 1.2, 0.8), plat("Shelf", 0, 2.8, 3.5)],
          hazards=[glass("Pane", 0), crate("BoxL", -6.6), crate("BoxR", 6.6)]),
     # Barrels.
-    duel("League 4", "city", [floor(-9, -0.5, "GroundL"), floor(0.5, 9, "GroundR"), plat("Girder", 0, 2.2, 3)],
-         floor_gap=True, drops=[Drop("GunsLeft", -4, 6, 2.5), Drop("GunsRight", 4, 6, 2.5)],
+    duel("League 4", "city", [floor(-9, 0, "GroundL"), floor(0, 9, "GroundR"), plat("Girder", 0, 2.2, 3)],
+         drops=[Drop("GunsLeft", -4, 6, 2.5), Drop("GunsRight", 4, 6, 2.5)],
          hazards=[barrel("BarrelL", -6.4), barrel("BarrelL2", -5.6), barrel("BarrelR", 6.0)]),
     # Plates and turrets.
     duel("League 5", "fantasy", [block("Mound", 0, 0, 3, 0.6), plat("LedgeL", -5.5, 2.8, 2.6), plat("LedgeR", 5.5, 2.8, 2.6)], half=9.5,
@@ -250,8 +254,8 @@ LADDER = [
     duel("League 9", "asia", [block("GateL", -6.5, 0, 1.0, 1.4), block("GateR", 6.5, 0, 1.0, 1.4), plat("Canopy", 0, 3.2, 5)], half=9.5,
          hazards=[axe("AxeL", -4), axe("AxeR", 4)]),
     # The first league's last level: a little of everything.
-    duel("League 10", "city", [floor(-10, -3, "GroundL"), floor(-2, 2, "GroundM"), floor(3, 10, "GroundR"),
-                               plat("CraneL", -2.75, 3.0, 2.5), plat("CraneR", 2.75, 3.0, 2.5)], half=10, floor_gap=True,
+    duel("League 10", "city", [floor(-10, -2.5, "GroundL"), floor(-2.5, 2.5, "GroundM"), floor(2.5, 10, "GroundR"),
+                               plat("CraneL", -2.75, 3.0, 2.5), plat("CraneR", 2.75, 3.0, 2.5)], half=10,
          player=(-6, 1.2), enemy=(6, 1.2), extra=((0, 1.2), (-8, 1.2)), drops=[Drop("Guns", 0, 6, 3, 9)],
          hazards=[barrel("BarrelL", -8.8), barrel("BarrelR", 8.8), turret("Turret", 0, 6.5, 180)]),
     # The second league mixes them on wider arenas.
@@ -261,8 +265,8 @@ LADDER = [
                                plat("EaveL", -6.5, 2.8, 2.5), plat("EaveR", 6.5, 2.8, 2.5)], half=10,
          hazards=[plate("PlateL", -6.5), plate("PlateR", 6.5), turret("TurretL", -8.8, 4.5, -90, ("PlateL", "PlateR")),
                   turret("TurretR", 8.8, 4.5, 90, ("PlateL", "PlateR")), trampoline("Tramp", 4.2)]),
-    duel("League 13", "fantasy", [floor(-10.5, -0.5, "GroundL"), floor(0.5, 10.5, "GroundR"), plat("Arch", 0, 2.6, 3.2),
-                                  plat("TreeL", -6, 3.4, 2.4), plat("TreeR", 6, 3.4, 2.4)], half=10.5, floor_gap=True,
+    duel("League 13", "fantasy", [floor(-10.5, 0, "GroundL"), floor(0, 10.5, "GroundR"), plat("Arch", 0, 2.6, 3.2),
+                                  plat("TreeL", -6, 3.4, 2.4), plat("TreeR", 6, 3.4, 2.4)], half=10.5,
          extra=((7, 1.2), (-7, 1.2)),
          drops=[Drop("GunsLeft", -4.5, 6.5, 2.5), Drop("GunsRight", 4.5, 6.5, 2.5)],
          hazards=[mover("Ferry", (-3, 4.2), (3, 4.2)), trampoline("TrampL", -8.6), trampoline("TrampR", 8.6)]),
@@ -276,17 +280,17 @@ LADDER = [
     duel("League 16", "asia", [block("Shrine", 0, 0, 3.2, 1.2), plat("BellL", -5, 3.0, 2.6), plat("BellR", 5, 3.0, 2.6),
                                plat("Ridge", 0, 4.6, 2.4)], half=10.5,
          hazards=[turret("TurretL", -5, 7.5, 180), turret("TurretR", 5, 7.5, 180), crate("BoxL", -8.4), crate("BoxR", 8.4)]),
-    duel("League 17", "fantasy", [block("CliffL", -8, 0, 3, 1.6), floor(-10.5, -0.5, "GroundL"), floor(0.5, 10.5, "GroundR"),
-                                  plat("Rope", 0, 2.2, 3), plat("Crag", 5.5, 3.4, 2.6)], half=10.5, floor_gap=True,
+    duel("League 17", "fantasy", [block("CliffL", -8, 0, 3, 1.6), floor(-10.5, 0, "GroundL"), floor(0, 10.5, "GroundR"),
+                                  plat("Rope", 0, 2.2, 3), plat("Crag", 5.5, 3.4, 2.6)], half=10.5,
          player=(-4, 1.2), enemy=(4, 1.2), extra=((7, 1.2), (-8, 2.8)),
          drops=[Drop("GunsLeft", -4.5, 6.5, 2.5), Drop("GunsRight", 4.5, 6.5, 2.5)],
          hazards=[mover("Ferry", (-3.5, 4.4), (2.5, 4.4)), axe("Axe", 5.5, 8.0), barrel("Barrel", 8.8)]),
     duel("League 18", "space", [plat("LiftL", -7, 2.0, 2.4), plat("LiftR", 7, 2.0, 2.4), block("Hub", 0, 0, 2.0, 0.8),
                                 plat("Halo", 0, 3.4, 4.5)], half=11, extra=((7.5, 1.2), (-7.5, 1.2)),
          hazards=[lift("LiftWL", -9.4, 0.3), lift("LiftWR", 9.4, 0.3), laser("LaserL", -3.6, 8), laser("LaserR", 3.6, 8)]),
-    duel("League 19", "city", [floor(-11, -3.5, "GroundL"), floor(-2.5, 2.5, "GroundM"), floor(3.5, 11, "GroundR"),
+    duel("League 19", "city", [floor(-11, -3, "GroundL"), floor(-3, 3, "GroundM"), floor(3, 11, "GroundR"),
                                plat("BeamL", -3.25, 3.0, 2.6), plat("BeamR", 3.25, 3.0, 2.6), plat("Top", 0, 5.0, 3)], half=11,
-         floor_gap=True, player=(-7, 1.2), enemy=(7, 1.2), extra=((0, 1.2), (-9, 1.2)), drops=[Drop("Guns", 0, 6.5, 4, 8)],
+         player=(-7, 1.2), enemy=(7, 1.2), extra=((0, 1.2), (-9, 1.2)), drops=[Drop("Guns", 0, 6.5, 4, 8)],
          hazards=[plate("Plate", 1.2), turret("TurretL", -9.7, 4.5, -90, ("Plate",)), turret("TurretR", 9.7, 4.5, 90, ("Plate",)),
                   trampoline("TrampL", -5.2), trampoline("TrampR", 5.2), barrel("Barrel", 9.2)]),
     duel("League 20", "asia", [block("Throne", 0, 0, 3.0, 1.0), block("PillarL", -7.5, 0, 1.0, 2.2), block("PillarR", 7.5, 0, 1.0, 2.2),

@@ -194,7 +194,7 @@ def build(level, story):
     component(find(objects, "CM Camera"), "VirtualCamera")["lens"]["orthographicSize"] = size
     component(find(objects, "CM Camera"), "CameraSize")["levelWidth"] = level.half + (1 if level.kind == "duel" else 0)
     h = level.half
-    bottom = -4 if level.floor_gap else -1.5
+    bottom = -1.5
     component(find(objects, "CameraBounds"), "PolygonCollider2D")["points"] = [
         [-h, bottom], [h, bottom], [h, CAMERA_TOP[level.kind]], [-h, CAMERA_TOP[level.kind]]]
     out = h + 11
@@ -248,7 +248,7 @@ def build(level, story):
 
 def check(level):
     """A spawn point clear of the solids with a solid under it, each gun drop over solid ground and
-    no gap between floors wider than a unit: a fighter never starts inside a block or over a gap,
+    no gap between floors: a fighter never starts inside a block or over a gap,
     nothing falls out of the level."""
     problems = []
 
@@ -267,8 +267,8 @@ def check(level):
                 problems.append("gun drop %s at x %s" % (d.name, x))
     floors = sorted((s for s in level.solids if s.name.startswith(("Ground", "Roof"))), key=lambda s: s.x)
     for a, b in zip(floors, floors[1:]):
-        if (b.x - b.w / 2) - (a.x + a.w / 2) > 1.0 + 1e-6:
-            problems.append("the gap between %s and %s is wider than a unit" % (a.name, b.name))
+        if (b.x - b.w / 2) - (a.x + a.w / 2) > 1e-6:
+            problems.append("a gap between %s and %s" % (a.name, b.name))
     if problems:
         sys.exit("make-levels: %s: %s" % (level.name, "; ".join(problems)))
 

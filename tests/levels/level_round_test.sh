@@ -12,7 +12,7 @@ trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 mkdir -p "$SHOTS"
 SHOT="$SHOTS/${LEVEL// /}.png"
-rm -f "$SHOTS/${LEVEL// /}"*.png
+rm -f "$SHOT"
 
 # A returning player who has consented (the consent panel's accept button), so the session starts at once.
 echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "type": "up", "finger": 0, "x": 520, "y": 144}]' >"$WORK/accept.json"
