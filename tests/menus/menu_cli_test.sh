@@ -149,13 +149,13 @@ PY
 # The bought hero's free fight to its end and back: nobody acts, so the bot wins both rounds; the
 # results screen's single claim pays the match's coins, the interstitial after the battle ends by
 # itself, and "Home" leads to "Menu". How long the bot takes depends on which bot it is (from about 20 s
-# to well over a minute for the two rounds), so the claim and the buttons after it are tapped over a
+# to a minute and a half for the two rounds, sudden death included), so the claim and the buttons after it are tapped over a
 # stretch of time (each tap does nothing where it misses).
 taps_after "$WORK/buy.json" "$WORK/home.json" \
-  $(for t in $(seq 57 2 115); do echo "$t 773 173"; done) \
-  $(for t in $(seq 119 2 131); do echo "$t 347 74"; done)   # the single claim, then home
+  $(for t in $(seq 57 2 155); do echo "$t 773 173"; done) \
+  $(for t in $(seq 159 2 171); do echo "$t 347 74"; done)   # the single claim, then home
 player "$WORK/home"
-"$BRAWLER" --headless --data-dir "$WORK/home" --frames 8240 --input-script "$WORK/home.json" \
+"$BRAWLER" --headless --data-dir "$WORK/home" --frames 10640 --input-script "$WORK/home.json" \
   --report "$WORK/home.report" 2>>"$WORK/err.txt"
 check "the bought hero fights, the claim pays the match's coins and home leads back to the menu with them" python3 - "$WORK/home.report" <<'PY'
 import json, sys
@@ -173,10 +173,10 @@ PY
 # The same fight, then the results screen's upgrade control: the battle's upgrades screen opens over
 # the results and shows the first weapon tapped on its strip.
 taps_after "$WORK/buy.json" "$WORK/battleupgrade.json" \
-  $(for t in $(seq 57 2 115); do echo "$t 773 173"; done) \
-  $(for t in 119 123 127; do echo "$t 640 74 $((t + 2)) 135 263"; done)   # the claim, then upgrade and the pistol
+  $(for t in $(seq 57 2 155); do echo "$t 773 173"; done) \
+  $(for t in 159 163 167; do echo "$t 640 74 $((t + 2)) 135 263"; done)   # the claim, then upgrade and the pistol
 player "$WORK/battleupgrade"
-"$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --frames 7920 --input-script "$WORK/battleupgrade.json" \
+"$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --frames 10320 --input-script "$WORK/battleupgrade.json" \
   --report "$WORK/battleupgrade.report" 2>>"$WORK/err.txt"
 check "after the fight the results screen's upgrade control opens the upgrades screen" python3 - "$WORK/battleupgrade.report" <<'PY'
 import json, sys

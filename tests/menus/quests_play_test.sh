@@ -38,8 +38,8 @@ PY
 # The fifth match: a bot fight nobody plays, its coins claimed on the results screen. Its end reaches
 # the first tier of the matches and arenas achievements, which pop up over the results. How long the
 # bot takes depends on which bot it is, so the claim is tapped over a stretch of time.
-taps "$WORK/claim.json" 60 773 172 70 773 172 80 773 172 90 773 172 100 773 172
-"$BRAWLER" --headless --data-dir "$WORK/data" --session PVEOneVSOne --frames 7800 --input-script "$WORK/claim.json" \
+taps "$WORK/claim.json" $(for t in $(seq 60 10 150); do echo "$t 773 172"; done)
+"$BRAWLER" --headless --data-dir "$WORK/data" --session PVEOneVSOne --frames 9600 --input-script "$WORK/claim.json" \
   --report "$WORK/match.json" --screenshot-at 3640 --screenshot "$SHOTS/results.png" 2>>"$WORK/err.txt"
 check "the fifth match ends and its results pop a reached tier up" bash -c \
   "grep -q 'achievement pop-up: 2 tier' '$WORK/err.txt'"
