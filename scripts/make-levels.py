@@ -11,7 +11,7 @@ scripts/level_layouts.py, and writes the lists that say where each plays:
   (the rest position and size, the zoom limits from its width, the confiner's outline), the level's
   bounds, the bots' grid, the bot spawner's points and its hazards (with fixed view ids for the
   networked ones). Everything else of the match scene (the match's objects, interface, results
-  screen) is kept from the scene as it stands, or taken from a scene of the same kind for a new level.
+  screen) is taken from the shell scene of the level's kind (Arena Docks, Deathmatch Pit).
 
 It then runs scripts/place-gun-spawners.py (guns, pool, sudden death) and scripts/apply-arena-look.py
 (the settings' looks). Run it after changing a layout or a list:
@@ -180,7 +180,10 @@ def component(o, kind):
 
 def build(level, story):
     path = os.path.join(SCENES, level.name + ".json")
-    source = path if os.path.exists(path) else os.path.join(SCENES, SHELL[level.kind] + ".json")
+    # The match's objects come from the shell scene of the level's kind, so that every level keeps
+    # what the scripts that dress the match scenes last gave the shell.
+    shell = os.path.join(SCENES, SHELL[level.kind] + ".json")
+    source = path if level.name == SHELL[level.kind] or not os.path.exists(shell) else shell
     scene = json.load(open(source))
     objects = [o for o in scene["objects"] if o.get("layer") != "Ground" and o.get("name") not in OWN and
                not o.get("prefab", "").startswith("Hazard_")]
