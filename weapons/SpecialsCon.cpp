@@ -263,9 +263,25 @@ void SpecialsCon::TeleportCall(engine::Vector2 newPos, const engine::RpcInfo& in
   if (!NetworkAuthority::FromController(h ? h->networkView.get() : nullptr, info, RemoteCalls::Teleport.name)) return;
   if (!NetworkAuthority::Fits(newPos, kMaxTeleport))
     return NetworkAuthority::Refuse(info, RemoteCalls::Teleport.name, "the place is not finite or out of range");
-  if (spawnInLevelBounds && spawnInLevelBounds->levelBounds && !spawnInLevelBounds->levelBounds->OverlapPoint(newPos))
+  if (!InsideLevel(newPos))
     return NetworkAuthority::Refuse(info, RemoteCalls::Teleport.name, "the place lies outside the level");
   Teleport(newPos);
+}
+
+bool SpecialsCon::InsideLevel(engine::Vector2 p) const {
+  // The level's bounding shape is a switched-off collider: its outline is read, not the world's.
+  engine::GameObject* bounds = engine::GameObject::FindWithTag("levelBounds");
+  auto* shape = bounds ? bounds->GetComponent<engine::PolygonCollider2D>() : nullptr;
+  if (!shape || shape->points().size() < 3) return true;
+  std::vector<engine::Vector2> outline;
+  for (engine::Vector2 local : shape->points())
+    outline.push_back(shape->transform()->TransformPoint(local + shape->offset()));
+  bool inside = false;
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const engine::Vector2 a = outline[i], b = outline[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
 }
 
 void SpecialsCon::Teleport(engine::Vector2 newPos) {

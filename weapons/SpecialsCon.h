@@ -91,6 +91,8 @@ class SpecialsCon : public engine::Component, public HealthSystem::ISpecials, pu
   /// Starts the pull into the portal and out at `newPos` (the handler of "Teleport").
   void Teleport(engine::Vector2 newPos);
   void TeleportCall(engine::Vector2 newPos, const engine::RpcInfo& info);
+  /// The point lies inside the level's bounding shape (anywhere, in a level without one).
+  bool InsideLevel(engine::Vector2 point) const;
 
  private:
   engine::Routine TeleportRoutine(engine::Vector2 newPos);

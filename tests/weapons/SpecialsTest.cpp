@@ -154,6 +154,17 @@ TEST_F(SpecialsTest, RickTeleportsOncePerDropImmuneMeanwhileAndHealingReArmsIt) 
   EXPECT_EQ(rick->teleports, 2);
 }
 
+TEST_F(SpecialsTest, APeersTeleportTargetMustLieInsideTheLevel) {
+  LevelBounds();
+  SpecialsCon* rick = Become(SpecialType::Rick);
+  struct Case {
+    engine::Vector2 at;
+    bool inside;
+  };
+  for (const Case c : {Case{{0, 5}, true}, Case{{11, 15}, true}, Case{{13, 5}, false}, Case{{0, -3}, false}})
+    EXPECT_EQ(rick->InsideLevel(c.at), c.inside) << c.at.x << ", " << c.at.y;
+}
+
 TEST_F(SpecialsTest, AKillingBlowNeverTeleportsRick) {
   LevelBounds();
   SpecialsCon* rick = Become(SpecialType::Rick);
