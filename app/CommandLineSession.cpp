@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "progression/AchievementStatsStore.h"
 #include "startup/GlobalController.h"
 #include "startup/SceneSelector.h"
 
@@ -36,6 +37,13 @@ void CommandLineSession::Update() {
   if (selector && selector->nextScene().empty()) return;
   done_ = true;
   if (selector) engine::Object::Destroy(selector->gameObject());
+  // The menu reads the saved achievements when it opens; a session started at once never passes
+  // it, so it reads them here, before the match counts on top of them and books them at its end.
+  if (auto* store = dynamic_cast<AchievementStatsStore*>(AchievementStats::instance)) {
+    std::vector<AchievementStatus> statuses;
+    store->LoadSaved(statuses);
+    engine::Log::Info("CommandLineSession: " + std::to_string(store->AchievementCount()) + " achievements read");
+  }
   Matches::SessionManager sessions;
   sessions.LoadSession(type);
   engine::Log::Info(std::string("CommandLineSession: ") + EnumName(type) +

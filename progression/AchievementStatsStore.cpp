@@ -349,6 +349,12 @@ void AchievementStatsStore::SetUserData(std::vector<AchievementStatus>& statusLi
   save->Save();
 }
 
+void AchievementStatsStore::LoadSaved(std::vector<AchievementStatus>& statusList) {
+  SetStatistics();
+  SetUserData(statusList);
+  SetDataToAchievements(statusList);
+}
+
 void AchievementStatsStore::SetDataToAchievements(const std::vector<AchievementStatus>& statusList) {
   std::vector<AchievementInfo>* list = List();
   if (!list) return;

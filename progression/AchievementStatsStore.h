@@ -65,6 +65,10 @@ class AchievementStatsStore : public engine::Component, public AchievementStats 
   void SetUserData(std::vector<AchievementStatus>& statusList);
   /// Copies the flags of `statusList` onto the achievements of the same index.
   void SetDataToAchievements(const std::vector<AchievementStatus>& statusList);
+  /// The three above in order: the saved points, flags and custom record into the definitions,
+  /// `statusList` receiving the saved flags. A run must do it before it counts anything on top
+  /// and writes the store back, or the write replaces the saved points with this run's alone.
+  void LoadSaved(std::vector<AchievementStatus>& statusList);
 
   /// The text resources: the daily-quest definitions and the achievements' (no reader).
   std::string questsSettings() const { return LoadQuestsSettings(); }

@@ -69,9 +69,7 @@ void AchievementList::GetPlayerCombinedInfo() {
     SetTitleData();
     SetQuestList();
     if (!store) break;
-    store->SetStatistics();
-    store->SetUserData(statusList);
-    store->SetDataToAchievements(statusList);
+    store->LoadSaved(statusList);
     if (store->AchievementCount() > 0) break;
     // The definitions are never empty in a sound game; a few more tries, then the screens go without.
     GameLog::Log("no achievements loaded, loading again");
