@@ -48,6 +48,7 @@
 #include "progression/LocalStatsData.h"
 #include "progression/LocalStatsMenu.h"
 #include "progression/ProgressionLinks.h"
+#include "progression/RankBadge.h"
 #include "progression/UpgradesMenu.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/ICustomOffer.h"
@@ -582,7 +583,10 @@ void ResultsHandler::SetStats() {
     if (story && analytics) analytics->StoryLose();
     if (fromPvp) {
       if (analytics) analytics->IncrementPvpLoses();
-      if (rank) rank->AddRank(false);
+      if (rank)
+        rank->AddRank(false);
+      else
+        RankBadge::CountRank(false);  // no emblem on this results screen: the stars still count
     } else {
       if (rank) rank->ShowRank();
       if (analytics) analytics->IncrementPveLoses();
@@ -591,7 +595,10 @@ void ResultsHandler::SetStats() {
   } else {
     if (story && analytics) analytics->StoryWin();
     if (fromPvp) {
-      if (rank) rank->AddRank(true);
+      if (rank)
+        rank->AddRank(true);
+      else
+        RankBadge::CountRank(true);
       if (quests) {
         quests->AddStatistic(DailyStatName::getRank, 1);
         quests->AddStatistic(DailyStatName::winMulti, 1);

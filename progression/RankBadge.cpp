@@ -61,18 +61,28 @@ engine::UiImage* RankBadge::Star(int position) const {
   return images[static_cast<size_t>(position)].get();
 }
 
+std::optional<RankBadge::Counted> RankBadge::CountRank(bool win) {
+  AchievementListData* data = AchievementListData::instance;
+  if (!data) return std::nullopt;
+  Counted c;
+  c.oldRank = data->GetRank();
+  c.oldStars = data->GetRankStars();
+  if (AchievementStats* stats = AchievementStats::instance) stats->AddRank(win ? 1 : -1);
+  c.newRank = data->GetRank();
+  c.newStars = data->GetRankStars();
+  // A promotion is the rank quest's deed: the number falls toward 1.
+  if (c.newRank < c.oldRank) ProgressionLinks::AddDailyStatistic(ProgressionDailyStat::getRankLevel, 1);
+  return c;
+}
+
 void RankBadge::AddRank(bool win) {
   ShowRank();
-  AchievementListData* data = Data();
-  if (!data) return;
-  const int oldRank = data->GetRank();
-  const int oldStars = data->GetRankStars();
-  if (AchievementStats* stats = AchievementStats::instance) stats->AddRank(win ? 1 : -1);
-  const int newRank = data->GetRank();
-  const int newStars = data->GetRankStars();
+  if (!Data()) return;
+  const std::optional<Counted> counted = CountRank(win);
+  if (!counted) return;
+  const int oldRank = counted->oldRank, oldStars = counted->oldStars;
+  const int newRank = counted->newRank, newStars = counted->newStars;
   if (newRank != oldRank) {
-    // A promotion is the rank quest's deed: the number falls toward 1.
-    if (newRank < oldRank) ProgressionLinks::AddDailyStatistic(ProgressionDailyStat::getRankLevel, 1);
     StartCoroutine(RankChange(newRank < oldRank, newRank, newStars));
     return;
   }

@@ -2,6 +2,7 @@
 // The rank badge: the emblem of the player's rank with a row of stars inside it, and the change
 // after an online match animated (a star shows or goes, or the emblem turns to the next rank).
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ class RankBadge : public engine::Component, public IRankBadge {
   void EnableImages(const RankImageData& images, int stars);
   void DisableImages();
 
+  /// Counts an online match's outcome in the player's rank stars (+1 a win, -1 a loss, never
+  /// below 0), booking a promotion for the daily quests; what the emblem then animates. The
+  /// results screen counts through it even without an emblem to show.
+  struct Counted {
+    int oldRank = 0, newRank = 0, oldStars = 0, newStars = 0;
+  };
+  static std::optional<Counted> CountRank(bool win);
   /// The star set of a rank number (0 to 4), or -1 outside 1 to 25.
   static int SetOf(int rank);
   /// Which star shows or goes after a match in the same rank (for the routines and tests).

@@ -132,6 +132,14 @@ for run in ("first", "second"):
     assert events.count("Battles played PvP") == 1, (run, events)
 assert starts == 1, starts
 PY
+# Both players start with no rank stars: the winner gains one, the loser keeps none (never below 0).
+check "the online result moves the winner's rank stars" python3 - "$WORK/first.json" "$WORK/second.json" <<'PY'
+import json, sys
+for p in sys.argv[1:3]:
+    r = json.load(open(p))
+    stars = r["screen"]["achievements"]["rankStars"]
+    assert stars == (1 if r["match"]["result"]["result"] == "won" else 0), (p, stars)
+PY
 
 fi
 
@@ -173,7 +181,9 @@ assert "nobody came: bot match" in m["lobby"], m["lobby"]
 # The run may end between two rounds, in the scene that reloads the arena: the lobby's log names
 # the arena the bot match was loaded in.
 assert any(line.startswith("loading Arena ") for line in m["lobby"]) and m["round"] >= 1, m
-assert sorted(e["type"] for e in m["ledger"]) == ["Bot", "Player"], m["ledger"]
+# Between two rounds the current ledger is empty; the round just played holds one then.
+ledger = m["ledger"] or (m["rounds"][-1]["ledger"] if m["rounds"] else [])
+assert sorted(e["type"] for e in ledger) == ["Bot", "Player"], (m["ledger"], m["rounds"])
 PY
 fi
 
