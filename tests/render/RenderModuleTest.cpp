@@ -1,6 +1,7 @@
 // The render module: world drawables go through the cameras in sorting order, screen drawables
 // on top, and the frame can be saved.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -162,7 +163,7 @@ TEST_F(RenderModuleTest, DrawSourcesAddItemsUntilRemoved) {
 TEST_F(RenderModuleTest, ScreenshotIsThePngOfTheLastFrame) {
   Square({0, 0}, Color::red(), 2, "Default", 0);
   engine.Frame(0.02f);
-  auto path = std::filesystem::temp_directory_path() / "render_module_shot.png";
+  auto path = std::filesystem::temp_directory_path() / ("render_module_shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(module->SaveScreenshot(path.string()));
   auto image = Image::Load(path.string());
   ASSERT_NE(image, nullptr);
@@ -205,7 +206,8 @@ TEST(RenderModuleOnRequestTest, DrawsOnlyTheFramesAskedForAndScreenshotsTheCurre
   EXPECT_TRUE(PixelIs(r, 160, 120, Color::red()));  // the last drawn frame is kept
 
   // A screenshot of an undrawn frame draws what is there now.
-  auto path = std::filesystem::temp_directory_path() / "render_on_request_shot.png";
+  auto path =
+      std::filesystem::temp_directory_path() / ("render_on_request_shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(module->SaveScreenshot(path.string()));
   EXPECT_EQ(module->framesDrawn(), 2);
   auto image = Image::Load(path.string());

@@ -1,5 +1,6 @@
 // Off-screen drawing: shapes, lines, images, text and clipping land on the pixels they should.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
@@ -374,7 +375,7 @@ TEST_F(RendererTest, TextOutsideTheClipRendersNoLines) {
 TEST_F(RendererTest, SavesThePngOfTheFrame) {
   r->FillCircle({100, 50}, 20, kRed);
   r->EndFrame();
-  auto path = std::filesystem::temp_directory_path() / "render_test_shot.png";
+  auto path = std::filesystem::temp_directory_path() / ("render_test_shot-" + std::to_string(::getpid()) + ".png");
   std::filesystem::remove(path);
   ASSERT_TRUE(r->SavePng(path.string()));
   auto image = Image::Load(path.string());
