@@ -265,14 +265,22 @@ enum class LocalizationString : int {
   AchShowman,
   AchLucky,
   AchBooster,
-  NewRecords
+  NewRecords,
+  LevelPack,
+  DailyGift,
+  NextDay,
+  WaitingConnection,
+  NoAdsForever,
+  PlusNoAds,
+  PlusPremiumWeek,
+  PlusPremiumMonth
 };
 
 }  // namespace Brawler
 
 template <>
 struct Brawler::EnumNames<Brawler::LocalizationString> {
-  static constexpr std::array<const char*, 258> names = {"TermsOfUse",
+  static constexpr std::array<const char*, 266> names = {"TermsOfUse",
                                                          "IHaveRead",
                                                          "Read",
                                                          "Accept",
@@ -529,5 +537,13 @@ struct Brawler::EnumNames<Brawler::LocalizationString> {
                                                          "AchShowman",
                                                          "AchLucky",
                                                          "AchBooster",
-                                                         "NewRecords"};
+                                                         "NewRecords",
+                                                         "LevelPack",
+                                                         "DailyGift",
+                                                         "NextDay",
+                                                         "WaitingConnection",
+                                                         "NoAdsForever",
+                                                         "PlusNoAds",
+                                                         "PlusPremiumWeek",
+                                                         "PlusPremiumMonth"};
 };

@@ -245,8 +245,11 @@ engine::Routine Roulette::RebindContent(float /*time*/, engine::Animator* animat
 std::string Roulette::MainLine(int count, GroupType group) const {
   // A hero prize grants one hero, whatever count tells its counter file apart.
   if (group == GroupType::skins) count = 1;
-  return std::to_string(count) + " " + LocalizationLoader::GetString(group) + " " +
-         LocalizationLoader::GetString(LocalizationString::received) + "!";
+  // The level-pack group's own name is no text for a player: its prize is a level pack.
+  const std::string name = group == GroupType::epickSkinsAndLevelPacks
+                               ? LocalizationLoader::GetString(LocalizationString::LevelPack)
+                               : LocalizationLoader::GetString(group);
+  return std::to_string(count) + " " + name + " " + LocalizationLoader::GetString(LocalizationString::received) + "!";
 }
 
 void Roulette::SetupPrizeBunnerReward(const Item& item) {

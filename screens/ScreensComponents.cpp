@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/di/ComponentTypes.h"
+#include "screens/GiftCorner.h"
+#include "screens/RealMoneyScreens.h"
 #include "screens/StoryBanner.h"
 
 namespace Brawler {
@@ -51,10 +53,51 @@ nlohmann::ordered_json DescribeLadder() {
   out["done"] = s.DoneAnimation && s.DoneAnimation->activeSelf();
   return out;
 }
+
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+// The gift corner and the daily gift as the player sees them: the roulette button or the free-spin
+// countdown, the roulette open, the free-spin ladder, the daily bonus button and the panel's days.
+nlohmann::ordered_json DescribeGifts() {
+  auto* corner = engine::FindObjectOfType<GiftsTransitions::GiftsUITransitions>(true);
+  if (!corner) return nullptr;
+  nlohmann::ordered_json out;
+  out["rouletteButton"] = corner->rouletteButton && Shown(corner->rouletteButton->gameObject());
+  out["countdown"] = Shown(corner->rouletteTimerHolder.get());
+  out["countdownText"] = corner->timer ? corner->timer->text() : "";
+  out["rouletteOpen"] = corner->isRouletteActive;
+  out["connectionLost"] = corner->isShown;
+  out["nextID"] = corner->_data.nextID;
+  out["currentUsedTimeID"] = corner->_data.currentUsedTimeID;
+  out["waitMinutes"] = corner->CurrentWaitMinutes();
+  if (DailyReward::DailyRewardComponent* daily = corner->rewardComponent_.get()) {
+    nlohmann::ordered_json d;
+    d["bonusButton"] = Shown(daily->bonusButton.get());
+    d["checking"] = daily->isStartProcessRunning;
+    d["nextGiftID"] = daily->data.nextGiftID;
+    d["claim"] = Shown(daily->button());
+    d["double"] = Shown(daily->doubleButton());
+    d["nextDay"] = Shown(daily->adsButton());
+    d["countdownText"] = daily->TextForTimer ? daily->TextForTimer->text() : "";
+    nlohmann::ordered_json looks = nlohmann::ordered_json::array();
+    static constexpr const char* names[] = {"normal", "selected", "normalClaimed", "selectedClaimed"};
+    for (DailyReward::DayLook look : daily->customizer.looks) looks.push_back(names[static_cast<int>(look)]);
+    d["days"] = looks;
+    out["daily"] = d;
+  }
+  return out;
+}
 }  // namespace
 
 void RegisterScreensComponents() {
   ScreenReport::AddPart("storyLadder", [] { return DescribeLadder(); });
+  ScreenReport::AddPart("gifts", [] { return DescribeGifts(); });
+  engine::RegisterComponent<GiftsTransitions::GiftsUITransitions>("GiftsUITransitions");
+  engine::RegisterComponent<DailyReward::DailyRewardComponent>("DailyRewardComponent");
+  engine::RegisterComponent<DailyReward::Day>("Day");
+  engine::RegisterComponent<MiniBank>("MiniBank");
+  engine::RegisterComponent<NoAdsBanner>("NoAdsBanner");
+  engine::RegisterComponent<RealMoneyShop>("RealMoneyShop");
   engine::RegisterComponent<Story::StoryInstaller>("StoryInstaller");
   engine::RegisterComponent<Story::LevelCard>("LevelCard");
   engine::RegisterComponent<Story::StoryRewardBannerState>("StoryRewardBannerState");

@@ -91,6 +91,12 @@ void Menu::Awake() {
     playButton->onClick.RemoveAllListeners();
     playButton->onClick.AddListener([this] { Play(); });
   }
+  // The daily bonus button opens the daily gift's banner; the banner's back button closes it.
+  if (engine::Button* bonus = bonusButton ? bonusButton->GetComponent<engine::Button>() : nullptr)
+    bonus->onClick.SetListener([this] { EveryDayBonus(); });
+  if (engine::GameObject* back = everydayBonusBackButton.animator.get())
+    if (engine::Button* button = back->GetComponent<engine::Button>())
+      button->onClick.SetListener([this] { EveryBonusBack(); });
   if (storeHandler.storeHolder) storeHandler.storeHolder->SetActive(false);
 }
 
@@ -256,6 +262,20 @@ void Menu::SlideSideButtons(bool in) {
     else
       SettingsMenu.SlideOut();
   }
+  for (SideButtonsAnimatorHandler& button : buttons) {
+    if (in)
+      button.SlideIn();
+    else
+      button.SlideOut();
+  }
+}
+
+void Menu::SlideSideButtonsAround(bool in) {
+  SideButtonsAnimatorHandler& first = IsStoreActive() ? characterStoreBackButton : SettingsMenu;
+  if (in)
+    first.SlideIn();
+  else
+    first.SlideOut();
   for (SideButtonsAnimatorHandler& button : buttons) {
     if (in)
       button.SlideIn();

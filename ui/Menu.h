@@ -142,6 +142,9 @@ class Menu : public engine::Component, public IBannerStorySetupButton {
   void ActivateBonusButtonOnReady();
   void SetupStoryBannerBackButton() override;
   void HideNoadsButton();
+  /// The side buttons around the roulette: the store's back button while the store is open, else
+  /// the settings button, then the three further side buttons slide out (false) or back in (true).
+  void SlideSideButtonsAround(bool in);
   /// The menu's own session starter (the story ladder hands it its banner).
   Matches::SessionManager& Sessions() { return ownSessions_; }
 

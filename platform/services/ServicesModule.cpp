@@ -26,6 +26,7 @@ std::string CrossPromotionSettings::Password() const {
 ServicesModule::ServicesModule(ServicesSettings settings)
     : settings_(std::move(settings)),
       adNetwork_(events_),
+      store_(events_),
       mediation_(adNetwork_),
       placementAds_(adNetwork_),
       remoteConfig_(events_) {
@@ -37,8 +38,15 @@ ServicesModule::ServicesModule(ServicesSettings settings)
     if (!adNetwork_.LoadSettingsFile(path, &error))
       Log::Warning("ad network: " + error + "; every ad fills and completes");
   }
-  // The file and its folder are made with the first event.
+  if (!settings_.store.empty()) {
+    std::string path = settings_.store;
+    if (std::filesystem::path(path).is_relative()) path = Assets::Path(path);
+    std::string error;
+    if (!store_.LoadSettingsFile(path, &error)) Log::Warning("store: " + error + "; nothing is on sale");
+  }
+  // The files and their folder are made with the first event.
   const std::string folder = ServicesFolder::Path();
+  if (!settings_.storeLedger.empty() && !folder.empty()) store_.SetLedger(folder + "/" + settings_.storeLedger);
   if (!settings_.analyticsFile.empty() && !folder.empty()) {
     analytics_.SetSink(std::make_shared<JsonLinesAnalyticsSink>(folder + "/" + settings_.analyticsFile));
   } else {
@@ -64,6 +72,7 @@ ServicesModule* ServicesModule::Find() {
 
 void ServicesModule::OnFrameStart() {
   adNetwork_.Tick(Time::unscaledDeltaTime());
+  store_.Tick(Time::unscaledDeltaTime());
   remoteConfig_.Poll();
   notifications_->Tick();
   transfers_.Poll();

@@ -1,7 +1,8 @@
 #pragma once
 // The outside services' module: it owns the event queue, the simulated ad network with its two
-// surfaces, the analytics service and the remote configuration, and once per frame (at the start
-// of the frame, on the main thread) advances their timers and transfers and drains the queue.
+// surfaces, the simulated store, the analytics service and the remote configuration, and once per
+// frame (at the start of the frame, on the main thread) advances their timers and transfers and
+// drains the queue.
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/ServiceEventQueue.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/SimulatedStore.h"
 
 namespace engine {
 
@@ -55,6 +57,10 @@ struct ServicesSettings {
   CrossPromotionSettings crossPromotion;
   /// The publisher's privacy-policy page that the consent panel's read button opens.
   std::string privacyPolicyUrl;
+  /// The simulated store's products and outcomes (a JSON file, like adNetwork); empty: no products.
+  std::string store;
+  /// The store's ledger in the services folder; empty keeps none.
+  std::string storeLedger = "store.jsonl";
 
   template <class V>
   void Fields(V& v) {
@@ -64,6 +70,8 @@ struct ServicesSettings {
     v("notificationsFile", notificationsFile);
     v("crossPromotion", crossPromotion);
     v("privacyPolicyUrl", privacyPolicyUrl);
+    v("store", store);
+    v("storeLedger", storeLedger);
   }
 };
 
@@ -82,6 +90,7 @@ class ServicesModule : public EngineModule {
   CrossPromotionSettings& crossPromotion() { return settings_.crossPromotion; }
   ServiceEventQueue& events() { return events_; }
   SimulatedAdNetwork& adNetwork() { return adNetwork_; }
+  SimulatedStore& store() { return store_; }
   MediationSdk& mediation() { return mediation_; }
   PlacementAdNetwork& placementAds() { return placementAds_; }
   AnalyticsService& analytics() { return analytics_; }
@@ -94,6 +103,7 @@ class ServicesModule : public EngineModule {
   // Declared first, so the queue outlives the services its pending events refer to.
   ServiceEventQueue events_;
   SimulatedAdNetwork adNetwork_;
+  SimulatedStore store_;
   MediationSdk mediation_;
   PlacementAdNetwork placementAds_;
   AnalyticsService analytics_;

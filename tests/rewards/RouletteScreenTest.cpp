@@ -162,12 +162,13 @@ TEST_F(RouletteScreenTest, TheBannerShowsOnePictureAndNamesThePrize) {
     const char* main;
     const char* second;
   };
-  for (const Case c : {Case{GroupType::coins, RewardType::coins, 700, "Coin2", "700 Coins received!", "+700"},
-                       Case{GroupType::coins, RewardType::coins, 699, "Coin1", "699 Coins received!", "+699"},
-                       Case{GroupType::souls, RewardType::souls, 20, "Souls", "20 Souls received!", "+20"},
-                       Case{GroupType::energy, RewardType::energy, 2, "Blood", "2 Energy received!", "+2"},
-                       Case{GroupType::skins, RewardType::skins, 2, "", "1 Skin received!", ""},
-                       Case{GroupType::epickSkinsAndLevelPacks, RewardType::levelPacks, 1, "Prize", nullptr, ""}}) {
+  for (const Case c :
+       {Case{GroupType::coins, RewardType::coins, 700, "Coin2", "700 Coins received!", "+700"},
+        Case{GroupType::coins, RewardType::coins, 699, "Coin1", "699 Coins received!", "+699"},
+        Case{GroupType::souls, RewardType::souls, 20, "Souls", "20 Souls received!", "+20"},
+        Case{GroupType::energy, RewardType::energy, 2, "Blood", "2 Energy received!", "+2"},
+        Case{GroupType::skins, RewardType::skins, 2, "", "1 Skin received!", ""},
+        Case{GroupType::epickSkinsAndLevelPacks, RewardType::levelPacks, 1, "Prize", "1 Level pack received!", ""}}) {
     Item item = Prize(c.reward, ItemType::normal, c.count, 1, "pack.png");
     item.groupType = c.group;
     screen->OpenBanner(screen->prizeBanner.get(), item);
