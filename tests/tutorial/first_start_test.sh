@@ -19,7 +19,7 @@ check "the run ends cleanly" test $? -eq 0
 check "the first start goes through both lessons to the menu" report \
   "r['scenes'] == ['Start', 'Tutorial 1', 'MultiReset', 'Tutorial 2', 'MultiReset', 'Menu']"
 check "the first tutorial is booked" report "r['tutorial']['tutorialsFinished'] == 1"
-check "the guided menu has not started" report "r['tutorial']['customMenu'] == 0"
+check "the menu's gift corner starts the guided menu at its first step" report "r['tutorial']['customMenu'] == 1"
 check "the lesson scripts sent every step of the first two lessons" report "r['tutorial']['steps'] == [
   'Tutorial:02_Start_Tutorial_Level_01', 'Tutorial:03_Move', 'Tutorial:04_Jump', 'Tutorial:05_Fire',
   'Tutorial:06_Start_Tutorial_Level_02', 'Tutorial:07_Grab_Weapon', 'Tutorial:08_Kill_WavyJoe',
