@@ -31,7 +31,9 @@ steps = [json.loads(l)["eventId"] for l in open(sys.argv[1]) if '"Tutorial:' in 
 numbers = [int(s.split(":")[1][:2]) for s in steps]
 print(steps)
 # The disarm tip closes in both levels (19 twice); the punches here kill without knocking the gun out.
-sys.exit(0 if numbers == [18, 19, 21, 19, 22, 23, 24, 25, 26, 27, 28, 29, 30] else 1)
+# Home at guided step 3: the menu's gift corner ends the guide as the menu wakes, so the second
+# lobby (30) is passed over.
+sys.exit(0 if numbers == [18, 19, 21, 19, 22, 23, 24, 25, 26, 27, 28, 29] else 1)
 PY
 }
 check "the analytics file holds the guided battle's funnel, in order" funnel
