@@ -313,12 +313,13 @@ TEST_F(PickupTest, OneJetAtATimeAndAnOldJetsEndRunsOnce) {
   auto* counter = player->gameObject()->AddComponent<Boosts::BoostCounter>();
   int firstEnds = 0, secondEnds = 0, secondSteps = 0;
   engine::GameObject* firstPicture = engine::GameObject::Create("Picture1");
+  const engine::Ref<engine::GameObject> picture(firstPicture);  // tells when the picture is gone
   counter->CountBoost([] {}, 5, [&] { ++firstEnds; }, firstPicture);
   Steps(10);
   counter->CountBoost([&] { ++secondSteps; }, 0.5f, [&] { ++secondEnds; }, nullptr);
   engine.Frame(0);
   EXPECT_EQ(firstEnds, 1);
-  EXPECT_FALSE(static_cast<bool>(engine::Ref<engine::GameObject>(firstPicture)));
+  EXPECT_FALSE(static_cast<bool>(picture));
   EXPECT_TRUE(counter->IsBoosted());
   // The new flight lasts its own full time from now.
   const int steps = static_cast<int>(0.5f / engine::Time::fixedDeltaTime());
