@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Record.h"
+#include "platform/core/Scene.h"
 #include "platform/input/InputModule.h"
 #include "platform/net/NetworkModule.h"
 #include "platform/os/Links.h"
@@ -122,5 +123,16 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options) {
 }
 
 std::string StartSceneName() { return "Start"; }
+
+void StartHeadlessSession(engine::Engine& engine, const std::string& session) {
+  GameOptions options;
+  options.headless = true;
+  options.drawOnlyWhenAsked = true;
+  options.session = session;
+  options.online = false;
+  RegisterGame(engine, options);
+  engine::SceneManager::LoadScene(StartSceneName());
+  engine.Frame(0.0f);
+}
 
 }  // namespace Brawler

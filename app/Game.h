@@ -44,4 +44,8 @@ void RegisterGame(engine::Engine& engine, const GameOptions& options);
 /// The scene a normal start begins with.
 std::string StartSceneName();
 
+/// A fresh engine started as `brawler --headless --session SESSION` starts it (offline): the game
+/// registered, the start scene loaded and its first frame run. For tests and benchmarks.
+void StartHeadlessSession(engine::Engine& engine, const std::string& session);
+
 }  // namespace Brawler

@@ -204,14 +204,7 @@ Result PlayMatch(Policy policy, int match) {
   const Style style = DrawStyle(rng);
   std::deque<engine::Vector2> botTrail;
   engine::Engine engine;
-  Brawler::GameOptions options;
-  options.headless = true;
-  options.drawOnlyWhenAsked = true;
-  options.session = "PVEOneVSOne";
-  options.online = false;
-  Brawler::RegisterGame(engine, options);
-  engine::SceneManager::LoadScene(Brawler::StartSceneName());
-  engine.Frame(0.0f);
+  Brawler::StartHeadlessSession(engine, "PVEOneVSOne");
   Result r;
   double t = 0;
   const long maxFrames = static_cast<long>(kMaxMatchSeconds / kFrame);

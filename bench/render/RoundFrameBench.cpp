@@ -15,14 +15,7 @@ namespace {
 void BM_RoundFrame(benchmark::State& state) {
   Brawler::Testing::ScopedDataFolder data;
   engine::Engine engine;
-  Brawler::GameOptions options;
-  options.headless = true;
-  options.drawOnlyWhenAsked = true;
-  options.session = "PVEOneVSOne";
-  options.online = false;
-  Brawler::RegisterGame(engine, options);
-  engine::SceneManager::LoadScene(Brawler::StartSceneName());
-  engine.Frame(0.0f);
+  Brawler::StartHeadlessSession(engine, "PVEOneVSOne");
   // Through the lobby and the countdown, two seconds into the round.
   engine.RunFrames(60 * 11, 1.0f / 60.0f);
   auto* render = engine.GetModule<engine::RenderModule>();

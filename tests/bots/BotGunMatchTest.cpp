@@ -23,16 +23,7 @@ class BotGunMatchTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  void SetUp() override {
-    GameOptions options;
-    options.headless = true;
-    options.drawOnlyWhenAsked = true;
-    options.session = "PVEOneVSOne";
-    options.online = false;
-    RegisterGame(engine, options);
-    engine::SceneManager::LoadScene(StartSceneName());
-    engine.Frame(0.0f);
-  }
+  void SetUp() override { StartHeadlessSession(engine, "PVEOneVSOne"); }
 
   /// Runs frames until the condition holds or the game time is up; whether it held.
   template <class F>

@@ -16,14 +16,7 @@ namespace {
 TEST(RoundSavesTest, ABotMatchWritesNothingToDiskInsideItsRounds) {
   ScopedDataFolder data;
   engine::Engine engine;
-  GameOptions options;
-  options.headless = true;
-  options.drawOnlyWhenAsked = true;
-  options.session = "PVEOneVSOne";
-  options.online = false;
-  RegisterGame(engine, options);
-  engine::SceneManager::LoadScene(StartSceneName());
-  engine.Frame(0.0f);
+  StartHeadlessSession(engine, "PVEOneVSOne");
 
   int roundFrames = 0, rounds = 0, writesInRounds = 0;
   for (int frame = 0; frame < 60 * 600 && Matches::MatchReport::Section()["result"].is_null(); ++frame) {

@@ -21,16 +21,7 @@ namespace {
 // One run of the game as `brawler --session PVEOneVSOne` starts it.
 class SessionRun {
  public:
-  SessionRun() {
-    GameOptions options;
-    options.headless = true;
-    options.drawOnlyWhenAsked = true;
-    options.session = "PVEOneVSOne";
-    options.online = false;
-    RegisterGame(*engine_, options);
-    engine::SceneManager::LoadScene(StartSceneName());
-    engine_->Frame(0.0f);
-  }
+  SessionRun() { StartHeadlessSession(*engine_, "PVEOneVSOne"); }
   // Runs frames until `done` holds (ten minutes of game time at most); true when it held.
   bool RunUntil(const std::function<bool()>& done) {
     for (int frame = 0; frame < 60 * 600; ++frame) {
