@@ -496,13 +496,17 @@ std::vector<AttackCase> AttackCases() {
            senders[i]->Send(SetRoomFlagsMsg{false, false});
          }
          const Bytes call = MessageCodec::Encode(RpcMsg{1, "Note", RpcTarget::Others, {std::string(1000, 'n')}});
-         double nextSend = 0.0, nextRead = 0.0;
+         // The calls owed by the clock go out whenever the loop comes round, so a loaded
+         // machine's slower loop sends as many (a few at a time, well inside the burst cap).
+         const double start = Seconds();
+         long sent = 0;
+         double nextRead = 0.0;
          const bool allOut = scene.RunUntil(
-             10.0,
+             20.0,
              [&] {
                const double now = Seconds();
-               if (now >= nextSend) {
-                 nextSend = now + 0.0033;
+               const long owed = static_cast<long>((now - start) * 300.0);
+               for (int n = 0; sent < owed && n < 200; ++n, ++sent) {
                  for (auto& s : senders) s->SendBytes(call);
                }
                for (auto& s : senders) s->Pump([] { return false; }, 0);

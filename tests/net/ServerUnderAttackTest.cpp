@@ -138,10 +138,12 @@ TEST(ServerReplayTest, AMemberThatStopsReadingForAWhileKeepsItsPlaceAndGetsEvery
   paused->Send(JoinRandomRoomMsg{});
   ASSERT_TRUE(paused->Pump([&] { return paused->CountOf<JoinedRoomMsg>() == 1; }, 5.0));
   ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.recorder.Has("entered 2"); }));
-  // About 160 KB of calls while the member reads nothing for seven seconds.
+  // About 160 KB of calls while the member reads nothing for seven seconds or more. All of
+  // them are sent however slowly the loop turns (on a loaded machine a 90 ms pump takes
+  // longer, and seven seconds would hold fewer calls).
   constexpr int calls = 70;
   const double until = Seconds() + 7.0;
-  for (int sent = 0; Seconds() < until;) {
+  for (int sent = 0; sent < calls || Seconds() < until;) {
     if (sent < calls) a.client.Rpc(1, "Note", RpcTarget::Others, {sent++, std::string(2300, 'n')});
     PumpFor({&a.client}, 0.09);
   }
