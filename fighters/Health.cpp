@@ -1,5 +1,6 @@
 #include "fighters/Health.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fighters/FoundationServices.h"
@@ -162,6 +163,9 @@ void Health::ShowDamageNumber(float d) {
 
 void Health::AddHealth(float amount) {
   FoundationServices::Play(FighterSound::firstAidPickUp);
+  // The fighter records its start health when it starts. A heal that comes before it (a bonus on a
+  // fighter spawned this frame) is capped at the health it has, not at 0, which would take it all.
+  const float cap = startHealth > 0 ? startHealth : std::max(health, 0.0f);
   health += amount;
   engine::GameObject* effect = FoundationServices::SpawnPooled(
       FoundationServices::Settings().healEffect, transform()->position(), transform()->rotation(), transform());
@@ -169,7 +173,7 @@ void Health::AddHealth(float amount) {
   if (ISpecials* s = specials.get()) {
     if (health > 20) s->SetRickTeleported(false);
   }
-  if (health > startHealth) health = startHealth;
+  if (health > cap) health = cap;
   onHealthSet.Invoke(health);
 }
 

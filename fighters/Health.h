@@ -46,7 +46,8 @@ class Health : public engine::Component, public IDamageable, public engine::Netw
   /// What is left of the picked-up shield; 0 means none.
   float shieldHealth = 0;
   bool alive = true;
-  /// The health at the start of the round; healing never goes above it.
+  /// The health at the start of the round; healing never goes above it (nor above the health it has
+  /// while it is still 0, before the fighter started).
   float startHealth = 0;
   /// The networked view on the same object (a fighter's view); none offline or without one.
   engine::Ref<engine::NetworkView> networkView;

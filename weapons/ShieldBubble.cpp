@@ -89,6 +89,10 @@ engine::Rigidbody2D* Shield::SolidBody(engine::Collider2D* other) {
 }
 
 void Shield::Strike(engine::Collider2D* other, float damage, float deathForce) {
+  Strike(hostHealth ? hostHealth->current.get() : nullptr, other, damage, deathForce);
+}
+
+void Shield::Strike(Targets::Target* dealer, engine::Collider2D* other, float damage, float deathForce) {
   IDamageable* victim = other->gameObject()->GetComponentInParent<IDamageable>();
   if (!victim) return;
   engine::Collision2D contact;
@@ -96,7 +100,7 @@ void Shield::Strike(engine::Collider2D* other, float damage, float deathForce) {
   contact.gameObject = other->gameObject();
   contact.rigidbody = other->attachedRigidbody();
   Hit hit;
-  hit.dealer = hostHealth ? hostHealth->current.get() : nullptr;
+  hit.dealer = dealer;
   hit.victim = victim;
   hit.damage = damage;
   hit.collision = &contact;

@@ -56,9 +56,12 @@ class Shield : public engine::Component, public IShield {
   int ParentLayerMask() const;
   /// The body behind a collider that is no trigger and has one; null otherwise.
   static engine::Rigidbody2D* SolidBody(engine::Collider2D* other);
+  /// Hands a hit dealt by `dealer` (none for no one) to the victim behind `other` through the damage
+  /// entry (the one way damage goes); nothing without a victim.
+  static void Strike(Targets::Target* dealer, engine::Collider2D* other, float damage, float deathForce);
 
  protected:
-  /// Hands a hit from this bubble's wearer to the victim behind `other` (the one way damage goes).
+  /// Hands a hit from this bubble's wearer to the victim behind `other`.
   void Strike(engine::Collider2D* other, float damage, float deathForce);
   engine::Routine Work(float workTime, engine::Ref<Health> health);
   float timeLeft_ = 0;

@@ -11,12 +11,14 @@
 #include "platform/core/Scene.h"
 #include "platform/di/ComponentTypes.h"
 #include "weapons/AntiGrav.h"
+#include "weapons/AttachableShields.h"
 #include "weapons/Bomb.h"
 #include "weapons/Boost.h"
 #include "weapons/BoostCounter.h"
 #include "weapons/BulletDestroy.h"
 #include "weapons/BulletHole.h"
 #include "weapons/CollisionEffectsController.h"
+#include "weapons/DefensibleShield.h"
 #include "weapons/DragonGunBullet.h"
 #include "weapons/EffectParent.h"
 #include "weapons/EffectPlayer.h"
@@ -68,6 +70,12 @@ void RegisterWeapons() {
   engine::RegisterComponent<HealthSystem::SpinesShield>("SpinesShield");
   engine::RegisterComponent<HealthSystem::MirrorShield>("MirrorShield");
   engine::RegisterComponent<Effects::EffectPlayer>("EffectPlayer");
+  // The older bubbles and the defensible shield: attachable in data, started by nothing.
+  engine::RegisterComponent<Shields::BasicShield>("Shields.BasicShield");
+  engine::RegisterComponent<Shields::LightningShield>("Shields.LightningShield");
+  engine::RegisterComponent<Shields::SpinesShield>("Shields.SpinesShield");
+  engine::RegisterComponent<Shields::MirrorShield>("Shields.MirrorShield");
+  engine::RegisterComponent<Defence::Shield>("Defence.Shield");
   engine::RegisterComponent<Shield>("Shield");
   engine::RegisterComponent<FirstAid>("FirstAid");
   engine::RegisterComponent<Boosts::Boost>("Boost");

@@ -285,6 +285,20 @@ TEST_F(HealthTest, HealingIsCappedAtTheStartHealthButShowsTheWholeAmount) {
   EXPECT_EQ(ledger->updates, 0) << "healing is not booked";
 }
 
+TEST_F(HealthTest, AHealBeforeTheFighterStartedKeepsItsHealth) {
+  // The start health is still 0 until the fighter's start records it; a heal then (a bonus on a
+  // fighter spawned this frame) once set the health to 0.
+  struct Case {
+    float before, heal;
+  };
+  for (const Case c : {Case{100, 25}, Case{60, 10}}) {
+    health->startHealth = 0;
+    health->SetHealth(c.before);
+    health->AddHealth(c.heal);
+    EXPECT_EQ(health->GetHealth(), c.before) << c.before << " + " << c.heal;
+  }
+}
+
 TEST_F(HealthTest, DeadFightersAreNotBooked) {
   health->alive = false;
   health->TakeDamage(10, nullptr, 0);
