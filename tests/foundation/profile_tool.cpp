@@ -3,7 +3,10 @@
 //   profile_tool DATA_DIR --raw TEXT      (TEXT enciphered as it is, JSON or not)
 //   profile_tool DATA_DIR --check      (every record reads; prints the coins)
 //   profile_tool DATA_DIR --raw @FILE [RECORD]   (the text of FILE, into the record RECORD of "Save/")
+//   profile_tool DATA_DIR --rank-stars [N]   (prints the rank stars of the main save, or sets them
+//                                             to N; the rest of the save is kept as it is)
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -60,6 +63,41 @@ int Check(const std::string& folder) {
   std::printf("%ld\n", points);
   return status;
 }
+
+// The rank stars, kept under "level" in the main save's text of statistics: printed when `stars` is
+// null, or set. Everything else in the save stays as it was.
+int RankStars(const char* stars) {
+  long value = 0;
+  if (stars) {
+    char* end = nullptr;
+    value = std::strtol(stars, &end, 10);
+    if (end == stars || *end != '\0' || value < 0 || value > 100000) {
+      std::fprintf(stderr, "profile_tool: --rank-stars takes a count from 0 to 100000, not '%s'\n", stars);
+      return 2;
+    }
+  }
+  Brawler::SaveManager saver;
+  AnyRecord record;
+  const Brawler::LoadResult result = saver.Load(record);
+  if (result.status != Brawler::LoadStatus::Loaded || !record.json.is_object()) {
+    std::fprintf(stderr, "profile_tool: the main save does not read (%s): %s\n", Brawler::ToString(result.status),
+                 result.error.c_str());
+    return 1;
+  }
+  nlohmann::ordered_json& section = record.json["achievementsSave"];
+  if (!section.is_object()) section = nlohmann::ordered_json::object();
+  const nlohmann::ordered_json& text = section["statistics"];
+  auto statistics = nlohmann::ordered_json::parse(text.is_string() ? text.get<std::string>() : "{}", nullptr, false);
+  if (!statistics.is_object()) statistics = nlohmann::ordered_json::object();
+  if (!stars) {
+    const nlohmann::ordered_json& level = statistics["level"];
+    std::printf("%lld\n", level.is_number_integer() ? level.get<long long>() : 0LL);
+    return 0;
+  }
+  statistics["level"] = value;
+  section["statistics"] = statistics.dump();
+  return saver.Save(record) ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +112,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "profile_tool: %s\n", error.c_str());
     return 2;
   }
+  if ((argc == 3 || argc == 4) && std::string(argv[2]) == "--rank-stars")
+    return RankStars(argc == 4 ? argv[3] : nullptr);
   if ((argc == 4 || argc == 5) && std::string(argv[2]) == "--raw") {
     Brawler::SaveManager saver(argc == 5 ? argv[4] : Brawler::PlayerGlobalSettings::FileName);
     std::string plain = argv[3];

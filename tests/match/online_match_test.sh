@@ -2,7 +2,8 @@
 # Online matches on loopback: the room server and two game processes started with
 # --session PVPOneVSOne. They meet in the lobby, the master loads an arena and both count 3-2-1.
 #   whole: with neither player acting, every round ends by the timer and sudden death; both reports
-#          must show the same rounds and ledger and opposite results.
+#          must show the same rounds and ledger and opposite results. Both players start with rank
+#          stars, so the winner gains one and the loser loses one.
 #   left:  one process is killed in the middle of a round, and the other wins with "Player left".
 #   alone: nobody else comes: the search times out and a bot match starts instead.
 # The rounds are made short through a copy of the assets with a shorter round time and a quicker
@@ -11,11 +12,16 @@
 # second game may take long to come. The games are not given a budget of frames for the match:
 # the script waits until each has played what it needs (the match's result booked) and then ends
 # it as a player's logout would (SIGTERM: the game quits and writes its report).
+# With ONLINE_MATCH_SHOTS=DIR set, the whole match's games stay a few seconds on the results screen
+# and save their last frame there as DIR/first.png and DIR/second.png, and their data folders are
+# copied there (DIR/first, DIR/second) to be opened in the menu afterwards.
 set -u
 BRAWLER="$1"
 SERVER="$2"
 ASSETS="$3"
 CASE="$4"
+PROFILE_TOOL="$5"
+SHOTS="${ONLINE_MATCH_SHOTS:-}"
 WORK="$(mktemp -d)"
 PIDS=()
 cleanup() {
@@ -63,10 +69,17 @@ echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "
 for name in first second leaver stayer alone; do
   "$BRAWLER" --headless --data-dir "$WORK/$name" --frames 300 --input-script "$WORK/accept.json" 2>/dev/null
 done
+# The players of the whole match have played online before: four rank stars (rank 24, one star
+# of its three), so a win and a loss each move a star and neither changes the rank.
+for name in first second; do
+  check "the $name player is given four rank stars" "$PROFILE_TOOL" "$WORK/$name" --rank-stars 4
+done
 
-game() {  # game NAME FRAMES
-  "$BRAWLER" --headless --data-dir "$WORK/$1" --session PVPOneVSOne --server "127.0.0.1:$PORT" --frames "$2" \
-    --report "$WORK/$1.json" 2>"$WORK/$1.txt" &
+game() {  # game NAME FRAMES [OPTION...]
+  local name="$1" frames="$2"
+  shift 2
+  "$BRAWLER" --headless --data-dir "$WORK/$name" --session PVPOneVSOne --server "127.0.0.1:$PORT" --frames "$frames" \
+    --report "$WORK/$name.json" "$@" 2>"$WORK/$name.txt" &
   PIDS+=($!)
 }
 in_room() {  # in_room NAME: waits until that game sits in a room of the server
@@ -88,16 +101,20 @@ quit() {  # quit PID: ends a game as a logout does; its exit status
 
 if [ "$CASE" = whole ]; then
 # A whole match: at most three rounds of about 16 s each.
-game first 1000000
+shot() { [ -n "$SHOTS" ] && echo --screenshot "$SHOTS/$1.png"; }
+game first 1000000 $(shot first)
 FIRST=$!
 check "the first game is in a room" in_room first
-game second 1000000
+game second 1000000 $(shot second)
 SECOND=$!
 both_booked() { booked first && booked second; }
 check "both games book the match's result" both_booked
+# The badge's star comes or goes on the results screen over a few seconds.
+[ -n "$SHOTS" ] && sleep 6
 quit "$FIRST"; first_status=$?
 quit "$SECOND"; second_status=$?
 check "both games exit 0" test "$first_status" -eq 0 -a "$second_status" -eq 0
+[ -n "$SHOTS" ] && cp -r "$WORK/first" "$WORK/second" "$SHOTS/"
 check "both reports show the same rounds, the same ledger and opposite results" python3 - "$WORK/first.json" "$WORK/second.json" <<'PY'
 import json, sys
 a, b = (json.load(open(p))["match"] for p in sys.argv[1:3])
@@ -132,13 +149,17 @@ for run in ("first", "second"):
     assert events.count("Battles played PvP") == 1, (run, events)
 assert starts == 1, starts
 PY
-# Both players start with no rank stars: the winner gains one, the loser keeps none (never below 0).
-check "the online result moves the winner's rank stars" python3 - "$WORK/first.json" "$WORK/second.json" <<'PY'
+# Both players start with four rank stars: the winner ends with five, the loser with three, both
+# still at rank 24, and each game's save holds its stars.
+check "the online result moves both players' rank stars, and the saves keep them" python3 - "$WORK" \
+  "$("$PROFILE_TOOL" "$WORK/first" --rank-stars)" "$("$PROFILE_TOOL" "$WORK/second" --rank-stars)" <<'PY'
 import json, sys
-for p in sys.argv[1:3]:
-    r = json.load(open(p))
-    stars = r["screen"]["achievements"]["rankStars"]
-    assert stars == (1 if r["match"]["result"]["result"] == "won" else 0), (p, stars)
+for name, saved in zip(("first", "second"), sys.argv[2:4]):
+    r = json.load(open(f"{sys.argv[1]}/{name}.json"))
+    won = r["match"]["result"]["result"] == "won"
+    a = r["screen"]["achievements"]
+    assert a["rankStars"] == (5 if won else 3) and a["rank"] == 24, (name, won, a)
+    assert int(saved) == a["rankStars"], (name, saved, a)
 PY
 
 fi
