@@ -113,7 +113,7 @@ check "at every later start too" report "$WORK/phrase.json" "r['scenes'] == ['St
 # with the folder back the player is a returning player again.
 outside_save() { (cd "$1" && find . -path './Save*' -prune -o -type f ! -name '.brawler-data' -print | sort | xargs -r sha256sum); }
 returning_player unlookable 5
-"$BRAWLER" --headless --frames 4000 --data-dir "$WORK/unlookable" --session PVEOneVSOne 2>/dev/null
+"$BRAWLER" --headless --frames 12000 --seed 5 --data-dir "$WORK/unlookable" --session PVEOneVSOne 2>/dev/null
 before="$(outside_save "$WORK/unlookable")"
 mv "$WORK/unlookable/Save" "$WORK/unlookable/Save.real" && ln -s Save "$WORK/unlookable/Save"  # every look fails
 run unlookable 600 "$WORK/accept.json"
@@ -128,7 +128,9 @@ check "with the folder back the player returns to the menu" \
 
 # A profile lost with its copy while the other records stand is rebuilt from them, and nothing is wiped.
 returning_player lost 5
-"$BRAWLER" --headless --frames 4000 --data-dir "$WORK/lost" --session PVEOneVSOne 2>/dev/null
+# A seeded match with frames to spare: it must end, so that its deeds are booked (an unseeded one
+# could leave its last round in play when the frames ran out, and write no statistics).
+"$BRAWLER" --headless --frames 12000 --seed 5 --data-dir "$WORK/lost" --session PVEOneVSOne 2>/dev/null
 run lost 300  # back in the menu, the match's deeds are booked into the main save first
 records="$(cd "$WORK/lost" && sha256sum Save/LocalStatsData Save/UpgradesData Save/Settings.asset)"
 rm -f "$WORK/lost/Save/PlayerGlobalSettings" "$WORK/lost/Save/PlayerGlobalSettings.bak"
