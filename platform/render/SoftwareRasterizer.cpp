@@ -131,14 +131,42 @@ void ShadedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, doub
   }
 }
 
+/// One texel of an upright span, blended as its picture's flat colour says.
+template <BlendMode M>
+inline void UprightTexel(uint32_t& dst, uint32_t p, const Shading& s, bool white) {
+  const uint32_t pa = p >> 24;
+  if (pa == 0 && M != BlendMode::Multiply) return;
+  if (white) {
+    if constexpr (M == BlendMode::Alpha) {
+      if (pa == 255) {
+        dst = p;
+        return;
+      }
+    }
+    Blend<M>(dst, p >> 16 & 255, p >> 8 & 255, p & 255, pa);
+  } else {
+    Blend<M>(dst, Div255((p >> 16 & 255) * s.r), Div255((p >> 8 & 255) * s.g), Div255((p & 255) * s.b),
+             Div255(pa * s.a));
+  }
+}
+
+/// The texels of one row of a picture as runs of one kind (Texture::rowRuns), walked along a span.
+struct RowRuns {
+  const uint32_t* begin = nullptr;
+  const uint32_t* end = nullptr;
+  static int End(uint32_t run) { return static_cast<int>(run & 0xFFFF); }
+  static uint32_t Kind(uint32_t run) { return run >> 16; }
+};
+
 /// A span of a picture that is not turned (every pixel of it from one row of texels) in one flat
 /// colour: the row is found once, the texel column stepped in fixed point (32 fraction bits), clear
 /// texels skipped and opaque ones in white written at once. `extent` (first | end << 16, or
 /// nothing) says which texel columns of the row are not clear: the pixels beyond them are not
-/// visited.
+/// visited. With the row's `runs`, the pixels over a clear run are passed over at once and those
+/// over an opaque run in white copied without looking at each texel's alpha.
 template <BlendMode M>
 void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const uint32_t* texels, float u, float du,
-                         int width, const uint32_t* extent) {
+                         int width, const uint32_t* extent, RowRuns runs) {
   const bool white = s.r == 255 && s.g == 255 && s.b == 255 && s.a == 255;
   constexpr double kOne = 4294967296.0;
   // Held to where a texel column still fits in 31 bits, whatever the picture's placement.
@@ -162,22 +190,37 @@ void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const 
       hi = to;
     }
   }
-  for (int i = lo; i < hi; ++i, at += step) {
-    const uint32_t p = texels[std::clamp<int64_t>(at >> 32, 0, last)];
-    uint32_t pa = p >> 24;
-    if (pa == 0 && M != BlendMode::Multiply) continue;
-    if (white) {
-      if constexpr (M == BlendMode::Alpha) {
-        if (pa == 255) {
-          row[i] = p;
-          continue;
-        }
-      }
-      Blend<M>(row[i], p >> 16 & 255, p >> 8 & 255, p & 255, pa);
-    } else {
-      Blend<M>(row[i], Div255((p >> 16 & 255) * s.r), Div255((p >> 8 & 255) * s.g), Div255((p & 255) * s.b),
-               Div255(pa * s.a));
+  if (runs.begin == runs.end || M == BlendMode::Multiply || step == 0) {
+    for (int i = lo; i < hi; ++i, at += step)
+      UprightTexel<M>(row[i], texels[std::clamp<int64_t>(at >> 32, 0, last)], s, white);
+    return;
+  }
+  // The run under the first pixel; the walk then goes right (or left for a mirrored picture).
+  const uint32_t* run = runs.begin;
+  int i = lo;
+  while (i < hi) {
+    const int64_t column = at >> 32;
+    if (column < 0 || column > last) {  // beyond the picture's ends: its edge texels, one by one
+      UprightTexel<M>(row[i], texels[std::clamp<int64_t>(column, 0, last)], s, white);
+      ++i;
+      at += step;
+      continue;
     }
+    while (run + 1 < runs.end && RowRuns::End(*run) <= column) ++run;
+    while (run > runs.begin && RowRuns::End(run[-1]) > column) --run;
+    const int64_t runFirst = run > runs.begin ? RowRuns::End(run[-1]) : 0, runEnd = RowRuns::End(*run);
+    // How many pixels from here have their column inside [runFirst, runEnd).
+    const int64_t count = step > 0 ? ((runEnd << 32) - at + step - 1) / step : (at - (runFirst << 32)) / -step + 1;
+    const int n = static_cast<int>(std::min<int64_t>(std::max<int64_t>(count, 1), hi - i));
+    const uint32_t kind = RowRuns::Kind(*run);
+    if (kind == Texture::kOpaqueRun && white && M == BlendMode::Alpha) {
+      for (int k = 0; k < n; ++k, at += step) row[i + k] = texels[at >> 32];
+    } else if (kind != Texture::kClearRun) {
+      for (int k = 0; k < n; ++k, at += step) UprightTexel<M>(row[i + k], texels[at >> 32], s, white);
+    } else {
+      at += step * n;
+    }
+    i += n;
   }
 }
 
@@ -192,8 +235,13 @@ void TexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, do
     const int ty = static_cast<int>(std::clamp(v, 0.0f, maxY));
     const uint32_t* extent =
         tex.rowExtents.size() == static_cast<size_t>(tex.height) ? &tex.rowExtents[static_cast<size_t>(ty)] : nullptr;
+    RowRuns runs;
+    if (tex.rowRunStart.size() == static_cast<size_t>(tex.height) + 1) {
+      runs.begin = tex.rowRuns.data() + tex.rowRunStart[static_cast<size_t>(ty)];
+      runs.end = tex.rowRuns.data() + tex.rowRunStart[static_cast<size_t>(ty) + 1];
+    }
     UprightTexturedSpan<M>(row, lo, hi, s, tex.pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(tex.width),
-                           u, du, tex.width, extent);
+                           u, du, tex.width, extent, runs);
     return;
   }
   float r = 0, g = 0, b = 0, a = 0;
@@ -244,6 +292,22 @@ void DrawSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double
   }
 }
 
+/// A span of one row in the batch's blend mode, its colours and coordinates from its first pixel.
+void DrawSpanAs(BlendMode blend, uint32_t* row, int lo, int hi, const Shading& s, double yc, const Setup& t) {
+  const double xc = lo + 0.5;
+  switch (blend) {
+    case BlendMode::Alpha:
+      DrawSpan<BlendMode::Alpha>(row, lo, hi, s, xc, yc, t);
+      break;
+    case BlendMode::Add:
+      DrawSpan<BlendMode::Add>(row, lo, hi, s, xc, yc, t);
+      break;
+    case BlendMode::Multiply:
+      DrawSpan<BlendMode::Multiply>(row, lo, hi, s, xc, yc, t);
+      break;
+  }
+}
+
 /// Whether n corners make one convex polygon, in order around it (either way): every turn the
 /// same way, and the outline going down and up only once each.
 bool IsConvex(const BatchVertex* v, int n) {
@@ -273,6 +337,16 @@ bool IsConvex(const BatchVertex* v, int n) {
     break;
   }
   return turn != 0 && ySwitches <= 2;
+}
+
+/// Whether corners a, b, c, d (in order around) make a rectangle upright on the target whose
+/// texture coordinates run along its sides (u across, v down, either way) in one colour: then the
+/// triangles (a, b, c) and (a, c, d) share one plane of texture coordinates, exactly.
+bool UprightPair(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d) {
+  const bool sameColour = a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.r == c.r && a.g == c.g &&
+                          a.b == c.b && a.a == c.a && a.r == d.r && a.g == d.g && a.b == d.b && a.a == d.a;
+  return sameColour && a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x && a.v == b.v && b.u == c.u && c.v == d.v &&
+         d.u == a.u && a.x != b.x && b.y != c.y;
 }
 
 /// Walks one side of a convex polygon down from its top corner, one way round.
@@ -361,13 +435,27 @@ void SoftwareRasterizer::Draw(const DrawBatch& batch) {
           static_cast<size_t>(c) >= count) {
         continue;
       }
+      // Two triangles (a, b, c) and (a, c, d) that make an upright rectangle of a picture that is
+      // not turned (a sprite, a tile) are filled as one polygon, each row's span cut where the
+      // diagonal a-c crosses it: the same pixels from the same texels as the two triangles.
+      if (texture && i + 6 <= end && indices[i + 3] == a && indices[i + 4] == c) {
+        const int d = indices[i + 5];
+        if (d >= 0 && static_cast<size_t>(d) < count &&
+            UprightPair(vertices[a], vertices[b], vertices[c], vertices[d])) {
+          const BatchVertex* quad[4] = {&vertices[a], &vertices[b], &vertices[c], &vertices[d]};
+          FillConvex(quad, 4, texture, batch.blend(), true);
+          i += 3;
+          continue;
+        }
+      }
       const BatchVertex* corners[3] = {&vertices[a], &vertices[b], &vertices[c]};
       FillConvex(corners, 3, texture, batch.blend());
     }
   }
 }
 
-void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Texture* texture, BlendMode blend) {
+void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Texture* texture, BlendMode blend,
+                                    bool cutAtDiagonal) {
   for (int k = 0; k < n; ++k) {
     if (!std::isfinite(v[k]->x) || !std::isfinite(v[k]->y)) return;
   }
@@ -431,18 +519,17 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
     const int hi = std::min(clip_.x1, CeilToInt(xb - 0.5));
     if (lo >= hi) continue;
     uint32_t* row = pixels_ + static_cast<size_t>(j) * static_cast<size_t>(pitch_);
-    const double xc = lo + 0.5;
-    switch (blend) {
-      case BlendMode::Alpha:
-        DrawSpan<BlendMode::Alpha>(row, lo, hi, s, xc, yc, t);
-        break;
-      case BlendMode::Add:
-        DrawSpan<BlendMode::Add>(row, lo, hi, s, xc, yc, t);
-        break;
-      case BlendMode::Multiply:
-        DrawSpan<BlendMode::Multiply>(row, lo, hi, s, xc, yc, t);
-        break;
+    if (!cutAtDiagonal) {
+      DrawSpanAs(blend, row, lo, hi, s, yc, t);
+      continue;
     }
+    // The two triangles' shared side, summed as each triangle sums it: each part of the row
+    // starts its texture coordinates afresh, as that triangle's own span would.
+    const double xd = v[0]->x + (yc - v[0]->y) * ((static_cast<double>(v[2]->x) - v[0]->x) /
+                                                  (static_cast<double>(v[2]->y) - v[0]->y));
+    const int cut = CeilToInt(xd - 0.5);
+    if (lo < std::min(cut, clip_.x1)) DrawSpanAs(blend, row, lo, std::min({cut, clip_.x1, hi}), s, yc, t);
+    if (std::max(cut, clip_.x0) < hi) DrawSpanAs(blend, row, std::max({cut, clip_.x0, lo}), hi, s, yc, t);
   }
 }
 

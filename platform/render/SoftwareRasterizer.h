@@ -31,8 +31,11 @@ class SoftwareRasterizer {
   void Draw(const DrawBatch& batch);
 
  private:
-  /// Fills a convex polygon of n corners (in order around it, either way).
-  void FillConvex(const BatchVertex* const* corners, int n, const Texture* texture, BlendMode blend);
+  /// Fills a convex polygon of n corners (in order around it, either way). `cutAtDiagonal`: the
+  /// polygon is the rectangle of two triangles (corners 0, 1, 2 and 0, 2, 3) that share one plane
+  /// of texture coordinates, and each row is drawn as those triangles draw it.
+  void FillConvex(const BatchVertex* const* corners, int n, const Texture* texture, BlendMode blend,
+                  bool cutAtDiagonal = false);
 
   uint32_t* pixels_ = nullptr;
   int width_ = 0;

@@ -48,16 +48,7 @@ std::unique_ptr<Texture> SoftwareTarget::MakeTexture(SDL_Surface* surface) {
                 static_cast<size_t>(argb->w) * 4);
   }
   SDL_FreeSurface(argb);
-  if (texture->width <= 0xFFFF) {
-    texture->rowExtents.resize(static_cast<size_t>(texture->height));
-    for (int y = 0; y < texture->height; ++y) {
-      const uint32_t* row = texture->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(texture->width);
-      int first = 0, end = texture->width;
-      while (first < end && (row[first] >> 24) == 0) ++first;
-      while (end > first && (row[end - 1] >> 24) == 0) --end;
-      texture->rowExtents[static_cast<size_t>(y)] = static_cast<uint32_t>(first) | static_cast<uint32_t>(end) << 16;
-    }
-  }
+  texture->MeasureRows();
   return texture;
 }
 

@@ -21,6 +21,15 @@ struct Texture {
   // Off-screen, for pictures loaded from files: for each row of texels the columns [first, end)
   // outside which it is clear, as first | end << 16 (empty when not known: nothing is skipped).
   std::vector<uint32_t> rowExtents;
+  // Off-screen, for pictures loaded from files: each row of texels cut into runs of clear, opaque
+  // and partly clear texels, left to right. Row y's runs are rowRuns[rowRunStart[y]] up to
+  // rowRuns[rowRunStart[y + 1]], each as its end column | kind << 16 (empty when not known).
+  enum RunKind : uint32_t { kClearRun = 0, kOpaqueRun = 1, kPartRun = 2 };
+  std::vector<uint32_t> rowRuns;
+  std::vector<uint32_t> rowRunStart;
+
+  /// Fills rowExtents and the runs from the pixels (pictures up to 65535 texels wide).
+  void MeasureRows();
 };
 
 }  // namespace engine

@@ -17,8 +17,9 @@ namespace {
 constexpr uint32_t kBackground = 0xFF102030;
 constexpr int kW = 40, kH = 30;
 
-/// An 8 x 6 picture: a clear first row, clear margins of different widths on each row, opaque
-/// texels of distinct colours and one half-clear texel; its row extents as a loaded picture has them.
+/// An 8 x 6 picture: a clear first row, clear margins of different widths on each row, a clear gap
+/// inside a row, opaque texels of distinct colours and half-clear ones; its row extents and runs
+/// as a loaded picture has them.
 void FillPicture(Texture& t) {
   t.width = 8;
   t.height = 6;
@@ -28,13 +29,9 @@ void FillPicture(Texture& t) {
       t.pixels[static_cast<size_t>(y * 8 + x)] =
           0xFF000000u | static_cast<uint32_t>(x * 30) << 16 | static_cast<uint32_t>(y * 40) << 8 | 0x55u;
   t.pixels[3 * 8 + 4] = 0x80FF0000u;
-  t.rowExtents.resize(6);
-  for (int y = 0; y < 6; ++y) {
-    int first = 0, end = 8;
-    while (first < end && !(t.pixels[static_cast<size_t>(y * 8 + first)] >> 24)) ++first;
-    while (end > first && !(t.pixels[static_cast<size_t>(y * 8 + end - 1)] >> 24)) --end;
-    t.rowExtents[static_cast<size_t>(y)] = static_cast<uint32_t>(first) | static_cast<uint32_t>(end) << 16;
-  }
+  t.pixels[2 * 8 + 4] = t.pixels[2 * 8 + 5] = 0;
+  t.pixels[4 * 8 + 2] = 0x4000FF00u;
+  t.MeasureRows();
 }
 
 struct Case {
@@ -106,6 +103,82 @@ TEST(SoftwareRasterizerTest, AnUprightPictureShowsTheTexelUnderEachPixelCentre) 
           ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << got << " instead of " << want;
       }
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(SoftwareRasterizerTest, ARowsRunsCoverItFromLeftToRightInClearOpaqueAndPartlyClearStretches) {
+  Texture picture;
+  FillPicture(picture);
+  ASSERT_EQ(picture.rowRunStart.size(), 7u);
+  for (int y = 0; y < 6; ++y) {
+    SCOPED_TRACE(y);
+    int x = 0;
+    for (uint32_t k = picture.rowRunStart[static_cast<size_t>(y)]; k < picture.rowRunStart[static_cast<size_t>(y) + 1];
+         ++k) {
+      const int end = static_cast<int>(picture.rowRuns[k] & 0xFFFF);
+      const uint32_t kind = picture.rowRuns[k] >> 16;
+      ASSERT_GT(end, x);
+      for (; x < end; ++x) {
+        const uint32_t a = picture.pixels[static_cast<size_t>(y * 8 + x)] >> 24;
+        EXPECT_EQ(kind, a == 0 ? Texture::kClearRun : (a == 255 ? Texture::kOpaqueRun : Texture::kPartRun));
+      }
+    }
+    EXPECT_EQ(x, 8);
+  }
+}
+
+/// Draws a picture's rectangle of corners 0 to 3 as the triangles `indices` list, in one batch or
+/// (`apart`) each triangle in a batch of its own.
+std::vector<uint32_t> DrawRectangle(const Texture& picture, const Case& c, std::vector<int> indices, bool apart) {
+  std::vector<uint32_t> pixels(kW * kH, kBackground);
+  SoftwareRasterizer rasterizer;
+  rasterizer.SetTarget(pixels.data(), kW, kH, kW);
+  const PixelRect clip{5, 0, 30, kH};
+  if (c.clip) rasterizer.SetClip(&clip);
+  const uint8_t t = c.tint;
+  for (size_t first = 0; first < indices.size(); first += apart ? 3 : indices.size()) {
+    DrawBatch batch;
+    batch.Open(&picture, BlendMode::Alpha);
+    for (const BatchVertex& v :
+         {BatchVertex{c.x0, c.y0, t, t, t, 255, 0, 0}, BatchVertex{c.x1, c.y0, t, t, t, 255, 1, 0},
+          BatchVertex{c.x1, c.y1, t, t, t, 255, 1, 1}, BatchVertex{c.x0, c.y1, t, t, t, 255, 0, 1}})
+      batch.AddVertex(v);
+    for (size_t k = first; k < std::min(indices.size(), first + (apart ? 3 : indices.size())); ++k)
+      batch.AddIndex(indices[k]);
+    rasterizer.Draw(batch);
+  }
+  return pixels;
+}
+
+TEST(SoftwareRasterizerTest, ARectangleOfTwoTrianglesDrawnAsOnePolygonShowsExactlyTheTrianglesPixels) {
+  // A wide picture of texels that all differ, with clear and half-clear stretches.
+  Texture picture;
+  picture.width = 4096;
+  picture.height = 3;
+  picture.pixels.resize(4096 * 3);
+  for (uint32_t i = 0; i < picture.pixels.size(); ++i) {
+    const uint32_t x = i % 4096;
+    const uint32_t alpha = x % 700 < 90 ? 0 : (x % 300 < 40 ? 0x80 : 0xFF);
+    picture.pixels[i] = alpha << 24 | ((i * 2654435761u) >> 8 & 0xFFFFFFu);
+  }
+  picture.MeasureRows();
+  // Placements at odd fractions of a pixel, some mirrored, tinted or clipped: where a texel's edge
+  // falls within a rounding of a pixel's centre, a row drawn in one sweep would pick its neighbour.
+  uint32_t seed = 12345;
+  auto next = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int k = 0; k < 300; ++k) {
+    Case c{"placement", next(-3, 20), next(-3, 14), next(2, 43), next(6, 33)};
+    if (k % 3 == 1) std::swap(c.x0, c.x1);
+    if (k % 4 == 2) c.tint = 170;
+    c.clip = k % 5 == 3;
+    SCOPED_TRACE(::testing::Message() << "placement " << k << ": " << c.x0 << ", " << c.y0 << " to " << c.x1 << ", "
+                                      << c.y1);
+    // In one batch the pair is one polygon; each triangle in a batch of its own, two triangles.
+    ASSERT_EQ(DrawRectangle(picture, c, {0, 1, 2, 0, 2, 3}, false),
+              DrawRectangle(picture, c, {0, 1, 2, 0, 2, 3}, true));
   }
 }
 
