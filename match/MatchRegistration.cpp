@@ -5,6 +5,7 @@
 #include "match/CameraFloorAnchor.h"
 #include "match/CameraGroupSetup.h"
 #include "match/CameraSize.h"
+#include "match/CameraThumbRoom.h"
 #include "match/Emotes.h"
 #include "match/EndCharacterDrawer.h"
 #include "match/HealthDamageManager.h"
@@ -41,6 +42,7 @@ void RegisterMatch() {
   engine::RegisterComponent<Matches::StandInBotCustomizer>(Matches::StandInBotCustomizer::DataName);
   engine::RegisterComponent<Matches::CameraGroupSetup>("CameraGroupSetup");
   engine::RegisterComponent<Matches::CameraFloorAnchor>("CameraFloorAnchor");
+  engine::RegisterComponent<Matches::CameraThumbRoom>("CameraThumbRoom");
   engine::RegisterComponent<Matches::CameraSize>("CameraSize");
   engine::RegisterComponent<Matches::CameraSizeChanger>("CameraSizeChanger");
   engine::RegisterComponent<Matches::CameraLookDown>("CameraLookDown");

@@ -9,9 +9,11 @@ LevelSettingInfo, the practice arena is city):
 - the solid shapes on the "Ground" layer drawn with the setting's tiles: the ground (with its depth
   below it), walls, platforms (0.45 units high or less) and blocks.
 
-It also sets the match camera's framing: the fighters fill less of the view (FRAMING), so that
-they stand clear of the sticks in the screen's lower corners, and a "FloorAnchor"
-(match/CameraFloorAnchor) in the camera's group keeps the floor in view while they jump.
+It also sets the match camera's framing: the fighters fill less of the view (FRAMING), a
+"CameraThumbRoom" (match/CameraThumbRoom) after the confiner lowers the view while a fighter stands
+over a stick's zone in the screen's lower corners, so that it stands clear of the thumbs at every
+screen shape, and a "FloorAnchor" (match/CameraFloorAnchor) in the camera's group keeps the floor
+in view while they jump.
 
 The pictures come from art/arenas/<setting>/*.svg (listed in art/art.json; run scripts/build-art.py).
 A new level needs nothing but its LevelSettingInfo and its solid shapes: run
@@ -127,6 +129,11 @@ def frame_camera(objects):
             for c in o.get("components", []):
                 if c["type"] == "VirtualCamera":
                     c.setdefault("framing", {}).update(FRAMING)
+            # After the confiner: the fighters kept clear of the sticks' zones (match/CameraThumbRoom).
+            comps = [c for c in o["components"] if c["type"] != "CameraThumbRoom"]
+            at = next((i + 1 for i, c in enumerate(comps) if c["type"] == "CameraCustomConfiner"), len(comps))
+            comps.insert(at, {"type": "CameraThumbRoom", "group": "CameraGroup"})
+            o["components"] = comps
     objects = [o for o in objects if o.get("name") != "FloorAnchor"]
     at = next(i for i, o in enumerate(objects) if o.get("name") == "CameraGroup") + 1
     objects.insert(at, {"name": "FloorAnchor", "components": [{"type": "CameraFloorAnchor", "group": "CameraGroup"}]})

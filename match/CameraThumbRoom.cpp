@@ -1,0 +1,75 @@
+#include "match/CameraThumbRoom.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "match/CameraFloorAnchor.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/VirtualCamera.h"
+
+namespace Brawler::Matches {
+
+CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size, float aspect, int width,
+                                              int height) const {
+  Room room;
+  const engine::TargetGroup* g = group.get();
+  if (!g || width <= 0 || height <= 0 || !(size > 0.0f) || !(aspect > 0.0f)) return room;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // The zones as shares of the screen: across (left zone; the right one is its mirror) and up.
+  const float zoneFrom = (zoneInsetX - zoneHalfSize) / w, zoneTo = (zoneInsetX + zoneHalfSize) / w;
+  const float zoneTop = (zoneInsetY + zoneHalfSize + clearance) / h, roof = 1.0f - topBand / h;
+  if (!(roof > zoneTop)) return room;
+  const float viewW = 2.0f * size * aspect, viewH = 2.0f * size;
+  // The feet to raise over a zone (the lowest among the fighters over one) and the highest head.
+  float lowestFeet = std::numeric_limits<float>::infinity(), highestHead = -lowestFeet;
+  for (const auto& m : g->members()) {
+    if (!m.target || m.weight <= 0.0f || m.target->gameObject()->GetComponent<CameraFloorAnchor>()) continue;
+    const engine::Vector2 p = m.target->position();
+    engine::Vector2 lo{p.x, p.y - feetBelow}, hi{p.x, p.y + headAbove};
+    // The fighter as drawn: every picture of it, however it stands, lies or flies.
+    bool drawn = false;
+    for (engine::SpriteRenderer* r : m.target->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+      const engine::Rect b = r->bounds();
+      if (!(b.width > 0.0f || b.height > 0.0f)) continue;
+      lo = drawn ? engine::Vector2::Min(lo, {b.x, b.y}) : engine::Vector2{b.x, b.y};
+      hi = drawn ? engine::Vector2::Max(hi, {b.xMax(), b.yMax()}) : engine::Vector2{b.xMax(), b.yMax()};
+      drawn = true;
+    }
+    highestHead = std::max(highestHead, hi.y);
+    const float left = 0.5f + (lo.x - stepAhead - centre.x) / viewW,
+                right = 0.5f + (hi.x + stepAhead - centre.x) / viewW;
+    const bool overZone = (right > zoneFrom && left < zoneTo) || (left < 1.0f - zoneFrom && right > 1.0f - zoneTo);
+    if (overZone) lowestFeet = std::min(lowestFeet, lo.y);
+  }
+  if (lowestFeet == std::numeric_limits<float>::infinity()) return room;
+  // The view's bottom that puts those feet on the zones' top, widened when the highest head would
+  // then stand under the top bar.
+  float s = size;
+  if (highestHead - lowestFeet > (roof - zoneTop) * viewH) {
+    s = std::min(size * maxWiden, (highestHead - lowestFeet) / (2.0f * (roof - zoneTop)));
+  }
+  room.widen = s / size;
+  const float bottom = lowestFeet - zoneTop * 2.0f * s;
+  room.lower = std::max(0.0f, centre.y - s - bottom);
+  return room;
+}
+
+void CameraThumbRoom::PostPipelineStageCallback(engine::VirtualCamera& camera, engine::CameraStage stage,
+                                                engine::CameraState& state, float deltaTime) {
+  if (stage != engine::CameraStage::Body) return;
+  State& extra = GetExtraState<State>(camera);
+  const Room wanted = Needed(state.finalPosition(), state.lens.orthographicSize, state.aspect, engine::Screen::width(),
+                             engine::Screen::height());
+  if (deltaTime < 0.0f) {
+    extra.room = wanted;
+  } else {
+    extra.room.lower += engine::Damper::Damp(wanted.lower - extra.room.lower, damping, deltaTime);
+    extra.room.widen += engine::Damper::Damp(wanted.widen - extra.room.widen, damping, deltaTime);
+  }
+  state.positionCorrection.y -= extra.room.lower;
+  state.lens.orthographicSize *= extra.room.widen;
+}
+
+}  // namespace Brawler::Matches

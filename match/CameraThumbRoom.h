@@ -1,0 +1,70 @@
+#pragma once
+// Keeps the framed fighters clear of the thumbs: the two sticks' zones in the screen's lower
+// corners. While a fighter stands over a zone the view is lowered until its feet clear the zone's
+// top (the ground it stands on then runs under the stick), and widened when that would push the
+// highest fighter under the screen's top bar. Runs after the confiner: the view may then show the
+// ground's depth below the level's outline, which the arenas draw.
+#include "platform/core/Object.h"
+#include "platform/render/CameraExtension.h"
+#include "platform/render/TargetGroup.h"
+
+namespace Brawler::Matches {
+
+class CameraThumbRoom : public engine::CameraExtension {
+ public:
+  /// The framed fighters (the match camera's group; its floor anchor is passed over).
+  engine::Ref<engine::TargetGroup> group;
+  /// The sticks' zones in screen pixels: each centred `zoneInsetX` from its side and `zoneInsetY`
+  /// from the bottom, `zoneHalfSize` each way (the touch controls' sticks at rest).
+  float zoneInsetX = 220.0f;
+  float zoneInsetY = 198.0f;
+  float zoneHalfSize = 120.0f;
+  /// Pixels kept between the zones' top and the feet over them.
+  float clearance = 10.0f;
+  /// Pixels at the top of the screen kept for the health panels.
+  float topBand = 90.0f;
+  /// A fighter's box is its pictures' (the drawn limbs, head, hat and health mark), with a step to
+  /// spare across so that the view is lowered before it walks in. A member drawn with nothing
+  /// reaches `feetBelow` under its point and `headAbove` over it.
+  float stepAhead = 0.5f;
+  float feetBelow = 1.3f;
+  float headAbove = 1.0f;
+  /// The widest view this may make, as a share of the framed one.
+  float maxWiden = 1.35f;
+  /// Seconds the view takes to follow (1% left after them).
+  float damping = 0.25f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("group", group);
+    v("zoneInsetX", zoneInsetX);
+    v("zoneInsetY", zoneInsetY);
+    v("zoneHalfSize", zoneHalfSize);
+    v("clearance", clearance);
+    v("topBand", topBand);
+    v("stepAhead", stepAhead);
+    v("feetBelow", feetBelow);
+    v("headAbove", headAbove);
+    v("maxWiden", maxWiden);
+    v("damping", damping);
+  }
+
+  /// What the view needs to keep the fighters clear: how far to lower it and how much wider.
+  struct Room {
+    float lower = 0.0f;
+    float widen = 1.0f;
+  };
+  /// The room a view of half-height `size` and `aspect` centred at `centre` needs on a screen of
+  /// `width` x `height` pixels, for the group's fighters where they stand now (standing, jumping or
+  /// lying on the floor: each fighter's box holds all its pictures).
+  Room Needed(engine::Vector2 centre, float size, float aspect, int width, int height) const;
+
+  struct State {
+    Room room;
+  };
+
+  void PostPipelineStageCallback(engine::VirtualCamera& camera, engine::CameraStage stage, engine::CameraState& state,
+                                 float deltaTime) override;
+};
+
+}  // namespace Brawler::Matches
