@@ -510,8 +510,11 @@ int main() {
       return 2;
     }
   }
-  for (int cpu = 0; pin && clientCpus.empty() && cpu < cpus; ++cpu) {
-    if (cpu != serverCpu) clientCpus.push_back(cpu);
+  // By default the clients may run on every CPU but the server's.
+  if (pin && clientCpus.empty()) {
+    for (int cpu = 0; cpu < cpus; ++cpu) {
+      if (cpu != serverCpu) clientCpus.push_back(cpu);
+    }
   }
   const std::string loadBefore = LoadAverage();
   Server server;
