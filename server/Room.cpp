@@ -205,7 +205,7 @@ RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
                                  "view id " + std::to_string(viewId) + " outside the sender's block")
           .About(objectId);
     }
-    if (viewObject_.count(viewId) != 0) {
+    if (const auto view = FindView(viewId); view != views_.end() && view->viewId == viewId) {
       return RoomVerdict::Refuse(OperationError::Invalid, "view id " + std::to_string(viewId) + " taken")
           .About(objectId);
     }
@@ -222,7 +222,10 @@ RoomVerdict Room::OnInstantiate(std::int32_t actor, const InstantiateMsg& m) {
   }
 
   objects_[objectId] = NetObject{m.roomObject ? 0 : actor, actor, m.viewIds};
-  for (std::int32_t viewId : m.viewIds) viewObject_[viewId] = objectId;
+  for (std::int32_t viewId : m.viewIds) {
+    const auto at = FindView(viewId);
+    if (at == views_.end() || at->viewId != viewId) views_.insert(at, View{viewId, objectId, m.roomObject ? 0 : actor});
+  }
   AddToCache(CacheKind::Creation, actor, objectId, bytes);
   SendToAll(bytes, actor);
   return RoomVerdict::Accept();
@@ -258,7 +261,7 @@ RoomVerdict Room::OnLoadLevel(std::int32_t actor, const LoadLevelMsg& m) {
   // The objects and calls of the old scene end with it on every member; room events stay.
   level_ = m.sceneName;
   objects_.clear();
-  viewObject_.clear();
+  views_.clear();
   RemoveFromCache([](const CacheEntry& e) { return e.kind != CacheKind::Event; });
   SendToAll(Relay(LoadLevelRelay{actor, m}), actor);
   log_.Limited(ServerLog::Level::Info, logKey_ + " level loads", Name() + ": master loads level \"" + level_ + "\"");
@@ -300,10 +303,20 @@ RoomVerdict Room::HandleStream(ClientId client, const std::uint8_t* data, std::s
 
 std::int32_t Room::ControllerOf(std::int32_t viewId) const {
   if (viewId < NetProtocol::ViewIdsPerActor) return master_;
-  const auto view = viewObject_.find(viewId);
-  if (view == viewObject_.end()) return 0;
-  const NetObject& object = objects_.at(view->second);
-  return object.owner != 0 ? object.owner : master_;
+  const auto view = FindView(viewId);
+  if (view == views_.end() || view->viewId != viewId) return 0;
+  return view->owner != 0 ? view->owner : master_;
+}
+
+// The first view at or after `viewId`.
+std::vector<Room::View>::iterator Room::FindView(std::int32_t viewId) {
+  return std::lower_bound(views_.begin(), views_.end(), viewId,
+                          [](const View& view, std::int32_t id) { return view.viewId < id; });
+}
+
+std::vector<Room::View>::const_iterator Room::FindView(std::int32_t viewId) const {
+  return std::lower_bound(views_.begin(), views_.end(), viewId,
+                          [](const View& view, std::int32_t id) { return view.viewId < id; });
 }
 
 bool Room::CacheHasRoom(std::size_t bytes) const {
@@ -353,7 +366,10 @@ void Room::RemoveObject(std::int32_t objectId) {
   const auto found = objects_.find(objectId);
   if (found == objects_.end()) return;
   const std::vector<std::int32_t> views = found->second.viewIds;
-  for (std::int32_t viewId : views) viewObject_.erase(viewId);
+  for (std::int32_t viewId : views) {
+    const auto at = FindView(viewId);
+    if (at != views_.end() && at->viewId == viewId) views_.erase(at);
+  }
   objects_.erase(found);
   RemoveFromCache([&](const CacheEntry& e) {
     if (e.kind == CacheKind::Creation) return e.id == objectId;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/net/proto/MessageCodec.h"
@@ -187,9 +186,19 @@ class Room {
 
   std::vector<CacheEntry> cache_;
   std::size_t cacheBytes_ = 0;
-  std::size_t cacheEntriesCounted_ = 0;                        // the entries the budget was last told of
-  std::map<std::int32_t, NetObject> objects_;                  // by object id
-  std::unordered_map<std::int32_t, std::int32_t> viewObject_;  // view id to object id
+  std::size_t cacheEntriesCounted_ = 0;        // the entries the budget was last told of
+  std::map<std::int32_t, NetObject> objects_;  // by object id
+  // Every networked object's views, sorted by view id, with the object's owner: a stream's every
+  // entry looks its view up, and one small sorted array in the room answers that with a cache
+  // line or two where a hash table and the object map cost a miss each.
+  struct View {
+    std::int32_t viewId;
+    std::int32_t objectId;
+    std::int32_t owner;  // 0: a room object, controlled by the master
+  };
+  std::vector<View> views_;
+  std::vector<View>::iterator FindView(std::int32_t viewId);
+  std::vector<View>::const_iterator FindView(std::int32_t viewId) const;
 };
 
 }  // namespace Brawler::Server

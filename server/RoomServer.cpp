@@ -507,6 +507,7 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   // An address keeps what it spent after its last connection left (Periodic forgets it
   // once its allowances are whole again), so reconnecting does not refill them.
   if (const auto host = hosts_.find(peer->address.host); host != hosts_.end()) --host->second.peers;
+  if (client->hello && !client->kicked) --readyClients_;
   clients_.erase(client->id);
 }
 
@@ -555,6 +556,7 @@ void RoomServer::OnReceive(Client& client, const ENetPacket& packet, std::uint8_
 
 void RoomServer::OnHello(Client& client, const HelloMsg& hello) {
   client.hello = true;
+  ++readyClients_;
   client.gameVersion = hello.gameVersion;
   ApplyTimeout(client.peer, hello.timeoutMs);
   log_.Limited(ServerLog::Level::Info, "hellos from " + HostText(client.peer->address),
@@ -620,6 +622,7 @@ void RoomServer::JoinRandom(Client& client) {
   }
   client.inLobby = false;
   client.room = &room;
+  ++clientsInRooms_;
   room.Join(client.id, client.host);
   ListRoom(room);
 }
@@ -666,6 +669,7 @@ void RoomServer::CreateRoom(Client& client, const CreateRoomMsg& options) {
                    (options.isVisible ? "visible" : "hidden") + ", game version \"" + client.gameVersion + "\"");
   client.inLobby = false;
   client.room = room.get();
+  ++clientsInRooms_;
   rooms_.emplace(id, std::move(room));
   client.room->Join(client.id, client.host);
   ListRoom(*client.room);
@@ -675,6 +679,7 @@ void RoomServer::LeaveRoom(Client& client, bool told) {
   Room* room = client.room;
   if (room == nullptr) return;
   client.room = nullptr;
+  --clientsInRooms_;
   DropRoomMessages(client);
   room->Leave(client.id, told, client.host);
   if (room->Empty()) {
@@ -716,6 +721,7 @@ void RoomServer::Violation(Client& client, const std::string& kind, const std::s
 void RoomServer::Kick(Client& client, DisconnectReason reason, const std::string& why) {
   if (client.kicked) return;
   client.kicked = true;
+  if (client.hello) --readyClients_;
   log_.Limited(ServerLog::Level::Error, "kicks from " + HostText(client.peer->address),
                Who(client) + " disconnected by the server: " + why);
   LeaveRoom(client, false);
@@ -754,9 +760,12 @@ void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::u
     const auto found = clients_.find(id);
     if (found == clients_.end()) continue;
     Client& client = found->second;
-    // A stream is dropped for a peer that is behind: the next one says more.
+    // A stream is dropped for a peer that is behind: the next one says more. What was handed to
+    // ENet since the last count bounds what it holds, so ENet's lists are walked again only when
+    // that bound passes the limit.
     if (client.kicked || client.tooSlow || !client.waiting.empty() ||
-        QueuedBytes(client, false) + message.size() > options_.queueLimit) {
+        (client.queued + message.size() > options_.queueLimit &&
+         QueuedBytes(client, true) + message.size() > options_.queueLimit)) {
       continue;
     }
     if (packet == nullptr) packet = enet_packet_create(message.data(), message.size(), 0);
@@ -962,10 +971,9 @@ void RoomServer::PutOutIdle(double now) {
 
 AppStatsMsg RoomServer::CurrentStats() const {
   AppStatsMsg stats;
-  for (const auto& [id, room] : rooms_) stats.playersInRooms += static_cast<std::uint32_t>(room->MemberCount());
-  std::uint32_t ready = 0;
-  for (const auto& [id, client] : clients_) ready += (client.hello && !client.kicked) ? 1 : 0;
-  stats.playersNotInRooms = ready > stats.playersInRooms ? ready - stats.playersInRooms : 0;
+  stats.playersInRooms = static_cast<std::uint32_t>(clientsInRooms_);
+  stats.playersNotInRooms =
+      readyClients_ > clientsInRooms_ ? static_cast<std::uint32_t>(readyClients_ - clientsInRooms_) : 0;
   stats.rooms = static_cast<std::uint32_t>(rooms_.size());
   return stats;
 }

@@ -248,6 +248,10 @@ class RoomServer final : public RoomOutbox {
   double startedAt_ = 0.0;
   double nextStatsAt_ = 0.0;
   double statsCycleAt_ = 0.0;
+  // Kept as they change, for the statistics every hello is told: counting them there cost a walk
+  // over every client and room per connection.
+  std::size_t readyClients_ = 0;      // said hello and not put out
+  std::size_t clientsInRooms_ = 0;    // members of a room
   std::vector<ClientId> statsQueue_;  // this interval's recipients of statsBytes_
   std::size_t statsSent_ = 0;
   SharedBytes statsBytes_;
