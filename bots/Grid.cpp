@@ -214,7 +214,19 @@ void Grid::CreateNodeTriggers() {
   holder->transform()->setLocalRotation(0);
   holder->transform()->setLocalScale({1, 1});
   holder->setLayer(triggerLayer);
+  // The triggers never move, so they are the fixtures of one static body on the holder rather than
+  // a kinematic body each: Box2D pairs both only with moving (dynamic) bodies, so they meet the same
+  // obstacles, and the world steps hundreds of bodies fewer.
+  holder->AddComponent<engine::Rigidbody2D>()->setBodyType(engine::RigidbodyType2D::Static);
   HolderForNodeTriggers = holder->transform();
+  // The physics settings let the trigger layer meet only the obstacle layers, so that fighters,
+  // bullets and guns make no trigger contacts with hundreds of boxes; a layer of `triggerLayers`
+  // the settings keep apart would never block a node.
+  for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
+    if (engine::LayerMask::Contains(triggerLayers, layer) &&
+        engine::Physics2D::GetIgnoreLayerCollision(triggerLayer, layer))
+      engine::Log::Error("Grid: the physics settings keep the layer \"" + engine::LayerMask::LayerToName(layer) +
+                         "\" of triggerLayers apart from the node triggers' layer: it can never block a node");
   const engine::Vector2 bottomLeft = transform()->position() - gridWorldSize * 0.5f;
   for (int x = 0; x < gridSizeX; ++x) {
     for (int y = 0; y < gridSizeY; ++y) {
@@ -224,8 +236,6 @@ void Grid::CreateNodeTriggers() {
           "Node Trigger (" + std::to_string(x) + " " + std::to_string(y) + ")", holder->transform());
       go->setLayer(triggerLayer);
       go->transform()->setPosition(centre);
-      auto* body = go->AddComponent<engine::Rigidbody2D>();
-      body->setBodyType(engine::RigidbodyType2D::Kinematic);
       auto* box = go->AddComponent<engine::BoxCollider2D>();
       box->setSize({nodeDiameter, nodeDiameter});
       box->setIsTrigger(true);

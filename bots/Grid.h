@@ -1,8 +1,9 @@
 #pragma once
 // The level's path-finding grid: square nodes laid over the arena, each walkable unless an obstacle
 // overlaps it, with a movement penalty from the ground layer it lies on and from nearby obstacles,
-// blurred so that paths keep clear of walls. Node triggers (one small kinematic trigger box per node)
-// block a node while a solid obstacle overlaps it, so moving parts change walkability at run time.
+// blurred so that paths keep clear of walls. Node triggers (one small trigger box per node, all on one
+// static body) block a node while a solid obstacle overlaps it, so moving parts change walkability at
+// run time.
 #include <string>
 #include <vector>
 

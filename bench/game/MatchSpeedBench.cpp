@@ -10,15 +10,17 @@
 // nothing of the game around it, as many steps as the match's world takes in that second. The ratio
 // of the two factors is the share of a match's time that Box2D takes, which compares across machines.
 //
-//   bench_matches [MATCHES [SESSION [each]]]   (default 5 single fights and 3 deathmatches; MATCHES
-//                                        sets both; SESSION, e.g. PVEOneVSOne, plays only that kind;
-//                                        "each" plays MATCHES matches in each level of the session's
-//                                        lists (StoryMode1: the ladder), against the per-level targets)
+//   bench_matches [MATCHES [SESSION [each [LEVEL]]]]   (default 5 single fights and 3 deathmatches;
+//                                        MATCHES sets both; SESSION, e.g. PVEOneVSOne, plays only that
+//                                        kind; "each" plays MATCHES matches in each level of the
+//                                        session's lists (StoryMode1: the ladder), against the per-level
+//                                        targets; LEVEL, one of those levels alone, e.g. to profile it)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +72,7 @@ struct MatchTime {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   double physicsSeconds = 0.0;  // the copies' steps
+  double cpuSeconds = 0.0;      // this thread's processor time over the timed frames
   std::string arena;
 };
 
@@ -100,13 +103,26 @@ class PhysicsAlone {
   uint64_t stepsAtCopy_ = 0;
 };
 
+/// This thread's processor time: beside the wall clock, it shows the match's own cost on a machine
+/// that other work keeps busy.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 bool IsMenuScene(const std::string& name) {
   return name == "Start" || name == "Load" || name == "Menu" || name == "MultiReset";
 }
 
 /// One frame of the match's timed span: a function of its own, so that a profiler can be told to
-/// count only these (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
-[[gnu::noinline]] void TimedFrame(engine::Engine& engine) { engine.Frame(kFrame); }
+/// count only these (valgrind --tool=callgrind --toggle-collect='*TimedFrame*', or perf's samples
+/// whose stack holds it). The empty statement after the call keeps it out of a tail call, which
+/// would leave this function off the stack.
+[[gnu::noinline]] void TimedFrame(engine::Engine& engine) {
+  engine.Frame(kFrame);
+  asm volatile("");
+}
 
 /// Plays one match of this session type (in `level`, or the level its list picks); only the frames
 /// from its arena's load to its result are timed.
@@ -138,12 +154,14 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
   for (long frame = 0; frame < maxFrames; ++frame) {
     const bool timed = inArena;
     const auto start = Clock::now();
+    const double cpuStart = timed ? ThreadSeconds() : 0.0;
     if (timed)
       TimedFrame(engine);
     else
       engine.Frame(kFrame);
     if (timed) {
       match.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      match.cpuSeconds += ThreadSeconds() - cpuStart;
       match.gameSeconds += kFrame;
       // Asked once a second of game time: building the section is not part of the match.
       if (frame % 60 == 0) {
@@ -163,8 +181,8 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
 
 /// Each level of the session's lists, `matches` matches in each: the per-level factor against the
 /// per-level target (a one-against-one level 500x, a deathmatch arena 200x). The number of levels
-/// under their target.
-int EachLevel(const char* sessionType, int matches) {
+/// under their target. `only`: that level alone (it must be in the lists).
+int EachLevel(const char* sessionType, int matches, const std::string& only) {
   const auto type = Brawler::CommandLineSession::Parse(sessionType, nullptr);
   if (!type) {
     std::fprintf(stderr, "bench_matches: no session type '%s'\n", sessionType);
@@ -173,10 +191,15 @@ int EachLevel(const char* sessionType, int matches) {
   const double target = *type == Brawler::GameSessionType::PVEDeathmatch ? 200.0 : 500.0;
   std::vector<std::string> levels;
   for (const std::string& level : Brawler::Matches::MatchSettings::LevelsOf(*type))
-    if (std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(level);
+    if (std::find(levels.begin(), levels.end(), level) == levels.end() && (only.empty() || level == only))
+      levels.push_back(level);
+  if (levels.empty()) {
+    std::fprintf(stderr, "bench_matches: no level list of %s holds '%s'\n", sessionType, only.c_str());
+    return 1;
+  }
   int under = 0;
   for (const std::string& level : levels) {
-    double game = 0.0, wall = 0.0;
+    double game = 0.0, wall = 0.0, cpu = 0.0;
     for (int i = 0; i < matches; ++i) {
       const MatchTime m = PlayMatch(sessionType, false, level);
       if (!m.ended || m.wallSeconds <= 0.0 || m.arena != level) {
@@ -187,12 +210,16 @@ int EachLevel(const char* sessionType, int matches) {
       }
       game += m.gameSeconds;
       wall += m.wallSeconds;
+      cpu += m.cpuSeconds;
     }
     if (wall <= 0.0) continue;
     const double factor = game / wall;
     if (factor < target) ++under;
-    std::printf("%-20s %s: %.1f s of game time, real-time factor %.0f (target: at least %.0f)%s\n", level.c_str(),
-                sessionType, game, factor, target, factor < target ? "  UNDER" : "");
+    std::printf(
+        "%-20s %s: %.1f s of game time, real-time factor %.0f (target: at least %.0f; over processor time "
+        "%.0f)%s\n",
+        level.c_str(), sessionType, game, factor, target, cpu > 0.0 ? game / cpu : 0.0,
+        factor < target ? "  UNDER" : "");
   }
   Brawler::Matches::MatchSettings::ChooseLevel(*type, "");
   return under;
@@ -216,7 +243,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_matches: the third argument is 'each', not '%s'\n", argv[3]);
       return 2;
     }
-    return EachLevel(argv[2], matches > 0 ? matches : 1) == 0 ? 0 : 1;
+    return EachLevel(argv[2], matches > 0 ? matches : 1, argc > 4 ? argv[4] : "") == 0 ? 0 : 1;
   }
   const Session sessions[] = {
       {"one against one bot match, the player idle", "PVEOneVSOne", 700.0, 0.5, matches > 0 ? matches : 5},

@@ -2,6 +2,8 @@
 // the blur, the refused sizes and the node triggers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bots/NodeTrigger.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -222,6 +224,17 @@ TEST_F(NodeTriggerTest, TriggersAndOtherLayersDoNotBlock) {
   engine.RunFrames(2, 0.02f);
   EXPECT_TRUE(grid->At(2, 2).walkable);
   EXPECT_TRUE(grid->At(3, 3).walkable);
+}
+
+TEST_F(NodeTriggerTest, AnObstacleLayerThePhysicsSettingsKeepFromTheTriggersIsAnError) {
+  const int triggerLayer = std::max(0, engine::LayerMask::NameToLayer(Grid::kTriggerLayerName));
+  engine::PhysicsWorld::Find()->IgnoreLayerCollision(triggerLayer, kObstacleLayer, true);
+  engine::LogCapture log;
+  MakeTriggeredGrid();
+  EXPECT_TRUE(log.Contains("can never block a node")) << log.text();
+  Crate({-0.5f, -0.5f});
+  engine.RunFrames(2, 0.02f);
+  EXPECT_TRUE(grid->At(2, 2).walkable) << "the settings keep the crate from the trigger";
 }
 
 }  // namespace

@@ -27,8 +27,12 @@ class DestructiblesTest : public HazardTest {
   /// A crate of that health, high above the arena, woken.
   ObjectHealth* MakeCrate(engine::Vector2 at, float health, bool body = false) {
     engine::GameObject* go = Make("Crate", at);
-    // A crate with a body of its own (the node triggers' kinematic bodies meet only dynamic ones).
-    if (body) go->AddComponent<engine::Rigidbody2D>()->setGravityScale(0);
+    // A crate with a body of its own (the node triggers meet only dynamic bodies, and of the
+    // "Ground" layer alone, as the crates of the levels are).
+    if (body) {
+      go->AddComponent<engine::Rigidbody2D>()->setGravityScale(0);
+      go->setLayer(engine::LayerMask::NameToLayer("Ground"));
+    }
     go->AddComponent<engine::BoxCollider2D>()->setSize({1, 1});
     go->AddComponent<engine::SpriteRenderer>();
     auto* crate = go->AddComponent<ObjectHealth>();
