@@ -81,9 +81,10 @@ def hz(name, prefab, x, y, rotation=None, fields=None, children=None, blocks_gri
     """A hazard: an instance of the template `prefab` ("Hazard_<Kind>", docs/hazards.md) at (x, y),
     `fields` overriding its components' fields (component type to fields), `children` its children's
     (child name to its component fields, "fields"); references in a scene are paths from a root
-    object ("Lift/A", a plate's "PlateL"). A template's child can not be moved from a scene,
-    so a point of it placed elsewhere is a new child (`{"moved": "B", "position": ...}`: the template's
-    "B" is hidden and the new child takes its part). `blocks_grid`: a destructible that blocks the
+    object ("Lift/A", a plate's "PlateL"). A point of the template placed elsewhere is a new child
+    (`{"moved": "B", "position": ...}`: the template's "B" is hidden and the new child takes its
+    part), as the levels were made when a scene could not move a template's child (it can now:
+    "extend" with a position, as make-hazard-arena.py does). `blocks_grid`: a destructible that blocks the
     bots' path grid until it breaks."""
     return {"name": name, "prefab": prefab, "at": (x, y), "rotation": rotation, "fields": fields or {},
             "children": children or {}, "blocksGrid": blocks_grid}

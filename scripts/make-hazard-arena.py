@@ -28,13 +28,14 @@ def extend(child, components): return {'name': child, 'extend': True, 'component
 # Laid out along the floor and low enough to stay in the match camera's view.
 hazards = [
     place('Teleporter', 'Hazard_Teleporter', [-7.3, 0.8], [{'type': 'DoodleJump', 'enteringDirectionType': 'Left'}],
-          children=[{'name': 'Exit', 'position': [13.3, 3.0]}]),
+          children=[{'name': 'Exit', 'extend': True, 'position': [13.3, 3.0]}]),
     place('Plate', 'Hazard_Plate', [-5.4, 0.15]),
     place('Turret', 'Hazard_Turret', [-7.6, 2.6], rotation=-90, children=[extend('Barrel', [view(113)])]),
     place('Saw', 'Hazard_Saw', [-7.6, 4.8]),
     place('Lift', 'Hazard_MovingPlatform', [-6.2, 2.8], [view(111), {'type': 'WaypointMover', 'buttons': ['Plate']}],
-          children=[{'name': 'B', 'position': [3.4, 0]}]),
-    place('Hoist', 'Hazard_PhysicsPlatform', [-4.2, 4.4], [view(112)], children=[{'name': 'B', 'position': [2.6, 0]}]),
+          children=[{'name': 'B', 'extend': True, 'position': [3.4, 0]}]),
+    place('Hoist', 'Hazard_PhysicsPlatform', [-4.2, 4.4], [view(112)],
+          children=[{'name': 'B', 'extend': True, 'position': [2.6, 0]}]),
     place('Glass', 'Hazard_Glass', [-2.3, 1.2], [view(100)]),
     place('Trampoline', 'Hazard_Trampoline', [-1.1, 0.5]),
     place('Axe', 'Hazard_Axe', [0.4, 5.4], [view(110), {'type': 'AxeRotator', 'deltaY': 0.5, 'moveTimes': 5}]),

@@ -349,14 +349,16 @@ static void BuildChildren(const nlohmann::ordered_json& j, GameObject* go, LoadC
                                 : std::to_string(i);
     const std::string at = where + "/" + childName;
     // {"name": "Head", "extend": true, ...}: adds components and children to the object's existing
-    // child of that name (a path: "Head/Face") instead of making a new one; a template's way to dress
-    // the parts of the template it starts from.
+    // child of that name (a path: "Head/Face") instead of making a new one, and moves it (position,
+    // rotation, scale, z, tag, layer, active) where it says so; a template's way to dress the parts of
+    // the template it starts from, and a scene's to place a template's point (a teleporter's exit).
     if (auto ex = cj.find("extend"); cj.is_object() && ex != cj.end() && ex->is_boolean() && ex->get<bool>()) {
       Transform* existing = go->transform()->Find(childName);
       if (!existing) {
         ctx.Error(at + ": there is no child of that name to extend");
         continue;
       }
+      ApplyPose(cj, existing->gameObject(), ctx, at);
       AddComponents(cj, existing->gameObject(), ctx, at);
       BuildChildren(cj, existing->gameObject(), ctx, at);
       continue;

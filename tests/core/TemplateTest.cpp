@@ -199,6 +199,30 @@ TEST_F(TemplateTest, ATemplateDressesThePartsOfTheTemplateItStartsFrom) {
   EXPECT_EQ(go->transform()->childCount(), 1);  // no new "Body" or "Tail" beside the old one
 }
 
+TEST_F(TemplateTest, ASceneMovesATemplatesChildInPlaceOfAddingASecond) {
+  // A scene places the walker's head elsewhere (its exit, its way point): the one head moves, turns
+  // and keeps its components, and what points at it (the mover's target) follows it there.
+  Write("prefabs/Walker.json", kWalker);
+  Write("scenes/Arena.json", R"({ "objects": [
+    { "prefab": "Walker", "name": "Boss", "position": [3, 0], "scale": [1, 1],
+      "children": [ { "name": "Body/Head", "extend": true, "position": [4, -2], "rotation": 90, "active": false } ] }
+  ] })");
+  SceneManager::LoadScene("Arena");
+  engine.Frame(0.02f);
+  GameObject* boss = GameObject::Find("Boss");
+  ASSERT_NE(boss, nullptr);
+  Transform* body = boss->transform()->Find("Body");
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->childCount(), 1) << "no second head beside the template's";
+  Transform* head = body->Find("Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->position(), Vector2(7, -2));
+  EXPECT_FLOAT_EQ(head->rotation(), 90);
+  EXPECT_FALSE(head->gameObject()->activeSelf());
+  EXPECT_EQ(head->gameObject()->GetComponent<Marker>()->id, 2);
+  EXPECT_EQ(boss->GetComponent<Mover>()->target.get(), head);
+}
+
 TEST_F(TemplateTest, BrokenDataIsLoggedAndSkippedNeverFatal) {
   struct Case {
     const char* name;

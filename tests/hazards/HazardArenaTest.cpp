@@ -1,6 +1,7 @@
 // The hazard test arena, headless in the game's own engine: every hazard that runs by itself shows
 // activity in the report within a round's first seconds, the teleporter throws the player's fighter
-// out at its exit towards its side, and the plate starts the lift.
+// out at its exit towards its side, the points the scene moves stand where it puts them, and the plate
+// starts the lift.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +100,35 @@ TEST_F(HazardArenaTest, TheTeleporterThrowsThePlayerOutAtItsExitTowardsItsSide) 
   EXPECT_LT(leftmost, -1.0f) << "thrown to the left";
   EXPECT_EQ(Entry("Teleporter")->teleports, 1);
   teleporter->InTeleport.Remove(id);
+}
+
+TEST_F(HazardArenaTest, ThePointsTheSceneMovesStandWhereItPutsThem) {
+  // The scene moves the templates' own points (no second child of the name): the teleporter's exit,
+  // the lift's and the hoist's far way point, and the hazards take them from there.
+  struct Case {
+    const char* point;
+    engine::Vector2 at;  // the hazard's position plus the scene's local position of the point
+  };
+  for (const Case& c :
+       {Case{"Teleporter/Exit", {6.0f, 3.8f}}, Case{"Lift/B", {-2.8f, 2.8f}}, Case{"Hoist/B", {-1.6f, 4.4f}}}) {
+    SCOPED_TRACE(c.point);
+    const std::string path = c.point;
+    const size_t slash = path.find('/');
+    const engine::Transform* hazard = engine::GameObject::Find(path.substr(0, slash))->transform();
+    int named = 0;
+    for (int i = 0; i < hazard->childCount(); ++i)
+      named += hazard->GetChild(i)->gameObject()->name() == path.substr(slash + 1);
+    EXPECT_EQ(named, 1);
+    const engine::Transform* point = hazard->Find(path.substr(slash + 1));
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->position().x, c.at.x, 1e-4f);
+    EXPECT_NEAR(point->position().y, c.at.y, 1e-4f);
+  }
+  EXPECT_EQ(engine::GameObject::Find("Teleporter")->GetComponent<DoodleJump>()->destinationPoint.get(),
+            engine::GameObject::Find("Teleporter")->transform()->Find("Exit"));
+  auto* lift = engine::GameObject::Find("Lift")->GetComponent<Level::WaypointMover>();
+  ASSERT_EQ(lift->myWaypoints.size(), 2u);
+  EXPECT_EQ(lift->myWaypoints[1].get(), engine::GameObject::Find("Lift")->transform()->Find("B"));
 }
 
 TEST_F(HazardArenaTest, ThePlateStartsTheLift) {
