@@ -255,7 +255,7 @@ def write_projectiles():
         {"type": "Rigidbody2D", "mass": 0.1, "gravityScale": 1, "continuous": True, "angularDrag": 0.5},
         {"type": "CircleCollider2D", "radius": 0.1, "material": {"friction": 0.6, "bounciness": 0.1}},
         {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.06, "endWidth": 0.0},
-        {"type": "ExplosionCon", "effectsList": "Crab", "grenadeBodyTime": True, "timeToExplosion": 3,
+        {"type": "ExplosionCon", "effectsList": "CrabBullet", "grenadeBodyTime": True, "timeToExplosion": 3,
          "explosionCol": "Blast", "explosionTime": 0.1, "startDamageDelay": 0.3},
         {"type": "ProjectileRotation", "axis": "hor"},
         {"type": "CrabController", "horSpeed": 3, "defaultTerrainLayerMask": ["Ground", "Wall"],

@@ -1,5 +1,6 @@
-// Every gun kind in the practice arena: the player takes it, fires at the dummy, and the run report's
-// match section books damage by that kind.
+// Every gun kind in the practice arena: the player takes it, its bullet's damage is read from its
+// impact asset, it fires at the dummy, and the run report's match section books damage by that kind.
+#include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
 #include "tests/weapons/GunFixture.h"
 
@@ -15,6 +16,12 @@ TEST_P(EveryGunTest, ThePlayerHitsTheDummyWithIt) {
   Weapons::GunController* gun = GiveGun(kind);
   ASSERT_NE(gun, nullptr);
   ASSERT_TRUE(holder->hasGun);
+  {
+    // A bot weighs guns by this: the bullet's impact asset is the one named after its template.
+    engine::LogCapture log;
+    EXPECT_GT(gun->BulletDamage(), gun->upgrades.damage) << kind;
+    EXPECT_FALSE(log.Contains("error: ")) << log.text();
+  }
   Run(0.5f);
   const engine::Vector2 to = dummy->ChestRB()->position() - gun->MuzzlePosition();
   Hold(to.normalized(), 200);
