@@ -273,14 +273,23 @@ enum class LocalizationString : int {
   NoAdsForever,
   PlusNoAds,
   PlusPremiumWeek,
-  PlusPremiumMonth
+  PlusPremiumMonth,
+  MasterPack,
+  LimitedOffer,
+  PlusPremium,
+  BuyPack,
+  Asia,
+  City,
+  Fantasy,
+  Space,
+  Selected
 };
 
 }  // namespace Brawler
 
 template <>
 struct Brawler::EnumNames<Brawler::LocalizationString> {
-  static constexpr std::array<const char*, 266> names = {"TermsOfUse",
+  static constexpr std::array<const char*, 275> names = {"TermsOfUse",
                                                          "IHaveRead",
                                                          "Read",
                                                          "Accept",
@@ -545,5 +554,14 @@ struct Brawler::EnumNames<Brawler::LocalizationString> {
                                                          "NoAdsForever",
                                                          "PlusNoAds",
                                                          "PlusPremiumWeek",
-                                                         "PlusPremiumMonth"};
+                                                         "PlusPremiumMonth",
+                                                         "MasterPack",
+                                                         "LimitedOffer",
+                                                         "PlusPremium",
+                                                         "BuyPack",
+                                                         "Asia",
+                                                         "City",
+                                                         "Fantasy",
+                                                         "Space",
+                                                         "Selected"};
 };

@@ -20,6 +20,7 @@
 #include "progression/SoulsHandler.h"
 #include "rewards/DailyQuestData.h"
 #include "rewards/ICustomOffer.h"
+#include "screens/PackScreens.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
@@ -47,7 +48,7 @@ Matches::ICustomMenuManager* Guide() { return engine::FindObjectOfType<Matches::
 
 AnalyticsController* Analytics() { return AnalyticsModuleManager::Analytics(); }
 
-IRewardReminders* Reminders() { return engine::FindObjectOfType<IRewardReminders>(); }
+IRewardReminders* Reminders() { return &RewardReminderHooks::Reminders(); }
 
 void SetActive(engine::GameObject* object, bool on) {
   if (object) object->SetActive(on);
@@ -694,6 +695,8 @@ void GiftsUITransitions::Awake() {
   if (roulette) roulette->transitions = this;
   if (DailyReward::DailyRewardComponent* daily = rewardComponent_.get()) daily->transitions = this;
   SetActive(slidePlane.get(), false);
+  // A pack that ended, was bought or went without internet: the corner looks again.
+  Offers::Pack::onBuyPack.Add(this, &GiftsUITransitions::OnBuyPack);
 
   PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
   if (profile && profile->winCountForAds > 0 && !profile->firstOfferShown) StartCoroutine(FirstOffer());
@@ -742,6 +745,9 @@ engine::Routine GiftsUITransitions::FirstOffer() {
   if (IPackTeaser* packs = Packs()) {
     packs->ShowStarterBanner(true);
     packs->ShowStarterBanner();
+    // The corner looks again (outside this routine, which the look stops), so that the pack's
+    // button stands in it once its banner is closed.
+    Invoke("rearrange", 0, [this] { OnBuyPack(); });
   }
 }
 
@@ -782,6 +788,7 @@ void GiftsUITransitions::OnApplicationFocus(bool focus) {
 }
 
 void GiftsUITransitions::OnDestroy() {
+  Offers::Pack::onBuyPack.RemoveAll(this);
   SaveGiftScript();
   if (Menu* menu = mainMenu.get(); menu && menu->transitions == this) menu->transitions = nullptr;
 }

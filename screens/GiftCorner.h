@@ -39,8 +39,11 @@ class IPackTeaser {
   virtual void ShowMaster() = 0;
   virtual void HideStarter() = 0;
   virtual void HideMaster() = 0;
-  /// Offers the starter pack (`saveTime`: its offer starts now).
-  virtual void ShowStarterBanner(bool saveTime = false) = 0;
+  /// Forces the starter pack: its lifetime starts (when it had not), and with `saveTime` its
+  /// countdown too.
+  virtual void ShowStarterBanner(bool saveTime) = 0;
+  /// Opens the starter pack's banner, when the pack is on offer.
+  virtual void ShowStarterBanner() = 0;
 };
 
 }  // namespace Brawler::GiftsTransitions

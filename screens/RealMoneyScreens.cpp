@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/UpgradesMenu.h"
+#include "rewards/PackRecords.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsModuleManager.h"
 #include "services/AttributionController.h"
@@ -69,15 +70,7 @@ bool StoreProducts::GrantNoAds() {
   return saved;
 }
 
-bool StoreProducts::BuyPremium(bool month) {
-  PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
-  if (!profile) return false;
-  const engine::DateTime now = engine::DateTime::Now();
-  const engine::DateTime from = profile->premium && profile->premiumTime > now ? profile->premiumTime : now;
-  profile->premiumTime = from.AddDays(month ? 30 : 7);
-  profile->premium = true;
-  return profile->SaveToDefaultPath();
-}
+bool StoreProducts::BuyPremium(bool month) { return Offers::GrantPremiumDays(month ? 30 : 7); }
 
 void BindRealMoneyGrants() {
   StoreService& store = StoreService::Instance();

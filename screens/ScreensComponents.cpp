@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "foundation/PlayerGlobalSettings.h"
+#include "foundation/SaveFile.h"
 #include "foundation/ScreenReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/di/ComponentTypes.h"
 #include "screens/GiftCorner.h"
+#include "screens/PackScreens.h"
 #include "screens/RealMoneyScreens.h"
 #include "screens/StoryBanner.h"
 
@@ -87,17 +90,57 @@ nlohmann::ordered_json DescribeGifts() {
   }
   return out;
 }
+// The packs as the player sees them: each pack's teaser, banner and countdown, and the profile's
+// pack flags.
+nlohmann::ordered_json DescribePacks() {
+  auto* transition = engine::FindObjectOfType<Offers::PackTransition>(true);
+  if (!transition) return nullptr;
+  nlohmann::ordered_json out;
+  auto describe = [](Offers::Pack* pack) -> nlohmann::ordered_json {
+    if (!pack) return nullptr;
+    nlohmann::ordered_json p;
+    p["available"] = pack->IsPackAvalable();
+    p["waiting"] = pack->isWaiting;
+    p["shown"] = pack->saveAssetEditor.IsShowed(pack->type);
+    p["purchased"] = pack->saveAssetEditor.Purchased(pack->type);
+    p["button"] = pack->packButton && Shown(pack->packButton->gameObject());
+    p["banner"] = pack->BannerShown();
+    p["timer"] = pack->timerText ? pack->timerText->text() : "";
+    p["coinsText"] = pack->coinsText ? pack->coinsText->text() : "";
+    p["soulsText"] = pack->soulsText ? pack->soulsText->text() : "";
+    return p;
+  };
+  out["starter"] = describe(transition->starter.get());
+  out["master"] = describe(transition->master.get());
+  if (const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance()) {
+    out["souls"] = profile->souls;
+    out["coins"] = profile->points;
+    out["premium"] = profile->premium;
+  }
+  if (const SaveFile* save = SaveFile::Instance()) {
+    out["selectedHero"] = EnumName(save->heroSaveSettings.selectedHero);
+    nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
+    for (HeroType hero : save->heroSaveSettings.unlockedHeroes) heroes.push_back(EnumName(hero));
+    out["unlockedHeroes"] = heroes;
+  }
+  return out;
+}
 }  // namespace
 
 void RegisterScreensComponents() {
   ScreenReport::AddPart("storyLadder", [] { return DescribeLadder(); });
   ScreenReport::AddPart("gifts", [] { return DescribeGifts(); });
+  ScreenReport::AddPart("packs", [] { return DescribePacks(); });
   engine::RegisterComponent<GiftsTransitions::GiftsUITransitions>("GiftsUITransitions");
   engine::RegisterComponent<DailyReward::DailyRewardComponent>("DailyRewardComponent");
   engine::RegisterComponent<DailyReward::Day>("Day");
   engine::RegisterComponent<MiniBank>("MiniBank");
   engine::RegisterComponent<NoAdsBanner>("NoAdsBanner");
   engine::RegisterComponent<RealMoneyShop>("RealMoneyShop");
+  engine::RegisterComponent<Offers::StarterPack>("StarterPack");
+  engine::RegisterComponent<Offers::MasterPack>("MasterPack");
+  engine::RegisterComponent<Offers::PackTransition>("PackTransition");
+  engine::RegisterComponent<Offers::PackEnabler>("PackEnabler");
   engine::RegisterComponent<Story::StoryInstaller>("StoryInstaller");
   engine::RegisterComponent<Story::LevelCard>("LevelCard");
   engine::RegisterComponent<Story::StoryRewardBannerState>("StoryRewardBannerState");

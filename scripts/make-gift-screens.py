@@ -4,11 +4,11 @@
 
 The corner (GiftsUITransitions) sits on the right above the daily bonus button: the free-spin button
 or, while a spin is not due, its countdown; the roulette screen (template RouletteScreen) lies over
-the menu. The daily gift panel (DailyRewardComponent) opens from the bonus button: seven day cells,
+the menu. The daily gift panel (DailyRewardComponent) opens from the bonus button: eight day cells,
 the preview of the day to claim, the claim, the double claim and the next day's gift for a video.
 The mini bank (its own canvas, kept across scenes), the no-ads banner (opened by the no-ads button)
 and the souls shop (opened by the "+" beside the souls counter) buy the products of
-Settings/Store.json. The seven days, the icons by amount and the waits between free spins are data
+Settings/Store.json. The eight days, the icons by amount and the waits between free spins are data
 written here.
 Run it again after another script rewrote the menu; it replaces what it wrote before.
 """
@@ -21,8 +21,10 @@ SCENE = os.path.join(ROOT, "scenes", "Menu.json")
 # The waits between free spins, in minutes: the first spin is due at once, then they grow.
 ROULETTE_WAITS = [0, 5, 15, 30, 60, 120, 240, 480]
 HOURS_TO_NEXT_GIFT = 24
-# (type, amount): Coin 0, Souls 1, Energy 2, Skin 3, Chest 4. Day 7 is the chest day with a hero.
-DAYS = [(0, 150), (2, 2), (1, 10), (0, 400), (2, 3), (1, 25), (3, 1)]
+# (type, amount): Coin 0, Souls 1, Energy 2, Skin 3, Chest 4. Days 7 and 8 are hero days: the
+# panel offers Thanos on the eighth day (index 7) and Leia on any other hero day; an owned hero turns
+# its day into one energy. The last day wears the chest frame.
+DAYS = [(0, 150), (2, 2), (1, 10), (0, 400), (2, 3), (1, 25), (3, 1), (3, 1)]
 ICONS = {"coinsSmall": "sprites/Roulette/CoinsSmall.png", "coinsLarge": "sprites/Roulette/CoinsLarge.png",
          "souls": "sprites/Roulette/Souls.png", "energy": "sprites/Roulette/Energy.png",
          "hero": "sprites/Roulette/Hero.png"}

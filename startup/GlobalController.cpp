@@ -9,6 +9,7 @@
 #include "foundation/ObjectPooler.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RewardReminders.h"
 #include "foundation/SaveManager.h"
 #include "foundation/Screenshot.h"
 #include "foundation/TimeManager.h"
@@ -85,6 +86,17 @@ class QuestReminder : public IQuestReminder {
  public:
   void QuestNotification(int minutes) override {
     if (const LevelSettings* settings = LevelSettings::Active()) settings->notifications.QuestNotification(minutes);
+  }
+};
+
+// The timed gifts' reminders: the free-spin and daily-gift timers of the tuning asset's notifications.
+class RewardReminder : public IRewardReminders {
+ public:
+  void RouletteReady(int minutes) override {
+    if (const LevelSettings* settings = LevelSettings::Active()) settings->notifications.RouletteReady(minutes);
+  }
+  void ChestNotification(int minutes) override {
+    if (const LevelSettings* settings = LevelSettings::Active()) settings->notifications.ChestNotification(minutes);
   }
 };
 
@@ -175,6 +187,8 @@ void GlobalController::ConnectLowerLayers() {
   };
   static QuestReminder questReminder;
   QuestHooks::reminder = &questReminder;
+  static RewardReminder rewardReminder;
+  RewardReminderHooks::reminders = &rewardReminder;
   GunPosition::onLocalGunTaken = [] {
     if (AchievementStats* stats = AchievementStats::instance) stats->IncrementLocalStat(StatName::takeGun, 1, true);
   };

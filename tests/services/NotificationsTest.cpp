@@ -12,6 +12,7 @@
 #include "ChildProcess.h"
 #include "ServicesFixture.h"
 #include "foundation/LevelSettings.h"
+#include "foundation/RewardReminders.h"
 #include "platform/core/Log.h"
 #include "rewards/QuestHooks.h"
 #include "services/NotificationWrapper.h"
@@ -188,6 +189,26 @@ TEST_F(BusNotificationsTest, DueRemindersArriveWithTitleTextAndIdAndFocusGainedC
   EXPECT_EQ(closed, (std::set<int>{calls[0]["id"].get<int>(), calls[1]["id"].get<int>()}));
   EXPECT_EQ(calls[2]["call"], "CloseNotification");
   EXPECT_TRUE(service().Shown().empty());
+}
+
+TEST_F(BusNotificationsTest, TheTimedGiftsRemindersReachTheBusThroughTheirHook) {
+  StartServer("ok");
+  // What the gift corner and the daily gift call when a free spin's wait starts and a gift is claimed.
+  ASSERT_TRUE(RewardReminderHooks::reminders);
+  RewardReminderHooks::Reminders().RouletteReady(5);
+  RewardReminderHooks::Reminders().ChestNotification(1440);
+  EXPECT_GE(profile->rouletteTime, DateTime::Now().AddMinutes(4));
+  EXPECT_GE(profile->chestTime, DateTime::Now().AddMinutes(1439));
+  // The service's clock runs from the timers' own: both are due once the game is away long enough.
+  now = DateTime::Now();
+  engine.SetApplicationFocus(false);
+  now = now.AddMinutes(1441);
+  auto calls = Calls(2);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0]["body"], "Your daily chest is ready!");
+  EXPECT_EQ(calls[1]["body"], "Your free spin is ready!");
+  Frames(5);
+  EXPECT_EQ(service().Shown(), (std::vector<int>{wrapper->chestID, wrapper->rouletteID}));
 }
 
 TEST_F(BusNotificationsTest, ARefusingServiceIsLoggedAndTheGameGoesOn) {
