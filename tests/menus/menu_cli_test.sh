@@ -10,7 +10,7 @@ trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/taps.sh"
 player() {  # player DATA_DIR: a profile past the tutorials, the guided menu and the five matches before online play
-  "$PROFILE_TOOL" "$1" tutorialsFinished=2 customMenu=5 gdpr=true winCountForAds=5 >/dev/null
+  "$PROFILE_TOOL" "$1" tutorialsFinished=2 customMenu=5 gdpr=true winCountForAds=5 firstOfferShown=true >/dev/null
 }
 
 # Screen points (origin bottom left, 1280x720): the free-fight button, then the store's start button.

@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/taps.sh"
 
 # A returning player with four matches behind them, and today's quests: play online twice (viral),
 # use the doubled claim (monetization) and get an achievement (retention).
-"$PROFILE_TOOL" "$WORK/data" tutorialsFinished=2 customMenu=5 gdpr=true winCountForAds=4 >/dev/null
+"$PROFILE_TOOL" "$WORK/data" tutorialsFinished=2 customMenu=5 gdpr=true winCountForAds=4 firstOfferShown=true >/dev/null
 python3 - "$WORK/data" <<'PY'
 import datetime, json, os, sys
 now = datetime.datetime.now().astimezone().isoformat()
