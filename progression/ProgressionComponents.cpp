@@ -8,6 +8,7 @@
 #include "progression/CoinsHandler.h"
 #include "progression/EnergyHandler.h"
 #include "progression/LocalStatsMenu.h"
+#include "progression/PackSelect.h"
 #include "progression/RankBadge.h"
 #include "progression/SoulsHandler.h"
 #include "progression/UpgradesMenu.h"
@@ -25,6 +26,7 @@ void RegisterProgressionComponents() {
   engine::RegisterComponent<BuyCoinsEnergy>("BuyCoinsEnergy");
   engine::RegisterComponent<Upgrades::UpgradesMenu>("UpgradesMenu");
   engine::RegisterComponent<Upgrades::UpgradeIcon>("UpgradeIcon");
+  engine::RegisterComponent<PackSelect>("PackSelect");
   ScreenReport::AddPart("upgrades", [] { return Upgrades::UpgradesMenu::Describe(); });
   ScreenReport::AddPart("energyPanel", [] { return BuyCoinsEnergy::Describe(); });
 }

@@ -15,7 +15,7 @@
 #include "platform/core/Record.h"
 #include "platform/ui/UiImage.h"
 #include "progression/HeroesAPI.h"
-#include "rewards/LevelPackType.h"
+#include "progression/LevelPackType.h"
 #include "rewards/RouletteModManager.h"
 #include "rewards/RouletteRandom.h"
 

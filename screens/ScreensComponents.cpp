@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/di/ComponentTypes.h"
+#include "screens/DailyBanner.h"
 #include "screens/GiftCorner.h"
 #include "screens/PackScreens.h"
 #include "screens/RealMoneyScreens.h"
@@ -141,6 +142,13 @@ void RegisterScreensComponents() {
   engine::RegisterComponent<Offers::MasterPack>("MasterPack");
   engine::RegisterComponent<Offers::PackTransition>("PackTransition");
   engine::RegisterComponent<Offers::PackEnabler>("PackEnabler");
+  // The older daily banner family (no scene uses it).
+  engine::RegisterComponent<ROREZ::ButtonTransitions>("ButtonTransitions");
+  engine::RegisterComponent<ROREZ::Daily::DailyRewardChecker>("DailyRewardChecker");
+  engine::RegisterComponent<ROREZ::Daily::RouletteChecker>("RouletteChecker");
+  engine::RegisterComponent<ROREZ::Managers::Timer>("Timer");
+  engine::RegisterComponent<ROREZ::Daily::Banner::DailyBannerCustomizer>("DailyBannerCustomizer");
+  engine::RegisterComponent<ROREZ::Daily::Banner::DailyRewardBanner>("DailyRewardBanner");
   engine::RegisterComponent<Story::StoryInstaller>("StoryInstaller");
   engine::RegisterComponent<Story::LevelCard>("LevelCard");
   engine::RegisterComponent<Story::StoryRewardBannerState>("StoryRewardBannerState");

@@ -6,7 +6,8 @@
 
 namespace Brawler {
 
-/// The themed level packs, in the order the roulette opens them.
+/// The themed level packs, in the order the roulette opens them; the level-pack panel offers the
+/// first four.
 enum class LevelPackType : int { Asia, City, Fantasy, Space, Demo };
 
 }  // namespace Brawler
