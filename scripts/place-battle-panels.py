@@ -15,6 +15,9 @@ SETTINGS = NAME + "/BattleSettings"
 
 
 MOVED = ("SettingsPanel", "NoInternet", "Blocker")
+# The pause button (right) and the emote button (left) stand this far from the top bar's middle,
+# leaving the round's clock between them.
+BUTTON_X = 76
 
 
 def moved(path):
@@ -46,7 +49,7 @@ def battle_settings():
     panel, no_internet, blocker = (renamed(part[name]) for name in ("SettingsPanel", "NoInternet", "Blocker"))
     pause = {"name": "Pause", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-         "anchoredPosition": [40, -12], "sizeDelta": [64, 64]},
+         "anchoredPosition": [BUTTON_X, -12], "sizeDelta": [64, 64]},
         {"type": "UiImage", "color": "#5A5A8CC0"}, {"type": "Button"}, {"type": "AnimatedLayout"}],
         "children": [{"name": "Label", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -87,13 +90,13 @@ def emote_panel():
          "emoteLeft": "EmoteLeft", "emoteRight": "EmoteRight", "leftRend": "EmoteLeft/Picture",
          "rightRend": "EmoteRight/Picture", "iconLeft": "EmoteLeft", "iconRight": "EmoteRight"}],
         "children": [
-            {"name": "Column", "components": [rect([-40, -80], [EMOTE_SIZE + 12, 1]),
+            {"name": "Column", "components": [rect([-BUTTON_X, -80], [EMOTE_SIZE + 12, 1]),
                                               {"type": "UiImage", "color": "#1C1A3080", "raycastTarget": False},
                                               {"type": "AnimatedLayout"}], "children": buttons},
-            {"name": "Foot", "components": [rect([-40, -80], [EMOTE_SIZE + 12, 6]),
+            {"name": "Foot", "components": [rect([-BUTTON_X, -80], [EMOTE_SIZE + 12, 6]),
                                             {"type": "UiImage", "color": "#5A5A8CC0", "raycastTarget": False},
                                             {"type": "AnimatedLayout"}]},
-            {"name": "Toggle", "components": [rect([-40, -12], [64, 64]), {"type": "UiImage", "color": "#5A5A8CC0"},
+            {"name": "Toggle", "components": [rect([-BUTTON_X, -12], [64, 64]), {"type": "UiImage", "color": "#5A5A8CC0"},
                                               {"type": "Button"}],
              "children": [{"name": "Icon", "components": [
                  {"type": "RectTransform", "anchorMin": [0.12, 0.12], "anchorMax": [0.88, 0.88], "sizeDelta": [0, 0]},

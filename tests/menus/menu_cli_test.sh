@@ -187,7 +187,7 @@ assert u["open"] is True and u["item"] == "Pistol" and u["coinPrice"] == "150", 
 PY
 # In a battle: the pause button opens the settings over the arena, and its "Main menu" button leaves
 # the battle for the menu at the price of one energy.
-taps "$WORK/flee.json" 6 680 676 7 886 124
+taps "$WORK/flee.json" 6 716 676 7 886 124
 player "$WORK/flee"
 "$BRAWLER" --headless --net offline --data-dir "$WORK/flee" --session PVEOneVSOne --frames 900 \
   --input-script "$WORK/flee.json" --report "$WORK/flee.report" 2>>"$WORK/err.txt"
