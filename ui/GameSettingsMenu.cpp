@@ -123,6 +123,15 @@ void GameSettingsMenu::Start() {
   SetButtons();
 }
 
+void GameSettingsMenu::SetButtons() {
+  const PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
+  if (!p || p->tutorialsFinished < 2 || p->customMenu < 5 || !achButton) return;
+  engine::ColorBlock colors = achButton->colors();
+  colors.disabledColor = engine::Color::white();
+  achButton->setColors(colors);
+  if (questButton) questButton->setColors(colors);
+}
+
 void GameSettingsMenu::SetButtonProps() {
   if (propsSet) return;
   propsSet = true;

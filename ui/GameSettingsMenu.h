@@ -119,7 +119,10 @@ class GameSettingsMenu : public engine::Component, public ISideButtons, public M
   void CloseNoInternet();
   void ClosePanels() override;
   bool HoldsBackKey() const override;
-  void SetButtons() {}
+  /// The finished look of the side buttons, once both tutorials and the guided menu are over: the
+  /// quests button takes the achievements button's colours, both with white as their disabled colour.
+  /// Before that both keep their scene colours. Called at start and when the guided menu finishes.
+  void SetButtons();
   /// The achievements red dot: shown while a reached tier waits to be claimed.
   void CheckRedButton();
   /// The quests red dot: shown while one of today's achieved quests has a claim open.

@@ -2,6 +2,8 @@
 // or doubled claim paid once through the coin counter, and only bot levels in the played lists.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "FoundationTest.h"
 #include "fighters/FoundationServices.h"
 #include "foundation/LevelSettings.h"
@@ -107,6 +109,16 @@ TEST_F(ResultsScreenTest, TheDoubledClaimShowsFirstAndTheSingleClaimTwoSecondsLa
   Run(0.3f);  // 2.5 s
   EXPECT_NEAR(Alpha(results->claimButton.get()), 1.0f, 0.01f);
   EXPECT_TRUE(results->claimButton->interactable());
+}
+
+TEST_F(ResultsScreenTest, TheDoubledClaimIsOfferedOnlyOnceTheGuidedMenuIsOver) {
+  for (const auto& [step, offered] : {std::pair{4, false}, std::pair{5, true}}) {
+    profile->customMenu = step;
+    results->claim2Button->gameObject()->SetActive(false);
+    results->OnShockwaveStop();
+    EXPECT_EQ(results->claim2Button->gameObject()->activeSelf(), offered) << "guided step " << step;
+    Run(3.0f);
+  }
 }
 
 TEST_F(ResultsScreenTest, ASingleClaimPaysTheTotalOnceIntoTheSavedProfileAtOnce) {

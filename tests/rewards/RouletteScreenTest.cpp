@@ -4,6 +4,8 @@
 // save's roulette section, which no spin touches.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "RouletteFixture.h"
 #include "foundation/ICustomMenuManager.h"
 #include "foundation/LocalizationLoader.h"
@@ -279,6 +281,19 @@ TEST_F(RouletteScreenTest, TheGuidedMenusSpinsGrantTheirFixedPrizesAndStepTheGui
   screen->claimButton->onClick.Invoke();
   EXPECT_EQ(profile->energy, energy);  // the guided energy is announced, not added
   EXPECT_EQ(guide->calls, (std::vector<std::string>{"Turn off", "Claim", "TurnClaim off -"}));
+}
+
+TEST_F(RouletteScreenTest, DuringTheGuideTheClaimShowsOnTheNextFrameInsteadOfAfterTwoSeconds) {
+  for (const auto& [step, frames] : {std::pair{4, 1}, std::pair{5, 120}}) {
+    profile->customMenu = step;
+    Item coins = Drawn(GroupType::coins, RewardType::coins, 300);
+    screen->OpenBanner(screen->prizeBanner.get(), coins);
+    EXPECT_FALSE(screen->claimButton->gameObject()->activeSelf()) << "guided step " << step;
+    engine.RunFrames(frames - 1, frame);
+    EXPECT_FALSE(screen->claimButton->gameObject()->activeSelf()) << "guided step " << step;
+    engine.RunFrames(2, frame);
+    EXPECT_TRUE(screen->claimButton->gameObject()->activeSelf()) << "guided step " << step;
+  }
 }
 
 TEST_F(RouletteScreenTest, AWonPrizeResetsTheModifiersOfItsKind) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "FoundationTest.h"
 #include "foundation/PlayerGlobalSettings.h"
@@ -315,6 +316,22 @@ TEST_F(GiftCornerTest, TheDoubledClaimGrantsTwiceOnceTheClaimIsRecordedAndNothin
   EXPECT_EQ(profile->points, points + 800);
   EXPECT_EQ(daily->data.nextGiftID, 4);
   EXPECT_FALSE(daily->doubleClaimButton->gameObject()->activeSelf());
+}
+
+TEST_F(GiftCornerTest, DuringTheGuideTheDailyClaimShowsAtOnceInsteadOfAfterItsDelay) {
+  Start();
+  daily->claimButtonDelay = 5;
+  for (const auto& [step, seconds] : {std::pair{4, 0.0f}, std::pair{5, 5.0f}}) {
+    profile->customMenu = step;
+    daily->claimButton->gameObject()->SetActive(false);
+    daily->TurnClaim();
+    if (seconds > 0) {
+      Run(seconds - 0.1f);
+      EXPECT_FALSE(daily->claimButton->gameObject()->activeSelf()) << "guided step " << step;
+      Run(0.2f);
+    }
+    EXPECT_TRUE(daily->claimButton->gameObject()->activeSelf()) << "guided step " << step;
+  }
 }
 
 TEST_F(GiftCornerTest, DuringTheGuideADueGiftAfterTheFirstClaimKeepsItsClaimTime) {
