@@ -171,8 +171,9 @@ w(f'{A}/prefabs/Bomb.json', {'name':'Bomb','components':[
    {'name':'Fuse','position':[0.1,0.2],'components':[{'type':'SpriteRenderer','shape':1,'size':[0.05,0.12],'color':'#FF9A3A','sortingOrder':6}]},
    {'name':'Blast','components':[{'type':'CircleCollider2D','isTrigger':True,'radius':1.6,'enabled':False}]}]})
 # The hazard is switched on at the level's origin: the area is placed by spawnStart, above the floor.
-# One rain for the arenas (16 wide between their walls), a wider and denser one for the deathmatch pit.
-for name, width, every in (('BombRain', 16, 0.7), ('BombRainWide', 28, 0.4)):
+# One rain for the arenas up to 9.5 from the middle to a wall (16 wide between their walls), one for the
+# broader arenas (up to 11: 20 wide, as dense) and a wider and denser one for the deathmatch arenas.
+for name, width, every in (('BombRain', 16, 0.7), ('BombRainBroad', 20, 0.56), ('BombRainWide', 28, 0.4)):
     w(f'{A}/prefabs/{name}.json', {'name':name,'components':[
        {'type':'NetworkView','viewId':50},
        {'type':'EndBombsSpawner','delay':1.0,'spawnSize':[width,0],'spawnStart':[0,9],'bombPrefab':'Bomb','spawnDelay':every,'maxXForce':1.5}]})

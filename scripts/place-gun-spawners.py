@@ -60,6 +60,11 @@ def spawner(name, view, at, width, deathmatch=False, every=7):
          'shape': {'enabled': True, 'shapeType': 0, 'radius': 0.25}}]}]}
 
 OURS = {'Pool', 'Guns', 'GunsLeft', 'GunsRight'}
+# The bomb rains of the one-against-one arenas (scripts/make-gun-templates.py), narrowest first, with
+# how wide each falls, and the deathmatch arenas' own.
+DUEL_RAINS = [('BombRain', 16), ('BombRainBroad', 20)]
+DEATHMATCH_RAIN = 'BombRainWide'
+RAINS = [name for name, _ in DUEL_RAINS] + [DEATHMATCH_RAIN]
 with open(os.path.join(A, 'Settings', 'LevelSettings.json')) as f: level_settings = json.load(f)
 with open(os.path.join(A, 'Settings', 'Settings.json')) as f: settings = json.load(f)
 for name in level_layouts.listed_levels(level_settings, settings):
@@ -73,11 +78,14 @@ for name in level_layouts.listed_levels(level_settings, settings):
     placed = [spawner(d.name, 40 + i, [d.x, d.y], d.width, deathmatch, d.every) for i, d in enumerate(layout.drops)]
     at = next(i for i, o in enumerate(objects) if o['name'] == 'Match')
     objects[at:at] = [pool(layout.hazards)] + placed
-    rain = 'BombRainWide' if deathmatch else 'BombRain'
+    # A rain that falls to within 1.5 of the walls (a bomb's blast reaches 1.6): a fighter beyond it
+    # would sit the sudden death out.
+    rain = DEATHMATCH_RAIN if deathmatch else next((n for n, width in DUEL_RAINS if width >= 2 * layout.half - 3), None)
+    if rain is None: sys.exit('place-gun-spawners: %s is wider than every bomb rain' % name)
     for o in objects:
         for c in o.get('components', []):
             if c.get('type') == 'ResultsHandler':
-                hazards = [h for h in c.setdefault('suddenDeath', []) if h not in ('BombRain', 'BombRainWide')]
+                hazards = [h for h in c.setdefault('suddenDeath', []) if h not in RAINS]
                 c['suddenDeath'] = hazards + [rain]
     scene['objects'] = objects
     with open(path, 'w') as f:
