@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <enet/protocol.h>
 #include <malloc.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -222,6 +224,7 @@ bool RoomServer::Start(std::string* error) {
   // a slot; the margin lets OnConnect tell the last ones why.
   host_->duplicatePeers = std::min<std::size_t>(options_.maxPeersPerHost + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID);
   host_->intercept = &RoomServer::InterceptDatagram;
+  SetSocketBuffers();
   datagrams_ = std::make_unique<DatagramBatch>(host_->socket);
   DatagramBatch::Attach(datagrams_.get());
   cacheBudget_.limit = options_.cacheBudgetBytes;
@@ -230,6 +233,27 @@ bool RoomServer::Start(std::string* error) {
   nextStatsAt_ = options_.statsInterval;
   log_.Info("listening on " + Address() + ":" + std::to_string(Port()));
   return true;
+}
+
+void RoomServer::SetSocketBuffers() {
+  const int asked = static_cast<int>(std::min<std::size_t>(options_.socketBufferBytes, INT_MAX / 2));
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, asked);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, asked);
+  // Linux reports twice what it grants (the other half is its own bookkeeping).
+  const auto granted = [this](int option) {
+    int bytes = 0;
+    socklen_t length = sizeof bytes;
+    return getsockopt(host_->socket, SOL_SOCKET, option, &bytes, &length) == 0 ? bytes / 2 : 0;
+  };
+  const int receive = granted(SO_RCVBUF), send = granted(SO_SNDBUF);
+  std::string line = "socket buffers: " + std::to_string(receive / 1024) + " KB to receive, " +
+                     std::to_string(send / 1024) + " KB to send";
+  if (receive < asked || send < asked) {
+    line += " (" + std::to_string(asked / 1024) +
+            " KB asked; the kernel's net.core.rmem_max and wmem_max cap them, and a busy moment may drop "
+            "datagrams)";
+  }
+  log_.Info(line);
 }
 
 std::string RoomServer::Address() const { return options_.address; }

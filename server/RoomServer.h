@@ -78,6 +78,11 @@ struct ServerOptions {
   // Bursts of at most this many events are handled in one round before it paces itself
   // again; connection events end ENet's receiving early, and the round goes on past them.
   int servicePasses = 64;
+  // What the socket holds each way (the kernel caps it at net.core.rmem_max / wmem_max). ENet
+  // asks for 256 KB, a few milliseconds of a busy server's traffic: while the server is kept
+  // from its socket a moment longer (a busy machine, a long round) the kernel would drop the
+  // rest of every client's datagrams.
+  std::size_t socketBufferBytes = 4 * 1024 * 1024;
 };
 
 class RoomServer final : public RoomOutbox {
@@ -172,6 +177,8 @@ class RoomServer final : public RoomOutbox {
   void SetReassembly(Client& client, std::size_t bytes);
   // Whether a new connection from `peer` may take a slot, and if not why.
   bool Admit(ENetPeer* peer, std::string& why, engine::DisconnectReason& reason);
+  // Asks for the socket buffers of the options and logs what the kernel granted.
+  void SetSocketBuffers();
   void PutOutIdle(double now);
 
   void OnConnect(ENetPeer* peer);
