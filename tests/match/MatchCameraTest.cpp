@@ -1,6 +1,6 @@
 // The match camera: the zoom limits from the level's width and the screen, the fighters' group
-// weights and their half-second eases, the respawn view, the eased zoom, the look-down and the
-// confiner's screen-edge passes.
+// weights and their half-second eases, the respawn view, the eased zoom, the look-down, the
+// confiner's screen-edge passes and the room kept for the thumbs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "match/CameraExtensions.h"
 #include "match/CameraGroupSetup.h"
 #include "match/CameraSize.h"
+#include "match/CameraThumbRoom.h"
 #include "match/MatchRegistration.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
@@ -304,6 +305,51 @@ TEST_F(CameraExtensionTest, LookDownPansWhileTheLocalFighterIsLow) {
   state = {};
   look->PostPipelineStageCallback(*vcam, engine::CameraStage::Body, state, kFrame);
   EXPECT_FLOAT_EQ(state.positionCorrection.y, -1.5f);
+}
+
+TEST_F(CameraExtensionTest, TheThumbRoomLowersTheViewUntilAFighterOverAStickStandsOnItsZone) {
+  auto* room = vcam->gameObject()->AddComponent<Matches::CameraThumbRoom>();
+  auto* groupObject = engine::GameObject::Create("Group");
+  auto* group = groupObject->AddComponent<engine::TargetGroup>();
+  room->group = group;
+  auto fighter = [&](const char* name, engine::Vector2 at) {
+    auto* go = engine::GameObject::Create(name);
+    go->transform()->setPosition(at);
+    group->AddMember(go->transform(), 1.0f, 0.0f);
+  };
+  // A 1024 x 768 screen, a view 8 high centred at (0, 2): the left stick's columns are x -4.3 to -1.8,
+  // its zone's top (with the clearance) 328 pixels up, 0.43 of the view.
+  const int w = 1024, h = 768;
+  const float size = 4, aspect = 4.0f / 3.0f, zoneTop = (198.0f + 120 + 10) / h;
+  const engine::Vector2 centre{0, 2};
+  EXPECT_EQ(room->Needed(centre, size, aspect, w, h).lower, 0.0f) << "an empty group";
+  fighter("Middle", {0, 1.2f});
+  Matches::CameraThumbRoom::Room r = room->Needed(centre, size, aspect, w, h);
+  EXPECT_EQ(r.lower, 0.0f) << "a fighter between the sticks";
+  EXPECT_EQ(r.widen, 1.0f);
+  fighter("OverTheStick", {-3.0f, 1.2f});
+  r = room->Needed(centre, size, aspect, w, h);
+  const float feet = 1.2f - room->feetBelow;
+  EXPECT_NEAR((feet - (centre.y - r.lower - size)) / (2 * size), zoneTop, 1e-4f) << "its feet on the zone's top";
+  EXPECT_EQ(r.widen, 1.0f);
+  EXPECT_EQ(room->Needed(centre, size, aspect, 0, h).lower, 0.0f) << "a minimised window";
+  // A fighter high in the air: the view widens so that its head stays under the top bar, at most
+  // by maxWiden, and the feet over the stick still stand on the zone.
+  fighter("High", {1.0f, 3.5f});
+  engine::Transform* high = engine::GameObject::Find("High")->transform();
+  for (float y : {3.5f, 6.0f}) {
+    SCOPED_TRACE(y);
+    high->setPosition({1.0f, y});
+    r = room->Needed(centre, size, aspect, w, h);
+    const float s = size * r.widen;
+    EXPECT_NEAR((feet - (centre.y - r.lower - s)) / (2 * s), zoneTop, 1e-4f);
+    if (y < 4) {
+      EXPECT_GT(r.widen, 1.0f);
+      EXPECT_NEAR((y + room->headAbove - (centre.y - r.lower - s)) / (2 * s), 1.0f - room->topBand / h, 1e-4f);
+    } else {
+      EXPECT_FLOAT_EQ(r.widen, room->maxWiden) << "no wider than that";
+    }
+  }
 }
 
 }  // namespace
