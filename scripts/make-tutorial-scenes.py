@@ -288,7 +288,17 @@ def guide_overlay():
                      ui_arrow("ArrowStore", (0.5, 0), (0, 190)),
                      ui_arrow("ArrowDailyClaim", (0.5, 0), (0, 230)),
                      ui_arrow("ArrowRouletteClaim1", (0.5, 0), (-160, 210)),
-                     ui_arrow("ArrowRouletteClaim2", (0.5, 0), (160, 210))]}
+                     ui_arrow("ArrowRouletteClaim2", (0.5, 0), (160, 210)),
+                     story_arrow()]}
+
+
+def story_arrow():
+    """The hint over the menu's story button once the guide is over: the menu switches its picture on
+    for a while (Menu.img), so the object stays active with the picture off."""
+    arrow = ui_arrow("ArrowStory", (0.5, 0), (0, 210), size=56)
+    arrow["active"] = True
+    arrow["components"][1]["enabled"] = False
+    return arrow
 
 
 def write_template(template):

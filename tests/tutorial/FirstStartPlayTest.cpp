@@ -33,6 +33,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "rewards/Roulette.h"
 #include "screens/GiftCorner.h"
 #include "services/GDPR.h"
@@ -332,14 +333,15 @@ TEST_F(FirstStartPlayTest, ANewPlayerPlaysThroughTheTutorialsAndTheGuidedMenuInt
   ASSERT_TRUE(RunUntil([&] { return Profile().customMenu == 5; }, 5)) << "coming home did not end the guide";
   Run(2);
   Shot("menu-guide-over");
+  menu = Menu::Find();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->img && menu->img->isActiveAndEnabled()) << "the hint over the story button shows";
 
   // A first free fight, from the menu's free-fight button through the store's start.
   GetSessionEnum* freeFight = nullptr;
   for (GetSessionEnum* mode : engine::FindObjectsOfType<GetSessionEnum>())
     if (mode->sessionType == GameSessionType::PVEOneVSOne) freeFight = mode;
   ASSERT_NE(freeFight, nullptr);
-  menu = Menu::Find();
-  ASSERT_NE(menu, nullptr);
   Tap(freeFight->gameObject());
   // The carousel comes to rest on the hero the player chose last, the one the guide sold.
   ASSERT_TRUE(RunUntil(
