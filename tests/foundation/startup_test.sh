@@ -130,7 +130,15 @@ check "with the folder back the player returns to the menu" \
 returning_player lost 5
 # A seeded match with frames to spare: it must end, so that its deeds are booked (an unseeded one
 # could leave its last round in play when the frames ran out, and write no statistics).
-"$BRAWLER" --headless --frames 12000 --seed 5 --data-dir "$WORK/lost" --session PVEOneVSOne 2>/dev/null
+"$BRAWLER" --headless --frames 12000 --seed 5 --data-dir "$WORK/lost" --session PVEOneVSOne \
+  --report "$WORK/lost-match.json" 2>"$WORK/lost-match.err"
+match_ended() {  # what the match left, said when it did not end as expected
+  report "$WORK/lost-match.json" "r['match']['result'] is not None" && test -f "$WORK/lost/Save/LocalStatsData" && return 0
+  tail -5 "$WORK/lost-match.err"; ls -la "$WORK/lost/Save"
+  python3 -c "import json; m = json.load(open('$WORK/lost-match.json'))['match']; print(m['result'], m['rounds'])"
+  return 1
+}
+check "the seeded match ends and writes its statistics" match_ended
 run lost 300  # back in the menu, the match's deeds are booked into the main save first
 records="$(cd "$WORK/lost" && sha256sum Save/LocalStatsData Save/UpgradesData Save/Settings.asset)"
 rm -f "$WORK/lost/Save/PlayerGlobalSettings" "$WORK/lost/Save/PlayerGlobalSettings.bak"
