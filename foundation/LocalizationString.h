@@ -282,14 +282,19 @@ enum class LocalizationString : int {
   City,
   Fantasy,
   Space,
-  Selected
+  Selected,
+  OneMoreChance,
+  ReviveForVideo,
+  EnjoyTheGame,
+  RateTheGame,
+  Rate
 };
 
 }  // namespace Brawler
 
 template <>
 struct Brawler::EnumNames<Brawler::LocalizationString> {
-  static constexpr std::array<const char*, 275> names = {"TermsOfUse",
+  static constexpr std::array<const char*, 280> names = {"TermsOfUse",
                                                          "IHaveRead",
                                                          "Read",
                                                          "Accept",
@@ -563,5 +568,10 @@ struct Brawler::EnumNames<Brawler::LocalizationString> {
                                                          "City",
                                                          "Fantasy",
                                                          "Space",
-                                                         "Selected"};
+                                                         "Selected",
+                                                         "OneMoreChance",
+                                                         "ReviveForVideo",
+                                                         "EnjoyTheGame",
+                                                         "RateTheGame",
+                                                         "Rate"};
 };
