@@ -18,7 +18,8 @@ class IHealthDamageManager;
 class IOneMoreChance {
  public:
   virtual ~IOneMoreChance() = default;
-  /// True when the offer takes this hit over (the caller then books and applies nothing).
+  /// True when the offer takes this hit over (the caller then books and applies nothing); the offer
+  /// opens only then, and later books and applies the hit itself.
   virtual bool GetOneMoreChanse(Targets::Target* damageDealer, Targets::Target* damageTaker, float damage,
                                 const engine::Collision2D* col, float deathForce, IHealthDamageManager* hdm,
                                 IDamageable* damageable) = 0;

@@ -92,9 +92,9 @@ bool HealthDamageManager::Deal(const HealthSystem::Hit& hit) {
   HealthSystem::IDamageable& victim = *hit.victim;
   Target* taker = victim.CurrentHealthUser();
   if (HealthSystem::IOneMoreChance* offer = oneMoreChance.get()) {
-    const bool taken =
-        offer->GetOneMoreChanse(hit.dealer, taker, hit.damage, hit.collision, hit.deathForce, this, &victim);
-    if (taken && (!hit.dealer || hit.dealer->TargetHealth() > 0)) return false;
+    // The offer decides alone whether it holds the hit back (and opens only then).
+    if (offer->GetOneMoreChanse(hit.dealer, taker, hit.damage, hit.collision, hit.deathForce, this, &victim))
+      return false;
   }
   if (hit.onBody) UpdateDamageAmount(hit.dealer, taker, hit.damage);
   victim.TakeDamage(hit.damage, hit.collision, hit.deathForce);

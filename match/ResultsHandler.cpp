@@ -105,6 +105,7 @@ void ResultsHandler::OnDisable() {
 
 void ResultsHandler::Start() {
   if (!achievements) achievements = engine::FindObjectOfType<IAchievementList>();
+  if (!offer) offer = engine::FindObjectOfType<IMatchOffers>();
   if (!achievements && !achievementPopup.empty() && gameOverCanvas)
     if (engine::GameObject* popup = achievementPopup.Instantiate(gameOverCanvas->transform()))
       achievements = popup->GetComponentInChildren<IAchievementList>(true);

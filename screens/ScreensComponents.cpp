@@ -7,7 +7,9 @@
 #include "foundation/ScreenReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/di/ComponentTypes.h"
+#include "screens/CustomOffer.h"
 #include "screens/DailyBanner.h"
 #include "screens/GiftCorner.h"
 #include "screens/PackScreens.h"
@@ -126,12 +128,33 @@ nlohmann::ordered_json DescribePacks() {
   }
   return out;
 }
+
+// The offers as the player sees them: which banner is open, whether a killing hit is held back (the
+// game paused), the round's state of the one more chance and the record's counts.
+nlohmann::ordered_json DescribeOffers() {
+  const Offers::CustomOffer* offer = Offers::CustomOffer::instance;
+  if (!offer) return nullptr;
+  nlohmann::ordered_json out;
+  out["moreChance"] = offer->MoreChanceOpen();
+  out["rent"] = offer->RentOpen();
+  out["rate"] = offer->RateOpen();
+  out["heldBack"] = offer->IsRunOneMoreOffer();
+  out["lastRound"] = offer->isLastRound;
+  out["usedChance"] = offer->isUsedChance;
+  out["timeScale"] = engine::Time::timeScale();
+  out["games"] = offer->data.games;
+  out["renting"] = offer->data.isCharacterRenting;
+  out["rated"] = offer->data.isRated;
+  return out;
+}
 }  // namespace
 
 void RegisterScreensComponents() {
   ScreenReport::AddPart("storyLadder", [] { return DescribeLadder(); });
   ScreenReport::AddPart("gifts", [] { return DescribeGifts(); });
   ScreenReport::AddPart("packs", [] { return DescribePacks(); });
+  ScreenReport::AddPart("offers", [] { return DescribeOffers(); });
+  engine::RegisterComponent<Offers::CustomOffer>("CustomOffer");
   engine::RegisterComponent<GiftsTransitions::GiftsUITransitions>("GiftsUITransitions");
   engine::RegisterComponent<DailyReward::DailyRewardComponent>("DailyRewardComponent");
   engine::RegisterComponent<DailyReward::Day>("Day");

@@ -505,6 +505,7 @@ void StoryInstaller::InstallBindings(engine::DiContainer& container) {
 void StoryInstaller::Awake() {
   Menu* menu = engine::FindObjectOfType<Menu>(true);
   banner_.Inject(&bannerSettings, menu, this);
+  if (!banner_.offers) banner_.offers = engine::FindObjectOfType<IStoryOffers>(true);
   if (menu) {
     menu->storyBannerHandler = &banner_;
     menu->Sessions().Inject(&banner_);
