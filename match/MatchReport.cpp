@@ -95,6 +95,8 @@ void MatchReport::MatchEnded(bool won, bool otherLeft) {
   engine::Log::Info(std::string("Match: the match is ") + (won ? "won" : "lost"));
 }
 
+bool MatchReport::Decided() { return !Current().result.is_null(); }
+
 void MatchReport::Status(const std::string& text) { Current().status = text; }
 void MatchReport::Points(int points) { Current().points = points; }
 void MatchReport::Lobby(const std::string& event) {

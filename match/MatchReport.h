@@ -25,6 +25,8 @@ class MatchReport {
   /// A round was decided on this device (`left`: a player left the room).
   static void RoundEnded(bool won, bool left, const Managers::HealthDamageManager* ledger);
   static void MatchEnded(bool won, bool otherLeft);
+  /// Whether the session's match has its result (cheap: no section is built).
+  static bool Decided();
   static void Status(const std::string& text);
   static void Points(int points);
   static void Lobby(const std::string& event);

@@ -163,14 +163,14 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
       match.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       match.cpuSeconds += ThreadSeconds() - cpuStart;
       match.gameSeconds += kFrame;
-      // Asked once a second of game time: building the section is not part of the match.
-      if (frame % 60 == 0) {
+      // The timed span ends with the frame that decides the result: the results screen that comes
+      // in after it is no part of the match.
+      if (Brawler::Matches::MatchReport::Decided()) {
         physics.Mark(engine::PhysicsWorld::Find(), match.physicsSeconds);
-        if (!Brawler::Matches::MatchReport::Section()["result"].is_null()) {
-          match.ended = true;
-          break;
-        }
+        match.ended = true;
+        break;
       }
+      if (frame % 60 == 0) physics.Mark(engine::PhysicsWorld::Find(), match.physicsSeconds);
     }
   }
   engine::SceneManager::sceneLoaded.Remove(watch);
