@@ -140,12 +140,17 @@ bool SaveManager::Write(const std::string& filePath, const std::string& text) {
   SaveFailure failure;
   failure.filePath = filePath;
   try {
-    KeepLastGoodCopy(failure.filePath, text);
+    // A file that holds this very text already, with its last good copy beside it, is left alone.
+    const std::string backup = BackupPath(failure.filePath);
+    if (ReadFile(failure.filePath, nullptr) == text && PresenceOf(backup) == Presence::Present) return true;
+    const std::string keepOldAs = NeedsLastGoodCopy(failure.filePath, text) ? backup : "";
     int errorNumber = 0;
-    if (engine::AtomicFile::Write(failure.filePath, text, &failure.reason, &errorNumber)) {
+    std::string copyError;
+    if (engine::AtomicFile::Replace(failure.filePath, text, keepOldAs, &failure.reason, &errorNumber, &copyError)) {
+      if (!copyError.empty())
+        engine::Log::Warning("SaveManager: the last good copy " + keepOldAs + " could not be kept: " + copyError);
       // A record's first write is its last good copy too, so that one saved once and never changed
       // has a copy to come back from.
-      const std::string backup = BackupPath(failure.filePath);
       std::string error;
       if (PresenceOf(backup) == Presence::Absent && !engine::AtomicFile::Write(backup, text, &error))
         engine::Log::Warning("SaveManager: the first good copy " + backup + " could not be kept: " + error);
@@ -192,22 +197,19 @@ std::optional<nlohmann::ordered_json> SaveManager::ReadGood(const std::string& f
   }
 }
 
-// The old file becomes the last good copy only when it still reads: a damaged file never
-// replaces a good copy.
-void SaveManager::KeepLastGoodCopy(const std::string& filePath, const std::string& newText) {
+// The old file becomes the last good copy only when it still reads (a damaged file never replaces
+// a good copy), differs from the new text and is not that copy already.
+bool SaveManager::NeedsLastGoodCopy(const std::string& filePath, const std::string& newText) {
   std::string reason;
   const auto current = ReadFile(filePath, &reason);
-  if (!current || *current == newText) return;
+  if (!current || *current == newText) return false;
   try {
     Decode(*current);
   } catch (const std::exception&) {
-    return;
+    return false;
   }
-  const std::string backup = BackupPath(filePath);
-  if (const auto old = ReadFile(backup, nullptr); old && *old == *current) return;
-  std::string error;
-  if (!engine::AtomicFile::Write(backup, *current, &error))
-    engine::Log::Warning("SaveManager: the last good copy " + backup + " could not be kept: " + error);
+  const auto old = ReadFile(BackupPath(filePath), nullptr);
+  return !old || *old != *current;
 }
 
 // Moves a damaged file out of the way under a name of its own; nothing is ever overwritten.

@@ -93,7 +93,8 @@ class SaveManager : public ISaveLoadDataHandler {
   nlohmann::ordered_json Decode(const std::string& fileText);
   /// Reads and decodes a file; nothing (and the reason) when it is missing or damaged.
   std::optional<nlohmann::ordered_json> ReadGood(const std::string& filePath, std::string* reason);
-  void KeepLastGoodCopy(const std::string& filePath, const std::string& newText);
+  /// Whether the file there now is to become the last good copy as `newText` replaces it.
+  bool NeedsLastGoodCopy(const std::string& filePath, const std::string& newText);
   /// Writes the enciphered text over the file (its last good copy kept); false, reported, on failure.
   bool Write(const std::string& filePath, const std::string& text);
   bool Failed(const SaveFailure& failure);

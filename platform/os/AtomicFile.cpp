@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace engine {
 
@@ -35,13 +37,13 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-}  // namespace
-
-bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error, int* errorNumber) {
+// Writes the content into a fresh temporary file beside `path`, flushed and synced; its name in
+// *temp. False (and why) on failure, with nothing left behind.
+bool WriteTemporary(const std::string& path, const std::string& content, std::string* temp, std::string* error,
+                    int* errorNumber) {
   if (path.empty()) return Fail(error, "cannot write a file with an empty path", errorNumber, EINVAL);
-  ++writes;
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  *temp = path + ".tmp-XXXXXX";
+  const int fd = mkostemp(temp->data(), O_CLOEXEC);
   if (fd < 0) {
     const int number = errno;
     return Fail(error, "cannot create a temporary file for " + path + ": " + std::strerror(number), errorNumber,
@@ -51,7 +53,7 @@ bool AtomicFile::Write(const std::string& path, const std::string& content, std:
   if (!file) {
     const int number = errno;
     close(fd);
-    unlink(temp.c_str());
+    unlink(temp->c_str());
     return Fail(error, "cannot write " + path + ": " + std::strerror(number), errorNumber, number);
   }
   errno = 0;
@@ -61,16 +63,69 @@ bool AtomicFile::Write(const std::string& path, const std::string& content, std:
   const bool closed = std::fclose(file) == 0;
   if (written && !closed) number = errno;
   if (!written || !closed) {
-    unlink(temp.c_str());
+    unlink(temp->c_str());
     if (number == 0) number = EIO;
     return Fail(error, "cannot write " + path + ": " + std::strerror(number), errorNumber, number);
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int renameNumber = errno;
+  return true;
+}
+
+bool RenameOver(const std::string& temp, const std::string& path, std::string* error, int* errorNumber) {
+  if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  const int number = errno;
+  unlink(temp.c_str());
+  return Fail(error, "cannot replace " + path + ": " + std::strerror(number), errorNumber, number);
+}
+
+// Gives the file at `path` the second name `copyPath`, replacing what is there (no sync: the caller
+// syncs the folder). False where the file system has no second names or `path` is not there.
+bool LinkOver(const std::string& path, const std::string& copyPath) {
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::string temp =
+        copyPath + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial.fetch_add(1));
+    if (link(path.c_str(), temp.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (std::rename(temp.c_str(), copyPath.c_str()) == 0) return true;
     unlink(temp.c_str());
-    return Fail(error, "cannot replace " + path + ": " + std::strerror(renameNumber), errorNumber, renameNumber);
+    return false;
   }
+  return false;
+}
+
+}  // namespace
+
+bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error, int* errorNumber) {
+  ++writes;
+  std::string temp;
+  if (!WriteTemporary(path, content, &temp, error, errorNumber) || !RenameOver(temp, path, error, errorNumber))
+    return false;
   SyncFolder(FolderOf(path));
+  return true;
+}
+
+bool AtomicFile::Replace(const std::string& path, const std::string& content, const std::string& keepOldAs,
+                         std::string* error, int* errorNumber, std::string* copyError) {
+  ++writes;
+  std::string temp;
+  if (!WriteTemporary(path, content, &temp, error, errorNumber)) return false;
+  if (!keepOldAs.empty() && !LinkOver(path, keepOldAs)) {
+    // No second name here: the old text is copied, as crash-safe as any write.
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream old;
+    old << in.rdbuf();
+    std::string reason;
+    if (!in)
+      reason = "cannot read " + path;
+    else
+      Write(keepOldAs, old.str(), &reason);
+    if (!reason.empty() && copyError) *copyError = reason;
+  }
+  if (!RenameOver(temp, path, error, errorNumber)) return false;
+  SyncFolder(FolderOf(path));
+  if (!keepOldAs.empty() && FolderOf(keepOldAs) != FolderOf(path)) SyncFolder(FolderOf(keepOldAs));
   return true;
 }
 

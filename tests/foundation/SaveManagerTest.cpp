@@ -10,6 +10,7 @@
 #include "foundation/PassPhrases.h"
 #include "foundation/SaveManager.h"
 #include "platform/core/Log.h"
+#include "platform/os/AtomicFile.h"
 
 namespace Brawler {
 namespace {
@@ -213,6 +214,30 @@ TEST_F(SaveManagerTest, ARecordSavedOnceHasItsLastGoodCopyAtOnce) {
   SampleRecord loaded;
   EXPECT_EQ(saver.Load(loaded).status, LoadStatus::Recovered);
   EXPECT_EQ(loaded.points, 61);
+}
+
+// The file a save replaces becomes the last good copy as a second name of the old file, never of the
+// new one: the new file damaged in place leaves the copy whole. A save of the text the file holds
+// already writes nothing.
+TEST_F(SaveManagerTest, TheReplacedFileIsTheLastGoodCopyAndAnUnchangedSaveWritesNothing) {
+  SampleRecord record;
+  for (int points : {1, 2, 3}) {
+    record.points = points;
+    ASSERT_TRUE(saver.Save(record));
+  }
+  SampleRecord fromCopy;
+  ASSERT_TRUE(fromCopy.PopulateFromSaveJson(
+      nlohmann::ordered_json::parse(MD5Cryptography().Decrypting(ReadBytes(SaveManager::BackupPath(file)))), nullptr));
+  EXPECT_EQ(fromCopy.points, 2);
+
+  const long writes = engine::AtomicFile::Writes();
+  ASSERT_TRUE(saver.Save(record));
+  EXPECT_EQ(engine::AtomicFile::Writes(), writes) << "the file held this text already";
+
+  WriteBytes(file, "damaged");  // in place, into the file's own bytes
+  SampleRecord loaded;
+  EXPECT_EQ(saver.Load(loaded).status, LoadStatus::Recovered);
+  EXPECT_EQ(loaded.points, 2);
 }
 
 TEST_F(SaveManagerTest, AFolderThatCannotBeLookedIntoIsNoMissingFile) {
