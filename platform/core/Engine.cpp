@@ -586,9 +586,13 @@ void Engine::StopCoroutine(const Coroutine& c) {
 }
 
 void Engine::StopAllCoroutines(Component* owner) {
+  // Asked for every component switched off or destroyed: the list is looked through without
+  // taking a share of each routine, only of the owner's own.
   for (size_t i = 0; i < routines_.size(); ++i) {
+    const CoroutineState& state = *routines_[i];
+    if (state.owner != owner || state.finished) continue;
     auto s = routines_[i];
-    if (s->owner == owner && !s->finished) StopCoroutine(Coroutine(s));
+    StopCoroutine(Coroutine(s));
   }
 }
 

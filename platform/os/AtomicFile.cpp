@@ -82,8 +82,7 @@ bool RenameOver(const std::string& temp, const std::string& path, std::string* e
 bool LinkOver(const std::string& path, const std::string& copyPath) {
   static std::atomic<unsigned> serial{0};
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const std::string temp =
-        copyPath + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial.fetch_add(1));
+    const std::string temp = copyPath + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial.fetch_add(1));
     if (link(path.c_str(), temp.c_str()) != 0) {
       if (errno == EEXIST) continue;
       return false;
