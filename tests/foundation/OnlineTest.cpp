@@ -71,8 +71,9 @@ class OnlineTest : public test::FoundationTest {
 
   engine::NetworkClient& a() { return net->Client(); }
 
-  // Engine frames of a fixed length, the other device serviced between them, until `done` holds.
-  bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
+  // Engine frames of a fixed length, the other device serviced between them, until `done` holds. The
+  // bound only ends a test that would hang: a loaded machine may take seconds over a scene's fade.
+  bool RunUntil(const std::function<bool()>& done, double seconds = 60.0) {
     return engine::nettest::RunEngineUntil(engine, b.client, done, seconds);
   }
   void RunFrames(int frames) {
@@ -346,7 +347,7 @@ TEST_F(OnlineTest, ConnectedButInNoRoomTheFaderLoadsHere) {
   ConnectA();
   Open("Level A");
   engine::FindObjectOfType<FaderToLevel>()->FadeToLevel("Menu");
-  ASSERT_TRUE(RunUntil([&] { return loaded.size() == 2; }, 3.0));
+  ASSERT_TRUE(RunUntil([&] { return loaded.size() == 2; }));
   EXPECT_EQ(loaded, (std::vector<std::string>{"MultiReset", "Menu"}));
 }
 

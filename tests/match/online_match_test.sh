@@ -59,7 +59,7 @@ export BRAWLER_ASSETS_DIR="$WORK/assets"
 
 "$SERVER" --address 127.0.0.1 --port 0 >"$WORK/server.txt" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 50); do grep -q "^listening on" "$WORK/server.txt" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q "^listening on" "$WORK/server.txt" && break; sleep 0.1; done
 PORT=$(grep -o "^listening on [0-9.]*:[0-9]*" "$WORK/server.txt" | sed 's/.*://')
 check "the room server listens on a free loopback port" test -n "$PORT"
 
@@ -92,6 +92,10 @@ booked() {  # booked NAME: waits until that game has booked its match's result a
       grep -q "Battles played PvP" "$WORK/$1-services/analytics.jsonl" 2>/dev/null && return 0
     sleep 0.1
   done
+  return 1
+}
+logged() {  # logged NAME TEXT: waits until that game's log says TEXT
+  for _ in $(seq 3000); do grep -q "$2" "$WORK/$1.txt" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
 quit() {  # quit PID: ends a game as a logout does; its exit status
@@ -171,11 +175,11 @@ LEAVER=$!
 check "the leaving game is in a room" in_room leaver
 game stayer 1000000
 STAYER=$!
-for _ in $(seq 1200); do grep -q "round 1 started" "$WORK/stayer.txt" && break; sleep 0.1; done
+check "the staying game starts the first round" logged stayer "round 1 started"
 sleep 2
 kill -9 "$LEAVER"
 # The other player's going is noticed when its connection times out.
-for _ in $(seq 1200); do grep -q "Match: the match is" "$WORK/stayer.txt" && break; sleep 0.1; done
+check "the staying game books the match's result" logged stayer "Match: the match is"
 quit "$STAYER"; stayer_status=$?
 check "the staying game exits 0" test "$stayer_status" -eq 0
 check "the staying player wins the match with \"Player left\"" python3 - "$WORK/stayer.json" <<'PY'
@@ -192,7 +196,7 @@ if [ "$CASE" = alone ]; then
 # answers. So it runs until the bot match's first round has started, and is then ended.
 game alone 1000000
 ALONE=$!
-for _ in $(seq 1200); do grep -q "Match: round 1 started" "$WORK/alone.txt" 2>/dev/null && break; sleep 0.1; done
+check "the lonely game starts a bot round" logged alone "Match: round 1 started"
 quit "$ALONE"; alone_status=$?
 check "the lonely game exits 0" test "$alone_status" -eq 0
 check "a search that times out starts a bot match" python3 - "$WORK/alone.json" <<'PY'
