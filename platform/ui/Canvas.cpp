@@ -7,7 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -100,7 +102,10 @@ void Canvas::UpdateLayout() {
   const bool all = rectTransformsSeen_ != ui.rectTransformsMade() || RectTransform::Of(rt->parent());
   rectTransformsSeen_ = ui.rectTransformsMade();
   rt->SyncChangedSubtree(all);
-  const unsigned long search = Engine::Get().searchVersion();
+  // The steps change only when a fitter or group comes, goes or is switched (or an object above one
+  // is), or the tree is rebuilt: the searches' count of those two types, not of every component.
+  Engine& engine = Engine::Get();
+  const unsigned long search = engine.searchVersionOf<ContentSizeFitter>() + engine.searchVersionOf<LayoutGroup>();
   if (!stepsKnown_ || search != stepsSearch_ || ui.rectTransformsMade() != stepsMade_ ||
       ui.rectTransformsMoved() != stepsMoved_) {
     steps_ = LayoutRebuilder::CollectSteps(rt);

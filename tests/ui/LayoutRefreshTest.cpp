@@ -62,6 +62,36 @@ TEST_F(UiTestScene, ARowGivenToACanvasAfterItsFirstLayoutIsLaidOutByIt) {
   EXPECT_NEAR(second->worldRect().x - first->worldRect().x, 140, 0.01f);
 }
 
+TEST_F(UiTestScene, ARowUnderAPanelSwitchedOnOrGivenItsGroupLaterIsLaidOut) {
+  // The canvas lists its fitters and groups again only when one of them, or an object above one,
+  // comes, goes or is switched: a panel switched on, or a group added, after the first layout.
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 200});
+  RectTransform* row = MakeRect("Row", panel, {400, 100});
+  auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->spacing = 20;
+  group->childForceExpandWidth = false;
+  group->childForceExpandHeight = false;
+  RectTransform* first = MakeRect("First", row, {100, 50});
+  RectTransform* second = MakeRect("Second", row, {100, 50});
+  panel->gameObject()->SetActive(false);
+  Frames(1);
+  panel->gameObject()->SetActive(true);
+  Frames(1);
+  EXPECT_NEAR(second->worldRect().x - first->worldRect().x, 120, 0.01f);
+
+  RectTransform* other = MakeRect("Other", canvas->transform(), {400, 100});
+  RectTransform* left = MakeRect("Left", other, {100, 50});
+  RectTransform* right = MakeRect("Right", other, {100, 50});
+  Frames(1);
+  auto* late = other->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  late->spacing = 10;
+  late->childForceExpandWidth = false;
+  late->childForceExpandHeight = false;
+  Frames(1);
+  EXPECT_NEAR(right->worldRect().x - left->worldRect().x, 110, 0.01f);
+}
+
 TEST_F(UiTestScene, FieldsReadFromDataAreLaidOutNextFrame) {
   RegisterUiComponents();
   Canvas* canvas = MakeCanvas();
