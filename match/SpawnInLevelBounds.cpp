@@ -37,7 +37,7 @@ bool HasComponentNamed(engine::GameObject* go, const char* typeName) {
 
 int SpawnInLevelBounds::SpawnBlockingMask() {
   int mask = ~0;
-  for (const char* name : {"SecurityPoint", "NodeTrigger", "Gun", "Ignore Raycast", "Weight"}) {
+  for (const char* name : {"SecurityPoint", "NodeTrigger", "Gun", "Pickup", "Ignore Raycast", "Weight"}) {
     const int layer = engine::LayerMask::NameToLayer(name);
     if (layer >= 0) mask &= ~(1 << layer);
   }

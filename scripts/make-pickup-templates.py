@@ -46,16 +46,6 @@ def sprite(shape, size, colour, order, **extra):
     return c
 
 
-def spikes(radius, inner, n):
-    import math
-    pts = []
-    for i in range(n * 2):
-        r = radius if i % 2 == 0 else inner
-        a = math.pi * i / n
-        pts.append([round(r * math.cos(a), 4), round(r * math.sin(a), 4)])
-    return pts
-
-
 # --- The bubbles ---------------------------------------------------------------------------------
 BUBBLE_RADIUS = 1.05
 
@@ -70,8 +60,7 @@ def bubble(kind, component, colour, rim, look_children, collider=None, tag=None,
                            comp],
             "children": [
                 {"name": "Look", "components": [sprite("Circle", [BUBBLE_RADIUS * 2] * 2, colour, 9)],
-                 "children": [{"name": "Rim", "components": [
-                     sprite("Circle", [BUBBLE_RADIUS * 2 + 0.08] * 2, rim, 8)]}] + look_children},
+                 "children": [{"name": "Rim", "components": [ring(BUBBLE_RADIUS, 0.07, rim, 9)]}] + look_children},
                 effect_child("Hit", rim, count=14, speed=[0.5, 1.5], radius=BUBBLE_RADIUS),
                 effect_child("End", rim, count=40, duration=0.45, speed=[1.5, 4.0], radius=BUBBLE_RADIUS),
                 effect_child("Attack", "#FFF36B", count=18, speed=[2.0, 5.0], radius=0.3),
@@ -80,6 +69,32 @@ def bubble(kind, component, colour, rim, look_children, collider=None, tag=None,
     if tag:
         node["tag"] = tag
     return node
+
+
+def ring(radius, width, colour, order, points=48):
+    """A thin closed line around the bubble: its edge shows while the fighter inside stays visible
+    (a filled disc there covered the fighter)."""
+    import math
+    pts = [[round(radius * math.cos(2 * math.pi * i / points), 4), round(radius * math.sin(2 * math.pi * i / points), 4)]
+           for i in range(points)]
+    alpha = int(colour[7:9], 16) / 255 if len(colour) == 9 else 1.0
+    return {"type": "LineRenderer", "positions": pts, "useWorldSpace": False, "loop": True, "startWidth": 1,
+            "endWidth": 1, "widthMultiplier": width, "sortingOrder": order,
+            "colorGradient": {"colorKeys": [{"color": colour[:7], "time": 0}, {"color": colour[:7], "time": 1}],
+                              "alphaKeys": [{"alpha": round(alpha, 3), "time": 0}, {"alpha": round(alpha, 3), "time": 1}]}}
+
+
+def thorn_children(radius, inner, n, colour):
+    """One small triangle per thorn around the edge (a filled star would cover the fighter)."""
+    import math
+    out = []
+    for i in range(n):
+        a, d = 2 * math.pi * i / n, math.pi / n * 0.6
+        pts = [[round(inner * math.cos(a - d), 4), round(inner * math.sin(a - d), 4)],
+               [round(radius * math.cos(a), 4), round(radius * math.sin(a), 4)],
+               [round(inner * math.cos(a + d), 4), round(inner * math.sin(a + d), 4)]]
+        out.append({"name": "Thorn%d" % i, "components": [sprite("Polygon", [1, 1], colour, 8, points=pts)]})
+    return out
 
 
 def crackle():
@@ -92,30 +107,34 @@ def crackle():
 
 
 def write_bubbles():
-    write("Bubble_basic", bubble("basic", "BasicShield", "#5BB8FF40", "#9AD6FFA0", []))
-    write("Bubble_shock", bubble("shock", "LightningShield", "#FFE14A38", "#FFE14AB0", crackle(),
+    # The fill is faint and the edge a thin line, so the fighter inside stays plain to see.
+    write("Bubble_basic", bubble("basic", "BasicShield", "#5BB8FF24", "#9AD6FFD0", []))
+    write("Bubble_shock", bubble("shock", "LightningShield", "#FFE14A1E", "#FFE14AD0", crackle(),
                                  fields={"attackOffsetHolder": "Attack"}))
-    write("Bubble_thorns", bubble("thorns", "SpinesShield", "#7BC96F38", "#3E7D33C0", [
-        {"name": "Spikes", "components": [sprite("Polygon", [1, 1], "#3E7D33B0", 8,
-                                                 points=spikes(BUBBLE_RADIUS + 0.22, BUBBLE_RADIUS - 0.05, 14))]}],
-        collider={"type": "CapsuleCollider2D", "isTrigger": True, "size": [1.5, 1.9], "density": 0}))
-    write("Bubble_mirror", bubble("mirror", "MirrorShield", "#DDE6F050", "#F5F8FFE0", [
+    write("Bubble_thorns", bubble("thorns", "SpinesShield", "#7BC96F1E", "#3E7D33D0",
+                                  thorn_children(BUBBLE_RADIUS + 0.22, BUBBLE_RADIUS - 0.02, 14, "#3E7D33D0"),
+                                  collider={"type": "CapsuleCollider2D", "isTrigger": True, "size": [1.5, 1.9],
+                                            "density": 0}))
+    write("Bubble_mirror", bubble("mirror", "MirrorShield", "#DDE6F028", "#F5F8FFE0", [
         {"name": "Shine", "position": [-0.45, 0.5], "rotation": 35, "components": [
-            sprite("Capsule", [0.18, 0.6], "#FFFFFFB0", 10)]}], tag="mirrorShield"))
+            sprite("Capsule", [0.18, 0.6], "#FFFFFF90", 10)]}], tag="mirrorShield"))
 
 
 # --- The pickups ---------------------------------------------------------------------------------
 def pickup(name, component, icon_children, colour, extra_components=None, solid=True):
     comps = [{"type": "NetworkView"},
              {"type": "Rigidbody2D", "mass": 0.3, "gravityScale": 2, "angularDrag": 2, "constraints": 4}]
-    if solid:
-        comps.append({"type": "BoxCollider2D", "size": [0.5, 0.5], "material": {"friction": 0.8}})
+    # The solid box lies on the layer "Pickup", which meets the ground, walls and fighters but neither
+    # guns nor other pickups: pickups dropped at one spot lie side by side and go to sleep instead of
+    # piling into towers that never settle. The trigger stays on "Gun", so fields and takers see it.
+    solid_child = [{"name": "Solid", "layer": "Pickup", "components": [
+        {"type": "BoxCollider2D", "size": [0.5, 0.5], "material": {"friction": 0.8}}]}] if solid else []
     comps.append({"type": "CircleCollider2D", "isTrigger": True, "radius": 0.42})
     comps.append(sprite("RoundedRectangle", [0.56, 0.56], colour, 3))
     comps += extra_components or []
     comps.append(component)
     return {"name": name, "layer": "Gun", "components": comps,
-            "children": icon_children + [{"name": "Glow", "components": [
+            "children": solid_child + icon_children + [{"name": "Glow", "components": [
                 particles("#FFFFFF80", looping=True, rate=6, speed=[0.1, 0.4], size=[0.04, 0.09], radius=0.35,
                           lifetime=[0.6, 1.0], order=2)]}]}
 

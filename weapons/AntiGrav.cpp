@@ -5,6 +5,7 @@
 #include "fighters/Player.h"
 #include "fighters/Target.h"
 #include "foundation/LevelSettings.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -32,7 +33,7 @@ T* FighterOf(engine::GameObject* go) {
 
 void AntiGrav::Awake() {
   if (!trigger) trigger = GetComponent<engine::CircleCollider2D>();
-  if (!col) col = GetComponent<engine::BoxCollider2D>();
+  if (!col) col = GetComponentInChildren<engine::BoxCollider2D>(true);
   if (!rb) rb = GetComponent<engine::Rigidbody2D>();
   if (!sRenderer) sRenderer = GetComponent<engine::SpriteRenderer>();
   if (!effect) effect = GetComponentInChildren<engine::ParticleSystem>(true);
@@ -125,15 +126,34 @@ void AntiGrav::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!body || body == rb.get() || Holds(body)) return;
   if (OnBody(*other->gameObject()))
     if (auto* fighter = FighterOf<Person::Player>(other->gameObject())) fighter->GravityPack();
-  gravityHash.push_back({body, Pair<float, float>(body->gravityScale(), body->mass())});
+  // A body already floating in another field keeps the gravity and mass it had before the first
+  // field took it: remembering the floating values here would leave it floating for good (a pickup
+  // drifting up out of the arena) once the other field let it go first.
+  const Held* floating = HeldElsewhere(body);
+  gravityHash.push_back({body, floating ? floating->former : Pair<float, float>(body->gravityScale(), body->mass())});
   body->setGravityScale(Tuning().gravity);
   if (!body->useAutoMass()) body->setMass(mass);
   body->AddForce(engine::Vector2{0, impulseForce}, engine::ForceMode2D::Impulse);
 }
 
+const AntiGrav::Held* AntiGrav::HeldElsewhere(const engine::Rigidbody2D* body) const {
+  engine::Engine& engine = engine::Engine::Get();
+  if (const unsigned long version = engine.searchVersionOf<AntiGrav>(); version != fieldsVersion_ || fields_.empty()) {
+    fields_ = engine.FindObjectsOfType<AntiGrav>();
+    fieldsVersion_ = version;
+  }
+  for (const AntiGrav* field : fields_) {
+    if (field == this || !field->isWorking) continue;
+    for (const Held& h : field->gravityHash)
+      if (h.body.get() == body) return &h;
+  }
+  return nullptr;
+}
+
 void AntiGrav::Restore(Held& held) {
   engine::Rigidbody2D* body = held.body.get();
-  if (!body) return;
+  // Still inside another working field: it floats on until that one lets it go.
+  if (!body || HeldElsewhere(body)) return;
   body->setGravityScale(held.former.Gravity());
   if (!body->useAutoMass()) body->setMass(held.former.Mass());
   if (OnBody(*body->gameObject()))

@@ -59,6 +59,8 @@ class AntiGrav : public engine::Component {
   bool Holds(const engine::Rigidbody2D* body) const;
 
  private:
+  /// The record of another working field that holds `body` (overlapping fields), or none.
+  const Held* HeldElsewhere(const engine::Rigidbody2D* body) const;
   /// The pickup's look: visible, solid, dynamic, no field.
   void Reset();
   engine::Routine Field(engine::Ref<engine::GameObject> toucher);
@@ -66,6 +68,9 @@ class AntiGrav : public engine::Component {
   void RestoreAll();
   const BoostData& Tuning() const;
   std::shared_ptr<const BoostData> tuning_;
+  /// The fields of the scene, searched again only when that answer could have changed.
+  mutable std::vector<AntiGrav*> fields_;
+  mutable unsigned long fieldsVersion_ = 0;
 };
 
 }  // namespace Brawler::Boosts

@@ -18,9 +18,10 @@
 namespace Brawler::Weapons {
 
 namespace {
-// Layers a blast never looks at: triggers of the level, guns and bullets.
-constexpr const char* kNotExploded[] = {"SecurityPoint", "NodeTrigger",  "Gun",          "Ignore Raycast",
-                                        "enemyBullet",   "playerBullet", "enemyBullet2", "playerBullet2"};
+// Layers a blast never looks at: triggers of the level, guns, pickups and bullets.
+constexpr const char* kNotExploded[] = {"SecurityPoint", "NodeTrigger",    "Gun",
+                                        "Pickup",        "Ignore Raycast", "enemyBullet",
+                                        "playerBullet",  "enemyBullet2",   "playerBullet2"};
 
 int ExplosionMask() {
   int mask = ~0;

@@ -211,7 +211,9 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, boo
   auto owned = std::unique_ptr<GameObject>(new GameObject());
   GameObject* go = owned.get();
   go->setName(name);
-  auto transform = std::make_unique<Transform>();
+  // Made as every component is, so that frame and contact callbacks a transform leaves empty are
+  // never called on it (every object has one: each contact on any object went through them).
+  auto transform = MakeComponent<Transform>();
   go->transform_ = transform.get();
   go->AttachComponent(transform.get());
   ComponentAccess::awoken(transform.get()) = true;

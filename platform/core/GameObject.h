@@ -106,7 +106,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::ReplaceTransform() {
   static_assert(std::is_base_of_v<Transform, T>);
-  auto fresh = std::make_unique<T>();
+  auto fresh = MakeComponent<T>();
   T* raw = fresh.get();
   Transform* old = transform_;
   raw->localPosition_ = old->localPosition_;

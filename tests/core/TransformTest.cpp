@@ -12,6 +12,16 @@ void ExpectNear(Vector2 a, Vector2 b) {
   EXPECT_NEAR(a.y, b.y, 1e-4f);
 }
 
+TEST(TransformTest, ATransformTakesNoContactCallbacks) {
+  // Every object has a transform: one that took them sent every contact of every object (a
+  // trigger resting in another, each physics step) through the callback machinery for nothing.
+  Engine engine;
+  GameObject* go = GameObject::Create("Plain");
+  EXPECT_FALSE(go->transform()->HandlesContact(kAllContactCallbacks));
+  GameObject* replaced = GameObject::Create("Replaced");
+  EXPECT_FALSE(replaced->ReplaceTransform<Transform>()->HandlesContact(kAllContactCallbacks));
+}
+
 TEST(TransformTest, WorldValuesComposeThroughParents) {
   Engine engine;
   Transform* p = GameObject::Create("P")->transform();

@@ -380,6 +380,56 @@ TEST_F(PickupTest, AnAntiGravityFieldFloatsWhatIsInsideAndGivesItBack) {
   for (auto [body, g] : before) EXPECT_FLOAT_EQ(body->gravityScale(), g) << body->gameObject()->name();
 }
 
+TEST_F(PickupTest, ABodyInTwoFieldsFloatsUntilTheLastLetsItGoAndThenHasItsOwnGravityBack) {
+  // The second field once remembered the floating gravity as the body's own: when the first field
+  // ended first, the body floated for good (pickups drifted up out of the arena).
+  auto* first = Make<Boosts::AntiGrav>("Pickup_AntiGrav");
+  auto* second = Make<Boosts::AntiGrav>("Pickup_AntiGrav");
+  ASSERT_TRUE(first && second);
+  first->transform()->setPosition(player->transform()->position() + engine::Vector2{0.5f, 0});
+  second->transform()->setPosition(player->transform()->position() + engine::Vector2{-0.5f, 0});
+  engine::Rigidbody2D* chest = player->ChestRB();
+  const float own = chest->gravityScale();
+  engine.Frame(kFrame);
+  // Touched by the player, the first works the player side's 2 s more; touched by the dummy (a
+  // bot), the second the other side's 6 s.
+  DummyIsBot();
+  engine::Collision2D byPlayer, byDummy;
+  byPlayer.gameObject = player->gameObject();
+  byDummy.gameObject = dummy->gameObject();
+  first->OnCollisionEnter2D(byPlayer);
+  second->OnCollisionEnter2D(byDummy);
+  Steps(2);
+  ASSERT_TRUE(first->Holds(chest) && second->Holds(chest));
+  Run(game_->antigravityWorkTime + 2 + 1);  // the first has ended, the second works on
+  ASSERT_FALSE(first->isWorking);
+  ASSERT_TRUE(second->isWorking);
+  EXPECT_FLOAT_EQ(chest->gravityScale(), game_->gravity) << "still inside the second field";
+  EXPECT_TRUE(player->isGravityBoost);
+  Run(4.0f);
+  ASSERT_FALSE(second->isWorking);
+  EXPECT_FLOAT_EQ(chest->gravityScale(), own);
+  EXPECT_FALSE(player->isGravityBoost);
+}
+
+TEST_F(PickupTest, PickupsDroppedAtOneSpotLieOnTheGroundSideBySideAndSleep) {
+  // Pickups meet the ground and the fighters but not one another: a spawner's drops at one point
+  // once piled into a tower that never settled.
+  const engine::Vector2 at = dummy->transform()->position() + engine::Vector2{4, 3};
+  std::vector<engine::Rigidbody2D*> bodies;
+  for (const char* kind : {"Pickup_ShieldBasic", "Pickup_FirstAid", "Pickup_Jet", "Pickup_ShieldMirror"}) {
+    engine::GameObject* go = engine::Prefabs::Instantiate(kind, at, 0);
+    ASSERT_NE(go, nullptr) << kind;
+    bodies.push_back(go->GetComponent<engine::Rigidbody2D>());
+  }
+  Run(4.0f);
+  for (engine::Rigidbody2D* body : bodies) {
+    EXPECT_NEAR(body->position().y, bodies.front()->position().y, 0.05f) << body->gameObject()->name();
+    EXPECT_LT(body->position().y, at.y - 1) << body->gameObject()->name() << " lies on the ground";
+    EXPECT_TRUE(body->IsSleeping()) << body->gameObject()->name();
+  }
+}
+
 TEST_F(PickupTest, AKitHealsByItsSideAndNeverAboveTheStartAndOnlyThePlayerTakesAKitBotsMayNot) {
   DummyIsBot();
   auto* kit = Make<Weapons::FirstAid>("Pickup_FirstAid");
