@@ -1,6 +1,8 @@
 // Pickups online, two devices in one room of the real room server on loopback: the other player's
 // fighter takes a first-aid kit and a shield the master put down. The taker's owner claims each; both
-// devices heal once and put one bubble on that fighter, with the taker's owner's upgrades.
+// devices heal once and put one bubble on that fighter, with the taker's owner's upgrades. Rick,
+// the other player's fighter, dropping low teleports once, to one place on both devices: his owner
+// picks it.
 #include "fighters/DamageEntry.h"
 #include "fighters/Hit.h"
 #include "platform/core/GameObject.h"
@@ -56,6 +58,31 @@ TEST_F(PickupOnlineTest, TheOtherPlayersFighterTakesAKitAndAShieldOnceOnBothDevi
   EXPECT_EQ(Shield(a, theirs), "shield " + std::to_string(static_cast<int>(hp)) + " 1") << "one bubble here";
   EXPECT_EQ(Ask("shield " + std::to_string(theirs), "shield"), Shield(a, theirs)) << "the same bubble there";
   EXPECT_EQ(Shield(a, ours), "shield 0 0") << "our fighter took nothing";
+}
+
+TEST_F(PickupOnlineTest, RickLandsAtOnePlaceOnBothDevices) {
+  ASSERT_TRUE(MakeRick(a, theirs));
+  ASSERT_EQ(Ask("rick " + std::to_string(theirs), "rick"), "rick 1") << Lines();
+  RunFrames(30);  // his free places are looked for
+  // The master drops their fighter below Rick's mark: the owner's device picks the place.
+  HealthSystem::Hit hit;
+  hit.victim = a.Fighter(theirs);
+  hit.damage = 85;
+  ASSERT_TRUE(HealthSystem::DamageEntry::Apply(hit));
+  ASSERT_TRUE(RunUntil([&] { return RickTeleports(a, theirs).rfind("teleports 1 ", 0) == 0; }))
+      << RickTeleports(a, theirs) << " there: " << Ask("teleports " + std::to_string(theirs), "teleports") << " "
+      << Ask("report " + std::to_string(theirs), "report") << "\n"
+      << Lines();
+  const std::string here = RickTeleports(a, theirs);
+  ASSERT_TRUE(RunUntil([&] { return Ask("teleports " + std::to_string(theirs), "teleports") == here; })) << here << "\n"
+                                                                                                         << Lines();
+  RunFrames(30);
+  EXPECT_EQ(RickTeleports(a, theirs), here) << "one teleport here";
+  EXPECT_EQ(Ask("teleports " + std::to_string(theirs), "teleports"), here) << "the same one there";
+  const engine::Vector2 chest = a.Fighter(theirs)->ChestRB()->position();
+  const float x = Number(PeerReport(theirs), "x"), y = Number(PeerReport(theirs), "y");
+  EXPECT_NEAR(chest.x, x, 1.0f) << "their fighter stands at one place on both devices";
+  EXPECT_NEAR(chest.y, y, 1.0f);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "weapons/GunController.h"
 #include "weapons/GunSpawner.h"
 #include "weapons/ShieldBubble.h"
+#include "weapons/SpecialsCon.h"
 #include "weapons/WeaponsRegistration.h"
 
 namespace Brawler::Testing {
@@ -30,6 +32,7 @@ void ArmForGuns(OnlineDevice& device) {
       active->dropGunForce = game->dropGunForce;
       active->aimSettings = game->aimSettings;
       active->shieldEffects = game->shieldEffects;
+      active->specials = game->specials;
     }
   engine::GameObject* go = engine::GameObject::Create("Pool");
   go->SetActive(false);
@@ -111,6 +114,39 @@ std::string BombRainReport(OnlineDevice& device) {
   std::ostringstream out;
   out << "thrown=" << rain->thrown << " x=" << rain->lastThrow.position.x << " y=" << rain->lastThrow.position.y
       << " rot=" << rain->lastThrow.rotation << " force=" << rain->lastThrow.force;
+  return out.str();
+}
+
+bool MakeRick(OnlineDevice& device, int fighterView) {
+  Person::Player* fighter = device.Fighter(fighterView);
+  if (!fighter) return false;
+  if (!engine::GameObject::FindWithTag("levelBounds")) {
+    engine::GameObject* go = engine::GameObject::Create("LevelBounds");
+    go->setTag("levelBounds");
+    go->setLayer(2);
+    auto* poly = go->AddComponent<engine::PolygonCollider2D>();
+    poly->setIsTrigger(true);
+    poly->setPoints({{-12, -1}, {12, -1}, {12, 16}, {-12, 16}});
+    poly->setEnabled(false);
+  }
+  auto* rick = fighter->gameObject()->AddComponent<Weapons::SpecialsCon>();
+  rick->specialType = SpecialType::Rick;
+  // A hero's template carries its special from the start; added now, its remote calls join the
+  // fighter's view by attaching the view again.
+  engine::NetworkView* view = fighter->networkView.get();
+  if (!view || !device.net) return false;
+  const std::int32_t id = view->ViewId(), owner = view->OwnerActorNumber();
+  view->Detach();
+  view->Attach(*device.net, id, owner);
+  return true;
+}
+
+std::string RickTeleports(OnlineDevice& device, int fighterView) {
+  Person::Player* fighter = device.Fighter(fighterView);
+  auto* rick = fighter ? fighter->GetComponent<Weapons::SpecialsCon>() : nullptr;
+  if (!rick) return "teleports none";
+  std::ostringstream out;
+  out << "teleports " << rick->teleports << " " << rick->lastTeleport.x << " " << rick->lastTeleport.y;
   return out.str();
 }
 

@@ -31,4 +31,10 @@ void StartBombRain(OnlineDevice& device, float delay);
 /// "thrown=N x=.. y=.. rot=.. force=..": how many bombs the rain threw here, and its last throw.
 std::string BombRainReport(OnlineDevice& device);
 
+/// Makes that fighter Rick on this device, in a level whose bounds give Rick his free places; false
+/// without such a fighter here.
+bool MakeRick(OnlineDevice& device, int fighterView);
+/// "teleports <n> <x> <y>": that fighter's teleports as Rick on this device and where the last went.
+std::string RickTeleports(OnlineDevice& device, int fighterView);
+
 }  // namespace Brawler::Testing

@@ -10,6 +10,8 @@
 //   bombs            -> "bombs thrown=N x= y= rot= force="  the bombs the rain threw here and its last throw
 //   throw X Y R F    -> "threw <0|1>"              sends "SpawnObject" on the bomb rain, as a cheat would
 //   bombnet <id> <F> -> "bombnet <0|1>"            sends "SetBombNetwork" on the bomb rain, as a cheat would
+//   rick <view id>   -> "rick <0|1>"               that fighter becomes Rick here
+//   teleports <view id> -> "teleports <n> <x> <y>" Rick's teleports here and where the last one went
 #include "foundation/RemoteCalls.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/online/PeerMain.h"
@@ -64,6 +66,16 @@ int main(int argc, char** argv) {
           int id = 0;
           in >> id;
           return Shield(device, id);
+        }
+        if (command == "rick") {
+          int id = 0;
+          in >> id;
+          return std::string("rick ") + (MakeRick(device, id) ? "1" : "0");
+        }
+        if (command == "teleports") {
+          int id = 0;
+          in >> id;
+          return RickTeleports(device, id);
         }
         if (command == "gun") {
           int id = 0;
