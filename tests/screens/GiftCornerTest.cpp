@@ -318,6 +318,18 @@ TEST_F(GiftCornerTest, TheDoubledClaimGrantsTwiceOnceTheClaimIsRecordedAndNothin
   EXPECT_FALSE(daily->doubleClaimButton->gameObject()->activeSelf());
 }
 
+TEST_F(GiftCornerTest, DuringTheGuideTheCornerTakesTheDevicesClockEvenOffline) {
+  Start();
+  online = false;
+  for (const auto& [step, taken] : {std::pair{4, true}, std::pair{5, false}}) {
+    profile->customMenu = step;
+    DailyClaimedJustNow();
+    corner->_data.lastGiftTime = 0;
+    corner->TimeRegistration();
+    EXPECT_EQ(corner->_data.lastGiftTime != 0, taken) << "guided step " << step;
+  }
+}
+
 TEST_F(GiftCornerTest, DuringTheGuideTheDailyClaimShowsAtOnceInsteadOfAfterItsDelay) {
   Start();
   daily->claimButtonDelay = 5;
