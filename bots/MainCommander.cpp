@@ -64,9 +64,41 @@ engine::Routine MainCommander::StartRoutine() {
 
 engine::Routine MainCommander::DecisionLoop() {
   while (bot && bot->alive) {
-    Decide();
+    if (detourDecisions_ > 0 && bot->IsPathFollow()) {
+      // A detour is walked to its end (or for as many decisions as it took to find the bot stuck).
+      --detourDecisions_;
+    } else if (StuckOnPath()) {
+      // Past the corner by a turn distance: the corner itself lies under the ledge's edge, where
+      // the bot cannot stand, and a point past it makes the bot step off instead of teetering.
+      const engine::Vector2 corner = bot->path->lookPoints.front();
+      const engine::Vector2 away = corner - bot->transform()->position();
+      detourDecisions_ = kStuckDecisions;
+      GoTo(corner + (away.sqrMagnitude() > 0 ? away.normalized() : engine::Vector2{}) * Bot::kTurnDistance);
+    } else {
+      detourDecisions_ = 0;
+      Decide();
+    }
     co_await engine::Seconds(1);
   }
+}
+
+bool MainCommander::StuckOnPath() {
+  if (!bot) return false;
+  const engine::Vector2 here = bot->transform()->position();
+  const float health = targetForCombat ? targetForCombat->TargetHealth() : -1;
+  const bool still = engine::Vector2::Distance(here, lastDecisionPosition_) < kStuckDistance;
+  const bool hurting = health < lastTargetHealth_;
+  lastDecisionPosition_ = here;
+  lastTargetHealth_ = health;
+  if (!bot->IsPathFollow() || !still || hurting || bot->PathLength() < 2) {
+    stuckDecisions_ = 0;
+    return false;
+  }
+  if (++stuckDecisions_ < kStuckDecisions) return false;
+  stuckDecisions_ = 0;
+  engine::Log::Info("The bot got nowhere on its path for " + std::to_string(kStuckDecisions) +
+                    " s; it takes the path's first corner");
+  return true;
 }
 
 engine::Routine MainCommander::ScriptedRoutine() {

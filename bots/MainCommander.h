@@ -96,6 +96,18 @@ class MainCommander : public engine::Component {
   /// One of the three kit-like searches: its list, remembered item, command and switch.
   bool ItemSearch(std::vector<engine::Ref<engine::Component>>& list, engine::Ref<engine::Component>& hashed,
                   Command command, bool enabled, engine::Component* (BotDatabase::Database::*closest)(engine::Vector2));
+  /// A bot that walks its path without getting anywhere and without hurting its target for
+  /// kStuckDecisions decisions in a row is stuck (a waypoint straight below it, through the platform
+  /// it stands on); it then takes its path's first corner as a detour, and walks it to its end before it decides
+  /// again (a new decision at the ledge would pull it back onto the platform).
+  bool StuckOnPath();
+  static constexpr int kStuckDecisions = 3;
+  static constexpr float kStuckDistance = 0.5f;
+  engine::Vector2 lastDecisionPosition_;
+  float lastTargetHealth_ = -1;
+  int stuckDecisions_ = 0;
+  /// Decisions left that the detour is followed without a new decision.
+  int detourDecisions_ = 0;
   bool failureSubscribed_ = false;
   unsigned long failureId_ = 0;
 };

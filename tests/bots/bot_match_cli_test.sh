@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole bot matches in the game executable, headless, the player doing nothing: the bot of a single
-# fight beats him, the deathmatch's bots fight each other to the end, the story's first level is
-# played to its end. Checked from the run report's "match" and "fighters" sections.
+# fight beats him (also from a platform above him), the deathmatch's bots fight each other to the
+# end, the story's first level is played to its end. Checked from the run report's "match" and "fighters" sections.
 set -u
 BRAWLER="$1"
 WORK="$(mktemp -d)"
@@ -22,6 +22,19 @@ for b in bots:
     assert b["bot"]["command"] in ("TargetSearch", "WeaponSearch"), b
     assert b["bot"]["target"] == "Fighter", b
     assert b["bot"]["pathLength"] >= 0, b
+PY
+
+# In "Arena Grove" the bot lands on the platform right above the idle player; its path's last point
+# then lies straight below it, through the platform, and it used to stand there for 70 s of a round.
+"$BRAWLER" --headless --data-dir "$WORK/grove" --session PVEOneVSOne --level "Arena Grove" --seed 11 --frames 6000 \
+  --report "$WORK/grove.json" 2>>"$WORK/err.txt"
+check "a bot on a platform above an idle player gets down to him and wins both rounds quickly" python3 - "$WORK/grove.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+m = r["match"]
+assert m["arena"] == "Arena Grove", m
+assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
+assert all(x["seconds"] < 40 for x in m["rounds"]), [x["seconds"] for x in m["rounds"]]
 PY
 
 "$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
