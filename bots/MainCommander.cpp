@@ -97,7 +97,7 @@ bool MainCommander::StuckOnPath() {
   if (++stuckDecisions_ < kStuckDecisions) return false;
   stuckDecisions_ = 0;
   engine::Log::Info("The bot got nowhere on its path for " + std::to_string(kStuckDecisions) +
-                    " s; it takes the path's first corner");
+                    " s; it takes a detour past the path's first corner");
   return true;
 }
 

@@ -98,8 +98,8 @@ class MainCommander : public engine::Component {
                   Command command, bool enabled, engine::Component* (BotDatabase::Database::*closest)(engine::Vector2));
   /// A bot that walks its path without getting anywhere and without hurting its target for
   /// kStuckDecisions decisions in a row is stuck (a waypoint straight below it, through the platform
-  /// it stands on); it then takes its path's first corner as a detour, and walks it to its end before it decides
-  /// again (a new decision at the ledge would pull it back onto the platform).
+  /// it stands on); it then takes a detour past its path's first corner and walks it to its end
+  /// before it decides again (a new decision at the ledge would pull it back onto the platform).
   bool StuckOnPath();
   static constexpr int kStuckDecisions = 3;
   static constexpr float kStuckDistance = 0.5f;
