@@ -4,12 +4,43 @@
 #include <limits>
 
 #include "match/CameraFloorAnchor.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/VirtualCamera.h"
 
 namespace Brawler::Matches {
+
+namespace {
+
+// The active objects of a tree, parents first.
+void ActiveNodes(const engine::Transform* t, std::vector<const engine::Transform*>& out) {
+  if (!t->gameObject()->activeInHierarchy()) return;
+  out.push_back(t);
+  for (const engine::Transform* child : t->children()) ActiveNodes(child, out);
+}
+
+}  // namespace
+
+const std::vector<engine::SpriteRenderer*>& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
+  const unsigned long version = engine::Engine::Get().searchVersionOf<engine::SpriteRenderer>();
+  if (version != picturesVersion_) {
+    pictures_.clear();
+    picturesVersion_ = version;
+  }
+  nodes_.clear();
+  ActiveNodes(fighter->transform(), nodes_);
+  auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Pictures& p) { return p.fighter == fighter; });
+  if (kept != pictures_.end() && kept->nodes == nodes_) return kept->renderers;
+  if (kept == pictures_.end()) kept = pictures_.insert(pictures_.end(), Pictures{fighter, {}, {}});
+  kept->nodes = nodes_;
+  kept->renderers.clear();
+  for (const engine::Transform* node : nodes_)
+    for (engine::SpriteRenderer* r : node->gameObject()->GetComponents<engine::SpriteRenderer>())
+      kept->renderers.push_back(r);
+  return kept->renderers;
+}
 
 CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size, float aspect, int width,
                                               int height) const {
@@ -30,7 +61,7 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
     engine::Vector2 lo{p.x, p.y - feetBelow}, hi{p.x, p.y + headAbove};
     // The fighter as drawn: every picture of it, however it stands, lies or flies.
     bool drawn = false;
-    for (engine::SpriteRenderer* r : m.target->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+    for (engine::SpriteRenderer* r : PicturesOf(m.target->gameObject())) {
       const engine::Rect b = r->bounds();
       if (!(b.width > 0.0f || b.height > 0.0f)) continue;
       lo = drawn ? engine::Vector2::Min(lo, {b.x, b.y}) : engine::Vector2{b.x, b.y};

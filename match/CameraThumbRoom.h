@@ -4,9 +4,15 @@
 // top (the ground it stands on then runs under the stick), and widened when that would push the
 // highest fighter under the screen's top bar. Runs after the confiner: the view may then show the
 // ground's depth below the level's outline, which the arenas draw.
+#include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/render/CameraExtension.h"
 #include "platform/render/TargetGroup.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace Brawler::Matches {
 
@@ -65,6 +71,20 @@ class CameraThumbRoom : public engine::CameraExtension {
 
   void PostPipelineStageCallback(engine::VirtualCamera& camera, engine::CameraStage stage, engine::CameraState& state,
                                  float deltaTime) override;
+
+ private:
+  /// A framed fighter's pictures, kept between frames: gathered again when its tree of active
+  /// objects is not the one they were gathered from, or a picture anywhere came, went or was
+  /// switched (the searches' count of pictures, which also grows before any is freed).
+  struct Pictures {
+    const engine::GameObject* fighter = nullptr;
+    std::vector<const engine::Transform*> nodes;
+    std::vector<engine::SpriteRenderer*> renderers;
+  };
+  const std::vector<engine::SpriteRenderer*>& PicturesOf(const engine::GameObject* fighter) const;
+  mutable std::vector<Pictures> pictures_;
+  mutable std::vector<const engine::Transform*> nodes_;  // this frame's walk
+  mutable unsigned long picturesVersion_ = 0;
 };
 
 }  // namespace Brawler::Matches
