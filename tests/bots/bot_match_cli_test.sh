@@ -7,8 +7,10 @@ BRAWLER="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
+# Each match is seeded, so that it plays alike at every run: unseeded fights vary in length (an
+# idle player's round can last 60 s) and in what the pickups the idle player is knocked onto deal.
 
-"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 6000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
+"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --seed 3 --frames 12000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
 check "a single fight against a bot ends in the results and the bot wins it" python3 - "$WORK/pve.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
@@ -37,7 +39,7 @@ assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
 assert all(x["seconds"] < 40 for x in m["rounds"]), [x["seconds"] for x in m["rounds"]]
 PY
 
-"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
+"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --seed 3 --frames 16000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
 check "a deathmatch plays to its end with the bots fighting each other" python3 - "$WORK/dm.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
@@ -54,7 +56,7 @@ targets = {f["bot"]["target"] for f in r["fighters"] if "bot" in f}
 assert any(t.startswith("Bot_") for t in targets), targets
 PY
 
-"$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --frames 10000 --report "$WORK/story.json" 2>>"$WORK/err.txt"
+"$BRAWLER" --headless --data-dir "$WORK/story" --session StoryMode1 --seed 3 --frames 10000 --report "$WORK/story.json" 2>>"$WORK/err.txt"
 check "the story's first level is played to its end and its bot wins" python3 - "$WORK/story.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))

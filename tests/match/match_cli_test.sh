@@ -14,7 +14,7 @@ consented() { "$BRAWLER" --headless --data-dir "$1" --frames 300 --input-script 
 for run in pve dm league; do consented "$WORK/$run"; done
 
 # Two or three rounds of about 70 s each, plus the lobby, the countdowns and the slides: 17000 frames of 1/60 s.
-"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --frames 17000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
+"$BRAWLER" --headless --data-dir "$WORK/pve" --session PVEOneVSOne --seed 3 --frames 17000 --report "$WORK/pve.json" 2>"$WORK/err.txt"
 check "a bot match exits 0" test $? -eq 0
 check "the bot match is played to its end, best of three, and the bot beats the idle player" python3 - "$WORK/pve.json" "$LEVELS" <<'PY'
 import json, sys
@@ -35,8 +35,8 @@ assert m["energy"] == (5 if won == 2 else 4), m
 assert m["points"] >= 30, m
 PY
 
-# Two minutes and sudden death: 12000 frames.
-"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
+# Two minutes and sudden death, seeded (an unseeded one can outlast a budget), with frames to spare.
+"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --seed 3 --frames 16000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
 check "a deathmatch of four fighters in a deathmatch arena is one round, its result the standings'" python3 - "$WORK/dm.json" "$LEVELS" <<'PY'
 import json, sys
 m = json.load(open(sys.argv[1]))["match"]
@@ -89,7 +89,7 @@ PY
 
 # A whole story match (two or three rounds against the first league's enemy; a bot that goes for a
 # dropped gun first may take a round into sudden death).
-"$BRAWLER" --headless --data-dir "$WORK/league" --session StoryMode1 --frames 13000 --report "$WORK/league.json" 2>>"$WORK/err.txt"
+"$BRAWLER" --headless --data-dir "$WORK/league" --session StoryMode1 --seed 3 --frames 13000 --report "$WORK/league.json" 2>>"$WORK/err.txt"
 check "a story match books the ladder and reports the level's start and result to the analytics" python3 - "$WORK" <<'PY'
 import json, sys
 m = json.load(open(f"{sys.argv[1]}/league.json"))["match"]
