@@ -98,7 +98,17 @@ def role(name, size):
     return "Block"
 
 
-def dress(o, setting):
+def ground_bottom(objects):
+    """The lowest drawn edge of the scene's ground (its collider's bottom less the drawn depth)."""
+    bottoms = []
+    for o in objects:
+        renderer = next((c for c in o.get("components", []) if c["type"] == "SpriteRenderer"), None)
+        if o.get("layer") == "Ground" and renderer and "size" in renderer and role(o["name"], renderer["size"]) == "Ground":
+            bottoms.append(o.get("position", [0, 0])[1] - renderer["size"][1] / 2 - DEPTH)
+    return min(bottoms) if bottoms else None
+
+
+def dress(o, setting, bottom):
     renderer = next((c for c in o.get("components", []) if c["type"] == "SpriteRenderer"), None)
     if o.get("layer") not in ("Ground", "Wall") or not renderer or "size" not in renderer:
         return
@@ -118,6 +128,18 @@ def dress(o, setting):
                      sortingOrder=renderer.get("sortingOrder", 0))]}]
     else:
         renderer.update(tile(setting, kind, size))
+    if kind == "Wall" and o["name"].startswith("Wall"):
+        # A side wall goes on down as deep as the ground is drawn, so that a view lowered below the
+        # floor (match/CameraThumbRoom) never shows it ending in the ground's depth.
+        o["children"] = [c for c in o.get("children", []) if c.get("name") != "Depth"]
+        wall_bottom = o.get("position", [0, 0])[1] - size[1] / 2
+        if bottom is not None and wall_bottom - bottom > 0.01:
+            deep = round(wall_bottom - bottom, 3)
+            o["children"].append({"name": "Depth", "position": [0, round(-size[1] / 2 - deep / 2, 3)], "components": [
+                dict(tile(setting, "Wall", [size[0], deep]), type="SpriteRenderer",
+                     sortingOrder=renderer.get("sortingOrder", 0) + 1)]})
+        if not o["children"]:
+            del o["children"]
 
 
 def frame_camera(objects):
@@ -144,8 +166,9 @@ def apply(path, setting):
     text = open(path, encoding="utf-8").read()
     scene = json.loads(text)
     objects = [o for o in scene["objects"] if o.get("name") != "Backdrop"]
+    bottom = ground_bottom(objects)
     for o in objects:
-        dress(o, setting)
+        dress(o, setting, bottom)
         if o.get("name") == "Main Camera":
             for c in o.get("components", []):
                 if c["type"] == "Camera":
