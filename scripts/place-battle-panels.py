@@ -18,6 +18,11 @@ MOVED = ("SettingsPanel", "NoInternet", "Blocker")
 # The pause button (right) and the emote button (left) stand this far from the top bar's middle,
 # leaving the round's clock between them.
 BUTTON_X = 76
+# The battle panels' canvas and the head-up display (health panels, clock, counter) scale alike, so
+# that the clock stays between the emote and pause buttons and the panels keep their size beside
+# them on every screen: laid out for 1280 x 720, the mean of the width and height ratios.
+SCALER = {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720], "screenMatchMode": 0,
+          "matchWidthOrHeight": 0.5}
 
 
 def moved(path):
@@ -118,8 +123,7 @@ def panels():
         "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
             {"type": "Canvas", "sortingOrder": 30},
-            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720], "screenMatchMode": 0,
-             "matchWidthOrHeight": 0.5},
+            dict(SCALER),
             {"type": "GraphicRaycaster"},
         ],
         "children": [
@@ -144,6 +148,11 @@ def place(path):
     fader = next((i for i, o in enumerate(objects) if o.get("name") == "Fader"), len(objects))
     objects.insert(fader, panels())
     objects[fader:fader] = [bubble("EmoteLeft"), bubble("EmoteRight")]
+    for hud in (o for o in objects if o.get("name") == "HUD"):
+        comps = [c for c in hud["components"] if c["type"] != "CanvasScaler"]
+        at = next((i + 1 for i, c in enumerate(comps) if c["type"] == "Canvas"), len(comps))
+        comps.insert(at, dict(SCALER))
+        hud["components"] = comps
     for handler in results:
         blockers = [b for b in handler.get("backKeyBlockers", []) if b not in BLOCKERS]
         handler["backKeyBlockers"] = blockers + BLOCKERS
