@@ -190,7 +190,9 @@ TEST_F(OneMoreChanceTest, AnOfferLeftUnansweredDeclinesByItselfAndAPressedOneWai
   engine.RunFrames(frames, kFrame);
   EXPECT_FALSE(offer->IsRunOneMoreOffer());
   EXPECT_FALSE(offer->MoreChanceOpen());
-  EXPECT_FLOAT_EQ(player->health, -10);
+  // The held-back 30 has landed; the bot's fists may have struck the fallen fighter since.
+  EXPECT_LE(player->health, -10);
+  EXPECT_FALSE(player->alive);
 }
 
 }  // namespace
