@@ -15,6 +15,8 @@ Run it again after another script rewrote the menu; it replaces what it wrote be
 import json
 import os
 
+from ui_nodes import rect, fill, image, text, obj, label, children_of, put
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 SCENE = os.path.join(ROOT, "scenes", "Menu.json")
 
@@ -34,52 +36,6 @@ PANEL = "sprites/UI/Panel.png"
 FRAME = "sprites/UI/Frame.png"
 CORNER = "Canvas/GiftCorner"
 DAILY = "Canvas/DailyPanel"
-
-
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-         "sizeDelta": list(size), "anchoredPosition": list(pos)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def fill():
-    return rect((0, 0), (1, 1))
-
-
-def image(color="#FFFFFF", sprite=None, sliced=False, raycast=None):
-    i = {"type": "UiImage", "color": color}
-    if sprite:
-        i["sprite"] = sprite
-    if sliced:
-        i["imageType"] = "Sliced"
-    if raycast is not None:
-        i["raycastTarget"] = raycast
-    return i
-
-
-def text(value, size, color="#FFFFFF", display=False):
-    t = {"type": "Text", "text": value, "fontSize": size, "alignment": 4, "bold": True, "color": color}
-    if display:
-        t["display"] = True
-    return t
-
-
-def obj(name, components, children=None, active=True, scale=None):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    if scale is not None:
-        o["scale"] = list(scale)
-    return o
-
-
-def label(name, key, size, path, anchors=((0, 0), (1, 1)), color="#FFFFFF"):
-    return obj(name, [rect(*anchors), text("", size, color, display=True),
-                      {"type": "LocalizeText", "str": key, "text": path}])
 
 
 def button(name, path, anchors, color, key=None, icon=None, extra_children=None, active=True):
@@ -275,17 +231,6 @@ def souls_shop():
 def add_button():
     return obj("Add", [rect((0, 0.5), (0, 0.5), (40, 40), (84, 0)), image("#3DBE5A", BUTTON, True),
                        {"type": "Button", "pressedSprite": PRESSED}], [obj("Plus", [fill(), text("+", 30, display=True)])])
-
-
-def children_of(o):
-    return o.setdefault("children", [])
-
-
-def put(parent, new, before=None):
-    kids = children_of(parent)
-    kids[:] = [k for k in kids if k.get("name") != new["name"]]
-    index = next((i for i, k in enumerate(kids) if k.get("name") == before), len(kids)) if before else len(kids)
-    kids.insert(index, new)
 
 
 def main():

@@ -13,6 +13,8 @@ The counts of the rent and rate offers are data written here.
 import json
 import os
 
+from ui_nodes import rect, fill, image, text, obj, label
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PREFAB = os.path.join(ROOT, "prefabs", "CustomOffer.json")
 
@@ -30,52 +32,6 @@ VIDEO = "sprites/Roulette/Video.png"
 HEART = "sprites/Icons/Heart.png"
 STAR = "sprites/Icons/Star.png"
 SOUL = "sprites/Icons/Soul.png"
-
-
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-         "sizeDelta": list(size), "anchoredPosition": list(pos)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def fill():
-    return rect((0, 0), (1, 1))
-
-
-def image(color="#FFFFFF", sprite=None, sliced=False, raycast=None):
-    i = {"type": "UiImage", "color": color}
-    if sprite:
-        i["sprite"] = sprite
-    if sliced:
-        i["imageType"] = "Sliced"
-    if raycast is not None:
-        i["raycastTarget"] = raycast
-    return i
-
-
-def text(value, size, color="#FFFFFF", display=False):
-    t = {"type": "Text", "text": value, "fontSize": size, "alignment": 4, "bold": True, "color": color}
-    if display:
-        t["display"] = True
-    return t
-
-
-def obj(name, components, children=None, active=True, scale=None):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    if scale is not None:
-        o["scale"] = list(scale)
-    return o
-
-
-def label(name, key, size, path, anchors=((0, 0), (1, 1)), color="#FFFFFF", display=True):
-    return obj(name, [rect(*anchors), text("", size, color, display=display),
-                      {"type": "LocalizeText", "str": key, "text": path}])
 
 
 def picture(name, sprite, anchors, size, pos=(0, 0), color="#FFFFFF"):

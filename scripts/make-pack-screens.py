@@ -14,6 +14,8 @@ Run it again after make-gift-screens.py rewrote the menu; it replaces what it wr
 import json
 import os
 
+from ui_nodes import rect, fill, image, text, obj, label, children_of, put
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 SCENE = os.path.join(ROOT, "scenes", "Menu.json")
 OVERLAY = os.path.join(ROOT, "prefabs", "PackOverlay.json")
@@ -28,50 +30,6 @@ COIN = "sprites/Icons/Coin.png"
 SOUL = "sprites/Icons/Soul.png"
 CORNER = "Canvas/GiftCorner"
 HOLDER = "Canvas/Packs"
-
-
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-         "sizeDelta": list(size), "anchoredPosition": list(pos)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def fill():
-    return rect((0, 0), (1, 1))
-
-
-def image(color="#FFFFFF", sprite=None, sliced=False, raycast=None):
-    i = {"type": "UiImage", "color": color}
-    if sprite:
-        i["sprite"] = sprite
-    if sliced:
-        i["imageType"] = "Sliced"
-    if raycast is not None:
-        i["raycastTarget"] = raycast
-    return i
-
-
-def text(value, size, color="#FFFFFF", display=False, alignment=4):
-    t = {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "bold": True, "color": color}
-    if display:
-        t["display"] = True
-    return t
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def label(name, key, size, path, anchors=((0, 0), (1, 1)), color="#FFFFFF"):
-    return obj(name, [rect(*anchors), text("", size, color, display=True),
-                      {"type": "LocalizeText", "str": key, "text": path}])
 
 
 def teaser(kind, key):
@@ -133,17 +91,6 @@ def pack_fields(kind, root, panel_root):
                   "coinsText": b + "/Coins/Text", "soulsText": b + "/Souls/Text", "premiumText": b + "/Premium",
                   "menu": "Menu"})
     return f
-
-
-def children_of(o):
-    return o.setdefault("children", [])
-
-
-def put(parent, new, before=None):
-    kids = children_of(parent)
-    kids[:] = [k for k in kids if k.get("name") != new["name"]]
-    index = next((i for i, k in enumerate(kids) if k.get("name") == before), len(kids)) if before else len(kids)
-    kids.insert(index, new)
 
 
 def give_results_the_overlay():

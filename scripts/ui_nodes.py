@@ -1,0 +1,59 @@
+"""The interface nodes the scene-writing scripts build screens from: rect transforms, images, texts,
+objects and localized labels, and putting a node into a parent in place of one of its name."""
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+         "sizeDelta": list(size), "anchoredPosition": list(pos)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def image(color="#FFFFFF", sprite=None, sliced=False, raycast=None):
+    i = {"type": "UiImage", "color": color}
+    if sprite:
+        i["sprite"] = sprite
+    if sliced:
+        i["imageType"] = "Sliced"
+    if raycast is not None:
+        i["raycastTarget"] = raycast
+    return i
+
+
+def text(value, size, color="#FFFFFF", display=False, alignment=4):
+    t = {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "bold": True, "color": color}
+    if display:
+        t["display"] = True
+    return t
+
+
+def obj(name, components, children=None, active=True, scale=None):
+    o = {"name": name, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    if scale is not None:
+        o["scale"] = list(scale)
+    return o
+
+
+def label(name, key, size, path, anchors=((0, 0), (1, 1)), color="#FFFFFF", display=True):
+    return obj(name, [rect(*anchors), text("", size, color, display=display),
+                      {"type": "LocalizeText", "str": key, "text": path}])
+
+
+def children_of(o):
+    return o.setdefault("children", [])
+
+
+def put(parent, new, before=None):
+    kids = children_of(parent)
+    kids[:] = [k for k in kids if k.get("name") != new["name"]]
+    index = next((i for i, k in enumerate(kids) if k.get("name") == before), len(kids)) if before else len(kids)
+    kids.insert(index, new)
