@@ -1,5 +1,7 @@
 #include "fighters/DualJoystickTouchContoller.h"
 
+#include <cmath>
+
 #include "fighters/ButtonController.h"
 #include "fighters/LeftJoystick.h"
 #include "fighters/RightJoystick.h"
@@ -77,7 +79,10 @@ void DualJoystickTouchContoller::ShowAt(bool left, engine::Vector2 screenPositio
     // A fixed stick shows only for a touch in the box beside its position, and is driven only by a
     // touch on it.
     const engine::Vector2 at = background->transform()->position();
-    const engine::Vector2 size = rect ? rect->rect().size() : engine::Vector2{};
+    // The box in screen pixels: the rectangle's size times its canvas's scale.
+    const engine::Vector2 scale = background->transform()->lossyScale();
+    const engine::Vector2 size =
+        rect ? engine::Vector2::Scale(rect->rect().size(), {std::abs(scale.x), std::abs(scale.y)}) : engine::Vector2{};
     const bool inBox = screenPosition.x >= at.x - size.x && screenPosition.x <= at.x && screenPosition.y >= at.y &&
                        screenPosition.y <= at.y + size.y;
     if (inBox) SetSide(left, true);

@@ -9,6 +9,7 @@
 #include "fighters/RightJoystick.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -63,6 +64,11 @@ Stick* MakeStick(const std::string& name, engine::Transform* group, engine::Vect
 void Build(engine::GameObject& root) {
   auto* canvasRect = root.ReplaceTransform<engine::RectTransform>();
   root.AddComponent<engine::Canvas>()->setSortingOrder(10);
+  auto* scaler = root.AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {TouchControls::kReferenceWidth, TouchControls::kReferenceHeight};
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+  scaler->matchWidthOrHeight = TouchControls::kMatchWidthOrHeight;
   root.AddComponent<engine::GraphicRaycaster>();
 
   engine::RectTransform* leftGroup = Group("LeftJoy", canvasRect);
@@ -111,6 +117,22 @@ void Build(engine::GameObject& root) {
 }
 
 }  // namespace
+
+float TouchControls::ScaleFor(engine::Vector2 screenSize) {
+  return engine::CanvasScaler::ScaleWithScreenSizeFor({kReferenceWidth, kReferenceHeight},
+                                                      engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight,
+                                                      kMatchWidthOrHeight, screenSize);
+}
+
+engine::Vector2 TouchControls::MoveStickAt(engine::Vector2 screenSize) {
+  const float scale = ScaleFor(screenSize);
+  return {kStickInset * scale, kStickInset * 0.9f * scale};
+}
+
+engine::Vector2 TouchControls::AimStickAt(engine::Vector2 screenSize) {
+  const float scale = ScaleFor(screenSize);
+  return {screenSize.x - kStickInset * scale, kStickInset * 0.9f * scale};
+}
 
 void TouchControls::Register() { engine::Prefabs::RegisterBuilder(kTemplateName, Build); }
 

@@ -48,9 +48,10 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
   const engine::TargetGroup* g = group.get();
   if (!g || width <= 0 || height <= 0 || !(size > 0.0f) || !(aspect > 0.0f)) return room;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float scale = TouchControls::ScaleFor({w, h});
   // The zones as shares of the screen: across (left zone; the right one is its mirror) and up.
-  const float zoneFrom = (zoneInsetX - zoneHalfSize) / w, zoneTo = (zoneInsetX + zoneHalfSize) / w;
-  const float zoneTop = (zoneInsetY + zoneHalfSize + clearance) / h, roof = 1.0f - topBand / h;
+  const float zoneFrom = (zoneInsetX - zoneHalfSize) * scale / w, zoneTo = (zoneInsetX + zoneHalfSize) * scale / w;
+  const float zoneTop = (zoneInsetY + zoneHalfSize + clearance) * scale / h, roof = 1.0f - topBand * scale / h;
   if (!(roof > zoneTop)) return room;
   const float viewW = 2.0f * size * aspect, viewH = 2.0f * size;
   // The feet to raise over a zone (the lowest among the fighters over one) and the highest head.

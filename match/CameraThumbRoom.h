@@ -6,6 +6,7 @@
 // ground's depth below the level's outline, which the arenas draw.
 #include <vector>
 
+#include "fighters/TouchControls.h"
 #include "platform/core/Object.h"
 #include "platform/render/CameraExtension.h"
 #include "platform/render/TargetGroup.h"
@@ -20,14 +21,15 @@ class CameraThumbRoom : public engine::CameraExtension {
  public:
   /// The framed fighters (the match camera's group; its floor anchor is passed over).
   engine::Ref<engine::TargetGroup> group;
-  /// The sticks' zones in screen pixels: each centred `zoneInsetX` from its side and `zoneInsetY`
-  /// from the bottom, `zoneHalfSize` each way (the touch controls' sticks at rest).
-  float zoneInsetX = 220.0f;
-  float zoneInsetY = 198.0f;
-  float zoneHalfSize = 120.0f;
-  /// Pixels kept between the zones' top and the feet over them.
+  /// The sticks' zones, in the touch controls' canvas units (pixels of a 1280 x 720 screen, scaled
+  /// with the screen as that canvas is): each centred `zoneInsetX` from its side and `zoneInsetY`
+  /// from the bottom, `zoneHalfSize` each way (the sticks at rest).
+  float zoneInsetX = TouchControls::kStickInset;
+  float zoneInsetY = TouchControls::kStickInset * 0.9f;
+  float zoneHalfSize = TouchControls::kStickSize * 0.5f;
+  /// Units kept between the zones' top and the feet over them.
   float clearance = 10.0f;
-  /// Pixels at the top of the screen kept for the health panels.
+  /// Units at the top of the screen kept for the health panels (the head-up display scales alike).
   float topBand = 90.0f;
   /// A fighter's box is its pictures' (the drawn limbs, head, hat and health mark), with a step to
   /// spare across so that the view is lowered before it walks in. A member drawn with nothing

@@ -4,10 +4,18 @@
 
 namespace engine {
 
+namespace {
+constexpr float kSmallest = 1e-4f;
+}
+
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
-  constexpr float kSmallest = 1e-4f;
   if (uiScaleMode == ScaleMode::ConstantPixelSize)
     return std::isfinite(scaleFactor) ? std::max(scaleFactor, kSmallest) : 1.0f;
+  return ScaleWithScreenSizeFor(referenceResolution, screenMatchMode, matchWidthOrHeight, screen);
+}
+
+float CanvasScaler::ScaleWithScreenSizeFor(Vector2 referenceResolution, ScreenMatchMode screenMatchMode,
+                                           float matchWidthOrHeight, Vector2 screen) {
   if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f) || !(screen.x > 0.0f) || !(screen.y > 0.0f))
     return 1.0f;
   const float rx = screen.x / referenceResolution.x;

@@ -24,6 +24,10 @@ class CanvasScaler : public Component {
 
   /// The canvas scale for a screen of that size (never below a tiny positive value).
   float ScaleFactorFor(Vector2 screenSize) const;
+  /// The scale of ScaleWithScreenSize for a screen of that size, for code that places things by a
+  /// canvas it does not hold (a reference or screen without a size gives 1).
+  static float ScaleWithScreenSizeFor(Vector2 referenceResolution, ScreenMatchMode mode, float matchWidthOrHeight,
+                                      Vector2 screenSize);
 
   template <class V>
   void Fields(V& v) {

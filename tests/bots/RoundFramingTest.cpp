@@ -57,11 +57,11 @@ TEST_P(RoundFramingTest, NoFighterStandsInAStickZoneAndTheFloorStaysInView) {
   RegisterGame(engine, options);
   engine::SceneManager::LoadScene(StartSceneName());
   engine.Frame(0.0f);
-  // The sticks at rest, as the touch controls place them.
-  const float half = TouchControls::kStickSize / 2, x = TouchControls::kStickInset,
-              y = TouchControls::kStickInset * 0.9f;
-  const engine::Rect zones[] = {{x - half, 0, 2 * half, y + half},
-                                {static_cast<float>(shape.width) - x - half, 0, 2 * half, y + half}};
+  // The sticks at rest, as the touch controls place and scale them.
+  const engine::Vector2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+  const float half = TouchControls::kStickSize / 2 * TouchControls::ScaleFor(screen);
+  const engine::Vector2 move = TouchControls::MoveStickAt(screen), aim = TouchControls::AimStickAt(screen);
+  const engine::Rect zones[] = {{move.x - half, 0, 2 * half, move.y + half}, {aim.x - half, 0, 2 * half, aim.y + half}};
   int looked = 0;
   for (int frame = 1; frame <= 60 * 13; ++frame) {
     engine.Frame(1.0f / 60.0f);

@@ -75,6 +75,44 @@ TEST_F(TouchControlsTest, WithoutAProfileTheFixedLayoutIsApplied) {
   EXPECT_TRUE(jump->gameObject()->activeInHierarchy());
 }
 
+TEST_F(TouchControlsTest, TheControlsScaleWithTheScreenAsTheHeadUpDisplayDoes) {
+  struct Case {
+    Vector2 screen;
+    float scale;  // the mean of the width and height ratios to 1280 x 720
+  };
+  auto* ui = engine::UiModule::Find();
+  for (Case c : {Case{{2340, 1080}, 1.6560f}, Case{{1024, 768}, 0.9238f}, Case{{1280, 720}, 1.0f}}) {
+    SCOPED_TRACE(c.screen.x);
+    ui->SetScreenSize(c.screen);
+    selector->SetInput(InputType::fixedJoysticks);
+    Frames(1);
+    EXPECT_NEAR(TouchControls::ScaleFor(c.screen), c.scale, 1e-3);
+    const float inset = TouchControls::kStickInset * c.scale, half = TouchControls::kStickSize / 2 * c.scale;
+    EXPECT_NEAR(Centre(move).x, inset, 0.5f);
+    EXPECT_NEAR(Centre(move).y, inset * 0.9f, 0.5f);
+    EXPECT_NEAR(Centre(aim).x, c.screen.x - inset, 0.5f);
+    EXPECT_NEAR(Centre(move).x, TouchControls::MoveStickAt(c.screen).x, 0.5f);
+    EXPECT_NEAR(Centre(aim).y, TouchControls::AimStickAt(c.screen).y, 0.5f);
+    // The jump button stands where its scaled place says and takes a touch there.
+    const Vector2 jumpAt{c.screen.x - TouchControls::kJumpInsetX * c.scale, TouchControls::kJumpInsetY * c.scale};
+    EXPECT_NEAR(Centre(jump).x, jumpAt.x, 0.5f);
+    EXPECT_NEAR(Centre(jump).y, jumpAt.y, 0.5f);
+    Down(5, jumpAt + Vector2{0, TouchControls::kJumpSize * 0.45f * c.scale});
+    EXPECT_TRUE(jump->GetButton()) << "a touch near the scaled button's rim";
+    Up(5, jumpAt);
+    // A stick fixed in place takes a touch near its scaled rim and reads a push against its scaled size.
+    selector->SetInput(InputType::joystJump);
+    Frames(1);
+    const Vector2 centre = Centre(move);
+    Down(1, centre + Vector2{0.9f * half, 0});
+    EXPECT_TRUE(move->IsHeld());
+    EXPECT_NEAR(manager->GetHorizontalMovement(), 0.9f, 1e-2);
+    MoveTo(1, centre + Vector2{0.5f * half, 0});
+    EXPECT_NEAR(manager->GetHorizontalMovement(), 0.5f, 1e-2);
+    Up(1, centre);
+  }
+}
+
 TEST_F(TouchControlsTest, StoredLayoutsThatAreNotLiveActAsStickJump) {
   for (InputType stored : {InputType::moveAndShoot, InputType::joyAndButs, InputType::joystJump}) {
     selector->SetInput(stored);

@@ -317,10 +317,12 @@ TEST_F(CameraExtensionTest, TheThumbRoomLowersTheViewUntilAFighterOverAStickStan
     go->transform()->setPosition(at);
     group->AddMember(go->transform(), 1.0f, 0.0f);
   };
-  // A 1024 x 768 screen, a view 8 high centred at (0, 2): the left stick's columns are x -4.3 to -1.8,
-  // its zone's top (with the clearance) 328 pixels up, 0.43 of the view.
+  // A 1024 x 768 screen (the sticks' canvas at 0.924 of its 1280 x 720 size), a view 8 high centred
+  // at (0, 2): the left stick's columns are x -4.4 to -2.1, its zone's top (with the clearance)
+  // 303 pixels up, 0.39 of the view.
   const int w = 1024, h = 768;
-  const float size = 4, aspect = 4.0f / 3.0f, zoneTop = (198.0f + 120 + 10) / h;
+  const float scale = std::sqrt(0.8f * 768.0f / 720.0f);
+  const float size = 4, aspect = 4.0f / 3.0f, zoneTop = (198.0f + 120 + 10) * scale / h;
   const engine::Vector2 centre{0, 2};
   EXPECT_EQ(room->Needed(centre, size, aspect, w, h).lower, 0.0f) << "an empty group";
   fighter("Middle", {0, 1.2f});
@@ -345,7 +347,7 @@ TEST_F(CameraExtensionTest, TheThumbRoomLowersTheViewUntilAFighterOverAStickStan
     EXPECT_NEAR((feet - (centre.y - r.lower - s)) / (2 * s), zoneTop, 1e-4f);
     if (y < 4) {
       EXPECT_GT(r.widen, 1.0f);
-      EXPECT_NEAR((y + room->headAbove - (centre.y - r.lower - s)) / (2 * s), 1.0f - room->topBand / h, 1e-4f);
+      EXPECT_NEAR((y + room->headAbove - (centre.y - r.lower - s)) / (2 * s), 1.0f - room->topBand * scale / h, 1e-4f);
     } else {
       EXPECT_FLOAT_EQ(r.widen, room->maxWiden) << "no wider than that";
     }
