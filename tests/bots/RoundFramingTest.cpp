@@ -1,7 +1,8 @@
 // A real bot round framed at three screen shapes (a wide phone, the desktop, a tablet): from the
 // countdown into the first seconds of play, until a fighter dies (the round is decided and the
 // death camera takes the picture), no fighter stands in a stick's zone in the screen's lower
-// corners, and the floor under the fighters stays in the picture.
+// corners, and the floor under the fighters stays in the picture. The round is seeded, so that it
+// plays alike at every run (in a fresh process): its first 13 s with no fighter down at every shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "fighters/Health.h"
 #include "fighters/Target.h"
 #include "fighters/TouchControls.h"
+#include "foundation/RandomSeed.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -47,6 +49,7 @@ class RoundFramingTest : public ::testing::TestWithParam<Shape> {};
 TEST_P(RoundFramingTest, NoFighterStandsInAStickZoneAndTheFloorStaysInView) {
   const Shape shape = GetParam();
   ScopedDataFolder data;
+  SetRandomSeed(1);
   engine::Engine engine;
   GameOptions options;
   options.headless = options.drawOnlyWhenAsked = true;

@@ -19,9 +19,10 @@ echo '[{"t": 0.5, "type": "down", "finger": 0, "x": 520, "y": 144}, {"t": 0.6, "
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 300 --input-script "$WORK/accept.json" 2>/dev/null
 
 # The lobby and countdown take under ten seconds; a round lasts its timer (60 s, a deathmatch 120 s)
-# and then sudden death; the picture is taken 11 s into the run, early in the first round.
+# and then sudden death; the picture is taken 11 s into the run, early in the first round. The run is
+# seeded, so that the round plays alike at every run.
 if [ "$SESSION" = PVEDeathmatch ]; then frames=12600; else frames=9000; fi
-"$BRAWLER" --headless --data-dir "$WORK/data" --session "$SESSION" --level "$LEVEL" --frames "$frames" \
+"$BRAWLER" --headless --data-dir "$WORK/data" --session "$SESSION" --level "$LEVEL" --seed 1 --frames "$frames" \
   --report "$WORK/report.json" --screenshot "$WORK/last.png" --screenshot-at 650 2>"$WORK/err.txt"
 check "the run exits 0" test $? -eq 0
 mv "$WORK/last-650.png" "$SHOT" 2>/dev/null

@@ -150,12 +150,13 @@ PY
 # results screen's single claim pays the match's coins, the interstitial after the battle ends by
 # itself, and "Home" leads to "Menu". How long the bot takes depends on which bot it is (from about 20 s
 # to a minute and a half for the two rounds, sudden death included), so the claim and the buttons after it are tapped over a
-# stretch of time (each tap does nothing where it misses).
+# stretch of time (each tap does nothing where it misses); the run is seeded, so that it is the same
+# bot each time.
 taps_after "$WORK/buy.json" "$WORK/home.json" \
   $(for t in $(seq 57 2 155); do echo "$t 773 173"; done) \
   $(for t in $(seq 159 2 171); do echo "$t 347 74"; done)   # the single claim, then home
 player "$WORK/home"
-"$BRAWLER" --headless --data-dir "$WORK/home" --frames 10640 --input-script "$WORK/home.json" \
+"$BRAWLER" --headless --data-dir "$WORK/home" --seed 1 --frames 10640 --input-script "$WORK/home.json" \
   --report "$WORK/home.report" 2>>"$WORK/err.txt"
 check "the bought hero fights, the claim pays the match's coins and home leads back to the menu with them" python3 - "$WORK/home.report" <<'PY'
 import json, sys
@@ -176,7 +177,7 @@ taps_after "$WORK/buy.json" "$WORK/battleupgrade.json" \
   $(for t in $(seq 57 2 155); do echo "$t 773 173"; done) \
   $(for t in 159 163 167; do echo "$t 640 74 $((t + 2)) 135 263"; done)   # the claim, then upgrade and the pistol
 player "$WORK/battleupgrade"
-"$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --frames 10320 --input-script "$WORK/battleupgrade.json" \
+"$BRAWLER" --headless --data-dir "$WORK/battleupgrade" --seed 1 --frames 10320 --input-script "$WORK/battleupgrade.json" \
   --report "$WORK/battleupgrade.report" 2>>"$WORK/err.txt"
 check "after the fight the results screen's upgrade control opens the upgrades screen" python3 - "$WORK/battleupgrade.report" <<'PY'
 import json, sys

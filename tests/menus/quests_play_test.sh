@@ -37,9 +37,10 @@ PY
 
 # The fifth match: a bot fight nobody plays, its coins claimed on the results screen. Its end reaches
 # the first tier of the matches and arenas achievements, which pop up over the results. How long the
-# bot takes depends on which bot it is, so the claim is tapped over a stretch of time.
+# bot takes depends on which bot it is (seeded, so it is the same bot at every run; unseeded ones took
+# from 44 s to 140 s), and the claim is tapped over a stretch of time.
 taps "$WORK/claim.json" $(for t in $(seq 60 10 150); do echo "$t 773 172"; done)
-"$BRAWLER" --headless --data-dir "$WORK/data" --session PVEOneVSOne --frames 9600 --input-script "$WORK/claim.json" \
+"$BRAWLER" --headless --data-dir "$WORK/data" --session PVEOneVSOne --seed 1 --frames 9600 --input-script "$WORK/claim.json" \
   --report "$WORK/match.json" --screenshot-at 3640 --screenshot "$SHOTS/results.png" 2>>"$WORK/err.txt"
 check "the fifth match ends and its results pop a reached tier up" bash -c \
   "grep -q 'achievement pop-up: 2 tier' '$WORK/err.txt'"

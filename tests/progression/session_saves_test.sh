@@ -14,8 +14,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 "$PROFILE_TOOL" "$WORK/data" tutorialsFinished=2 customMenu=5 gdpr=true
 check "the returning player's profile is written" test $? -eq 0
 
+# Each match seeded, so that it ends well inside its frames at every run (unseeded, a match against the
+# idle player was decided anywhere from frame 2,600 to 8,400).
 for run in 1 2; do
-  "$BRAWLER" --headless --data-dir "$WORK/data" --session PVEOneVSOne --frames 17000 --report "$WORK/run$run.json" 2>>"$WORK/err.txt"
+  "$BRAWLER" --headless --data-dir "$WORK/data" --session PVEOneVSOne --seed "$run" --frames 17000 --report "$WORK/run$run.json" 2>>"$WORK/err.txt"
   check "match $run exits 0" test $? -eq 0
   "$SAVES_TOOL" "$WORK/data" >"$WORK/saves$run.json"
   check "the saves read back after match $run" test $? -eq 0

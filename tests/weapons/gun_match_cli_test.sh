@@ -36,7 +36,7 @@ for path in scenes:
     assert any(h.startswith('BombRain') for h in hazards), (path, hazards)
 PY
 
-"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --frames 12000 --report "$WORK/dm.json" 2>"$WORK/err.txt"
+"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --seed 3 --frames 12000 --report "$WORK/dm.json" 2>"$WORK/err.txt"
 check "the bots of a deathmatch take the dropped guns and hit with them" python3 - "$WORK/dm.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
