@@ -270,7 +270,10 @@ def shield_table():
 def write_projectiles():
     legs = [{"name": "Leg%d" % i, "position": [x, -0.07], "rotation": r, "components": [
         sprite("Rectangle", [0.03, 0.09], "#8C3A1E", 5)]} for i, (x, r) in enumerate([(-0.09, 25), (-0.04, 10), (0.04, -10), (0.09, -25)])]
+    # Online a crab is a room object: its view carries the master's "ShowDeathAndExplode" and streams
+    # the walk the master steers.
     write("CrabBullet", {"name": "CrabBullet", "layer": 12, "components": [
+        {"type": "NetworkView"},
         {"type": "Rigidbody2D", "mass": 0.1, "gravityScale": 1, "continuous": True, "angularDrag": 0.5},
         {"type": "CircleCollider2D", "radius": 0.1, "material": {"friction": 0.6, "bounciness": 0.1}},
         {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.06, "endWidth": 0.0},

@@ -22,7 +22,10 @@ WORN = [('Bubble_basic', 2), ('Bubble_shock', 2), ('Bubble_thorns', 2), ('Bubble
 EFFECTS = [('DamageEffect', 6), ('HealEffect', 2), ('PunchEffect', 6), ('BulletImpact', 12), ('BulletHole', 24), ('AcidSplash', 4),
            ('Explosion', 6), ('SawSparks', 4), ('Shell', 8)]
 BULLETS = [('Bullet', 20), ('ShotPellet', 12), ('AcidBullet', 6), ('FlareRocket', 4), ('Grenade', 4), ('SawBlade', 4),
-           ('LaserBeam', 4), ('CrabBullet', 6), ('DragonBullet', 16)]
+           ('LaserBeam', 4), ('DragonBullet', 16)]
+# Projectiles that are room objects online (the master steers them and tells their end); they come
+# last, since online the pool makes no local copies from the first networked entry on.
+NETWORKED_BULLETS = [('CrabBullet', 6)]
 
 # The hazards' projectiles, pooled in a level that has turrets or laser turrets.
 HAZARD_BULLETS = {'Hazard_Turret': ('TurretBullet', 8), 'Hazard_LaserTurret': ('TurretLaserBeam', 2)}
@@ -36,7 +39,8 @@ def pool(hazards=()):
     items += [{'pooledObject': n, 'pooledAmount': 1, 'hasNetworkView': True} for n, _ in PICKUPS]
     items += [{'pooledObject': n, 'pooledAmount': k} for n, k in WORN]
     return {'name': 'Pool', 'components': [{'type': 'ObjectPooler', 'itemsToPool': items,
-            'BulletsToPool': [{'pooledBullet': n, 'pooledAmount': k} for n, k in BULLETS] + hazard_bullets(hazards)}]}
+            'BulletsToPool': [{'pooledBullet': n, 'pooledAmount': k} for n, k in BULLETS] + hazard_bullets(hazards) +
+                             [{'pooledBullet': n, 'pooledAmount': k, 'hasNetworkView': True} for n, k in NETWORKED_BULLETS]}]}
 
 def hazard_bullets(hazards):
     counts = {}

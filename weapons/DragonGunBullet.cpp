@@ -5,6 +5,7 @@
 
 #include "fighters/FoundationServices.h"
 #include "fighters/GunPosition.h"
+#include "fighters/Health.h"
 #include "fighters/NetworkAuthority.h"
 #include "fighters/Target.h"
 #include "foundation/LevelSettings.h"
@@ -12,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/net/NetworkStream.h"
 #include "platform/physics/Physics2D.h"
 #include "weapons/CollisionEffectsController.h"
 #include "weapons/ExplosionCon.h"
@@ -203,6 +205,40 @@ void CrabController::RegisterRpcs(engine::NetworkRpcs& rpcs) {
     if (!NetworkAuthority::FromMaster(info, RemoteCalls::ShowDeathAndExplode.name)) return;
     ShowDeathAndExplode();
   });
+}
+
+void CrabController::OnSerializeNetworkView(engine::NetworkStream& stream, const engine::RpcInfo& info) {
+  engine::Rigidbody2D* body = rb.get();
+  if (stream.IsWriting()) {
+    // A crab back in the pool has nothing to tell.
+    if (!body || !gameObject()->activeInHierarchy()) return;
+    stream.SendNext(body->position());
+    stream.SendNext(body->rotation());
+    stream.SendNext(body->velocity());
+    return;
+  }
+  const engine::NetValues& values = stream.Values();
+  if (values.empty()) return;
+  if (values.size() != 3 || !std::holds_alternative<engine::NetVector2>(values[0]) ||
+      !std::holds_alternative<float>(values[1]) || !std::holds_alternative<engine::NetVector2>(values[2])) {
+    if (droppedStates_++ % 500 == 0) NetworkAuthority::Refuse(info, "a crab's state", "it does not fit a crab");
+    return;
+  }
+  const engine::Vector2 at = stream.ReceiveNext<engine::Vector2>();
+  const float rotation = stream.ReceiveNext<float>();
+  const engine::Vector2 velocity = stream.ReceiveNext<engine::Vector2>();
+  constexpr float kMaxCrabSpeed = 1000.0f;
+  if (!NetworkAuthority::FromMaster(info, "a crab's state") ||
+      !NetworkAuthority::Fits(at, HealthSystem::Health::kMaxNetworkCoordinate) ||
+      !NetworkAuthority::Fits(rotation, 1e6f) || !NetworkAuthority::Fits(velocity, kMaxCrabSpeed))
+    return;
+  // Our copy may still be in the pool while the master's has been switched on.
+  if (!body || !gameObject()->activeInHierarchy()) return;
+  body->setPosition(at);
+  body->setRotation(rotation);
+  body->setVelocity(velocity);
+  transform()->setPosition(at);
+  transform()->setRotation(rotation);
 }
 
 void CrabController::ShowDeathAndExplode() {

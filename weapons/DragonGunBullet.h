@@ -79,7 +79,10 @@ struct MovementRayProperties {
   }
 };
 
-class CrabController : public engine::Component, public engine::NetworkRpcReceiver {
+// Online the crab is a room object: the master steers it and streams where it is, how it lies and
+// moves, so the other device sees the same crab walk; both play its death look and blast through
+// "ShowDeathAndExplode".
+class CrabController : public engine::Component, public engine::NetworkRpcReceiver, public engine::NetworkObservable {
  public:
   /// The death look starts this long before the fuse ends, and the blast this long after a touch.
   static constexpr float kDeathLookLead = 0.35f;
@@ -121,6 +124,10 @@ class CrabController : public engine::Component, public engine::NetworkRpcReceiv
   /// "ShowDeathAndExplode", from the master client.
   void RegisterRpcs(engine::NetworkRpcs& rpcs) override;
 
+  /// The master writes the crab's position, rotation and velocity while it is out; the other device
+  /// puts its copy there.
+  void OnSerializeNetworkView(engine::NetworkStream& stream, const engine::RpcInfo& info) override;
+
   /// The crab's death look, then its explosion.
   void ShowDeathAndExplode();
   /// The crab-space walking speed: toward the target's x, the sign flipped on a ceiling.
@@ -139,6 +146,7 @@ class CrabController : public engine::Component, public engine::NetworkRpcReceiv
   engine::Routine TriggerOn();
   engine::Routine DeathLookBeforeFuse();
   engine::Routine ExplodeAfterTouch();
+  int droppedStates_ = 0;
 };
 
 }  // namespace Brawler::Weapons

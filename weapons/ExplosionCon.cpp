@@ -74,6 +74,7 @@ void ExplosionCon::ExplosionWithEffect() {
 
 void ExplosionCon::Explosion() {
   exploded = true;
+  ++blasts;
   lastBlastHits = 0;
   engine::CircleCollider2D* blast = explosionCol.get();
   if (blast) blast->setEnabled(true);

@@ -24,6 +24,8 @@ class ExplosionCon : public CollisionEffectsController {
   int explosionMask = 0;
   /// How many damageables the last blast hurt (for tests and the report).
   int lastBlastHits = 0;
+  /// How many blasts this object has made since it was made (for tests and the report).
+  int blasts = 0;
 
   template <class V>
   void Fields(V& v) {

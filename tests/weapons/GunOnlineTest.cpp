@@ -2,6 +2,8 @@
 // fighter takes a gun the master dropped and fires at the master's fighter. Only the master decides
 // the hits: each is booked once on both devices, with the same damage, and both see the same health.
 // The master's gun drops and bomb rain come out alike on both devices; the other player's are refused.
+// A crab is a room object: the master steers it to its target and tells both devices its end, so
+// one crab walks and explodes on both and its blast is booked once.
 #include "fighters/GunPosition.h"
 #include "foundation/RemoteCalls.h"
 #include "match/TwoPlayerGunFix.h"
@@ -71,6 +73,50 @@ TEST_F(GunOnlineTest, TheOtherPlayersShotsAreDecidedByTheMasterAndBookedOnceOnBo
   EXPECT_EQ(Number(onPeer, "hits"), hits);
   EXPECT_FLOAT_EQ(Number(onPeer, "health"), 100 - damage * static_cast<float>(hits));
   EXPECT_FLOAT_EQ(a.Fighter(theirs)->health, 100) << "the shooter took nothing";
+}
+
+TEST_F(GunOnlineTest, OneCrabWalksAndExplodesOnBothDevicesAndItsBlastIsBookedOnce) {
+  const engine::Vector2 at = a.Fighter(theirs)->ChestRB()->position() + engine::Vector2{0, 0.6f};
+  const int gunView = a.Client().InstantiateRoomObject("Gun_CrabGun", {at.x, at.y}, 0);
+  ASSERT_GT(gunView, 0);
+  ASSERT_TRUE(RunUntil([&] { return Ask("gun " + std::to_string(theirs), "gun") == "gun CrabGun"; })) << Lines();
+  ASSERT_TRUE(RunUntil([&] { return HeldGun(a, theirs) == "CrabGun"; })) << "taken on both devices";
+  ASSERT_EQ(Crabs(), "crabs 0 out=0 landed=0 blasts=0 x=0 y=0") << "no crab before the shot";
+
+  // One crab, thrown down at their feet, toward our fighter, as the master's burst throws each (a crab gun's
+  // bullets come from the master alone).
+  engine::NetworkView* gun = a.net->FindView(gunView);
+  ASSERT_TRUE(gun && gun->Send(RemoteCalls::Bullet, engine::Vector2{-0.15f, -1}, 7));
+  OnlineLedger* ledger = a.Ledger();
+  ASSERT_TRUE(RunUntil([&] { return Crabs().find(" blasts=1 ") != std::string::npos; }, 20.0)) << Crabs() << "\n"
+                                                                                               << Lines();
+  const std::string here = Crabs();
+  ASSERT_TRUE(RunUntil([&] { return Ask("crabs", "crabs").find(" blasts=1 ") != std::string::npos; })) << Lines();
+  RunFrames(120);
+  const Report crabsHere = Parse(Crabs()), crabsThere = Parse(Ask("crabs", "crabs"));
+  EXPECT_EQ(Crabs().substr(0, 8), "crabs 1 ") << "one crab made here: " << Crabs();
+  EXPECT_EQ(Ask("crabs", "crabs").substr(0, 8), "crabs 1 ") << "one crab there, the master's";
+  for (const Report* r : {&crabsHere, &crabsThere}) {
+    EXPECT_EQ(Number(*r, "out"), 0) << "back in the pool";
+    EXPECT_EQ(Number(*r, "landed"), 1) << "it walked";
+    EXPECT_EQ(Number(*r, "blasts"), 1) << "one explosion";
+  }
+  EXPECT_NEAR(Number(crabsThere, "x"), Number(crabsHere, "x"), 0.1f) << "it walked alike there: " << here;
+  EXPECT_NEAR(Number(crabsThere, "y"), Number(crabsHere, "y"), 0.1f);
+  EXPECT_LT(Number(crabsHere, "x"), a.Fighter(theirs)->ChestRB()->position().x - 0.5f) << "it walked to ours";
+
+  ASSERT_EQ(ledger->bookings.size(), 1u) << "one blast hit, on our fighter";
+  const float damage = ledger->bookings[0].damage;
+  EXPECT_EQ(ledger->bookings[0].dealerView, theirs);
+  EXPECT_EQ(ledger->bookings[0].takerView, ours);
+  EXPECT_GT(damage, 0);
+  EXPECT_EQ(a.Hits(ours), 1);
+  EXPECT_FLOAT_EQ(a.Fighter(ours)->health, 100 - damage);
+  ASSERT_TRUE(RunUntil([&] { return Number(PeerReport(ours), "hits") == 1; })) << Lines();
+  const Report onPeer = PeerReport(ours);
+  EXPECT_EQ(Number(onPeer, "bookings"), 1) << "booked once there too";
+  EXPECT_FLOAT_EQ(Number(onPeer, "health"), 100 - damage);
+  EXPECT_FLOAT_EQ(a.Fighter(theirs)->health, 100) << "the thrower took nothing";
 }
 
 TEST_F(GunOnlineTest, OneGunTakenByBothPlayersWithinARoundTripIsLetGoByBothOnBothDevices) {

@@ -13,6 +13,8 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
+#include "weapons/DragonGunBullet.h"
+#include "weapons/ExplosionCon.h"
 #include "weapons/GunController.h"
 #include "weapons/GunSpawner.h"
 #include "weapons/ShieldBubble.h"
@@ -41,11 +43,20 @@ void ArmForGuns(OnlineDevice& device) {
   bullets.pooledBullet.name = "Bullet";
   bullets.pooledAmount = 10;
   pool->BulletsToPool.push_back(bullets);
+  // Crabs are room objects online: the master takes them, the other device sees its copies.
+  BulletsPoolItem crabs;
+  crabs.pooledBullet.name = "CrabBullet";
+  crabs.pooledAmount = 2;
+  crabs.hasNetworkView = true;
+  pool->BulletsToPool.push_back(crabs);
   ObjectPoolItem impact;
   impact.pooledObject.name = "BulletImpact";
   impact.pooledAmount = 4;
   impact.isEffect = true;
   pool->itemsToPool.push_back(impact);
+  ObjectPoolItem blast = impact;
+  blast.pooledObject.name = "Explosion";
+  pool->itemsToPool.push_back(blast);
   ObjectPoolItem bombs;
   bombs.pooledObject.name = "Bomb";
   bombs.pooledAmount = 6;
@@ -54,6 +65,8 @@ void ArmForGuns(OnlineDevice& device) {
   guns.pooledObject.name = "Gun_Pistol";
   guns.pooledAmount = 0;
   guns.hasNetworkView = true;
+  pool->itemsToPool.push_back(guns);
+  guns.pooledObject.name = "Gun_CrabGun";
   pool->itemsToPool.push_back(guns);
   go->SetActive(true);
   // A pistol spawner on a scene view, dropping only when told (no match flag here).
@@ -148,6 +161,25 @@ std::string RickTeleports(OnlineDevice& device, int fighterView) {
   std::ostringstream out;
   out << "teleports " << rick->teleports << " " << rick->lastTeleport.x << " " << rick->lastTeleport.y;
   return out.str();
+}
+
+std::string Crabs() {
+  int crabs = 0, out = 0, landed = 0, blasts = 0;
+  engine::Vector2 last;
+  // Every crab made here, in the pool or out.
+  for (Weapons::CrabController* crab : engine::FindObjectsOfType<Weapons::CrabController>(true)) {
+    ++crabs;
+    out += crab->gameObject()->activeInHierarchy();
+    landed += crab->landed;
+    if (const Weapons::ExplosionCon* blast = crab->colCon.get(); blast && blast->blasts > 0) {
+      blasts += blast->blasts;
+      last = crab->transform()->position();
+    }
+  }
+  std::ostringstream text;
+  text << "crabs " << crabs << " out=" << out << " landed=" << landed << " blasts=" << blasts << " x=" << last.x
+       << " y=" << last.y;
+  return text.str();
 }
 
 }  // namespace Brawler::Testing

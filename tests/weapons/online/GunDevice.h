@@ -37,4 +37,8 @@ bool MakeRick(OnlineDevice& device, int fighterView);
 /// "teleports <n> <x> <y>": that fighter's teleports as Rick on this device and where the last went.
 std::string RickTeleports(OnlineDevice& device, int fighterView);
 
+/// "crabs <made> out=<n> landed=<n> blasts=<n> x=<x> y=<y>": the crabs made on this device, how many
+/// are out, have stood on a surface, have exploded, and where the last blast was.
+std::string Crabs();
+
 }  // namespace Brawler::Testing

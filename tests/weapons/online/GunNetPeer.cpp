@@ -12,6 +12,7 @@
 //   bombnet <id> <F> -> "bombnet <0|1>"            sends "SetBombNetwork" on the bomb rain, as a cheat would
 //   rick <view id>   -> "rick <0|1>"               that fighter becomes Rick here
 //   teleports <view id> -> "teleports <n> <x> <y>" Rick's teleports here and where the last one went
+//   crabs            -> "crabs <made> out= landed= blasts= x= y=" the crabs here and their last blast
 #include "foundation/RemoteCalls.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fighters/online/PeerMain.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
           in >> id;
           return RickTeleports(device, id);
         }
+        if (command == "crabs") return Crabs();
         if (command == "gun") {
           int id = 0;
           in >> id;
