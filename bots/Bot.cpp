@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -192,12 +193,22 @@ void Bot::CharacterStop() {
   chest->setVelocity(v);
 }
 
+bool Bot::Footing(const ChildCollision& sensor) {
+  const float partY = sensor.transform()->position().y;
+  for (const engine::Collider2D* other : sensor.WalkableColliders())
+    if (other && other->bounds().min().y < partY) return true;
+  return false;
+}
+
 void Bot::CheckForPlatform() {
-  bool onGround = false;
-  for (const ChildCollision* sensor : childCol)
-    if (sensor && sensor->touchWalkable) onGround = true;
+  bool onGround = false, footing = false;
+  for (const ChildCollision* sensor : childCol) {
+    if (!sensor || !sensor->touchWalkable) continue;
+    onGround = true;
+    if (Footing(*sensor)) footing = true;
+  }
   if (!childCol.empty()) touchGround = onGround;
-  if (onGround) jumping = false;
+  if (footing) jumping = false;
 }
 
 void Bot::ClampHorizontalVelocity() {

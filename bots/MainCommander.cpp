@@ -68,18 +68,36 @@ engine::Routine MainCommander::DecisionLoop() {
       // A detour is walked to its end (or for as many decisions as it took to find the bot stuck).
       --detourDecisions_;
     } else if (StuckOnPath()) {
-      // Past the corner by a turn distance: the corner itself lies under the ledge's edge, where
-      // the bot cannot stand, and a point past it makes the bot step off instead of teetering.
-      const engine::Vector2 corner = bot->path->lookPoints.front();
-      const engine::Vector2 away = corner - bot->transform()->position();
       detourDecisions_ = kStuckDecisions;
-      GoTo(corner + (away.sqrMagnitude() > 0 ? away.normalized() : engine::Vector2{}) * Bot::kTurnDistance);
+      GoTo(bot->PathLength() >= 2 ? PastFirstCorner() : BackOffPoint());
     } else {
       detourDecisions_ = 0;
       Decide();
     }
     co_await engine::Seconds(1);
   }
+}
+
+engine::Vector2 MainCommander::PastFirstCorner() const {
+  // Past the corner by a turn distance: the corner itself lies under the ledge's edge, where the
+  // bot cannot stand, and a point past it makes the bot step off instead of teetering.
+  const engine::Vector2 corner = bot->path->lookPoints.front();
+  const engine::Vector2 away = corner - bot->transform()->position();
+  return corner + (away.sqrMagnitude() > 0 ? away.normalized() : engine::Vector2{}) * Bot::kTurnDistance;
+}
+
+engine::Vector2 MainCommander::BackOffPoint() const {
+  const engine::Vector2 here = bot->transform()->position();
+  // The point it was sent to: its target, or the item it went for.
+  const engine::Vector2 target = lastDestination;
+  // On the bot's own side of it, or on the other when that side is a wall.
+  const float side = here.x >= target.x ? 1.0f : -1.0f;
+  for (const float s : {side, -side}) {
+    const engine::Vector2 point{target.x + s * kBackOffDistance, target.y};
+    const Path::Node* node = bot->grid ? bot->grid->NodeFromWorldPoint(point) : nullptr;
+    if (node && node->walkable) return point;
+  }
+  return {target.x + side * kBackOffDistance, target.y};
 }
 
 bool MainCommander::StuckOnPath() {
@@ -90,14 +108,15 @@ bool MainCommander::StuckOnPath() {
   const bool hurting = health < lastTargetHealth_;
   lastDecisionPosition_ = here;
   lastTargetHealth_ = health;
-  if (!bot->IsPathFollow() || !still || hurting || bot->PathLength() < 2) {
+  if (!bot->IsPathFollow() || !still || hurting || bot->PathLength() < 1) {
     stuckDecisions_ = 0;
     return false;
   }
   if (++stuckDecisions_ < kStuckDecisions) return false;
   stuckDecisions_ = 0;
-  engine::Log::Info("The bot got nowhere on its path for " + std::to_string(kStuckDecisions) +
-                    " s; it takes a detour past the path's first corner");
+  engine::Log::Info(
+      "The bot got nowhere on its path for " + std::to_string(kStuckDecisions) + " s; it " +
+      (bot->PathLength() >= 2 ? "takes a detour past the path's first corner" : "backs off to come at its goal again"));
   return true;
 }
 

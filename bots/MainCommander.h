@@ -97,12 +97,19 @@ class MainCommander : public engine::Component {
   bool ItemSearch(std::vector<engine::Ref<engine::Component>>& list, engine::Ref<engine::Component>& hashed,
                   Command command, bool enabled, engine::Component* (BotDatabase::Database::*closest)(engine::Vector2));
   /// A bot that walks its path without getting anywhere and without hurting its target for
-  /// kStuckDecisions decisions in a row is stuck (a waypoint straight below it, through the platform
-  /// it stands on); it then takes a detour past its path's first corner and walks it to its end
-  /// before it decides again (a new decision at the ledge would pull it back onto the platform).
+  /// kStuckDecisions decisions in a row is stuck; it then walks a detour to its end before it decides
+  /// again (a new decision would pull it straight back). With a path of two points or more (a waypoint
+  /// straight below it, through the platform it stands on) the detour goes past the path's first
+  /// corner. With one point it is at its target already and gets no nearer: standing on the target's
+  /// head punching down, or wedged between the target and a low platform; it backs off and comes again.
   bool StuckOnPath();
+  engine::Vector2 PastFirstCorner() const;
+  /// kBackOffDistance beside the point it was sent to, on the bot's side (the other side when that
+  /// is a wall).
+  engine::Vector2 BackOffPoint() const;
   static constexpr int kStuckDecisions = 3;
   static constexpr float kStuckDistance = 0.5f;
+  static constexpr float kBackOffDistance = 3.0f;
   engine::Vector2 lastDecisionPosition_;
   float lastTargetHealth_ = -1;
   int stuckDecisions_ = 0;

@@ -4,6 +4,7 @@
 // ending while another remains keeps it on the ground.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -36,6 +37,8 @@ class ChildCollision : public engine::Component {
   void ContactBegan(engine::Collider2D* other, bool walkable, bool side);
   void ContactEnded(engine::Collider2D* other);
   int walkableContacts() const { return walkableCount_; }
+  /// The walkable colliders it touches now.
+  std::vector<engine::Collider2D*> WalkableColliders() const;
   int sideContacts() const { return sideCount_; }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "bots/EventManager.h"
 #include "bots/FieldOfView.h"
+#include "fighters/ChildCollision.h"
 #include "match/Mark.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -61,6 +62,26 @@ TEST_F(BotTest, ABotSwitchesItsHeadMarkerOffAtStartAndThePlayerKeepsHis) {
   Run(kStep);
   EXPECT_FALSE(botMark->gameObject()->activeSelf());
   EXPECT_TRUE(playerMark->gameObject()->activeSelf());
+}
+
+TEST_F(BotBodyTest, APlatformTouchedFromBelowIsNoFootingButTheGroundIs) {
+  // One sensor, the head's, and a walkable box pressed on it from above or from below.
+  ChildCollision* head = bot->transform()->Find("Head")->gameObject()->GetComponent<ChildCollision>();
+  ASSERT_NE(head, nullptr);
+  bot->childCol = {head};
+  const float y = head->transform()->position().y;
+  auto* ceiling = Box({-6, y + 0.3f}, {3, 0.3f})->GetComponent<engine::BoxCollider2D>();
+  auto* floor = Box({-6, y - 0.3f}, {3, 0.3f})->GetComponent<engine::BoxCollider2D>();
+
+  head->ContactBegan(ceiling, true, false);
+  bot->jumping = true;
+  bot->CheckForPlatform();
+  EXPECT_TRUE(bot->touchGround) << "it may still get up from there";
+  EXPECT_TRUE(bot->IsBotJumping()) << "a head against a platform's underside ends no jump";
+
+  head->ContactBegan(floor, true, false);
+  bot->CheckForPlatform();
+  EXPECT_FALSE(bot->IsBotJumping()) << "ground under the part ends the jump";
 }
 
 struct JumpCase {

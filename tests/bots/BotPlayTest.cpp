@@ -12,12 +12,20 @@ namespace {
 struct PlayCase {
   const char* where;
   engine::Vector2 player;
+  /// A platform of the arenas' size (3 x 0.3) centred here, when set.
+  bool platform = false;
+  engine::Vector2 platformAt{};
+  engine::Vector2 bot{-6, 1.2f};
 };
 
 class BotPlayTest : public BotTest, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(BotPlayTest, ABotWalksToAnIdlePlayerAndPunchesHimToDeath) {
-  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+  if (GetParam().platform) {
+    Box(GetParam().platformAt, {3, 0.3f});
+    grid->CreateGrid();
+  }
+  ArtificialIntelligence::Bot* bot = MakeBot(GetParam().bot);
   Person::Player* player = Player(GetParam().player);
   ASSERT_NE(bot, nullptr);
   float firstHit = -1;
@@ -35,11 +43,19 @@ TEST_P(BotPlayTest, ABotWalksToAnIdlePlayerAndPunchesHimToDeath) {
   EXPECT_GT(firstHit, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, BotPlayTest,
-                         ::testing::Values(PlayCase{"on the ground", {1, 1.2f}}, PlayCase{"on the block", {4, 2.2f}},
-                                           PlayCase{"behind the block", {9, 1.2f}},
-                                           // in the node next to the bot's: a path of one step
-                                           PlayCase{"beside the bot", {-5.4f, 1.2f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Places, BotPlayTest,
+    ::testing::Values(PlayCase{"on the ground", {1, 1.2f}}, PlayCase{"on the block", {4, 2.2f}},
+                      PlayCase{"behind the block", {9, 1.2f}},
+                      // in the node next to the bot's: a path of one step
+                      PlayCase{"beside the bot", {-5.4f, 1.2f}},
+                      // under a platform at head height (as in Arena Meadow),
+                      // the bot dropping in from above: it lands on his head, or
+                      // beside him under the platform, and its path is the one
+                      // node it stands on; it used to punch down from there for
+                      // the rest of the round
+                      PlayCase{"under a low platform", {-1.8f, 1.2f}, true, {-1, 2.4f}, {-3.5f, 2.9f}},
+                      PlayCase{"beside a low platform", {-2, 1.2f}, true, {-1, 2.4f}, {-4.5f, 1.2f}}));
 
 }  // namespace
 }  // namespace Brawler::Testing

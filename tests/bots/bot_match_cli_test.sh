@@ -4,6 +4,7 @@
 # end, the story's first level is played to its end. Checked from the run report's "match" and "fighters" sections.
 set -u
 BRAWLER="$1"
+PROFILE_TOOL="$2"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
@@ -35,6 +36,20 @@ import json, sys
 r = json.load(open(sys.argv[1]))
 m = r["match"]
 assert m["arena"] == "Arena Grove", m
+assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
+assert all(x["seconds"] < 40 for x in m["rounds"]), [x["seconds"] for x in m["rounds"]]
+PY
+
+# A returning player's first fight (seed 16, Arena Meadow): the bot used to end up wedged between the
+# idle player and the low platform above him, punching the platform's underside for 40 s of a round.
+"$PROFILE_TOOL" "$WORK/meadow" tutorialsFinished=2 customMenu=5 gdpr=true points=777 >/dev/null
+"$BRAWLER" --headless --data-dir "$WORK/meadow" --session PVEOneVSOne --seed 16 --frames 12000 \
+  --report "$WORK/meadow.json" 2>>"$WORK/err.txt"
+check "a bot that reaches an idle player under a low platform wins both rounds quickly" python3 - "$WORK/meadow.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+m = r["match"]
+assert m["arena"] == "Arena Meadow", m
 assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
 assert all(x["seconds"] < 40 for x in m["rounds"]), [x["seconds"] for x in m["rounds"]]
 PY
