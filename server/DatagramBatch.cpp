@@ -106,6 +106,12 @@ void DatagramBatch::Flush() {
 }
 
 int DatagramBatch::Receive(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount) {
+  const int length = ReceiveOne(from, buffers, bufferCount);
+  if (length <= 0 && drained_) drained_();
+  return length;
+}
+
+int DatagramBatch::ReceiveOne(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount) {
   const std::size_t room = TotalLength(buffers, bufferCount);
   for (;;) {
     if (next_ == received_) {

@@ -13,6 +13,8 @@
 //    ENet's contract: the length, 0 when nothing is waiting, -1 on a socket error.
 //  - Wait reports "receive" at once while the ring holds datagrams, since polling the
 //    socket would not see them.
+//  - Whenever Receive finds nothing more waiting (or fails), it calls the drained hook: ENet
+//    ends its receiving there, and its owner may want to know before ENet goes on.
 // Datagrams the kernel will not take (a full send buffer) are lost, as they are with
 // ENet's own sendmsg; reliable ones are sent again by ENet. Datagrams larger than ENet's
 // biggest are dropped on receipt and counted, not reported as a socket error.
@@ -65,6 +67,8 @@ class DatagramBatch {
   // enet_socket_receive.
   int Receive(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount);
   bool HasReceived() const { return next_ < received_; }
+  // Called whenever Receive returns nothing (0 or -1).
+  void SetDrainedHook(std::function<void()> hook) { drained_ = std::move(hook); }
 
   // enet_socket_wait: flushes, then answers from the ring or polls the socket.
   int Wait(enet_uint32* condition, enet_uint32 timeoutMs);
@@ -84,6 +88,7 @@ class DatagramBatch {
     std::unique_ptr<std::uint8_t[]> bytes;
   };
   void PrepareSend(std::size_t index);
+  int ReceiveOne(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount);
 
   int socket_;
   Calls calls_;
@@ -97,6 +102,7 @@ class DatagramBatch {
   std::size_t received_ = 0;  // datagrams in the ring
   std::size_t next_ = 0;      // the next one to hand out
   Counts counts_;
+  std::function<void()> drained_;
 };
 
 }  // namespace Brawler::Server

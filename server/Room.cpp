@@ -21,11 +21,11 @@ SharedBytes Encode(const M& message) {
 
 Room::Room(std::uint32_t id, std::string gameVersion, const CreateRoomMsg& options, RoomOutbox& outbox, ServerLog& log,
            RoomLimits limits, CacheBudget* budget)
-    : id_(id),
+    : outbox_(outbox),
+      id_(id),
       gameVersion_(std::move(gameVersion)),
       maxPlayers_(options.maxPlayers),
       flags_{options.isOpen, options.isVisible},
-      outbox_(outbox),
       log_(log),
       limits_(limits),
       budget_(budget),

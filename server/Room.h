@@ -161,33 +161,6 @@ class Room {
   void SendToAll(const SharedBytes& bytes, std::int32_t except = 0);
   std::string Name() const { return "room " + std::to_string(id_); }
 
-  std::uint32_t id_;
-  std::string gameVersion_;
-  std::uint8_t maxPlayers_;
-  engine::RoomFlags flags_;
-  RoomOutbox& outbox_;
-  ServerLog& log_;
-  RoomLimits limits_;
-  CacheBudget* budget_;
-  std::string logKey_;
-
-  // By actor number, so the lowest is first. A room holds a handful of members, and a
-  // search of this array inside the room is quicker than a map's scattered nodes on the
-  // path of every relayed message.
-  std::array<Member, engine::NetProtocol::MaxPlayersPerRoom> members_{};
-  std::size_t memberCount_ = 0;
-  std::span<const std::uint8_t> raw_;  // the bytes of the message being handled
-  ClientId recipients_[engine::NetProtocol::MaxPlayersPerRoom] = {};
-  std::vector<engine::StreamEntrySpan> kept_;  // scratch of HandleStream
-  Bytes streamRelay_;
-  std::int32_t nextActor_ = 1;
-  std::int32_t master_ = 0;
-  std::string level_;
-
-  std::vector<CacheEntry> cache_;
-  std::size_t cacheBytes_ = 0;
-  std::size_t cacheEntriesCounted_ = 0;        // the entries the budget was last told of
-  std::map<std::int32_t, NetObject> objects_;  // by object id
   // Every networked object's views, sorted by view id, with the object's owner: a stream's every
   // entry looks its view up, and one small sorted array in the room answers that with a cache
   // line or two where a hash table and the object map cost a miss each.
@@ -196,9 +169,40 @@ class Room {
     std::int32_t objectId;
     std::int32_t owner;  // 0: a room object, controlled by the master
   };
-  std::vector<View> views_;
   std::vector<View>::iterator FindView(std::int32_t viewId);
   std::vector<View>::const_iterator FindView(std::int32_t viewId) const;
+
+  // What a stream's relay reads comes first, in two or three cache lines: among thousands of
+  // rooms each one is cold when its next stream comes.
+  RoomOutbox& outbox_;
+  std::size_t memberCount_ = 0;
+  std::int32_t master_ = 0;
+  std::vector<View> views_;
+  std::vector<engine::StreamEntrySpan> kept_;  // scratch of HandleStream
+  Bytes streamRelay_;
+  // By actor number, so the lowest is first. A room holds a handful of members, and a
+  // search of this array inside the room is quicker than a map's scattered nodes on the
+  // path of every relayed message.
+  std::array<Member, engine::NetProtocol::MaxPlayersPerRoom> members_{};
+  ClientId recipients_[engine::NetProtocol::MaxPlayersPerRoom] = {};
+
+  std::uint32_t id_;
+  std::string gameVersion_;
+  std::uint8_t maxPlayers_;
+  engine::RoomFlags flags_;
+  ServerLog& log_;
+  RoomLimits limits_;
+  CacheBudget* budget_;
+  std::string logKey_;
+
+  std::span<const std::uint8_t> raw_;  // the bytes of the message being handled
+  std::int32_t nextActor_ = 1;
+  std::string level_;
+
+  std::vector<CacheEntry> cache_;
+  std::size_t cacheBytes_ = 0;
+  std::size_t cacheEntriesCounted_ = 0;        // the entries the budget was last told of
+  std::map<std::int32_t, NetObject> objects_;  // by object id
 };
 
 }  // namespace Brawler::Server

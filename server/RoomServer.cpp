@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -177,15 +178,15 @@ RoomServer::HostShare::HostShare(const ServerOptions& options)
 
 RoomServer::Client::Client(RoomServer& server, ClientId id, ENetPeer* peer, std::string address, std::string host,
                            double now, const ServerOptions& options)
-    : server(server),
+    : peer(peer),
       id(id),
-      peer(peer),
-      address(std::move(address)),
-      host(std::move(host)),
-      connectedAt(now),
       heardAt(now),
       messages(options.messageRate, options.messageBurst),
       bytes(options.byteRate, options.byteBurst),
+      server(server),
+      address(std::move(address)),
+      host(std::move(host)),
+      connectedAt(now),
       replayMessages(options.replayMessageRate, static_cast<double>(options.roomLimits.maxCacheEntries)),
       replayBytes(options.replayByteRate, static_cast<double>(options.roomLimits.maxCacheBytes)) {}
 
@@ -224,8 +225,17 @@ bool RoomServer::Start(std::string* error) {
   // a slot; the margin lets OnConnect tell the last ones why.
   host_->duplicatePeers = std::min<std::size_t>(options_.maxPeersPerHost + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID);
   host_->intercept = &RoomServer::InterceptDatagram;
+  allPeers_ = host_->peers;
+  allPeerCount_ = host_->peerCount;
+  markedRound_.assign(allPeerCount_, 0);
+  bySlot_.assign(allPeerCount_, nullptr);
   SetSocketBuffers();
   datagrams_ = std::make_unique<DatagramBatch>(host_->socket);
+  // ENet ends its receiving when the socket has nothing more; a service without walks hides
+  // the slots again before ENet's walk after it.
+  datagrams_->SetDrainedHook([this] {
+    if (narrowService_) HidePeers();
+  });
   DatagramBatch::Attach(datagrams_.get());
   cacheBudget_.limit = options_.cacheBudgetBytes;
   cacheBudget_.entryLimit = options_.cacheBudgetEntries;
@@ -262,14 +272,79 @@ std::uint16_t RoomServer::Port() const { return host_ ? host_->address.port : 0;
 
 double RoomServer::Now() const { return SteadySeconds() - startedAt_; }
 
+thread_local RoomServer* RoomServer::serving_ = nullptr;
+
+void RoomServer::ShowPeers() {
+  host_->peers = allPeers_;
+  host_->peerCount = allPeerCount_;
+}
+
+void RoomServer::HidePeers() { host_->peerCount = 0; }
+
+void RoomServer::NarrowPeers(ENetPeer* peer, std::size_t count) {
+  host_->peers = peer;
+  host_->peerCount = count;
+}
+
+int RoomServer::Service(ENetEvent& event, int waitMs, bool full) {
+  RoomServer* const outer = serving_;
+  serving_ = this;
+  // ENet walks the slots it is shown before and after receiving; the intercept shows them
+  // all for each datagram (ENet finds its peer among them), and the drained hook hides them
+  // once the socket is empty. What the walks would have sent, FlushMarked sends.
+  narrowService_ = !full;
+  if (!full) HidePeers();
+  const int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(waitMs, 0)));
+  narrowService_ = false;
+  ShowPeers();
+  serving_ = outer;
+  return result;
+}
+
+void RoomServer::MarkPeer(const ENetPeer* peer) { MarkPeerIndex(static_cast<std::size_t>(peer - allPeers_)); }
+
+void RoomServer::MarkPeerIndex(std::size_t index) {
+  if (index >= allPeerCount_ || markedRound_[index] == flushRound_) return;
+  markedRound_[index] = flushRound_;
+  marked_.push_back(static_cast<std::uint32_t>(index));
+}
+
+void RoomServer::FlushMarked() {
+  // One flush call per marked peer costs about what a walk over a sixteenth of the slots does.
+  if (flushAll_ || marked_.size() > allPeerCount_ / 16) {
+    enet_host_flush(host_);
+  } else {
+    for (std::uint32_t index : marked_) {
+      NarrowPeers(allPeers_ + index);
+      enet_host_flush(host_);
+    }
+    ShowPeers();
+  }
+  marked_.clear();
+  flushAll_ = false;
+  // Stamps wrap after four billion rounds: clear them then, so none reads as marked.
+  if (++flushRound_ == 0) {
+    std::fill(markedRound_.begin(), markedRound_.end(), 0);
+    flushRound_ = 1;
+  }
+}
+
 void RoomServer::RunOnce(int waitMs) {
   const double sinceLast = Now() - lastRoundAt_;
   if (sinceLast < options_.roundInterval) {
     std::this_thread::sleep_for(std::chrono::duration<double>(options_.roundInterval - sinceLast));
   }
-  lastRoundAt_ = Now();
+  const double now = Now();
+  lastRoundAt_ = now;
+  const bool full = now >= nextFullServiceAt_;
+  if (full) {
+    nextFullServiceAt_ = now + options_.fullServiceInterval;
+  } else {
+    // A wait for traffic ends in time for the next full service.
+    waitMs = std::min(waitMs, static_cast<int>(std::ceil((nextFullServiceAt_ - now) * 1000.0)));
+  }
   ENetEvent event;
-  int result = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs));
+  int result = Service(event, waitMs, full);
   // ENet stops receiving at a connection's arrival or departure and hands that over at
   // once, with the rest of the socket's datagrams still waiting. The round goes on
   // receiving past those, so a flood of connections does not pace everyone's traffic.
@@ -296,7 +371,7 @@ void RoomServer::RunOnce(int waitMs) {
       result = enet_host_check_events(host_, &event);
     }
     if (!connections || pass >= options_.servicePasses || result < 0) break;
-    result = enet_host_service(host_, &event, 0);
+    result = Service(event, 0, full);
   }
   for (ClientId id : oversized_) {
     const auto found = clients_.find(id);
@@ -322,13 +397,13 @@ void RoomServer::RunOnce(int waitMs) {
   // What the round queued leaves now rather than with the next round's first pass over
   // the peers: a pass costs little beside the datagrams it sends, and waiting for the next
   // round would add up to a round interval to every relay.
-  if (unsent_) enet_host_flush(host_);
-  unsent_ = false;
+  FlushMarked();
   FlushDatagrams();
   KickTooSlow();
   Periodic();
   SendStatsDue(Now());
   KickTooSlow();
+  FlushMarked();
   FlushDatagrams();
 }
 
@@ -362,7 +437,7 @@ void RoomServer::Shutdown() {
   const double until = Now() + 0.5;
   while (anyLeft() && Now() < until) {
     ENetEvent event;
-    if (enet_host_service(host_, &event, 20) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+    if (Service(event, 20, true) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
       enet_packet_destroy(event.packet);
     }
     FlushDatagrams();
@@ -373,24 +448,47 @@ void RoomServer::Shutdown() {
 
 RoomServer::Client* RoomServer::ClientOf(ENetPeer* peer) { return static_cast<Client*>(peer->data); }
 
+RoomServer::Client* RoomServer::Find(ClientId id) {
+  const std::size_t slot = id & ((1u << SlotBits) - 1);
+  Client* client = slot < bySlot_.size() ? bySlot_[slot] : nullptr;
+  return client != nullptr && client->id == id ? client : nullptr;
+}
+
+ClientId RoomServer::NextId(std::size_t slot) {
+  // The serial wraps after a million connections; a slot's clients stay apart unless one
+  // outlives a million others on it, and no id is 0.
+  const ClientId serial = nextSerial_++ & ((1u << (32 - SlotBits)) - 1);
+  if (serial == 0) return NextId(slot);
+  return (serial << SlotBits) | static_cast<ClientId>(slot);
+}
+
 int RoomServer::InterceptDatagram(ENetHost* host, ENetEvent*) {
-  // The server is the only user of its host; its scratch list lives with it.
-  static thread_local std::vector<Fragment> fragments;
-  const std::size_t largest = ScanFragments(host->receivedData, host->receivedDataLength, fragments);
-  if (fragments.empty()) return 0;
-  const std::uint32_t peerId =
-      ReadBig(host->receivedData, 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
-  if (peerId >= host->peerCount) return 0;
-  ENetPeer& peer = host->peers[peerId];
+  RoomServer* const server = serving_;
+  return server != nullptr && server->host_ == host ? server->OnDatagram() : 0;
+}
+
+int RoomServer::OnDatagram() {
+  // ENet looks for the datagram's peer among the slots it is shown.
+  ShowPeers();
+  const std::uint8_t* data = host_->receivedData;
+  const std::size_t size = host_->receivedDataLength;
+  if (size < sizeof(enet_uint16)) return 0;
+  const std::uint32_t peerId = ReadBig(data, 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+  // What ENet answers (acknowledgements, a connection's handshake) leaves at the round's flush.
+  if (peerId == ENET_PROTOCOL_MAXIMUM_PEER_ID) flushAll_ = true;
+  MarkPeerIndex(peerId);
+  const std::size_t largest = ScanFragments(data, size, fragments_);
+  if (fragments_.empty() || peerId >= allPeerCount_) return 0;
+  ENetPeer& peer = allPeers_[peerId];
   const bool fromPeer =
-      peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port;
+      peer.address.host == host_->receivedAddress.host && peer.address.port == host_->receivedAddress.port;
   if (!fromPeer || peer.data == nullptr) return 0;
   Client& client = *static_cast<Client*>(peer.data);
   if (largest > NetProtocol::MaxMessageBytes) {
-    client.server.OnOversize(client, largest);
+    OnOversize(client, largest);
     return 0;  // ENet goes on and drops the fragment itself
   }
-  return client.server.OnFragments(client, fragments) ? 0 : 1;
+  return OnFragments(client, fragments_) ? 0 : 1;
 }
 
 bool RoomServer::OnFragments(Client& client, std::span<const Fragment> fragments) {
@@ -494,17 +592,22 @@ void RoomServer::OnConnect(ENetPeer* peer) {
   if (!Admit(peer, why, reason)) {
     log_.Limited(ServerLog::Level::Error, "refused connections from " + HostText(peer->address),
                  "refused a connection from " + AddressText(peer->address) + ": " + why);
-    // At once: the slot is free again before the next datagram.
+    // At once: the slot is free again before the next datagram. The notice's flush walks
+    // this slot alone.
+    NarrowPeers(peer);
     enet_peer_disconnect_now(peer, static_cast<enet_uint32>(reason));
+    ShowPeers();
     return;
   }
   ++socketPeers_[SocketKey(peer->address)];
   ++networkPeers_[NetworkOf(peer->address)];
   ++hosts_.try_emplace(peer->address.host, options_).first->second.peers;
-  const ClientId id = nextClientId_++;
+  const std::size_t slot = static_cast<std::size_t>(peer - allPeers_);
+  const ClientId id = NextId(slot);
   const auto [it, added] =
       clients_.try_emplace(id, *this, id, peer, AddressText(peer->address), HostText(peer->address), Now(), options_);
   peer->data = &it->second;
+  bySlot_[slot] = &it->second;
   ApplyTimeout(peer, HelloMsg{}.timeoutMs);
   // ENet drops a share of a peer's unreliable packets whenever a round trip comes back
   // longer than the last, to ease a congested link. A stream update is small and the next
@@ -532,6 +635,7 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   // once its allowances are whole again), so reconnecting does not refill them.
   if (const auto host = hosts_.find(peer->address.host); host != hosts_.end()) --host->second.peers;
   if (client->hello && !client->kicked) --readyClients_;
+  if (Find(client->id) == client) bySlot_[client->id & ((1u << SlotBits) - 1)] = nullptr;
   clients_.erase(client->id);
 }
 
@@ -756,6 +860,7 @@ void RoomServer::Kick(Client& client, DisconnectReason reason, const std::string
   // ENet drops what it still holds for the peer; a peer that does not answer the notice
   // frees its slot soon.
   enet_peer_disconnect(client.peer, static_cast<enet_uint32>(reason));
+  MarkPeer(client.peer);
   ApplyTimeout(client.peer, 2000);
 }
 
@@ -772,8 +877,7 @@ void RoomServer::Send(std::span<const ClientId> to, const SharedBytes& message) 
   // One packet for every recipient that takes it now.
   ENetPacket* packet = nullptr;
   for (ClientId id : to) {
-    const auto found = clients_.find(id);
-    if (found != clients_.end()) SendReliable(found->second, Client::Waiting::Kind::Room, message, packet);
+    if (Client* client = Find(id)) SendReliable(*client, Client::Waiting::Kind::Room, message, packet);
   }
   DropIfUnused(packet);
 }
@@ -781,9 +885,9 @@ void RoomServer::Send(std::span<const ClientId> to, const SharedBytes& message) 
 void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::uint8_t> message) {
   ENetPacket* packet = nullptr;
   for (ClientId id : to) {
-    const auto found = clients_.find(id);
-    if (found == clients_.end()) continue;
-    Client& client = found->second;
+    Client* const found = Find(id);
+    if (found == nullptr) continue;
+    Client& client = *found;
     // A stream is dropped for a peer that is behind: the next one says more. What was handed to
     // ENet since the last count bounds what it holds, so ENet's lists are walked again only when
     // that bound passes the limit.
@@ -796,10 +900,10 @@ void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::u
     if (packet != nullptr && enet_peer_send(client.peer, NetProtocol::StreamChannel, packet) == 0) {
       client.queued += message.size();
       ++client.queuedCommands;
+      MarkPeer(client.peer);
     }
   }
   DropIfUnused(packet);
-  unsent_ = true;
 }
 
 void RoomServer::SendReliable(Client& client, Client::Waiting::Kind kind, const SharedBytes& message,
@@ -826,8 +930,8 @@ void RoomServer::SendReliable(Client& client, Client::Waiting::Kind kind, const 
   if (shared != nullptr && enet_peer_send(client.peer, NetProtocol::ReliableChannel, shared) == 0) {
     client.queued += message->size();
     ++client.queuedCommands;
+    MarkPeer(client.peer);
   }
-  unsent_ = true;
 }
 
 void RoomServer::Replay(ClientId to, std::vector<SharedBytes> cache) {
@@ -850,9 +954,9 @@ void RoomServer::Drain(Client& client) {
     if (packet != nullptr && enet_peer_send(client.peer, NetProtocol::ReliableChannel, packet) == 0) {
       client.queued += next.bytes->size();
       ++client.queuedCommands;
+      MarkPeer(client.peer);
     }
     DropIfUnused(packet);
-    unsent_ = true;
   }
 }
 

@@ -75,6 +75,11 @@ struct ServerOptions {
   std::size_t reassemblyPerPeer = 2 * engine::NetProtocol::MaxMessageBytes;
   std::size_t reassemblyBudget = 16 * 1024 * 1024;
   double reassemblyTimeout = 5.0;
+  // ENet visits every peer slot (4,095 at most) each time it serves or flushes the host, three
+  // times a round. Between full services, one this often, a round lets ENet receive without
+  // those visits and then sends for the peers it heard from or queued for alone; the full
+  // service finds what only time brings (resends, pings, time-outs).
+  double fullServiceInterval = 0.005;
   // Bursts of at most this many events are handled in one round before it paces itself
   // again; connection events end ENet's receiving early, and the round goes on past them.
   int servicePasses = 64;
@@ -121,37 +126,39 @@ class RoomServer final : public RoomOutbox {
   struct Client {
     Client(RoomServer& server, ClientId id, ENetPeer* peer, std::string address, std::string host, double now,
            const ServerOptions& options);
-    RoomServer& server;
-    ClientId id = 0;
+    // What every message from or to the client reads comes first, in two or three cache lines:
+    // among thousands of clients each one is cold when its next message comes.
     ENetPeer* peer = nullptr;
-    std::string address;
-    std::string host;  // the IP address alone, which keys its log lines
-    double connectedAt = 0.0;
-    double heardAt = 0.0;  // the last message received
+    Room* room = nullptr;
+    std::size_t queued = 0;          // bytes handed to ENet and maybe not yet taken (at most this)
+    std::size_t queuedCommands = 0;  // and the messages among them
+    ClientId id = 0;
     bool hello = false;
     bool inLobby = false;
     bool kicked = false;
     bool tooSlow = false;  // to be disconnected once the message being handled is done
-    std::string gameVersion;
-    Room* room = nullptr;
-    TokenBucket messages;
-    TokenBucket bytes;
-    TokenBucket replayMessages;
-    TokenBucket replayBytes;
-    double violations = 0.0;
-    double lastViolationAt = 0.0;
-    std::size_t oversizeBytes = 0;  // a message over the size cap is on its way
+    double heardAt = 0.0;  // the last message received
+    double queueCountedAt = -1.0;
     // Reliable messages held back behind a replay, in order.
     struct Waiting {
       enum class Kind { Replay, Room, Server } kind;
       SharedBytes bytes;
     };
     std::deque<Waiting> waiting;
-    std::size_t waitingOwnBytes = 0;  // of those, the bytes that are not the room's cache
-    std::size_t queued = 0;           // bytes handed to ENet and maybe not yet taken (at most this)
-    std::size_t queuedCommands = 0;   // and the messages among them
-    double queueCountedAt = -1.0;
-    double backlogSince = -1.0;  // since when the backlog is over the limit (-1: it is not)
+    TokenBucket messages;
+    TokenBucket bytes;
+    RoomServer& server;
+    std::string address;
+    std::string host;  // the IP address alone, which keys its log lines
+    double connectedAt = 0.0;
+    std::string gameVersion;
+    TokenBucket replayMessages;
+    TokenBucket replayBytes;
+    double violations = 0.0;
+    double lastViolationAt = 0.0;
+    std::size_t oversizeBytes = 0;    // a message over the size cap is on its way
+    std::size_t waitingOwnBytes = 0;  // of the waiting messages, the bytes that are not the room's cache
+    double backlogSince = -1.0;       // since when the backlog is over the limit (-1: it is not)
     // Unfinished fragmented messages: their bytes, the oldest one and since when it waits.
     std::size_t reassembly = 0;
     std::uint32_t oldestFragmented = 0;
@@ -161,6 +168,20 @@ class RoomServer final : public RoomOutbox {
   };
 
   static int InterceptDatagram(ENetHost* host, ENetEvent* event);
+  // The server whose host is being served on this thread (the intercept has only the host).
+  static thread_local RoomServer* serving_;
+  int OnDatagram();
+  // One enet_host_service; unless `full`, ENet walks no peer slots around its receiving.
+  int Service(ENetEvent& event, int waitMs, bool full);
+  // ENet's walks go over host_->peers[0, peerCount): these show it all its slots, none, or one.
+  void ShowPeers();
+  void HidePeers();
+  void NarrowPeers(ENetPeer* peer, std::size_t count = 1);
+  // The peer needs ENet's attention at this round's flush (something queued or received).
+  void MarkPeer(const ENetPeer* peer);
+  void MarkPeerIndex(std::size_t index);
+  // Sends what ENet holds for the marked peers (for every peer after a connection request).
+  void FlushMarked();
   void OnOversize(Client& client, std::size_t bytes);
   // Fragments of the datagram being received; false drops the datagram (the peer sends it
   // again), when starting the messages they belong to would pass the reassembly bounds.
@@ -226,6 +247,11 @@ class RoomServer final : public RoomOutbox {
   void FlushDatagrams();
   double Now() const;
   Client* ClientOf(ENetPeer* peer);
+  // A client's id holds its ENet slot in the low bits, so finding it takes no hash table.
+  static constexpr unsigned SlotBits = 12;
+  static_assert(ENET_PROTOCOL_MAXIMUM_PEER_ID < (1u << SlotBits));
+  Client* Find(ClientId id);
+  ClientId NextId(std::size_t slot);
   std::string Who(const Client& client) const;
 
   ServerOptions options_;
@@ -234,6 +260,7 @@ class RoomServer final : public RoomOutbox {
   std::unique_ptr<DatagramBatch> datagrams_;  // the socket's batched sends and receives
   DatagramBatch::Counts reported_;            // the batch's counts at the last look
   std::unordered_map<ClientId, Client> clients_;
+  std::vector<Client*> bySlot_;  // the client on each ENet slot
   std::unordered_map<std::uint32_t, std::unique_ptr<Room>> rooms_;
   // Rooms open for join random, by game version, oldest (lowest id) first.
   std::unordered_map<std::string, std::set<std::uint32_t>> listed_;
@@ -250,7 +277,7 @@ class RoomServer final : public RoomOutbox {
   std::size_t freedSinceTrim_ = 0;  // memory given up since the allocator was last trimmed
   double lastTrimAt_ = 0.0;
   CacheBudget cacheBudget_;
-  ClientId nextClientId_ = 1;
+  ClientId nextSerial_ = 1;  // what tells apart the clients one slot has held
   std::uint32_t nextRoomId_ = 1;
   double startedAt_ = 0.0;
   double nextStatsAt_ = 0.0;
@@ -265,7 +292,14 @@ class RoomServer final : public RoomOutbox {
   double lastServiceErrorAt_ = -1.0;
   double lastRoundAt_ = 0.0;
   double nextSweepAt_ = 0.0;
-  bool unsent_ = false;  // something was queued since the last flush
+  ENetPeer* allPeers_ = nullptr;  // the host's slots, as ENet made them
+  std::size_t allPeerCount_ = 0;
+  bool narrowService_ = false;  // a service without walks is under way
+  double nextFullServiceAt_ = 0.0;
+  std::vector<std::uint32_t> marked_;       // peer slots to flush this round
+  std::vector<std::uint32_t> markedRound_;  // by slot: the flush round that marked it
+  std::uint32_t flushRound_ = 1;
+  bool flushAll_ = false;  // a connection request came: its new slot is not known yet
 };
 
 }  // namespace Brawler::Server
