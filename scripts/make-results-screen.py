@@ -323,10 +323,14 @@ def game_over(names):
         obj("CharPanels", [rect([0.5, 0.5], [0.5, 0.5], [400, -20], [1920, 0])]),
         obj("RightPanel", [rect([0.57, 0.22], [0.95, 0.8]), {"type": "UiImage", "color": "#00000000"}], [coins]),
         obj("ChestBanner", [rect([0.28, 0.36], [0.72, 0.8]), {"type": "UiImage", "color": "#3B2A6E"}, anim()], [
-            # The chest above, the coins below it, all centred: the texts stay in the middle of the
-            # banner once the chest has faded.
-            obj("Chest", [rect([0.36, 0.46], [0.64, 0.95]), {"type": "UiImage", "color": "#C8902E"}, anim()], [
-                obj("Lid", [rect([0, 0.62], [1, 1]), {"type": "UiImage", "color": "#E0B048"}, anim()])]),
+            # The chest above, the coins below it, all centred. The heap of coins stands behind the
+            # chest, so that the top half shows what the chest held once the chest has faded.
+            obj("CoinPile", [rect([0.32, 0.46], [0.68, 0.97]),
+                             {"type": "UiImage", "color": "#FFFFFF", "sprite": "sprites/Results/CoinPile.png",
+                              "preserveAspect": True, "raycastTarget": False}]),
+            obj("Chest", [rect([0.32, 0.46], [0.68, 0.97]),
+                          {"type": "UiImage", "color": "#FFFFFF", "sprite": "sprites/Results/Chest.png",
+                           "preserveAspect": True}, anim()]),
             obj("PointsNum", [rect([0.02, 0.24], [0.98, 0.45]), text("", 54), anim()]),
             obj("UnderCoins", [rect([0.02, 0.02], [0.98, 0.25]), text("", 66, "#FFD24A"), anim()])]),
         obj("Buttons", [rect([0.3, 0.16], [0.7, 0.32])], [claim2, claim], active=False),
