@@ -37,6 +37,7 @@ ROWS = {"Far": (96, (0.75, 0.8)), "Near": (80, (0.45, 0.5))}
 ROW_BOTTOM, CAMERA_REST = -0.6, 2.6
 SKY = {"city": "#24335E", "asia": "#E07A5F", "fantasy": "#3C96A0", "space": "#140C30"}
 DEPTH = 6.0  # the ground's drawn depth below its collider
+OUTER = 8.0  # how far a side wall is drawn beyond its collider, away from the arena
 # The match camera: the share of the view the framed group fills and the view's offset from it.
 FRAMING = {"groupFramingSize": 0.45, "offset": [0, 0.3]}
 
@@ -108,7 +109,15 @@ def ground_bottom(objects):
     return min(bottoms) if bottoms else None
 
 
-def dress(o, setting, bottom):
+def wall_middle(objects):
+    """The x halfway between the scene's outermost side walls (the arena's middle), or None."""
+    xs = [o.get("position", [0, 0])[0] for o in objects
+          if o.get("layer") in ("Ground", "Wall") and o["name"].startswith("Wall")
+          and any(c["type"] == "SpriteRenderer" for c in o.get("components", []))]
+    return (min(xs) + max(xs)) / 2 if len(xs) > 1 else None
+
+
+def dress(o, setting, bottom, middle=None):
     renderer = next((c for c in o.get("components", []) if c["type"] == "SpriteRenderer"), None)
     if o.get("layer") not in ("Ground", "Wall") or not renderer or "size" not in renderer:
         return
@@ -131,12 +140,23 @@ def dress(o, setting, bottom):
     if kind == "Wall" and o["name"].startswith("Wall"):
         # A side wall goes on down as deep as the ground is drawn, so that a view lowered below the
         # floor (match/CameraThumbRoom) never shows it ending in the ground's depth.
-        o["children"] = [c for c in o.get("children", []) if c.get("name") != "Depth"]
+        o["children"] = [c for c in o.get("children", []) if c.get("name") not in ("Depth", "Outer")]
         wall_bottom = o.get("position", [0, 0])[1] - size[1] / 2
         if bottom is not None and wall_bottom - bottom > 0.01:
             deep = round(wall_bottom - bottom, 3)
             o["children"].append({"name": "Depth", "position": [0, round(-size[1] / 2 - deep / 2, 3)], "components": [
                 dict(tile(setting, "Wall", [size[0], deep]), type="SpriteRenderer",
+                     sortingOrder=renderer.get("sortingOrder", 0) + 1)]})
+        # And outward, away from the arena, from its top down as deep: a view widened or lowered
+        # past the level's outline shows more wall instead of a strip of backdrop beyond it.
+        x = o.get("position", [0, 0])[0]
+        if middle is not None and abs(x - middle) > 0.01:
+            side = 1 if x > middle else -1
+            low = min(wall_bottom, bottom) if bottom is not None else wall_bottom
+            high = round(size[1] / 2 - (low - o.get("position", [0, 0])[1]), 3)
+            o["children"].append({"name": "Outer", "position": [
+                round(side * (size[0] + OUTER) / 2, 3), round(size[1] / 2 - high / 2, 3)], "components": [
+                dict(tile(setting, "Wall", size), size=[OUTER, high], type="SpriteRenderer",
                      sortingOrder=renderer.get("sortingOrder", 0) + 1)]})
         if not o["children"]:
             del o["children"]
@@ -166,9 +186,9 @@ def apply(path, setting):
     text = open(path, encoding="utf-8").read()
     scene = json.loads(text)
     objects = [o for o in scene["objects"] if o.get("name") != "Backdrop"]
-    bottom = ground_bottom(objects)
+    bottom, middle = ground_bottom(objects), wall_middle(objects)
     for o in objects:
-        dress(o, setting, bottom)
+        dress(o, setting, bottom, middle)
         if o.get("name") == "Main Camera":
             for c in o.get("components", []):
                 if c["type"] == "Camera":
