@@ -92,11 +92,30 @@ def skip_button(next_level, to_menu=False, wait=8.0):
                     "nextLevelName": next_level}
 
 
-def lessons_canvas(children, comps):
+# The match's head-up display scales so: laid out for 1280 x 720, the mean of the width and height ratios.
+HUD_SCALER = {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720], "screenMatchMode": 0,
+              "matchWidthOrHeight": 0.5}
+
+
+def lessons_canvas(children, comps, scaler=None):
     return {"name": "Lessons", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
-        {"type": "Canvas", "sortingOrder": 35}, {"type": "CanvasScaler"}, {"type": "GraphicRaycaster"}] + comps,
+        {"type": "Canvas", "sortingOrder": 35}, scaler or {"type": "CanvasScaler"}, {"type": "GraphicRaycaster"}] + comps,
         "children": children}
+
+
+def two_panels_right(hud):
+    """A lesson with two enemies shows two health panels on the right: that side's row shrinks toward
+    the screen's corner so that it stops short of the pause button beside the top bar's middle at
+    every screen shape (4:3 the narrowest)."""
+    health = next(c for c in hud["children"] if c["name"] == "Health")
+    right = next(c for c in health["children"] if c["name"] == "Right")
+    rt = next(c for c in right["components"] if c["type"] == "RectTransform")
+    # The row spans the whole top (its panels keep to the right) so that two panels never overflow
+    # a narrow screen's half, and shrinks about its top-right corner.
+    rt["anchorMin"] = [0, 1]
+    rt["pivot"] = [1, 1]
+    right["scale"] = [0.78, 0.78]
 
 
 def match_scene(parts, objects, follow_cam, ledger_tutorial=True, level_setting="asia"):
@@ -224,10 +243,13 @@ def tutorial_2(parts):
         fixed_cam("EndCam", 18, 2.2, size=3.2, priority=20),
         {"name": "Coins", "components": [{"type": "CoinsHandler"}]},
     ]
-    hints = [label("TakeText", "Take", (0, 1), (1, 1), pos=(0, -120), wh=(0, 60)),
-             label("KillText", "Kill", (0, 1), (1, 1), pos=(0, -180), wh=(0, 60))]
+    # Under the top bar and above the round's countdown (the head-up display's counter), on the
+    # display's own scale so that they keep clear of both at every screen shape.
+    hints = [label("TakeText", "Take", (0, 1), (1, 1), pos=(0, -108), wh=(0, 44)),
+             label("KillText", "Kill", (0, 1), (1, 1), pos=(0, -152), wh=(0, 44))]
     skip, skip_comp = skip_button("Menu", to_menu=True)
-    canvas = lessons_canvas(hints + [skip], [skip_comp])
+    canvas = lessons_canvas(hints + [skip], [skip_comp], HUD_SCALER)
+    two_panels_right(parts["HUD"])
     objects = match_scene(parts, course, follow_cam())
     return objects + ui_tail(parts, {"canvas": canvas})
 
