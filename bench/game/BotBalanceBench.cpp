@@ -2,8 +2,9 @@
 // twenty bot matches) played headless in-process against scripted players, each a simple repeated
 // input or a chasing puncher, with a table of wins, rounds and round lengths per player.
 //
-//   bench_bot_balance [MATCHES [PLAYER]]   (default 20 matches for each player; PLAYER: idle, waggle,
-//                                           walkpunch, jumppunch, chaser)
+//   bench_bot_balance [MATCHES [PLAYER [FIRST]]]   (default 20 matches for each player; PLAYER: idle,
+//                                                   waggle, walkpunch, jumppunch, chaser; FIRST: the
+//                                                   number of the first match, 1 unless given)
 //
 // Each match is a game of its own (a child process), in a fresh data folder whose profile says which
 // arena of the bot levels comes next (each in turn), and each scripted player's timing is drawn anew
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -296,16 +298,17 @@ Result PlayMatchApart(Policy policy, int match) {
 int main(int argc, char** argv) {
   const int matches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const std::string only = argc > 2 ? argv[2] : "";
+  const int first = argc > 3 ? std::max(1, std::atoi(argv[3])) - 1 : 0;
   const Row rows[] = {
       {"idle", Idle}, {"waggle", Waggle}, {"walkpunch", WalkPunch}, {"jumppunch", JumpPunch}, {"chaser", Chaser}};
   std::printf(
-      "| player | matches won | rounds won | rounds lost | round length s (mean, min-max) |\n|---|---|---|---|---|\n");
+      "| player | matches won | rounds won | rounds lost | round length s (min / median / max) "
+      "|\n|---|---|---|---|---|\n");
   for (const Row& row : rows) {
     if (!only.empty() && only != row.name) continue;
     int won = 0, played = 0, rw = 0, rl = 0;
-    double sum = 0, lo = 1e9, hi = 0;
-    int n = 0;
-    for (int i = 0; i < matches; ++i) {
+    std::vector<double> lengths;
+    for (int i = first; i < first + matches; ++i) {
       const Result r = PlayMatchApart(row.policy, i);
       std::fprintf(stderr, "match %s %d: %s, %s against %s, rounds %d-%d\n", row.name, i + 1,
                    !r.ended ? "unfinished"
@@ -317,13 +320,13 @@ int main(int argc, char** argv) {
       won += r.won;
       rw += r.roundsWon;
       rl += r.roundsLost;
-      for (double s : r.roundSeconds) {
-        sum += s, ++n;
-        lo = std::min(lo, s), hi = std::max(hi, s);
-      }
+      lengths.insert(lengths.end(), r.roundSeconds.begin(), r.roundSeconds.end());
     }
-    std::printf("| %s | %d of %d | %d | %d | %.1f, %.1f-%.1f |\n", row.name, won, played, rw, rl, n ? sum / n : 0.0,
-                n ? lo : 0.0, hi);
+    std::sort(lengths.begin(), lengths.end());
+    const size_t n = lengths.size();
+    const double median = n == 0 ? 0.0 : n % 2 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2;
+    std::printf("| %s | %d of %d | %d | %d | %.1f / %.1f / %.1f |\n", row.name, won, played, rw, rl,
+                n ? lengths.front() : 0.0, median, n ? lengths.back() : 0.0);
     std::fflush(stdout);
   }
   return 0;
