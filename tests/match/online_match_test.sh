@@ -138,6 +138,19 @@ for ra, rb in zip(a["rounds"], b["rounds"]):
 assert {a["result"]["result"], b["result"]["result"]} == {"won", "lost"}, (a["result"], b["result"])
 assert a["matchData"] == b["matchData"] and max(a["matchData"].values()) == 2, (a["matchData"], b["matchData"])
 PY
+# Each side is paid what its own rounds earned: per round the damage it dealt over (125 - the health it
+# kept) times 65, at least 30; winning the match adds nothing, so a loser who won one round with most
+# of his health may earn more than the winner.
+check "each game's coins earned are the sum of its rounds' points from its own damage and health" python3 - "$WORK/first.json" "$WORK/second.json" <<'PY'
+import json, sys
+for p in sys.argv[1:3]:
+    m = json.load(open(p))["match"]
+    expected = 0
+    for r in m["rounds"]:
+        own = [e for e in r["ledger"] if e["local"]][0]
+        expected += max(30, round(own["damageDealt"] / (100 - own["health"] + 25) * 65))
+    assert m["points"] + m["matchPoints"] == expected, (p, m["points"], m["matchPoints"], expected, m["rounds"])
+PY
 check "the master reports the online fight's start; each game its own result and one online battle" python3 - "$WORK" <<'PY'
 import json, sys
 starts = 0
