@@ -38,17 +38,20 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class LessonTest : public FoundationTest {
  protected:
+  static constexpr const char* kStandIns[] = {"Menu", "Tutorial 1", "Tutorial 2", "Tutorial_3.1", "Tutorial_3.2"};
   void SetUp() override {
     engine.AddModule<engine::PhysicsWorld>()->LoadSettings("Settings/Physics.json");
     engine.AddModule<engine::UiModule>()->SetScreenSize({1280, 720});
-    for (const char* name : {"Menu", "Tutorial 1", "Tutorial 2", "Tutorial_3.1", "Tutorial_3.2"})
-      engine::SceneLibrary::RegisterBuilder(name, [](engine::Scene&) {});
+    for (const char* name : kStandIns) engine::SceneLibrary::RegisterBuilder(name, [](engine::Scene&) {});
     loadedId = engine::SceneManager::sceneLoaded.Add(
         [this](engine::Scene& scene, engine::LoadSceneMode) { loaded.push_back(scene.name()); });
     TutorialReport::Reset();
   }
   void TearDown() override {
     engine::SceneManager::sceneLoaded.Remove(loadedId);
+    // The empty stand-ins must not hide the real scenes from the tests that follow (the first start's
+    // play loads the real lessons).
+    for (const char* name : kStandIns) engine::SceneLibrary::UnregisterBuilder(name);
     engine::Time::SetTimeScale(1);
     engine::Time::SetFixedDeltaTime(0.02f);
   }

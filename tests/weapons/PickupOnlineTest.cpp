@@ -3,6 +3,8 @@
 // devices heal once and put one bubble on that fighter, with the taker's owner's upgrades. Rick,
 // the other player's fighter, dropping low teleports once, to one place on both devices: his owner
 // picks it.
+#include <cmath>
+
 #include "fighters/DamageEntry.h"
 #include "fighters/Hit.h"
 #include "platform/core/GameObject.h"
@@ -79,10 +81,18 @@ TEST_F(PickupOnlineTest, RickLandsAtOnePlaceOnBothDevices) {
   RunFrames(30);
   EXPECT_EQ(RickTeleports(a, theirs), here) << "one teleport here";
   EXPECT_EQ(Ask("teleports " + std::to_string(theirs), "teleports"), here) << "the same one there";
-  const engine::Vector2 chest = a.Fighter(theirs)->ChestRB()->position();
-  const float x = Number(PeerReport(theirs), "x"), y = Number(PeerReport(theirs), "y");
-  EXPECT_NEAR(chest.x, x, 1.0f) << "their fighter stands at one place on both devices";
-  EXPECT_NEAR(chest.y, y, 1.0f);
+  // The copy here follows its owner a few frames behind (more on a loaded machine, while he still falls
+  // from the place he landed at), so both are read until they stand together: two devices that
+  // teleported him to two places never do.
+  engine::Vector2 chest, there;
+  const bool together = RunUntil([&] {
+    chest = a.Fighter(theirs)->ChestRB()->position();
+    const auto report = PeerReport(theirs);
+    there = {Number(report, "x"), Number(report, "y")};
+    return std::abs(chest.x - there.x) < 1.0f && std::abs(chest.y - there.y) < 1.0f;
+  });
+  EXPECT_TRUE(together) << "their fighter stands at one place on both devices: here " << chest.x << ", " << chest.y
+                        << ", there " << there.x << ", " << there.y;
 }
 
 }  // namespace
