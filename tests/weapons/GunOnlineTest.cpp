@@ -101,8 +101,11 @@ TEST_F(GunOnlineTest, OneCrabWalksAndExplodesOnBothDevicesAndItsBlastIsBookedOnc
     EXPECT_EQ(Number(*r, "landed"), 1) << "it walked";
     EXPECT_EQ(Number(*r, "blasts"), 1) << "one explosion";
   }
-  EXPECT_NEAR(Number(crabsThere, "x"), Number(crabsHere, "x"), 0.1f) << "it walked alike there: " << here;
-  EXPECT_NEAR(Number(crabsThere, "y"), Number(crabsHere, "y"), 0.1f);
+  // The copy there goes where the master's states put it and explodes when the call reaches it, after
+  // moving on for as long as the states and the call took: on a loaded machine 0.24 apart after a walk
+  // of 2.75 units. It walked alike when it ended within half a unit of the master's.
+  EXPECT_NEAR(Number(crabsThere, "x"), Number(crabsHere, "x"), 0.5f) << "it walked alike there: " << here;
+  EXPECT_NEAR(Number(crabsThere, "y"), Number(crabsHere, "y"), 0.5f);
   EXPECT_LT(Number(crabsHere, "x"), a.Fighter(theirs)->ChestRB()->position().x - 0.5f) << "it walked to ours";
 
   ASSERT_EQ(ledger->bookings.size(), 1u) << "one blast hit, on our fighter";
