@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Record.h"
+#include "platform/services/ScriptedSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -18,24 +17,17 @@
 
 namespace engine {
 
-const char* ToString(AdShowOutcome outcome) {
-  switch (outcome) {
-    case AdShowOutcome::Completed:
-      return "completed";
-    case AdShowOutcome::ClosedEarly:
-      return "closedEarly";
-    case AdShowOutcome::FailedDisplay:
-      return "failedDisplay";
-  }
-  return "completed";
-}
+namespace {
+constexpr OutcomeName<AdShowOutcome> kShowOutcomes[] = {{AdShowOutcome::Completed, "completed"},
+                                                        {AdShowOutcome::ClosedEarly, "closedEarly"},
+                                                        {AdShowOutcome::FailedDisplay, "failedDisplay"}};
+}  // namespace
+
+const char* ToString(AdShowOutcome outcome) { return NameOf(outcome, kShowOutcomes); }
 
 AdShowOutcome AdShowOutcomeFromString(const std::string& text) {
-  if (text == "completed") return AdShowOutcome::Completed;
-  if (text == "closedEarly") return AdShowOutcome::ClosedEarly;
-  if (text == "failedDisplay") return AdShowOutcome::FailedDisplay;
-  Log::Warning("ad network: unknown show outcome \"" + text + "\"; the ad completes");
-  return AdShowOutcome::Completed;
+  return OutcomeNamed(text, kShowOutcomes, AdShowOutcome::Completed, "ad network: unknown show outcome",
+                      "the ad completes");
 }
 
 SimulatedAdNetwork::SimulatedAdNetwork(ServiceEventQueue& queue) : queue_(queue) {}
@@ -44,20 +36,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(ServiceEventQueue& queue) : queue_(queue)
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
 bool SimulatedAdNetwork::LoadSettingsFile(const std::string& path, std::string* error) {
-  auto text = ReadWholeFile(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-  AdNetworkSettings settings;
-  std::string reason;
-  if (json.is_discarded() || !json.is_object() || !TryPopulateFromJson(settings, json, &reason)) {
-    if (error) *error = path + ": " + (reason.empty() ? "not a JSON object" : reason);
-    return false;
-  }
-  settings_ = std::move(settings);
-  return true;
+  return ReadSettingsFile(path, settings_, error);
 }
 
 const AdSlotSettings& SimulatedAdNetwork::SettingsOf(const std::string& name) const {
@@ -96,7 +75,7 @@ void SimulatedAdNetwork::Load(const std::string& name, LoadDone done) {
   const AdSlotSettings& s = SettingsOf(name);
   slot.state = State::Loading;
   slot.timer = std::max(0.0f, s.loadSeconds);
-  slot.willFill = slot.fillIndex < s.fillSequence.size() ? s.fillSequence[slot.fillIndex++] : s.fill;
+  slot.willFill = NextScripted(s.fillSequence, slot.fillIndex).value_or(s.fill);
   slot.done = std::move(done);
 }
 
@@ -119,7 +98,7 @@ void SimulatedAdNetwork::Show(const std::string& name, const std::string& placem
 
   // The placement's own settings, if it has some, decide this show; else the slot's.
   const AdSlotSettings& s = settings_.slots.count(placement) ? SettingsOf(placement) : SettingsOf(name);
-  const std::string outcomeText = slot.showIndex < s.showSequence.size() ? s.showSequence[slot.showIndex++] : s.outcome;
+  const std::string outcomeText = NextScripted(s.showSequence, slot.showIndex).value_or(s.outcome);
   const AdShowOutcome outcome = AdShowOutcomeFromString(outcomeText);
   slot.state = State::Empty;
   if (outcome == AdShowOutcome::FailedDisplay) return fail("the ad could not be displayed");

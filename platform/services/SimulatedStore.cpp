@@ -3,12 +3,11 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Record.h"
 #include "platform/services/AnalyticsSink.h"
+#include "platform/services/ScriptedSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -19,27 +18,18 @@
 
 namespace engine {
 
-const char* ToString(PurchaseOutcome outcome) {
-  switch (outcome) {
-    case PurchaseOutcome::Completed:
-      return "completed";
-    case PurchaseOutcome::Cancelled:
-      return "cancelled";
-    case PurchaseOutcome::Failed:
-      return "failed";
-    case PurchaseOutcome::Pending:
-      return "pending";
-  }
-  return "failed";
-}
+namespace {
+constexpr OutcomeName<PurchaseOutcome> kPurchaseOutcomes[] = {{PurchaseOutcome::Completed, "completed"},
+                                                              {PurchaseOutcome::Cancelled, "cancelled"},
+                                                              {PurchaseOutcome::Failed, "failed"},
+                                                              {PurchaseOutcome::Pending, "pending"}};
+}  // namespace
+
+const char* ToString(PurchaseOutcome outcome) { return NameOf(outcome, kPurchaseOutcomes); }
 
 PurchaseOutcome PurchaseOutcomeFromString(const std::string& text) {
-  if (text == "completed") return PurchaseOutcome::Completed;
-  if (text == "cancelled") return PurchaseOutcome::Cancelled;
-  if (text == "failed") return PurchaseOutcome::Failed;
-  if (text == "pending") return PurchaseOutcome::Pending;
-  Log::Warning("store: unknown purchase outcome \"" + text + "\"; the purchase fails");
-  return PurchaseOutcome::Failed;
+  return OutcomeNamed(text, kPurchaseOutcomes, PurchaseOutcome::Failed, "store: unknown purchase outcome",
+                      "the purchase fails");
 }
 
 SimulatedStore::SimulatedStore(ServiceEventQueue& queue) : queue_(queue) {}
@@ -54,18 +44,8 @@ void SimulatedStore::SetSettings(StoreSettings settings) {
 }
 
 bool SimulatedStore::LoadSettingsFile(const std::string& path, std::string* error) {
-  auto text = ReadWholeFile(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
   StoreSettings settings;
-  std::string reason;
-  if (json.is_discarded() || !json.is_object() || !TryPopulateFromJson(settings, json, &reason)) {
-    if (error) *error = path + ": " + (reason.empty() ? "not a JSON object" : reason);
-    return false;
-  }
+  if (!ReadSettingsFile(path, settings, error)) return false;
   SetSettings(std::move(settings));
   return true;
 }
@@ -87,14 +67,13 @@ int SimulatedStore::purchases(const std::string& productId) const {
 
 PurchaseOutcome SimulatedStore::NextOutcome(const std::string& productId) {
   const StoreProduct* product = Product(productId);
-  if (product && !product->outcomeSequence.empty()) {
-    size_t& index = sequenceIndex_[productId];
-    if (index < product->outcomeSequence.size()) return PurchaseOutcomeFromString(product->outcomeSequence[index++]);
-  }
+  // The product's script first, then its own outcome, then the store's script and outcome.
+  if (product)
+    if (auto next = NextScripted(product->outcomeSequence, sequenceIndex_[productId]))
+      return PurchaseOutcomeFromString(*next);
   if (product && !product->outcome.empty()) return PurchaseOutcomeFromString(product->outcome);
-  if (storeSequenceIndex_ < settings_.outcomeSequence.size())
-    return PurchaseOutcomeFromString(settings_.outcomeSequence[storeSequenceIndex_++]);
-  return PurchaseOutcomeFromString(settings_.outcome);
+  return PurchaseOutcomeFromString(
+      NextScripted(settings_.outcomeSequence, storeSequenceIndex_).value_or(settings_.outcome));
 }
 
 void SimulatedStore::Record(const char* event, const std::string& transactionId, const StoreProduct* product,
