@@ -182,9 +182,9 @@ void UpgradesData::UpgradeStatistic(int tier) {
 }
 
 void UpgradesData::SetBotUpgrades() {
-  CheckWeaponList(true);
-  CheckShieldList(true);
-  CheckBonusList(true);
+  // The three checks of the bot's lists, saved once: each check's own save wrote the file again.
+  CompleteLists(otherPlayer);
+  SaveToDefaultPath();
   const UpgradeSettings* tables = Settings();
   if (!tables) return;
   const PlayerGlobalSettings* profile = PlayerGlobalSettings::Instance();
@@ -264,9 +264,9 @@ void UpgradesData::AfterLoad(const LoadResult& result) {
     CompleteLists(localPlayer);
     return;
   }
-  CheckWeaponList(false);
-  CheckShieldList(false);
-  CheckBonusList(false);
+  // The three checks of the player's lists, saved once.
+  CompleteLists(localPlayer);
+  SaveToDefaultPath();
 }
 
 }  // namespace Brawler::Upgrades
