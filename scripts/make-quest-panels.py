@@ -163,7 +163,8 @@ def main():
                                             "childControlHeight": True, "childForceExpandWidth": True, "childForceExpandHeight": False,
                                             "padding": {"left": 6, "right": 6, "top": 6, "bottom": 6}}])]),
                           "active": False})
-    write("AchievementsPanel", {"components": [rect((0.5, 0.5), (0.5, 0.5), (1180, 640)), {"type": "UiImage", "color": PANEL},
+    # No wider than a 4:3 screen's canvas (1108 units at 1024 x 768).
+    write("AchievementsPanel", {"components": [rect((0.5, 0.5), (0.5, 0.5), (1060, 640)), {"type": "UiImage", "color": PANEL},
                                                {"type": "AnimatedLayout"}],
                                 "children": banner("Achievements", [scroll_list("List")])})
     write("AchIconBronze", icon("#CD7F32", "bronze"))

@@ -307,7 +307,8 @@ def guide_overlay():
          "notInterAlpha": 0.45}],
         "children": [cover("Blocker", "#0000005A"), cover("ShopBlocker", "#00000040"),
                      ui_arrow("ArrowBonus", (1, 1), (-120, -170)),
-                     ui_arrow("ArrowStore", (0.5, 0), (0, 190)),
+                     # Under the store's buy button, pointing up at it: above it, it covered the card's price.
+                     ui_arrow("ArrowStore", (0.5, 0), (0, 42), rotation=180),
                      ui_arrow("ArrowDailyClaim", (0.5, 0), (0, 230)),
                      ui_arrow("ArrowRouletteClaim1", (0.5, 0), (-160, 210)),
                      ui_arrow("ArrowRouletteClaim2", (0.5, 0), (160, 210)),
