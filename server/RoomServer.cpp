@@ -315,7 +315,11 @@ void RoomServer::FlushMarked() {
     enet_host_flush(host_);
   } else {
     for (std::uint32_t index : marked_) {
-      NarrowPeers(allPeers_ + index);
+      ENetPeer* const peer = allPeers_ + index;
+      // Nothing queued and nothing to acknowledge (most peers heard from sent a stream): the
+      // flush would send nothing. A ping that falls due meanwhile leaves with the full service.
+      if (enet_list_empty(&peer->acknowledgements) && enet_list_empty(&peer->outgoingCommands)) continue;
+      NarrowPeers(peer);
       enet_host_flush(host_);
     }
     ShowPeers();
@@ -643,6 +647,11 @@ void RoomServer::OnReceive(Client& client, const ENetPacket& packet, std::uint8_
   if (client.kicked) return;
   const double now = Now();
   client.heardAt = now;
+  // ENet counts a peer as heard from only when it acknowledges something, and pings every
+  // peer it has not heard from for a ping interval, so each streaming peer cost a ping and its
+  // acknowledgement a second. A message it sent is as good a sign of life: a peer that goes
+  // quiet is pinged (and timed out) a ping interval after its last one.
+  client.peer->lastReceiveTime = host_->serviceTime;
   if (!client.messages.Take(1.0, now) || !client.bytes.Take(static_cast<double>(packet.dataLength), now)) {
     Violation(client, "over the rate cap");
     return;
