@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "server/BlockPool.h"
 #include "server/RoomServer.h"
 
 namespace {
@@ -99,7 +100,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (enet_initialize() != 0) {
+  // ENet's packets and commands come from a pool of blocks kept for reuse; it outlives ENet.
+  static Brawler::Server::BlockPool blocks;
+  Brawler::Server::BlockPool::Attach(&blocks);
+  ENetCallbacks callbacks{};
+  callbacks.malloc = &Brawler::Server::BlockPool::EnetMalloc;
+  callbacks.free = &Brawler::Server::BlockPool::EnetFree;
+  if (enet_initialize_with_callbacks(ENET_VERSION, &callbacks) != 0) {
     std::fprintf(stderr, "brawler-server: ENet failed to start\n");
     return 1;
   }
