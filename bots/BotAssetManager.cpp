@@ -4,6 +4,7 @@
 
 #include "foundation/LoadManager.h"
 #include "foundation/PathManager.h"
+#include "foundation/SavePoints.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Record.h"
@@ -53,9 +54,12 @@ void BotAssetManager::Load() {
   overridden_ = false;
 }
 
+// The appearances are the match's counters: counted at every round's reload, they reach the disk at
+// the match's end, not in the reloads between its rounds.
 void BotAssetManager::SaveGame() {
   ++asset.gameWithBotPlayed;
   if (overridden_) ++stored_.gameWithBotPlayed;
+  const SavePoints::ForMatch matchCounter;
   Save();
 }
 

@@ -18,7 +18,7 @@ class BotAssetManager {
   void InitializeAsset();
   void Save();
   void Load();
-  /// One more bot appearance, saved.
+  /// One more bot appearance, saved (held through a match in play until its end: SavePoints::ForMatch).
   void SaveGame();
   /// The normal settings, saved when a value changed.
   void SetNormalSettings();

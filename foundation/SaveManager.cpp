@@ -122,7 +122,8 @@ bool SaveManager::Save(const SavedRecord& json) {
     filePath = path->GetFilePath();
     std::string text = EncipheredText(json);
     // Inside a round the text waits in memory for the next safe point (the saver's parts are shared).
-    if (SavePoints::Hold(filePath, [saver = *this, filePath, text]() mutable { return saver.Write(filePath, text); }))
+    if (SavePoints::Hold(
+            filePath, [saver = *this, filePath, text]() mutable { return saver.Write(filePath, text); }, text))
       return true;
     return Write(filePath, text);
   } catch (const std::exception& e) {
@@ -287,7 +288,21 @@ void SaveManager::RemoveStaleTemporaries(const std::string& filePath) {
 LoadResult SaveManager::Load(SavedRecord& objectToPopulate) {
   LoadResult result;
   const std::string filePath = path->GetFilePath();
-  SavePoints::WriteHeld(filePath);  // a save waiting for its safe point is newer than the file
+  // A save waiting for its safe point is newer than the file: its text is read, and the file waits too.
+  if (const std::string* heldText = SavePoints::HeldText(filePath)) {
+    std::string reason;
+    try {
+      if (objectToPopulate.PopulateFromSaveJson(Decode(*heldText), &reason)) {
+        result.status = LoadStatus::Loaded;
+        return result;
+      }
+    } catch (const std::exception& e) {
+      reason = e.what();
+    }
+    engine::Log::Warning("SaveManager: the save held for " + filePath + " does not read back (" + reason +
+                         "); it is written and the file read");
+  }
+  SavePoints::WriteHeld(filePath);
   const std::string backup = BackupPath(filePath);
   std::error_code ec;
   std::string lookError;

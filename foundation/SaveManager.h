@@ -41,8 +41,8 @@ struct SaveFailure {
 ///
 /// The first write of a record also writes its last good copy, so every record has one from then on.
 ///
-/// Inside a round a save is held until the next safe point (SavePoints); a load of the file writes
-/// the save held for it first.
+/// Inside a round a save is held until the next safe point (SavePoints); a load of the file reads
+/// the text held for it.
 class SaveManager : public ISaveLoadDataHandler {
  public:
   /// For the main save, "Settings.asset".

@@ -434,6 +434,7 @@ void ResultsHandler::OnSlideMiddle() {
   }
   const bool deathmatchSession = MatchSettings::SessionType() == GameSessionType::PVEDeathmatch;
   if (!isLastRound && !(hdm && hdm->tutorial) && !otherLeft && !deathmatchSession) {
+    SavePoints::NextRound();
     FadeToLevel(scene);
     return;
   }
@@ -445,6 +446,7 @@ void ResultsHandler::OnSlideMiddle() {
 }
 
 void ResultsHandler::MatchEnd() {
+  SavePoints::MatchEnded();
   SetAds();
   if (ServiceContext::inetChecker)
     if (InetChecker* inet = ServiceContext::inetChecker()) inet->check = true;

@@ -77,7 +77,7 @@ TEST_F(SavePointsTest, EverySafePointWritesWhatIsHeld) {
     SCOPED_TRACE(c.point);
     SavePoints::RoundStarted();
     ASSERT_TRUE(Save(++coins));
-    EXPECT_EQ(OnDisk(), coins) << "a load brings the file up to date first";
+    EXPECT_EQ(OnDisk(), coins) << "a load reads the held text";
     ASSERT_TRUE(Save(++coins));
     ASSERT_EQ(SavePoints::Held(), 1);
     c.reach(*points);
@@ -107,6 +107,71 @@ TEST_F(SavePointsTest, APaymentGoesThroughAtOnceAndNoOlderHeldSaveFollowsIt) {
   EXPECT_EQ(OnDisk(), 105);
   SavePoints::RoundEnded();
   EXPECT_EQ(OnDisk(), 105) << "the older held text did not overwrite the payment";
+}
+
+// The bot record's appearances, counted at each round's reload, wait for the match's end: neither the
+// rounds' ends nor the reloads between them write them; leaving the match any way does.
+TEST_F(SavePointsTest, TheMatchsCountersWaitThroughItsRoundsAndReloadsForItsEnd) {
+  auto counter = [this](int coins) {
+    const SavePoints::ForMatch match;
+    return Save(coins);
+  };
+  auto nextRound = [this] {
+    SavePoints::RoundEnded();
+    SavePoints::NextRound();
+    engine::Scene scene;
+    points->OnSceneUnloading(scene);
+    engine::SceneManager::sceneLoaded.Invoke(scene, engine::LoadSceneMode::Single);
+  };
+  struct Case {
+    const char* end;
+    void (*reach)(std::unique_ptr<SavePoints>&);
+  };
+  const Case cases[] = {
+      {"the match's end", [](std::unique_ptr<SavePoints>&) { SavePoints::MatchEnded(); }},
+      {"a scene unloaded that is no next round",
+       [](std::unique_ptr<SavePoints>& p) {
+         engine::Scene scene;
+         p->OnSceneUnloading(scene);
+       }},
+      {"focus lost", [](std::unique_ptr<SavePoints>& p) { p->OnApplicationFocus(false); }},
+      {"quit", [](std::unique_ptr<SavePoints>& p) { p.reset(); }},
+  };
+  int coins = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    if (!points) points = std::make_unique<SavePoints>();
+    long writes = engine::AtomicFile::Writes();
+    ASSERT_TRUE(counter(++coins));
+    EXPECT_GT(engine::AtomicFile::Writes(), writes) << "before the match's first round it goes through";
+    SavePoints::RoundStarted();
+    nextRound();
+    writes = engine::AtomicFile::Writes();
+    ASSERT_TRUE(counter(++coins));  // the second round's reload
+    EXPECT_EQ(OnDisk(), coins) << "a load reads the held text";
+    SavePoints::RoundStarted();
+    nextRound();
+    ASSERT_TRUE(counter(++coins));  // the third round's
+    SavePoints::RoundStarted();
+    SavePoints::RoundEnded();
+    EXPECT_EQ(engine::AtomicFile::Writes(), writes) << "nothing written from the first round to the last's end";
+    EXPECT_EQ(SavePoints::HeldForMatch(), 1);
+    c.reach(points);
+    EXPECT_EQ(SavePoints::Held(), 0);
+    EXPECT_GT(engine::AtomicFile::Writes(), writes);
+    EXPECT_EQ(OnDisk(), coins);
+    if (points) SavePoints::MatchEnded();
+  }
+  // A round's own save of the file and the match's counter on top of it: the newest text, which holds
+  // the round's counters too, goes at the round's end.
+  SavePoints::RoundStarted();
+  ASSERT_TRUE(Save(++coins));
+  ASSERT_TRUE(counter(++coins));
+  EXPECT_EQ(SavePoints::HeldForMatch(), 0);
+  SavePoints::RoundEnded();
+  EXPECT_EQ(SavePoints::Held(), 0);
+  EXPECT_EQ(OnDisk(), coins);
+  SavePoints::MatchEnded();
 }
 
 }  // namespace
