@@ -453,7 +453,10 @@ const Texture* Renderer::TextureFor(const std::shared_ptr<Image>& image) {
   auto it = imageTextures_.find(image.get());
   if (it != imageTextures_.end()) {
     if (it->second.image.lock() == image) return it->second.texture.get();
-    // A different image now lives at this address: drop the old texture.
+    // A different image now lives at this address: drop the old texture, once what was drawn
+    // with it is.
+    Flush();
+    target_->Finish();
     imageTextures_.erase(it);
   }
   std::unique_ptr<Texture> texture = target_->MakeTexture(image->surface());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "platform/render/Texture.h"
@@ -118,6 +119,17 @@ void FlatSpan(uint32_t* row, int lo, int hi, const Shading& s) {
   }
 }
 
+/// A stretch of a span that a later command covers anyway, [x0, x1) (x0 >= x1: none).
+struct Skip {
+  int x0 = 0, x1 = 0;
+  bool Covers(int lo, int hi) const { return x0 <= lo && x1 >= hi; }
+  bool Meets(int lo, int hi) const { return x0 < x1 && x0 < hi && x1 > lo; }
+};
+
+/// Where a span whose values are stepped from its first pixel may end: before a skip that covers
+/// its tail (its head cannot be left out without stepping over it).
+inline int EndBeforeSkip(int lo, int hi, Skip skip) { return skip.Meets(lo, hi) && skip.x1 >= hi ? skip.x0 : hi; }
+
 template <BlendMode M>
 void ShadedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double yc, const Setup& t) {
   float r = s.pr.At(xc, yc, t.x0, t.y0), g = s.pg.At(xc, yc, t.x0, t.y0);
@@ -158,21 +170,109 @@ struct RowRuns {
   static uint32_t Kind(uint32_t run) { return run >> 16; }
 };
 
-/// A span of a picture that is not turned (every pixel of it from one row of texels) in one flat
-/// colour: the row is found once, the texel column stepped in fixed point (32 fraction bits), clear
-/// texels skipped and opaque ones in white written at once. `extent` (first | end << 16, or
-/// nothing) says which texel columns of the row are not clear: the pixels beyond them are not
-/// visited. With the row's `runs`, the pixels over a clear run are passed over at once and those
-/// over an opaque run in white copied without looking at each texel's alpha.
-template <BlendMode M>
-void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const uint32_t* texels, float u, float du,
-                         int width, const uint32_t* extent, RowRuns runs) {
-  const bool white = s.r == 255 && s.g == 255 && s.b == 255 && s.a == 255;
-  constexpr double kOne = 4294967296.0;
+constexpr double kOne = 4294967296.0;  // 1 in the 32.32 fixed point of texel columns
+
+/// The row of texels a span of a picture that is not turned (every pixel of it from one row of
+/// texels) shows, and its texel column at the span's first pixel and step per pixel in fixed point
+/// (32 fraction bits). `extent` (first | end << 16, or nothing) says which texel columns of the row
+/// are not clear; `runs` are the row's runs (none when not known).
+struct UprightRow {
+  const uint32_t* texels = nullptr;
+  int width = 0;
+  int64_t at = 0, step = 0;
+  const uint32_t* extent = nullptr;
+  RowRuns runs;
+  const uint32_t* longestOpaque = nullptr;  // the row's longest opaque run (first | end << 16), or nothing
+};
+
+/// The upright row of a textured span in one flat colour, from its first pixel's texture
+/// coordinates u, v and their steps (in texels); false when the span is turned or shaded.
+bool UprightRowOf(const Shading& s, float u, float v, float du, float dv, UprightRow& out) {
+  if (!s.flat || dv != 0.0f) return false;
+  const Texture& tex = *s.texture;
+  const int ty = static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(tex.height) - 1.0f));
+  out.extent =
+      tex.rowExtents.size() == static_cast<size_t>(tex.height) ? &tex.rowExtents[static_cast<size_t>(ty)] : nullptr;
+  out.runs = {};
+  if (tex.rowRunStart.size() == static_cast<size_t>(tex.height) + 1) {
+    out.runs.begin = tex.rowRuns.data() + tex.rowRunStart[static_cast<size_t>(ty)];
+    out.runs.end = tex.rowRuns.data() + tex.rowRunStart[static_cast<size_t>(ty) + 1];
+  }
+  out.longestOpaque = tex.rowLongestOpaque.size() == static_cast<size_t>(tex.height)
+                          ? &tex.rowLongestOpaque[static_cast<size_t>(ty)]
+                          : nullptr;
+  out.texels = tex.pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(tex.width);
+  out.width = tex.width;
   // Held to where a texel column still fits in 31 bits, whatever the picture's placement.
-  int64_t at = static_cast<int64_t>(std::clamp(static_cast<double>(u), -1e9, 1e9) * kOne);
-  const int64_t step = static_cast<int64_t>(std::clamp(static_cast<double>(du), -1e5, 1e5) * kOne);
-  const int64_t last = width - 1;
+  out.at = static_cast<int64_t>(std::clamp(static_cast<double>(u), -1e9, 1e9) * kOne);
+  out.step = static_cast<int64_t>(std::clamp(static_cast<double>(du), -1e5, 1e5) * kOne);
+  return true;
+}
+
+/// How many pixels from one whose column `at` lies in the run [first, end) have theirs in it too,
+/// going the way of `step` (not 0): at least 1. Exact; `perStep` (1 / step) only finds it fast.
+inline int64_t PixelsInRun(int64_t at, int64_t step, double perStep, int64_t first, int64_t end) {
+  // The pixels k = 0, 1, ... with at + step * k below the run's end (going right) or at or above
+  // its start (going left).
+  const int64_t limit = step > 0 ? end << 32 : first << 32;
+  auto inside = [&](int64_t k) { return step > 0 ? at + step * k < limit : at + step * k >= limit; };
+  int64_t n = static_cast<int64_t>(static_cast<double>(limit - at) * perStep) + (step > 0 ? 0 : 1);
+  n = std::max<int64_t>(n, 1);
+  while (inside(n)) ++n;
+  while (n > 1 && !inside(n - 1)) --n;
+  return n;
+}
+
+/// The pixels of an upright span, from `at` on: clear texels skipped and opaque ones in white
+/// written at once. With the row's runs, the pixels over a clear run are passed over at once and
+/// those over an opaque run in white copied without looking at each texel's alpha.
+template <BlendMode M>
+void UprightWalk(uint32_t* row, int lo, int hi, const Shading& s, const UprightRow& r, int64_t at, bool white) {
+  const uint32_t* texels = r.texels;
+  const RowRuns runs = r.runs;
+  const int64_t step = r.step, last = r.width - 1;
+  if (runs.begin == runs.end || M == BlendMode::Multiply || step == 0) {
+    for (int i = lo; i < hi; ++i, at += step)
+      UprightTexel<M>(row[i], texels[std::clamp<int64_t>(at >> 32, 0, last)], s, white);
+    return;
+  }
+  // The run under the first pixel; the walk then goes right (or left for a mirrored picture).
+  const uint32_t* run = runs.begin;
+  const double perStep = 1.0 / static_cast<double>(step);
+  int i = lo;
+  while (i < hi) {
+    const int64_t column = at >> 32;
+    if (column < 0 || column > last) {  // beyond the picture's ends: its edge texels, one by one
+      UprightTexel<M>(row[i], texels[std::clamp<int64_t>(column, 0, last)], s, white);
+      ++i;
+      at += step;
+      continue;
+    }
+    while (run + 1 < runs.end && RowRuns::End(*run) <= column) ++run;
+    while (run > runs.begin && RowRuns::End(run[-1]) > column) --run;
+    const int64_t runFirst = run > runs.begin ? RowRuns::End(run[-1]) : 0, runEnd = RowRuns::End(*run);
+    const int n = static_cast<int>(std::min<int64_t>(PixelsInRun(at, step, perStep, runFirst, runEnd), hi - i));
+    const uint32_t kind = RowRuns::Kind(*run);
+    if (kind == Texture::kOpaqueRun && white && M == BlendMode::Alpha) {
+      for (int k = 0; k < n; ++k, at += step) row[i + k] = texels[at >> 32];
+    } else if (kind != Texture::kClearRun) {
+      for (int k = 0; k < n; ++k, at += step) UprightTexel<M>(row[i + k], texels[at >> 32], s, white);
+    } else {
+      at += step * n;
+    }
+    i += n;
+  }
+}
+
+/// A span of an upright picture in one flat colour: the pixels beyond the row's extent are not
+/// visited, nor those of a skip (the column still stepped over them, so that each pixel shows the
+/// texel it would).
+template <BlendMode M>
+void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const UprightRow& r, Skip skip) {
+  const bool white = s.r == 255 && s.g == 255 && s.b == 255 && s.a == 255;
+  int64_t at = r.at;
+  const int64_t step = r.step;
+  const uint32_t* extent = r.extent;
   if (extent && M != BlendMode::Multiply) {
     const int first = static_cast<int>(*extent & 0xFFFF), end = static_cast<int>(*extent >> 16);
     if (first >= end) return;  // a clear row
@@ -190,60 +290,65 @@ void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const 
       hi = to;
     }
   }
-  if (runs.begin == runs.end || M == BlendMode::Multiply || step == 0) {
-    for (int i = lo; i < hi; ++i, at += step)
-      UprightTexel<M>(row[i], texels[std::clamp<int64_t>(at >> 32, 0, last)], s, white);
+  if (!skip.Meets(lo, hi)) {
+    UprightWalk<M>(row, lo, hi, s, r, at, white);
     return;
   }
-  // The run under the first pixel; the walk then goes right (or left for a mirrored picture).
-  const uint32_t* run = runs.begin;
-  int i = lo;
-  while (i < hi) {
-    const int64_t column = at >> 32;
-    if (column < 0 || column > last) {  // beyond the picture's ends: its edge texels, one by one
-      UprightTexel<M>(row[i], texels[std::clamp<int64_t>(column, 0, last)], s, white);
-      ++i;
-      at += step;
-      continue;
-    }
-    while (run + 1 < runs.end && RowRuns::End(*run) <= column) ++run;
-    while (run > runs.begin && RowRuns::End(run[-1]) > column) --run;
-    const int64_t runFirst = run > runs.begin ? RowRuns::End(run[-1]) : 0, runEnd = RowRuns::End(*run);
-    // How many pixels from here have their column inside [runFirst, runEnd).
-    const int64_t count = step > 0 ? ((runEnd << 32) - at + step - 1) / step : (at - (runFirst << 32)) / -step + 1;
-    const int n = static_cast<int>(std::min<int64_t>(std::max<int64_t>(count, 1), hi - i));
-    const uint32_t kind = RowRuns::Kind(*run);
-    if (kind == Texture::kOpaqueRun && white && M == BlendMode::Alpha) {
-      for (int k = 0; k < n; ++k, at += step) row[i + k] = texels[at >> 32];
-    } else if (kind != Texture::kClearRun) {
-      for (int k = 0; k < n; ++k, at += step) UprightTexel<M>(row[i + k], texels[at >> 32], s, white);
-    } else {
-      at += step * n;
-    }
-    i += n;
+  if (skip.x0 > lo) UprightWalk<M>(row, lo, std::min(hi, skip.x0), s, r, at, white);
+  if (skip.x1 < hi) UprightWalk<M>(row, skip.x1, hi, s, r, at + step * (skip.x1 - lo), white);
+}
+
+/// floor(a / b) and ceil(a / b) for b > 0.
+inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+
+/// The stretch of an upright span [lo, hi) that shows its row's longest opaque run: the pixels
+/// whose texel column (held inside the picture, as the walk holds it) lies in the run, by the
+/// walk's own fixed-point steps. Empty (x0 >= x1) when there is none.
+Skip OpaqueStretch(int lo, int hi, const UprightRow& r) {
+  if (!r.longestOpaque) return {};
+  const int64_t first = *r.longestOpaque & 0xFFFF, end = *r.longestOpaque >> 16;
+  if (first >= end) return {};
+  // A run at an end of the row holds the columns beyond that end too.
+  const bool openLow = first == 0, openHigh = end == r.width;
+  const int64_t low = first << 32, high = end << 32, at = r.at, step = r.step;
+  int64_t k0 = 0, k1 = hi - lo;  // the pixels k (from lo) with low <= at + step * k < high
+  if (step > 0) {
+    if (!openLow) k0 = std::max(k0, CeilDiv(low - at, step));
+    if (!openHigh) k1 = std::min(k1, CeilDiv(high - at, step));
+  } else if (step < 0) {
+    if (!openLow) k1 = std::min(k1, FloorDiv(at - low, -step) + 1);
+    if (!openHigh) k0 = std::max(k0, FloorDiv(at - high, -step) + 1);
+  } else if ((!openLow && at < low) || (!openHigh && at >= high)) {
+    return {};
   }
+  if (k0 >= k1) return {};
+  return {lo + static_cast<int>(k0), lo + static_cast<int>(k1)};
+}
+
+/// A textured span's texture coordinates at its first pixel and their steps, in texels.
+struct TexelSteps {
+  float u, v, du, dv;
+};
+inline TexelSteps TexelStepsOf(const Shading& s, double xc, double yc, const Setup& t) {
+  const float w = static_cast<float>(s.texture->width), h = static_cast<float>(s.texture->height);
+  return {s.pu.At(xc, yc, t.x0, t.y0) * w, s.pv.At(xc, yc, t.x0, t.y0) * h, s.pu.dx * w, s.pv.dx * h};
 }
 
 template <BlendMode M>
-void TexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double yc, const Setup& t) {
+void TexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double yc, const Setup& t, Skip skip) {
   const Texture& tex = *s.texture;
   const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
   const float maxX = w - 1.0f, maxY = h - 1.0f;
-  float u = s.pu.At(xc, yc, t.x0, t.y0) * w, v = s.pv.At(xc, yc, t.x0, t.y0) * h;
-  const float du = s.pu.dx * w, dv = s.pv.dx * h;
-  if (s.flat && dv == 0.0f) {
-    const int ty = static_cast<int>(std::clamp(v, 0.0f, maxY));
-    const uint32_t* extent =
-        tex.rowExtents.size() == static_cast<size_t>(tex.height) ? &tex.rowExtents[static_cast<size_t>(ty)] : nullptr;
-    RowRuns runs;
-    if (tex.rowRunStart.size() == static_cast<size_t>(tex.height) + 1) {
-      runs.begin = tex.rowRuns.data() + tex.rowRunStart[static_cast<size_t>(ty)];
-      runs.end = tex.rowRuns.data() + tex.rowRunStart[static_cast<size_t>(ty) + 1];
-    }
-    UprightTexturedSpan<M>(row, lo, hi, s, tex.pixels.data() + static_cast<size_t>(ty) * static_cast<size_t>(tex.width),
-                           u, du, tex.width, extent, runs);
+  const TexelSteps steps = TexelStepsOf(s, xc, yc, t);
+  float u = steps.u, v = steps.v;
+  const float du = steps.du, dv = steps.dv;
+  UprightRow upright;
+  if (UprightRowOf(s, u, v, du, dv, upright)) {
+    UprightTexturedSpan<M>(row, lo, hi, s, upright, skip);
     return;
   }
+  hi = EndBeforeSkip(lo, hi, skip);
   float r = 0, g = 0, b = 0, a = 0;
   if (!s.flat) {
     r = s.pr.At(xc, yc, t.x0, t.y0);
@@ -282,28 +387,36 @@ void TexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, do
 }
 
 template <BlendMode M>
-void DrawSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double yc, const Setup& t) {
+void DrawSpan(uint32_t* row, int lo, int hi, const Shading& s, double xc, double yc, const Setup& t, Skip skip) {
+  if (skip.Covers(lo, hi)) return;
   if (s.texture) {
-    TexturedSpan<M>(row, lo, hi, s, xc, yc, t);
+    TexturedSpan<M>(row, lo, hi, s, xc, yc, t, skip);
   } else if (s.flat) {
-    FlatSpan<M>(row, lo, hi, s);
+    if (!skip.Meets(lo, hi)) {
+      FlatSpan<M>(row, lo, hi, s);
+      return;
+    }
+    if (skip.x0 > lo) FlatSpan<M>(row, lo, skip.x0, s);
+    if (skip.x1 < hi) FlatSpan<M>(row, skip.x1, hi, s);
   } else {
-    ShadedSpan<M>(row, lo, hi, s, xc, yc, t);
+    ShadedSpan<M>(row, lo, EndBeforeSkip(lo, hi, skip), s, xc, yc, t);
   }
 }
 
-/// A span of one row in the batch's blend mode, its colours and coordinates from its first pixel.
-void DrawSpanAs(BlendMode blend, uint32_t* row, int lo, int hi, const Shading& s, double yc, const Setup& t) {
+/// A span of one row in the batch's blend mode, its colours and coordinates from its first pixel;
+/// the pixels of `skip` need not be drawn.
+void DrawSpanAs(BlendMode blend, uint32_t* row, int lo, int hi, const Shading& s, double yc, const Setup& t,
+                Skip skip) {
   const double xc = lo + 0.5;
   switch (blend) {
     case BlendMode::Alpha:
-      DrawSpan<BlendMode::Alpha>(row, lo, hi, s, xc, yc, t);
+      DrawSpan<BlendMode::Alpha>(row, lo, hi, s, xc, yc, t, skip);
       break;
     case BlendMode::Add:
-      DrawSpan<BlendMode::Add>(row, lo, hi, s, xc, yc, t);
+      DrawSpan<BlendMode::Add>(row, lo, hi, s, xc, yc, t, skip);
       break;
     case BlendMode::Multiply:
-      DrawSpan<BlendMode::Multiply>(row, lo, hi, s, xc, yc, t);
+      DrawSpan<BlendMode::Multiply>(row, lo, hi, s, xc, yc, t, skip);
       break;
   }
 }
@@ -359,23 +472,31 @@ class Chain {
     while (b_ != bottom_ && v_[b_]->y <= y) {
       a_ = b_;
       b_ = Next(b_);
+      slopeKnown_ = false;
     }
     const BatchVertex& a = *v_[a_];
     const BatchVertex& b = *v_[b_];
     if (!(b.y > a.y)) return b.x;
+    if (!slopeKnown_) {
+      slope_ = (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
+      slopeKnown_ = true;
+    }
     // The same sum for every polygon that shares this edge, whichever side it is for them.
-    return a.x + (y - a.y) * ((static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y));
+    return a.x + (y - a.y) * slope_;
   }
 
  private:
   int Next(int i) const { return (i + step_ + n_) % n_; }
   const BatchVertex* const* v_;
   int n_, bottom_, step_, a_, b_;
+  bool slopeKnown_ = false;
+  double slope_ = 0;  // of the side a-b
 };
 
 }  // namespace
 
 void SoftwareRasterizer::SetTarget(uint32_t* pixels, int width, int height, int pitch) {
+  Finish();  // what waits goes where it was meant for
   pixels_ = pixels;
   width_ = width;
   height_ = height;
@@ -392,27 +513,202 @@ void SoftwareRasterizer::SetClip(const PixelRect* rect) {
   clip_.y1 = std::clamp(rect->y1, clip_.y0, height_);
 }
 
+namespace {
+// Held corners beyond this are drawn before more are taken, so that a frame that never ends holds
+// no more than this.
+constexpr size_t kHeldVertexLimit = 1u << 20;
+// Pictures up to this many texels are tinted once into a copy rather than texel by texel.
+constexpr size_t kTintedTexelLimit = 256 * 256;
+// The size of a band of rows drawn at once, about a quarter of a core's second-level cache.
+constexpr int kBandBytes = 256 * 1024;
+}  // namespace
+
+void SoftwareRasterizer::SetHeld(bool held) {
+  if (!held) Finish();
+  held_ = held;
+}
+
 void SoftwareRasterizer::Fill(PixelRect rect, uint32_t argb) {
+  if (!held_) {
+    FillNow(rect, argb);
+    return;
+  }
+  Command c;
+  c.fill = true;
+  c.rect = rect;
+  c.argb = argb;
+  c.clip = clip_;
+  commands_.push_back(c);
+}
+
+void SoftwareRasterizer::FillNow(PixelRect rect, uint32_t argb) {
+  if (!pixels_) return;
   const int x0 = std::clamp(rect.x0, 0, width_), x1 = std::clamp(rect.x1, x0, width_);
   const int y0 = std::clamp(rect.y0, 0, height_), y1 = std::clamp(rect.y1, y0, height_);
   for (int y = y0; y < y1; ++y) {
+    if (pass_ == Pass::Measure) {
+      AddCover(y, x0, x1);
+      continue;
+    }
     uint32_t* row = pixels_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_);
-    std::fill(row + x0, row + x1, argb);
+    const Cover cover = CoverOf(y);
+    if (cover.x0 >= cover.x1 || cover.x0 >= x1 || cover.x1 <= x0) {
+      std::fill(row + x0, row + x1, argb);
+      continue;
+    }
+    if (cover.x0 > x0) std::fill(row + x0, row + cover.x0, argb);
+    if (cover.x1 < x1) std::fill(row + cover.x1, row + x1, argb);
   }
 }
 
 void SoftwareRasterizer::Draw(const DrawBatch& batch) {
   if (!pixels_ || clip_.empty()) return;
-  const Texture* texture = batch.texture();
+  if (!held_) {
+    DrawTriangles(batch.vertices(), batch.indices(), batch.runs(), batch.texture(), batch.blend());
+    return;
+  }
+  if (heldVertices_.size() > kHeldVertexLimit) Finish();
+  Command c;
+  c.clip = clip_;
+  c.texture = batch.texture();
+  c.blend = batch.blend();
+  c.firstVertex = heldVertices_.size();
+  c.vertexCount = batch.vertices().size();
+  c.firstIndex = heldIndices_.size();
+  c.indexCount = batch.indices().size();
+  c.firstRun = heldRuns_.size();
+  c.runCount = batch.runs().size();
+  // The rows its corners reach (corners that are not numbers reach none: their shapes are dropped).
+  float top = std::numeric_limits<float>::infinity(), bottom = -top;
+  for (const BatchVertex& v : batch.vertices()) {
+    top = v.y < top ? v.y : top;
+    bottom = v.y > bottom ? v.y : bottom;
+  }
+  c.rect.y0 = top <= bottom ? static_cast<int>(std::clamp(std::floor(top) - 1.0f, -1e6f, 1e6f)) : 0;
+  c.rect.y1 = top <= bottom ? static_cast<int>(std::clamp(std::ceil(bottom) + 1.0f, -1e6f, 1e6f)) : 0;
+  heldVertices_.insert(heldVertices_.end(), batch.vertices().begin(), batch.vertices().end());
+  heldIndices_.insert(heldIndices_.end(), batch.indices().begin(), batch.indices().end());
+  heldRuns_.insert(heldRuns_.end(), batch.runs().begin(), batch.runs().end());
+  commands_.push_back(c);
+}
+
+void SoftwareRasterizer::Finish() {
+  if (commands_.empty()) return;
+  const PixelRect clip = clip_;
+  if (rowCovers_.size() != static_cast<size_t>(height_)) {
+    rowCovers_.resize(static_cast<size_t>(height_));
+    rowCursor_.resize(static_cast<size_t>(height_));
+  }
+  for (auto& covers : rowCovers_) covers.clear();
+  // Drawn in bands of rows, each band's pixels staying in the processor's cache while every
+  // command draws its part of them.
+  PixelRect band{0, 0, width_, height_};
+  auto run = [&](size_t k) {
+    const Command& c = commands_[k];
+    command_ = static_cast<int>(k);
+    if (c.rect.y1 <= band.y0 || c.rect.y0 >= band.y1) return;
+    if (c.fill) {
+      PixelRect rect = c.rect;
+      rect.y0 = std::max(rect.y0, band.y0);
+      rect.y1 = std::min(rect.y1, band.y1);
+      FillNow(rect, c.argb);
+      return;
+    }
+    clip_ = c.clip;
+    clip_.y0 = std::max(clip_.y0, band.y0);
+    clip_.y1 = std::max(clip_.y0, std::min(clip_.y1, band.y1));
+    DrawTriangles(std::span(heldVertices_).subspan(c.firstVertex, c.vertexCount),
+                  std::span(heldIndices_).subspan(c.firstIndex, c.indexCount),
+                  std::span(heldRuns_).subspan(c.firstRun, c.runCount), c.texture, c.blend);
+  };
+  // Last to first, what each command and those after it write over opaquely; then each drawn,
+  // first to last, but for what the ones after it cover.
+  pass_ = Pass::Measure;
+  for (size_t k = commands_.size(); k-- > 0;) {
+    if (commands_[k].fill || commands_[k].blend == BlendMode::Alpha) run(k);
+  }
+  pass_ = Pass::Draw;
+  for (size_t y = 0; y < rowCovers_.size(); ++y) rowCursor_[y] = static_cast<int>(rowCovers_[y].size()) - 1;
+  const int bandRows = std::max(16, kBandBytes / std::max(1, width_ * 4));
+  for (band.y0 = 0; band.y0 < height_; band.y0 += bandRows) {
+    band.y1 = std::min(height_, band.y0 + bandRows);
+    for (size_t k = 0; k < commands_.size(); ++k) run(k);
+  }
+  command_ = -1;
+  clip_ = clip;
+  commands_.clear();
+  heldVertices_.clear();
+  heldIndices_.clear();
+  heldRuns_.clear();
+}
+
+const Texture* SoftwareRasterizer::TintedCopy(const Texture& texture, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  const uint32_t argb = Pack(a, r, g, b);
+  ++tintUses_;
+  auto& copies = texture.tinted;
+  for (Texture::Tinted& copy : copies) {
+    if (copy.argb == argb) {
+      copy.lastUsed = tintUses_;
+      return copy.texture.get();
+    }
+  }
+  constexpr size_t kKept = 4;
+  if (copies.size() >= kKept) {
+    copies.erase(std::min_element(copies.begin(), copies.end(),
+                                  [](const auto& x, const auto& y) { return x.lastUsed < y.lastUsed; }));
+  }
+  auto copy = std::make_unique<Texture>();
+  copy->width = texture.width;
+  copy->height = texture.height;
+  copy->pixels.resize(texture.pixels.size());
+  for (size_t i = 0; i < texture.pixels.size(); ++i) {
+    const uint32_t p = texture.pixels[i];
+    copy->pixels[i] =
+        Pack(Div255((p >> 24) * a), Div255((p >> 16 & 255) * r), Div255((p >> 8 & 255) * g), Div255((p & 255) * b));
+  }
+  copy->MeasureRows();
+  copies.push_back({argb, tintUses_, std::move(copy)});
+  return copies.back().texture.get();
+}
+
+void SoftwareRasterizer::AddCover(int y, int x0, int x1) {
+  if (x0 >= x1 || y < 0 || static_cast<size_t>(y) >= rowCovers_.size()) return;
+  std::vector<Cover>& covers = rowCovers_[static_cast<size_t>(y)];
+  Cover now = covers.empty() ? Cover{command_, x0, x1} : covers.back();
+  if (x0 <= now.x1 && now.x0 <= x1) {
+    now.x0 = std::min(now.x0, x0);  // they meet: one stretch
+    now.x1 = std::max(now.x1, x1);
+  } else if (x1 - x0 > now.x1 - now.x0) {
+    now.x0 = x0;  // apart: the longer one
+    now.x1 = x1;
+  }
+  if (!covers.empty() && now.x0 == covers.back().x0 && now.x1 == covers.back().x1) return;
+  now.command = command_;
+  if (!covers.empty() && covers.back().command == command_) {
+    covers.back() = now;
+  } else {
+    covers.push_back(now);
+  }
+}
+
+SoftwareRasterizer::Cover SoftwareRasterizer::CoverOf(int y) {
+  if (command_ < 0 || y < 0 || static_cast<size_t>(y) >= rowCovers_.size()) return {};
+  const std::vector<Cover>& covers = rowCovers_[static_cast<size_t>(y)];
+  int& at = rowCursor_[static_cast<size_t>(y)];
+  while (at >= 0 && covers[static_cast<size_t>(at)].command <= command_) --at;
+  return at >= 0 ? covers[static_cast<size_t>(at)] : Cover{};
+}
+
+void SoftwareRasterizer::DrawTriangles(std::span<const BatchVertex> vertices, std::span<const int> indices,
+                                       std::span<const DrawBatch::Run> runs, const Texture* texture, BlendMode blend) {
+  if (!pixels_ || clip_.empty()) return;
   if (texture &&
       (texture->width <= 0 || texture->height <= 0 ||
        texture->pixels.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height))) {
     return;
   }
-  const auto vertices = batch.vertices();
-  const auto indices = batch.indices();
   const size_t count = vertices.size();
-  for (const DrawBatch::Run& run : batch.runs()) {
+  for (const DrawBatch::Run& run : runs) {
     if (run.fan && !texture && run.firstVertex >= 0 && run.vertexCount <= 4096 &&
         static_cast<size_t>(run.firstVertex + run.vertexCount) <= count) {
       // A flat convex polygon is filled in one pass, each row between its two sides.
@@ -424,7 +720,7 @@ void SoftwareRasterizer::Draw(const DrawBatch& batch) {
       if (flat && IsConvex(v, run.vertexCount)) {
         corners_.clear();
         for (int k = 0; k < run.vertexCount; ++k) corners_.push_back(v + k);
-        FillConvex(corners_.data(), run.vertexCount, nullptr, batch.blend());
+        FillConvex(corners_.data(), run.vertexCount, nullptr, blend);
         continue;
       }
     }
@@ -443,13 +739,13 @@ void SoftwareRasterizer::Draw(const DrawBatch& batch) {
         if (d >= 0 && static_cast<size_t>(d) < count &&
             UprightPair(vertices[a], vertices[b], vertices[c], vertices[d])) {
           const BatchVertex* quad[4] = {&vertices[a], &vertices[b], &vertices[c], &vertices[d]};
-          FillConvex(quad, 4, texture, batch.blend(), true);
+          FillConvex(quad, 4, texture, blend, true);
           i += 3;
           continue;
         }
       }
       const BatchVertex* corners[3] = {&vertices[a], &vertices[b], &vertices[c]};
-      FillConvex(corners, 3, texture, batch.blend());
+      FillConvex(corners, 3, texture, blend);
     }
   }
 }
@@ -487,7 +783,6 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
     t.area = 1.0;        // a polygon whose first corners line up: flat anyway
   }
   Shading s;
-  s.texture = texture;
   s.flat = true;
   for (int k = 1; k < n && s.flat; ++k) {
     s.flat = v[k]->r == v[0]->r && v[k]->g == v[0]->g && v[k]->b == v[0]->b && v[k]->a == v[0]->a;
@@ -504,12 +799,48 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
   } else if (s.a == 0 && blend != BlendMode::Multiply) {
     return;  // nothing would show
   }
+  if (texture && s.flat && !(s.r == 255 && s.g == 255 && s.b == 255 && s.a == 255) &&
+      static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) <= kTintedTexelLimit) {
+    // A tinted picture (a faint stick, a coloured text) is drawn from its copy in that colour, as a
+    // picture in white: the same sums, done once per texel instead of once per pixel.
+    texture = TintedCopy(*texture, s.r, s.g, s.b, s.a);
+    s.r = s.g = s.b = s.a = 255;
+  }
+  s.texture = texture;
   if (texture) {
     s.pu = t.PlaneOf(v[0]->u, v[1]->u, v[2]->u);
     s.pv = t.PlaneOf(v[0]->v, v[1]->v, v[2]->v);
   }
+  // Only a shape in one opaque colour, through the usual blend, writes its pixels (or a picture's
+  // opaque texels) over whatever is under them.
+  const bool measuring = pass_ == Pass::Measure;
+  // Small ones are not worth their rows' walk.
+  constexpr double kLeastCover = 48;
+  if (measuring && !(blend == BlendMode::Alpha && s.flat && s.a == 255 && xMax - xMin >= kLeastCover &&
+                     rowEnd - rowFirst >= kLeastCover / 4)) {
+    return;
+  }
+  // The stretches of a span [lo, hi) of this row, which starts its coordinates afresh, that it
+  // covers; or the span drawn but for what later commands cover.
+  auto span = [&](uint32_t* row, int j, int lo, int hi, double yc) {
+    if (!measuring) {
+      const Cover cover = CoverOf(j);
+      DrawSpanAs(blend, row, lo, hi, s, yc, t, Skip{cover.x0, cover.x1});
+    } else if (!texture) {
+      AddCover(j, lo, hi);
+    } else {
+      const TexelSteps steps = TexelStepsOf(s, lo + 0.5, yc, t);
+      UprightRow upright;
+      if (UprightRowOf(s, steps.u, steps.v, steps.du, steps.dv, upright)) {
+        const Skip opaque = OpaqueStretch(lo, hi, upright);
+        AddCover(j, opaque.x0, opaque.x1);
+      }
+    }
+  };
 
   Chain forward(v, n, top, bottom, 1), backward(v, n, top, bottom, -1);
+  const double diagonal =
+      cutAtDiagonal ? (static_cast<double>(v[2]->x) - v[0]->x) / (static_cast<double>(v[2]->y) - v[0]->y) : 0.0;
   for (int j = rowFirst; j < rowEnd; ++j) {
     const double yc = j + 0.5;
     double xa = forward.XAt(yc), xb = backward.XAt(yc);
@@ -520,16 +851,15 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
     if (lo >= hi) continue;
     uint32_t* row = pixels_ + static_cast<size_t>(j) * static_cast<size_t>(pitch_);
     if (!cutAtDiagonal) {
-      DrawSpanAs(blend, row, lo, hi, s, yc, t);
+      span(row, j, lo, hi, yc);
       continue;
     }
     // The two triangles' shared side, summed as each triangle sums it: each part of the row
     // starts its texture coordinates afresh, as that triangle's own span would.
-    const double xd = v[0]->x + (yc - v[0]->y) * ((static_cast<double>(v[2]->x) - v[0]->x) /
-                                                  (static_cast<double>(v[2]->y) - v[0]->y));
+    const double xd = v[0]->x + (yc - v[0]->y) * diagonal;
     const int cut = CeilToInt(xd - 0.5);
-    if (lo < std::min(cut, clip_.x1)) DrawSpanAs(blend, row, lo, std::min({cut, clip_.x1, hi}), s, yc, t);
-    if (std::max(cut, clip_.x0) < hi) DrawSpanAs(blend, row, std::max({cut, clip_.x0, lo}), hi, s, yc, t);
+    if (lo < std::min(cut, clip_.x1)) span(row, j, lo, std::min({cut, clip_.x1, hi}), yc);
+    if (std::max(cut, clip_.x0) < hi) span(row, j, std::max({cut, clip_.x0, lo}), hi, yc);
   }
 }
 

@@ -19,6 +19,7 @@ std::unique_ptr<SoftwareTarget> SoftwareTarget::Create(int width, int height) {
     return nullptr;
   }
   t->rasterizer_.SetTarget(static_cast<uint32_t*>(t->surface_->pixels), width, height, t->surface_->pitch / 4);
+  t->rasterizer_.SetHeld(true);
   return t;
 }
 
@@ -59,6 +60,7 @@ void SoftwareTarget::Fill(const PixelRect* rect, Rgba8 c) {
 }
 
 Rgba8 SoftwareTarget::ReadPixel(int x, int y) {
+  rasterizer_.Finish();
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
   const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
   uint32_t value;
@@ -72,6 +74,7 @@ bool SoftwareTarget::ReadPixels(std::span<Rgba8> out, int width, int height) {
   if (width != surface_->w || height != surface_->h ||
       out.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
     return false;
+  rasterizer_.Finish();
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
     for (int x = 0; x < width; ++x) {
@@ -85,6 +88,9 @@ bool SoftwareTarget::ReadPixels(std::span<Rgba8> out, int width, int height) {
   return true;
 }
 
-bool SoftwareTarget::SavePng(const std::string& path) { return PngWriter::Save(surface_, path); }
+bool SoftwareTarget::SavePng(const std::string& path) {
+  rasterizer_.Finish();
+  return PngWriter::Save(surface_, path);
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The off-screen target: a 32-bit surface in memory drawn by the software rasterizer. Needs no
-// display; headless runs, screenshots and tests draw here.
+// display; headless runs, screenshots and tests draw here. Fills and batches wait in the
+// rasterizer until Finish (or until the pixels are read), so that what a later opaque picture
+// covers is not drawn first.
 #include <memory>
 
 #include "platform/render/RenderTarget.h"
@@ -20,7 +22,7 @@ class SoftwareTarget : public RenderTarget {
   void Fill(const PixelRect* rect, Rgba8 color) override;
   void SetClip(const PixelRect* rect) override { rasterizer_.SetClip(rect); }
   void Draw(const DrawBatch& batch) override { rasterizer_.Draw(batch); }
-  void Finish() override {}
+  void Finish() override { rasterizer_.Finish(); }
   void Present() override {}
   Rgba8 ReadPixel(int x, int y) override;
   bool ReadPixels(std::span<Rgba8> out, int width, int height) override;

@@ -12,11 +12,13 @@ void Texture::MeasureRows() {
   rowExtents.clear();
   rowRuns.clear();
   rowRunStart.clear();
+  rowLongestOpaque.clear();
   if (width <= 0 || width > 0xFFFF || height <= 0 ||
       pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
     return;
   }
   rowExtents.resize(static_cast<size_t>(height));
+  rowLongestOpaque.resize(static_cast<size_t>(height));
   rowRunStart.reserve(static_cast<size_t>(height) + 1);
   auto kindOf = [](uint32_t p) {
     const uint32_t a = p >> 24;
@@ -34,6 +36,9 @@ void Texture::MeasureRows() {
       int to = x + 1;
       while (to < width && kindOf(row[to]) == kind) ++to;
       rowRuns.push_back(static_cast<uint32_t>(to) | kind << 16);
+      uint32_t& longest = rowLongestOpaque[static_cast<size_t>(y)];
+      if (kind == kOpaqueRun && to - x > static_cast<int>((longest >> 16) - (longest & 0xFFFF)))
+        longest = static_cast<uint32_t>(x) | static_cast<uint32_t>(to) << 16;
       x = to;
     }
   }

@@ -2,6 +2,7 @@
 // A picture as the drawing target holds it: an SDL texture on a window's renderer, or a copy of
 // its pixels for the software rasterizer of an off-screen target.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Texture;
@@ -27,8 +28,21 @@ struct Texture {
   enum RunKind : uint32_t { kClearRun = 0, kOpaqueRun = 1, kPartRun = 2 };
   std::vector<uint32_t> rowRuns;
   std::vector<uint32_t> rowRunStart;
+  // Off-screen, for pictures loaded from files: for each row of texels its longest opaque run as
+  // first | end << 16 (first == end: none; empty when not known).
+  std::vector<uint32_t> rowLongestOpaque;
 
-  /// Fills rowExtents and the runs from the pixels (pictures up to 65535 texels wide).
+  // Off-screen: copies of this picture with every texel multiplied by a colour, as the software
+  // rasterizer multiplies them (it makes them and keeps the last few used).
+  struct Tinted {
+    uint32_t argb = 0;
+    long lastUsed = 0;
+    std::unique_ptr<Texture> texture;
+  };
+  mutable std::vector<Tinted> tinted;
+
+  /// Fills rowExtents, the runs and the longest opaque runs from the pixels (pictures up to 65535
+  /// texels wide).
   void MeasureRows();
 };
 

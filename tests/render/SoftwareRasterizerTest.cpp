@@ -1,8 +1,11 @@
 // The off-screen rasterizer's pictures that are not turned (sprites, tiles, backdrop rows): drawn
 // at any scale, mirrored, tinted, cut by the target's edge or the clip, each pixel shows the
-// texel under its centre, and the clear rows and margins it skips hide nothing.
+// texel under its centre, and the clear rows and margins it skips hide nothing. A held frame
+// (drawn at Finish, in bands, without what later opaque pictures cover) is the same, pixel for
+// pixel, as the one drawn at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -180,6 +183,142 @@ TEST(SoftwareRasterizerTest, ARectangleOfTwoTrianglesDrawnAsOnePolygonShowsExact
     ASSERT_EQ(DrawRectangle(picture, c, {0, 1, 2, 0, 2, 3}, false),
               DrawRectangle(picture, c, {0, 1, 2, 0, 2, 3}, true));
   }
+}
+
+/// A frame of many fills, pictures (upright, mirrored, turned, tinted, translucent, in each blend
+/// mode) and shapes (opaque, translucent, shaded) over each other, under changing clips.
+class RandomFrame {
+ public:
+  static constexpr int kWidth = 2048, kHeight = 80;  // rows of 8 KB: the held frame is drawn in 3 bands
+
+  explicit RandomFrame(uint32_t seed) : seed_(seed) {
+    mixed_.width = 8;
+    mixed_.height = 6;
+    FillPicture(mixed_);
+    opaque_.width = 24;
+    opaque_.height = 10;
+    opaque_.pixels.resize(240);
+    for (uint32_t i = 0; i < 240; ++i) opaque_.pixels[i] = 0xFF000000u | (i * 2654435761u) >> 8;
+    opaque_.MeasureRows();
+  }
+
+  /// Draws the frame through a rasterizer, held or at once; its pixels.
+  std::vector<uint32_t> Draw(bool held) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, kBackground);
+    SoftwareRasterizer rasterizer;
+    rasterizer.SetTarget(pixels.data(), kWidth, kHeight, kWidth);
+    rasterizer.SetHeld(held);
+    uint32_t state = seed_;
+    auto next = [&](float lo, float hi) {
+      state = state * 1664525u + 1013904223u;
+      return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    auto pick = [&](int n) { return std::min(n - 1, static_cast<int>(next(0, static_cast<float>(n)))); };
+    auto byte = [&] { return static_cast<uint8_t>(pick(256)); };
+    for (int k = 0; k < 80; ++k) {
+      if (pick(6) == 0) {
+        const PixelRect clip{pick(900), pick(40), 900 + pick(1300), 40 + pick(50)};
+        rasterizer.SetClip(pick(2) ? &clip : nullptr);
+      }
+      const int kind = pick(6);
+      if (kind == 0) {
+        rasterizer.Fill({pick(1500) - 100, pick(60) - 10, pick(2300), pick(100)}, 0xFF000000u | pick(1 << 24));
+        continue;
+      }
+      const BlendMode blend = pick(5) == 0 ? (pick(2) ? BlendMode::Add : BlendMode::Multiply) : BlendMode::Alpha;
+      const bool opaque = pick(3) > 0;
+      const uint8_t a = opaque ? 255 : byte();
+      const bool white = pick(2) == 0;
+      const uint8_t r = white ? 255 : byte(), g = white ? 255 : byte(), b = white ? 255 : byte();
+      const float x0 = next(-300, 1900), y0 = next(-20, 70), x1 = x0 + next(20, 1600), y1 = y0 + next(3, 90);
+      DrawBatch batch;
+      if (kind <= 3) {
+        // An upright picture (mirrored one time in three), or two of them side by side in one batch.
+        batch.Open(pick(2) ? &opaque_ : &mixed_, blend);
+        const bool mirrored = pick(3) == 0;
+        const int copies = kind == 3 ? 2 : 1;
+        for (int c = 0; c < copies; ++c) {
+          const float w = x1 - x0, left = x0 + w * static_cast<float>(c);
+          const float u0 = mirrored ? 1.0f : 0.0f, u1 = 1.0f - u0;
+          const int first = batch.vertexCount();
+          for (const BatchVertex& v :
+               {BatchVertex{left, y0, r, g, b, a, u0, 0}, BatchVertex{left + w, y0, r, g, b, a, u1, 0},
+                BatchVertex{left + w, y1, r, g, b, a, u1, 1}, BatchVertex{left, y1, r, g, b, a, u0, 1}})
+            batch.AddVertex(v);
+          for (int i : {0, 1, 2, 0, 2, 3}) batch.AddIndex(first + i);
+        }
+      } else if (kind == 4) {
+        // A turned picture.
+        batch.Open(pick(2) ? &opaque_ : &mixed_, blend);
+        const float lean = next(-40, 40);
+        for (const BatchVertex& v :
+             {BatchVertex{x0 + lean, y0, r, g, b, a, 0, 0}, BatchVertex{x1 + lean, y0, r, g, b, a, 1, 0},
+              BatchVertex{x1, y1, r, g, b, a, 1, 1}, BatchVertex{x0, y1, r, g, b, a, 0, 1}})
+          batch.AddVertex(v);
+        for (int i : {0, 1, 2, 0, 2, 3}) batch.AddIndex(i);
+      } else {
+        // A flat polygon, or a triangle shaded from corner to corner.
+        batch.Open(nullptr, blend);
+        if (pick(4) > 0) {
+          for (const BatchVertex& v :
+               {BatchVertex{x0, y0, r, g, b, a, 0, 0}, BatchVertex{x1, y0 + 2, r, g, b, a, 0, 0},
+                BatchVertex{x1 - 5, y1, r, g, b, a, 0, 0}, BatchVertex{x0 + 7, y1, r, g, b, a, 0, 0}})
+            batch.AddVertex(v);
+          batch.AddFan(4);
+        } else {
+          batch.AddVertex({x0, y0, r, g, b, a, 0, 0});
+          batch.AddVertex({x1, y0 + 9, g, b, r, 255, 0, 0});
+          batch.AddVertex({x0 + 30, y1, b, r, g, a, 0, 0});
+          for (int i : {0, 1, 2}) batch.AddIndex(i);
+        }
+      }
+      rasterizer.Draw(batch);
+    }
+    rasterizer.Finish();
+    return pixels;
+  }
+
+ private:
+  uint32_t seed_;
+  Texture mixed_, opaque_;
+};
+
+TEST(SoftwareRasterizerTest, AHeldFrameShowsExactlyWhatDrawingAtOnceShows) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "frame " << seed);
+    RandomFrame frame(seed);
+    const std::vector<uint32_t> atOnce = frame.Draw(false), held = frame.Draw(true);
+    const auto [a, b] = std::mismatch(atOnce.begin(), atOnce.end(), held.begin());
+    if (a != atOnce.end()) {
+      const long at = a - atOnce.begin();
+      ADD_FAILURE() << "pixel (" << at % RandomFrame::kWidth << ", " << at / RandomFrame::kWidth << "): " << std::hex
+                    << *b << " instead of " << *a;
+    }
+  }
+}
+
+TEST(SoftwareRasterizerTest, AHeldFrameWaitsUntilItIsFinished) {
+  std::vector<uint32_t> pixels(kW * kH, kBackground);
+  SoftwareRasterizer rasterizer;
+  rasterizer.SetTarget(pixels.data(), kW, kH, kW);
+  rasterizer.SetHeld(true);
+  rasterizer.Fill({0, 0, kW, kH}, 0xFF00FF00u);
+  DrawBatch batch;
+  batch.Open(nullptr, BlendMode::Alpha);
+  for (const BatchVertex& v : {BatchVertex{2, 2, 255, 0, 0, 255, 0, 0}, BatchVertex{20, 2, 255, 0, 0, 255, 0, 0},
+                               BatchVertex{20, 20, 255, 0, 0, 255, 0, 0}, BatchVertex{2, 20, 255, 0, 0, 255, 0, 0}})
+    batch.AddVertex(v);
+  batch.AddFan(4);
+  rasterizer.Draw(batch);
+  EXPECT_EQ(rasterizer.waiting(), 2u);
+  EXPECT_EQ(pixels[0], kBackground);
+  rasterizer.Finish();
+  EXPECT_EQ(rasterizer.waiting(), 0u);
+  EXPECT_EQ(pixels[0], 0xFF00FF00u);           // the fill where nothing covers it
+  EXPECT_EQ(pixels[5 * kW + 5], 0xFFFF0000u);  // the square over it
+  rasterizer.SetHeld(false);                   // drawn at once again
+  rasterizer.Fill({0, 0, 1, 1}, 0xFF0000FFu);
+  EXPECT_EQ(pixels[0], 0xFF0000FFu);
 }
 
 }  // namespace
