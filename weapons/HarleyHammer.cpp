@@ -28,6 +28,7 @@ void HarleyHammer::Awake() {
 
 void HarleyHammer::OnEnable() {
   if (!awake_) return;
+  ++throws;
   hitEffect = nullptr;
   if (col) col->setEnabled(true);
   if (GunPosition* holder = gp.get()) {

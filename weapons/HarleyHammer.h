@@ -34,7 +34,8 @@ class HarleyHammer : public engine::Component {
   engine::Ref<engine::Collider2D> col;
   engine::Ref<engine::GameObject> hitEffect;
   engine::Vector2 startPos{0, 0};
-  /// Blows that landed (for tests and the report).
+  /// Throws, and the blows among them that landed on a body (for tests and the report).
+  int throws = 0;
   int hits = 0;
 
   template <class V>

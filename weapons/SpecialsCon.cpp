@@ -116,6 +116,7 @@ void SpecialsCon::SetAquaManShield() {
   if (!water) return;
   water->SetActive(true);
   aquaShield = water;
+  ++acts;
 }
 
 void SpecialsCon::DisableWaterShield() {
@@ -138,6 +139,7 @@ void SpecialsCon::WitcherShield() {
   // The latest one taken is the one that counts (a spent one went back to the pool).
   if (auto* shield = made->GetComponent<class WitcherShield>()) witcherShield = shield;
   made->SetActive(true);
+  ++acts;
 }
 
 float WitcherBonusMultiplicator::HeraltBonus(HealthSystem::Health* health) {
@@ -203,6 +205,7 @@ void SpecialsCon::WonderWomanShield() {
   if (!made) return;
   if (auto* shield = made->GetComponent<WonderShield>()) wwShield = shield;
   made->SetActive(true);
+  ++acts;
 }
 
 void WonderShield::Awake() {
@@ -338,12 +341,17 @@ engine::Routine SpecialsCon::TeleportRoutine(engine::Vector2 newPos) {
   if (input) input->disableControls = false;
   lastTeleport = newPos;
   ++teleports;
+  ++acts;
 }
 
 // --- Deadpool ---
 
 void SpecialsCon::DeadpoolHeal() {
-  if (HealthSystem::Health* h = health.get(); h && IsAlive()) h->AddHealth(Tuning().hpToHeal);
+  HealthSystem::Health* h = health.get();
+  if (!h || !IsAlive()) return;
+  const float before = h->health;
+  h->AddHealth(Tuning().hpToHeal);
+  if (h->health > before) ++acts;
 }
 
 }  // namespace Brawler::Weapons

@@ -56,6 +56,10 @@ class SpecialsCon : public engine::Component, public HealthSystem::ISpecials, pu
   /// Where the last teleport ended (for tests and the report).
   engine::Vector2 lastTeleport{0, 0};
   int teleports = 0;
+  /// How often the special has acted on this fighter (for tests and the report): the water shield
+  /// rising, a Witcher or Wonder shield going up, a teleport, a heal that restored health. Jack's
+  /// shots and Harley's throws are counted by their own components.
+  int acts = 0;
 
   template <class V>
   void Fields(V& v) {

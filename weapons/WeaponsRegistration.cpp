@@ -60,6 +60,19 @@ void DescribePickups(const Person::Player& fighter, nlohmann::ordered_json& entr
   auto* specials = dynamic_cast<SpecialsCon*>(fighter.specials.get());
   entry["special"] = specials ? EnumName(specials->specialType) : std::string("none");
   if (specials && specials->specialType == SpecialType::Rick) entry["teleports"] = specials->teleports;
+  // How often the special acted: Jack's shots, Harley's throws (and the blows that landed), the
+  // others' counts kept by SpecialsCon.
+  if (specials) {
+    int acts = specials->acts;
+    if (specials->specialType == SpecialType::JackSparrow)
+      if (auto* jack = fighter.GetComponentInChildren<JackBonus>(true)) acts = jack->shots;
+    if (specials->specialType == SpecialType::HarleyQueen)
+      if (auto* hammer = fighter.GetComponentInChildren<HarleyHammer>(true)) {
+        acts = hammer->throws;
+        entry["hammerHits"] = hammer->hits;
+      }
+    entry["specialActs"] = acts;
+  }
 }
 
 }  // namespace
