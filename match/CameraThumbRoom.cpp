@@ -53,14 +53,12 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
   const float zoneFrom = (zoneInsetX - zoneHalfSize) * scale / w, zoneTo = (zoneInsetX + zoneHalfSize) * scale / w;
   const float zoneTop = (zoneInsetY + zoneHalfSize + clearance) * scale / h, roof = 1.0f - topBand * scale / h;
   if (!(roof > zoneTop)) return room;
-  const float viewW = 2.0f * size * aspect, viewH = 2.0f * size;
-  // The feet to raise over a zone (the lowest among the fighters over one) and the highest head.
-  float lowestFeet = std::numeric_limits<float>::infinity(), highestHead = -lowestFeet;
+  // Each framed fighter as drawn: every picture of it, however it stands, lies or flies.
+  boxes_.clear();
   for (const auto& m : g->members()) {
     if (!m.target || m.weight <= 0.0f || m.target->gameObject()->GetComponent<CameraFloorAnchor>()) continue;
     const engine::Vector2 p = m.target->position();
     engine::Vector2 lo{p.x, p.y - feetBelow}, hi{p.x, p.y + headAbove};
-    // The fighter as drawn: every picture of it, however it stands, lies or flies.
     bool drawn = false;
     for (engine::SpriteRenderer* r : PicturesOf(m.target->gameObject())) {
       const engine::Rect b = r->bounds();
@@ -69,18 +67,38 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
       hi = drawn ? engine::Vector2::Max(hi, {b.xMax(), b.yMax()}) : engine::Vector2{b.xMax(), b.yMax()};
       drawn = true;
     }
+    boxes_.push_back({{lo.x - stepAhead - centre.x, lo.y}, {hi.x + stepAhead - centre.x, hi.y}});
+  }
+  // First the view widens about its middle (at most maxSpread) until the fighters between the sticks
+  // stand clear of the zones' columns: a fighter just over a zone's inner edge costs a little zoom
+  // instead of a view lowered by half a screen.
+  float spread = 1.0f;
+  const float halfW = size * aspect, inner = 0.5f - zoneTo;
+  if (inner > 0.0f) {
+    for (const auto& [lo, hi] : boxes_) {
+      if (lo.x < 0.0f && 0.5f + hi.x / (2.0f * halfW) > zoneFrom)
+        spread = std::max(spread, -lo.x / (2.0f * halfW * inner));
+      if (hi.x > 0.0f && 0.5f + lo.x / (2.0f * halfW) < 1.0f - zoneFrom)
+        spread = std::max(spread, hi.x / (2.0f * halfW * inner));
+    }
+  }
+  spread = std::min(spread, std::max(1.0f, maxSpread));
+  const float spreadSize = size * spread, viewW = 2.0f * spreadSize * aspect, viewH = 2.0f * spreadSize;
+  // Then the feet to raise over a zone (the lowest among the fighters still over one) and the highest head.
+  float lowestFeet = std::numeric_limits<float>::infinity(), highestHead = -lowestFeet;
+  for (const auto& [lo, hi] : boxes_) {
     highestHead = std::max(highestHead, hi.y);
-    const float left = 0.5f + (lo.x - stepAhead - centre.x) / viewW,
-                right = 0.5f + (hi.x + stepAhead - centre.x) / viewW;
+    const float left = 0.5f + lo.x / viewW, right = 0.5f + hi.x / viewW;
     const bool overZone = (right > zoneFrom && left < zoneTo) || (left < 1.0f - zoneFrom && right > 1.0f - zoneTo);
     if (overZone) lowestFeet = std::min(lowestFeet, lo.y);
   }
+  room.widen = spread;
   if (lowestFeet == std::numeric_limits<float>::infinity()) return room;
   // The view's bottom that puts those feet on the zones' top, widened when the highest head would
   // then stand under the top bar.
-  float s = size;
+  float s = spreadSize;
   if (highestHead - lowestFeet > (roof - zoneTop) * viewH) {
-    s = std::min(size * maxWiden, (highestHead - lowestFeet) / (2.0f * (roof - zoneTop)));
+    s = std::max(spreadSize, std::min(size * maxWiden, (highestHead - lowestFeet) / (2.0f * (roof - zoneTop))));
   }
   room.widen = s / size;
   const float bottom = lowestFeet - zoneTop * 2.0f * s;

@@ -1,9 +1,11 @@
 #pragma once
 // Keeps the framed fighters clear of the thumbs: the two sticks' zones in the screen's lower
-// corners. While a fighter stands over a zone the view is lowered until its feet clear the zone's
-// top (the ground it stands on then runs under the stick), and widened when that would push the
-// highest fighter under the screen's top bar. Runs after the confiner: the view may then show the
-// ground's depth below the level's outline, which the arenas draw.
+// corners. While a fighter stands over a zone the view first widens a little about its middle, which
+// moves the fighters between the sticks inward off the zones; one still over a zone then has the
+// view lowered until its feet clear the zone's top (the ground it stands on then runs under the
+// stick), widened more when that would push the highest fighter under the screen's top bar. Runs after the confiner:
+// the view may then show the ground's depth below the level's outline, which the arenas draw.
+#include <utility>
 #include <vector>
 
 #include "fighters/TouchControls.h"
@@ -37,7 +39,11 @@ class CameraThumbRoom : public engine::CameraExtension {
   float stepAhead = 0.5f;
   float feetBelow = 1.3f;
   float headAbove = 1.0f;
-  /// The widest view this may make, as a share of the framed one.
+  /// How much wider the view may grow to move the fighters between the sticks off the zones' columns
+  /// before it is lowered, as a share of the framed one.
+  float maxSpread = 1.2f;
+  /// The widest view this may make to keep the highest head under the top bar, as a share of the
+  /// framed one.
   float maxWiden = 1.35f;
   /// Seconds the view takes to follow (1% left after them).
   float damping = 0.25f;
@@ -53,6 +59,7 @@ class CameraThumbRoom : public engine::CameraExtension {
     v("stepAhead", stepAhead);
     v("feetBelow", feetBelow);
     v("headAbove", headAbove);
+    v("maxSpread", maxSpread);
     v("maxWiden", maxWiden);
     v("damping", damping);
   }
@@ -86,6 +93,8 @@ class CameraThumbRoom : public engine::CameraExtension {
   const std::vector<engine::SpriteRenderer*>& PicturesOf(const engine::GameObject* fighter) const;
   mutable std::vector<Pictures> pictures_;
   mutable std::vector<const engine::Transform*> nodes_;  // this frame's walk
+  /// This update's fighters' boxes: lower-left and upper-right, across from the view's middle.
+  mutable std::vector<std::pair<engine::Vector2, engine::Vector2>> boxes_;
   mutable unsigned long picturesVersion_ = 0;
 };
 

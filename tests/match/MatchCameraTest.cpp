@@ -307,7 +307,7 @@ TEST_F(CameraExtensionTest, LookDownPansWhileTheLocalFighterIsLow) {
   EXPECT_FLOAT_EQ(state.positionCorrection.y, -1.5f);
 }
 
-TEST_F(CameraExtensionTest, TheThumbRoomLowersTheViewUntilAFighterOverAStickStandsOnItsZone) {
+TEST_F(CameraExtensionTest, TheThumbRoomWidensThenLowersTheViewUntilAFighterOverAStickStandsOnItsZone) {
   auto* room = vcam->gameObject()->AddComponent<Matches::CameraThumbRoom>();
   auto* groupObject = engine::GameObject::Create("Group");
   auto* group = groupObject->AddComponent<engine::TargetGroup>();
@@ -316,37 +316,50 @@ TEST_F(CameraExtensionTest, TheThumbRoomLowersTheViewUntilAFighterOverAStickStan
     auto* go = engine::GameObject::Create(name);
     go->transform()->setPosition(at);
     group->AddMember(go->transform(), 1.0f, 0.0f);
+    return go->transform();
   };
   // A 1024 x 768 screen (the sticks' canvas at 0.924 of its 1280 x 720 size), a view 8 high centred
-  // at (0, 2): the left stick's columns are x -4.4 to -2.1, its zone's top (with the clearance)
-  // 303 pixels up, 0.39 of the view.
+  // at (0, 2): the left stick's columns are 0.09 to 0.31 of the width (x -4.4 to -2.1), its zone's
+  // top (with the clearance) 303 pixels up, 0.39 of the view.
   const int w = 1024, h = 768;
   const float scale = std::sqrt(0.8f * 768.0f / 720.0f);
   const float size = 4, aspect = 4.0f / 3.0f, zoneTop = (198.0f + 120 + 10) * scale / h;
+  const float zoneTo = (220.0f + 120) * scale / w;
   const engine::Vector2 centre{0, 2};
   EXPECT_EQ(room->Needed(centre, size, aspect, w, h).lower, 0.0f) << "an empty group";
   fighter("Middle", {0, 1.2f});
   Matches::CameraThumbRoom::Room r = room->Needed(centre, size, aspect, w, h);
   EXPECT_EQ(r.lower, 0.0f) << "a fighter between the sticks";
   EXPECT_EQ(r.widen, 1.0f);
-  fighter("OverTheStick", {-3.0f, 1.2f});
+  // Just over the zone's inner edge: the view widens until the fighter's box (and its step to
+  // spare) stands on that edge, and is not lowered.
+  engine::Transform* near = fighter("NearTheStick", {-1.6f, 1.2f});
+  r = room->Needed(centre, size, aspect, w, h);
+  EXPECT_EQ(r.lower, 0.0f);
+  EXPECT_GT(r.widen, 1.0f);
+  EXPECT_LT(r.widen, room->maxSpread);
+  EXPECT_NEAR(0.5f + (-1.6f - room->stepAhead) / (2 * size * r.widen * aspect), zoneTo, 1e-4f)
+      << "its box's left edge on the zone's inner edge";
+  EXPECT_EQ(room->Needed(centre, size, aspect, 0, h).lower, 0.0f) << "a minimised window";
+  // Deep over the stick: widened as far as the spread goes, then lowered until its feet stand on
+  // the zone's top.
+  near->setPosition({-3.0f, 1.2f});
   r = room->Needed(centre, size, aspect, w, h);
   const float feet = 1.2f - room->feetBelow;
-  EXPECT_NEAR((feet - (centre.y - r.lower - size)) / (2 * size), zoneTop, 1e-4f) << "its feet on the zone's top";
-  EXPECT_EQ(r.widen, 1.0f);
-  EXPECT_EQ(room->Needed(centre, size, aspect, 0, h).lower, 0.0f) << "a minimised window";
-  // A fighter high in the air: the view widens so that its head stays under the top bar, at most
-  // by maxWiden, and the feet over the stick still stand on the zone.
-  fighter("High", {1.0f, 3.5f});
-  engine::Transform* high = engine::GameObject::Find("High")->transform();
-  for (float y : {3.5f, 6.0f}) {
+  EXPECT_FLOAT_EQ(r.widen, room->maxSpread);
+  float s = size * r.widen;
+  EXPECT_NEAR((feet - (centre.y - r.lower - s)) / (2 * s), zoneTop, 1e-4f) << "its feet on the zone's top";
+  // A fighter high in the air: the view widens more so that its head stays under the top bar, at
+  // most by maxWiden, and the feet over the stick still stand on the zone.
+  engine::Transform* high = fighter("High", {1.0f, 3.5f});
+  for (float y : {4.0f, 8.0f}) {
     SCOPED_TRACE(y);
     high->setPosition({1.0f, y});
     r = room->Needed(centre, size, aspect, w, h);
-    const float s = size * r.widen;
+    s = size * r.widen;
     EXPECT_NEAR((feet - (centre.y - r.lower - s)) / (2 * s), zoneTop, 1e-4f);
-    if (y < 4) {
-      EXPECT_GT(r.widen, 1.0f);
+    if (y < 6) {
+      EXPECT_GT(r.widen, room->maxSpread);
       EXPECT_NEAR((y + room->headAbove - (centre.y - r.lower - s)) / (2 * s), 1.0f - room->topBand * scale / h, 1e-4f);
     } else {
       EXPECT_FLOAT_EQ(r.widen, room->maxWiden) << "no wider than that";
