@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/Texture.h"
 
@@ -52,8 +55,31 @@ inline void Blend(uint32_t& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
   }
 }
 
-/// ceil(v) as an int, for values held to a sane range first.
-inline int CeilToInt(double v) { return static_cast<int>(std::ceil(std::clamp(v, -1e9, 1e9))); }
+/// floor(v) and ceil(v) as ints, for values held to a sane range first (without the library's
+/// rounding, which a processor of the baseline instruction set does slowly).
+inline int FloorToInt(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int i = static_cast<int>(v);  // towards zero
+  return i > v ? i - 1 : i;
+}
+inline int CeilToInt(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int i = static_cast<int>(v);
+  return i < v ? i + 1 : i;
+}
+
+/// Sets n pixels to one value, four at a time where the processor can.
+inline void FillRow(uint32_t* p, int n, uint32_t value) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 8 <= n; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+  }
+#endif
+  for (; i < n; ++i) p[i] = value;
+}
 
 inline uint32_t ToChannel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
@@ -89,7 +115,7 @@ template <BlendMode M>
 void FlatSpan(uint32_t* row, int lo, int hi, const Shading& s) {
   if constexpr (M == BlendMode::Alpha) {
     if (s.a == 255) {
-      std::fill(row + lo, row + hi, Pack(255, s.r, s.g, s.b));
+      FillRow(row + lo, hi - lo, Pack(255, s.r, s.g, s.b));
       return;
     }
     // The source's share is the same for every pixel of the span; two pixels at a time, in four
@@ -170,7 +196,8 @@ struct RowRuns {
   static uint32_t Kind(uint32_t run) { return run >> 16; }
 };
 
-constexpr double kOne = 4294967296.0;  // 1 in the 32.32 fixed point of texel columns
+constexpr double kOne = 4294967296.0;             // 1 in the 32.32 fixed point of texel columns
+constexpr int64_t kTexelStep = int64_t{1} << 32;  // a step of one texel
 
 /// The row of texels a span of a picture that is not turned (every pixel of it from one row of
 /// texels) shows, and its texel column at the span's first pixel and step per pixel in fixed point
@@ -254,7 +281,12 @@ void UprightWalk(uint32_t* row, int lo, int hi, const Shading& s, const UprightR
     const int n = static_cast<int>(std::min<int64_t>(PixelsInRun(at, step, perStep, runFirst, runEnd), hi - i));
     const uint32_t kind = RowRuns::Kind(*run);
     if (kind == Texture::kOpaqueRun && white && M == BlendMode::Alpha) {
-      for (int k = 0; k < n; ++k, at += step) row[i + k] = texels[at >> 32];
+      if (step == kTexelStep) {
+        std::memcpy(row + i, texels + (at >> 32), static_cast<size_t>(n) * 4);  // a texel a pixel
+        at += step * n;
+      } else {
+        for (int k = 0; k < n; ++k, at += step) row[i + k] = texels[at >> 32];
+      }
     } else if (kind != Texture::kClearRun) {
       for (int k = 0; k < n; ++k, at += step) UprightTexel<M>(row[i + k], texels[at >> 32], s, white);
     } else {
@@ -279,11 +311,12 @@ void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const 
     if (step != 0) {
       // The pixels whose column lies in [first, end), give or take one (the loop still tests each).
       const double a = static_cast<double>(at) / kOne, d = static_cast<double>(step) / kOne;
-      const double n = hi - lo;
-      double k0 = std::clamp((first - a) / d, -n - 2, n + 2), k1 = std::clamp((end - a) / d, -n - 2, n + 2);
+      // (A product by 1 / d may be off by a hair where the quotient is not: the margin holds it.)
+      const double n = hi - lo, perD = 1.0 / d;
+      double k0 = std::clamp((first - a) * perD, -n - 2, n + 2), k1 = std::clamp((end - a) * perD, -n - 2, n + 2);
       if (k0 > k1) std::swap(k0, k1);
-      const int from = std::max(lo, lo + static_cast<int>(std::floor(k0)) - 1);
-      const int to = std::min(hi, lo + static_cast<int>(std::ceil(k1)) + 1);
+      const int from = std::max(lo, lo + FloorToInt(k0) - 1);
+      const int to = std::min(hi, lo + CeilToInt(k1) + 1);
       if (from >= to) return;
       at += step * (from - lo);
       lo = from;
@@ -553,11 +586,11 @@ void SoftwareRasterizer::FillNow(PixelRect rect, uint32_t argb) {
     uint32_t* row = pixels_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_);
     const Cover cover = CoverOf(y);
     if (cover.x0 >= cover.x1 || cover.x0 >= x1 || cover.x1 <= x0) {
-      std::fill(row + x0, row + x1, argb);
+      FillRow(row + x0, x1 - x0, argb);
       continue;
     }
-    if (cover.x0 > x0) std::fill(row + x0, row + cover.x0, argb);
-    if (cover.x1 < x1) std::fill(row + cover.x1, row + x1, argb);
+    if (cover.x0 > x0) FillRow(row + x0, cover.x0 - x0, argb);
+    if (cover.x1 < x1) FillRow(row + cover.x1, x1 - cover.x1, argb);
   }
 }
 
@@ -817,7 +850,7 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
   // Small ones are not worth their rows' walk.
   constexpr double kLeastCover = 48;
   if (measuring && !(blend == BlendMode::Alpha && s.flat && s.a == 255 && xMax - xMin >= kLeastCover &&
-                     rowEnd - rowFirst >= kLeastCover / 4)) {
+                     rowEnd - rowFirst >= kLeastCover / 4 && (!texture || texture->anyOpaque))) {
     return;
   }
   // The stretches of a span [lo, hi) of this row, which starts its coordinates afresh, that it

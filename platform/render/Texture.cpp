@@ -13,6 +13,7 @@ void Texture::MeasureRows() {
   rowRuns.clear();
   rowRunStart.clear();
   rowLongestOpaque.clear();
+  anyOpaque = false;
   if (width <= 0 || width > 0xFFFF || height <= 0 ||
       pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
     return;
@@ -39,6 +40,7 @@ void Texture::MeasureRows() {
       uint32_t& longest = rowLongestOpaque[static_cast<size_t>(y)];
       if (kind == kOpaqueRun && to - x > static_cast<int>((longest >> 16) - (longest & 0xFFFF)))
         longest = static_cast<uint32_t>(x) | static_cast<uint32_t>(to) << 16;
+      anyOpaque = anyOpaque || kind == kOpaqueRun;
       x = to;
     }
   }

@@ -31,6 +31,7 @@ struct Texture {
   // Off-screen, for pictures loaded from files: for each row of texels its longest opaque run as
   // first | end << 16 (first == end: none; empty when not known).
   std::vector<uint32_t> rowLongestOpaque;
+  bool anyOpaque = false;  // whether any texel is opaque (known with the runs)
 
   // Off-screen: copies of this picture with every texel multiplied by a colour, as the software
   // rasterizer multiplies them (it makes them and keeps the last few used).
