@@ -436,6 +436,7 @@ void Engine::DestroyTree(GameObject* go) {
     auto& s = p->children_;
     s.erase(std::remove(s.begin(), s.end(), go->transform_), s.end());
     go->transform_->parent_ = nullptr;
+    go->transform_->Invalidate();
   }
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeObject(*it);
 }
@@ -478,6 +479,7 @@ void Engine::FreeObject(GameObject* go) {
   }
   go->transform_->children_.clear();
   go->transform_->parent_ = nullptr;
+  go->transform_->Invalidate();
   // References turn null now; the memory goes when the object list is next compacted.
   for (auto& c : go->components_) c->handle_->object = nullptr;
   go->handle_->object = nullptr;

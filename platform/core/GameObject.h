@@ -115,7 +115,10 @@ T* GameObject::ReplaceTransform() {
   raw->localZ_ = old->localZ_;
   raw->parent_ = old->parent_;
   raw->children_ = old->children_;
-  for (Transform* child : raw->children_) child->parent_ = raw;
+  for (Transform* child : raw->children_) {
+    child->parent_ = raw;
+    child->Invalidate();  // their versions count from the new transform's
+  }
   if (old->parent_) {
     for (Transform*& sibling : old->parent_->children_)
       if (sibling == old) sibling = raw;

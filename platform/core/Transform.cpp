@@ -50,10 +50,41 @@ Transform::~Transform() = default;
 
 void Transform::Touch() {
   ++version_;
+  Invalidate();
   OnTransformChanged();
 }
 
-unsigned long Transform::version() const { return version_ + (parent_ ? parent_->version() : 0); }
+void Transform::Invalidate() {
+  if (worldStale_ && versionStale_) return;
+  worldStale_ = versionStale_ = true;
+  for (Transform* child : children_) child->Invalidate();
+}
+
+// A mirrored transform (negative scale on one axis) turns its children's rotations the other way.
+static bool Mirrors(Vector2 s) { return (s.x < 0.0f) != (s.y < 0.0f); }
+
+void Transform::RefreshWorld() const {
+  const Matrix2D local = Matrix2D::TRS(localPosition_, localRotation_, localScale_);
+  const float ownMirror = Mirrors(localScale_) ? -1.0f : 1.0f;
+  if (parent_) {
+    const World& up = parent_->world();
+    world_.matrix = up.matrix * local;
+    world_.rotation = up.rotation + up.mirror * localRotation_;
+    world_.mirror = up.mirror * ownMirror;
+    world_.scale = Vector2::Scale(up.scale, localScale_);
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.mirror = ownMirror;
+    world_.scale = localScale_;
+  }
+  worldStale_ = false;
+}
+
+void Transform::RefreshVersion() const {
+  worldVersion_ = version_ + (parent_ ? parent_->version() : 0);
+  versionStale_ = false;
+}
 
 void Transform::setLocalPosition(Vector2 p) {
   localPosition_ = p;
@@ -68,11 +99,6 @@ void Transform::setLocalScale(Vector2 s) {
   Touch();
 }
 
-Matrix2D Transform::localToWorldMatrix() const {
-  Matrix2D local = Matrix2D::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
 Vector2 Transform::position() const {
   return parent_ ? parent_->localToWorldMatrix().MultiplyPoint(localPosition_) : localPosition_;
 }
@@ -82,29 +108,19 @@ void Transform::setPosition(Vector2 p) {
   Touch();
 }
 
-// A mirrored parent (negative scale on one axis) turns its children's rotations the other way.
-static float MirrorSign(const Transform* t) {
-  float sign = 1.0f;
-  for (; t; t = t->parent()) {
-    Vector2 s = t->localScale();
-    if ((s.x < 0.0f) != (s.y < 0.0f)) sign = -sign;
-  }
-  return sign;
-}
-
-float Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->rotation() + MirrorSign(parent_) * localRotation_;
-}
+float Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void Transform::setRotation(float degrees) {
-  localRotation_ = parent_ ? (degrees - parent_->rotation()) * MirrorSign(parent_) : degrees;
+  if (parent_) {
+    const World& up = parent_->world();
+    localRotation_ = (degrees - up.rotation) * up.mirror;
+  } else {
+    localRotation_ = degrees;
+  }
   Touch();
 }
 
-Vector2 Transform::lossyScale() const {
-  return parent_ ? Vector2::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector2 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
 Vector2 Transform::right() const { return engine::Rotate(Vector2{1.0f, 0.0f}, rotation()); }
 Vector2 Transform::up() const { return engine::Rotate(Vector2{0.0f, 1.0f}, rotation()); }

@@ -42,7 +42,7 @@ class Transform : public Component {
   float rotation() const;  // degrees
   void setRotation(float degrees);
   Vector2 lossyScale() const;
-  Matrix2D localToWorldMatrix() const;
+  Matrix2D localToWorldMatrix() const { return world().matrix; }
   Matrix2D worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
 
   /// The object's local x and y axes in world space (rotation only, like the usual engines).
@@ -74,8 +74,13 @@ class Transform : public Component {
   bool IsChildOf(const Transform* other) const;
   void DetachChildren();
 
-  /// Bumps whenever this transform or any parent moves; caches compare it.
-  unsigned long version() const;
+  /// Bumps whenever this transform or any parent moves; caches compare it. It is the sum of the
+  /// own count of changes and the parents', so that the difference to a parent's stays put while
+  /// only the parent moves.
+  unsigned long version() const {
+    if (versionStale_) RefreshVersion();
+    return worldVersion_;
+  }
 
  protected:
   /// Called after the local values or the parent changed (layouts and bodies listen).
@@ -85,6 +90,23 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void Touch();
+  /// Marks the world values and version of this transform and all below it to be derived again
+  /// (after it moved, or its parent changed). A transform whose values are stale has stale
+  /// children, so the walk stops at one that is stale already.
+  void Invalidate();
+  void RefreshWorld() const;
+  void RefreshVersion() const;
+  /// The world values, derived from the parents' when first asked after a change.
+  struct World {
+    Matrix2D matrix;
+    float rotation = 0.0f;
+    float mirror = 1.0f;  // -1 when an odd number of this and its parents mirror (one negative axis)
+    Vector2 scale{1.0f, 1.0f};
+  };
+  const World& world() const {
+    if (worldStale_) RefreshWorld();
+    return world_;
+  }
   Vector2 localPosition_{};
   float localRotation_ = 0.0f;
   Vector2 localScale_{1.0f, 1.0f};
@@ -92,6 +114,10 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long version_ = 0;
+  mutable World world_;
+  mutable unsigned long worldVersion_ = 0;
+  mutable bool worldStale_ = true;
+  mutable bool versionStale_ = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -75,6 +78,87 @@ TEST(TransformTest, ReparentingKeepsTheWorldPoseAndActivity) {
   a->transform()->SetParent(b->transform());
   b->transform()->SetParent(a->transform());
   EXPECT_EQ(b->transform()->parent(), nullptr);
+}
+
+// The world pose composed afresh from the local values up the chain, to hold the kept one against.
+Matrix2D ComposedWorld(const Transform* t) {
+  Matrix2D m = Matrix2D::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  for (const Transform* p = t->parent(); p; p = p->parent())
+    m = Matrix2D::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+  return m;
+}
+
+// Each mirroring parent (one negative axis) turns the rotations below it the other way.
+float ComposedRotation(const Transform* t) {
+  if (!t->parent()) return t->localRotation();
+  float sign = 1.0f;
+  for (const Transform* p = t->parent(); p; p = p->parent())
+    if ((p->localScale().x < 0) != (p->localScale().y < 0)) sign = -sign;
+  return ComposedRotation(t->parent()) + sign * t->localRotation();
+}
+
+Vector2 ComposedScale(const Transform* t) {
+  return t->parent() ? Vector2::Scale(ComposedScale(t->parent()), t->localScale()) : t->localScale();
+}
+
+TEST(TransformTest, KeptWorldValuesAndVersionsFollowEveryChangeAboveThem) {
+  Engine engine;
+  Transform* top = GameObject::Create("Top")->transform();
+  Transform* mid = GameObject::Create("Mid", top)->transform();
+  Transform* low = GameObject::Create("Low", mid)->transform();
+  Transform* other = GameObject::Create("Other")->transform();
+  low->setLocalPosition({1, 0});
+  low->setLocalRotation(20);
+  mid->setLocalPosition({0, 2});
+  other->setPosition({-3, 1});
+  other->setLocalRotation(-60);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the top moves",
+       [&] {
+         top->setPosition({4, -1});
+       }},
+      {"the top turns", [&] { top->setLocalRotation(35); }},
+      {"the top mirrors",
+       [&] {
+         top->setLocalScale({-2, 1});
+       }},
+      {"the middle is scaled",
+       [&] {
+         mid->setLocalScale({1, 3});
+       }},
+      {"the middle changes parent", [&] { mid->SetParent(other); }},
+      {"the middle's new parent turns", [&] { other->setLocalRotation(10); }},
+      {"the middle's transform is replaced", [&] { mid = mid->gameObject()->ReplaceTransform<Transform>(); }},
+      {"the middle's parent moves again",
+       [&] {
+         other->setLocalPosition({2, 2});
+       }},
+      {"the middle is taken out", [&] { mid->SetParent(nullptr, false); }},
+      {"the low one is placed in the world",
+       [&] {
+         low->setPosition({7, 7});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    // Read everything first, so that the change meets kept values.
+    const unsigned long before = low->version(), relative = low->version() - mid->version();
+    (void)low->position();
+    change();
+    const Matrix2D want = ComposedWorld(low), got = low->localToWorldMatrix();
+    EXPECT_NEAR(got.a, want.a, 1e-5f);
+    EXPECT_NEAR(got.b, want.b, 1e-5f);
+    EXPECT_NEAR(got.c, want.c, 1e-5f);
+    EXPECT_NEAR(got.d, want.d, 1e-5f);
+    ExpectNear(low->position(), {want.tx, want.ty});
+    ExpectNear(low->TransformPoint({1, 1}), want.MultiplyPoint({1, 1}));
+    EXPECT_NEAR(low->rotation(), ComposedRotation(low), 1e-4f);
+    ExpectNear(low->lossyScale(), ComposedScale(low));
+    EXPECT_NE(low->version(), before);
+    if (std::string(what).rfind("the low", 0) != 0) {
+      EXPECT_EQ(low->version() - mid->version(), relative) << "only something above the low one moved";
+    }
+  }
 }
 
 TEST(TransformTest, FindAndSiblingOrder) {
