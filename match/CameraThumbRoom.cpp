@@ -23,23 +23,27 @@ void ActiveNodes(const engine::Transform* t, std::vector<const engine::Transform
 
 }  // namespace
 
-const std::vector<engine::SpriteRenderer*>& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
-  const unsigned long version = engine::Engine::Get().searchVersionOf<engine::SpriteRenderer>();
-  if (version != picturesVersion_) {
+const CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
+  engine::Engine& engine = engine::Engine::Get();
+  const unsigned long version = engine.searchVersionOf<engine::SpriteRenderer>();
+  const unsigned long anchors = engine.searchVersionOf<CameraFloorAnchor>();
+  if (version != picturesVersion_ || anchors != anchorsVersion_) {
     pictures_.clear();
     picturesVersion_ = version;
+    anchorsVersion_ = anchors;
   }
   nodes_.clear();
   ActiveNodes(fighter->transform(), nodes_);
   auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Pictures& p) { return p.fighter == fighter; });
-  if (kept != pictures_.end() && kept->nodes == nodes_) return kept->renderers;
-  if (kept == pictures_.end()) kept = pictures_.insert(pictures_.end(), Pictures{fighter, {}, {}});
+  if (kept != pictures_.end() && kept->nodes == nodes_) return *kept;
+  if (kept == pictures_.end()) kept = pictures_.insert(pictures_.end(), Pictures{fighter, false, {}, {}});
+  kept->anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
   kept->nodes = nodes_;
   kept->renderers.clear();
   for (const engine::Transform* node : nodes_)
     for (engine::SpriteRenderer* r : node->gameObject()->GetComponents<engine::SpriteRenderer>())
       kept->renderers.push_back(r);
-  return kept->renderers;
+  return *kept;
 }
 
 CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size, float aspect, int width,
@@ -56,11 +60,13 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
   // Each framed fighter as drawn: every picture of it, however it stands, lies or flies.
   boxes_.clear();
   for (const auto& m : g->members()) {
-    if (!m.target || m.weight <= 0.0f || m.target->gameObject()->GetComponent<CameraFloorAnchor>()) continue;
+    if (!m.target || m.weight <= 0.0f) continue;
+    const Pictures& pictures = PicturesOf(m.target->gameObject());
+    if (pictures.anchor) continue;
     const engine::Vector2 p = m.target->position();
     engine::Vector2 lo{p.x, p.y - feetBelow}, hi{p.x, p.y + headAbove};
     bool drawn = false;
-    for (engine::SpriteRenderer* r : PicturesOf(m.target->gameObject())) {
+    for (engine::SpriteRenderer* r : pictures.renderers) {
       const engine::Rect b = r->bounds();
       if (!(b.width > 0.0f || b.height > 0.0f)) continue;
       lo = drawn ? engine::Vector2::Min(lo, {b.x, b.y}) : engine::Vector2{b.x, b.y};

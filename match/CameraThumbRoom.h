@@ -85,17 +85,21 @@ class CameraThumbRoom : public engine::CameraExtension {
   /// A framed fighter's pictures, kept between frames: gathered again when its tree of active
   /// objects is not the one they were gathered from, or a picture anywhere came, went or was
   /// switched (the searches' count of pictures, which also grows before any is freed).
+  /// Whether the member is the camera's floor anchor is kept with them, and asked again when a
+  /// floor anchor came, went or was switched.
   struct Pictures {
     const engine::GameObject* fighter = nullptr;
+    bool anchor = false;
     std::vector<const engine::Transform*> nodes;
     std::vector<engine::SpriteRenderer*> renderers;
   };
-  const std::vector<engine::SpriteRenderer*>& PicturesOf(const engine::GameObject* fighter) const;
+  const Pictures& PicturesOf(const engine::GameObject* fighter) const;
   mutable std::vector<Pictures> pictures_;
   mutable std::vector<const engine::Transform*> nodes_;  // this frame's walk
   /// This update's fighters' boxes: lower-left and upper-right, across from the view's middle.
   mutable std::vector<std::pair<engine::Vector2, engine::Vector2>> boxes_;
   mutable unsigned long picturesVersion_ = 0;
+  mutable unsigned long anchorsVersion_ = 0;
 };
 
 }  // namespace Brawler::Matches

@@ -33,7 +33,14 @@ void ShowKD(const Managers::HealthDamageManager::Entry& entry) {
 
 DeathmatchManager::DeathmatchManager(Managers::HealthDamageManager* hdm, MultiplayerManager* mm) : hdm(hdm), mm(mm) {}
 
-IBotSpawner* DeathmatchManager::Spawner() const { return engine::FindObjectOfType<IBotSpawner>(); }
+IBotSpawner* DeathmatchManager::Spawner() const {
+  if (engine::Component* kept = spawner_.get();
+      kept && kept->isActiveAndEnabled() && !kept->IsDestroyRequested() && !kept->gameObject()->IsDestroyRequested())
+    if (auto* spawner = dynamic_cast<IBotSpawner*>(kept)) return spawner;
+  IBotSpawner* found = engine::FindObjectOfType<IBotSpawner>();
+  spawner_ = dynamic_cast<engine::Component*>(found);
+  return found;
+}
 
 void DeathmatchManager::DeathmatchDeath(Targets::Target* target) {
   ResultsHandler* results = hdm->Results();

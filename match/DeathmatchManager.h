@@ -42,6 +42,9 @@ class DeathmatchManager {
 
   Managers::HealthDamageManager* hdm;
   MultiplayerManager* mm;
+  /// The spawner last found, kept while it is switched on and not being destroyed (a respawn asks
+  /// each frame while it waits for a free point, and one spawner serves a level).
+  mutable engine::Ref<engine::Component> spawner_;
 };
 
 }  // namespace Brawler::Matches
