@@ -138,7 +138,28 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   anchorMax_ = amax;
   sizeDelta_ = sd;
   anchoredPosition_ = ap;
+  if (ChildrenInStep(RectIn(parent))) {
+    SyncSelfIn(parent);
+    return;
+  }
   SyncSubtreeIn(parent);
+}
+
+bool RectTransform::ChildrenInStep(const Rect& own) const {
+  if (!childrenKnown_ || outOfStep_ || outOfStepBelow_) return false;
+  const UiModule* ui = UiModule::Find();
+  return ui && ui->rectTransformsMade() == childrenMade_ && ui->rectTransformsMoved() == childrenMoved_ &&
+         own.x == childrenIn_.x && own.y == childrenIn_.y && own.width == childrenIn_.width &&
+         own.height == childrenIn_.height;
+}
+
+void RectTransform::NoteChildrenInStep(const Rect& own) {
+  const UiModule* ui = UiModule::Find();
+  childrenKnown_ = ui != nullptr;
+  if (!ui) return;
+  childrenIn_ = own;
+  childrenMade_ = ui->rectTransformsMade();
+  childrenMoved_ = ui->rectTransformsMoved();
 }
 
 void RectTransform::SyncSelfIn(const Rect& parent) {
@@ -157,6 +178,7 @@ void RectTransform::SyncSubtreeIn(const Rect& parent) {
   for (Transform* child : children()) {
     if (RectTransform* rt = Of(child)) rt->SyncSubtreeIn(own);
   }
+  NoteChildrenInStep(own);
 }
 
 bool RectTransform::SyncChangedSubtreeIn(const Rect& parent, bool all) {

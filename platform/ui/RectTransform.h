@@ -119,6 +119,16 @@ class RectTransform : public Transform {
   // parent without notice, the canvases walk everything once after one is made.
   bool outOfStep_ = true;        // this element and everything below it
   bool outOfStepBelow_ = false;  // something below this element
+  // The own rectangle the children were last put in step in, with the interface module's counts of
+  // rect transforms made and given new parents then. A layout group that places the element again
+  // (every layout pass) leaves everything below it as it is while that rectangle is the same, no
+  // mark says something below went out of step and no rect transform was made or moved since.
+  bool ChildrenInStep(const Rect& own) const;
+  void NoteChildrenInStep(const Rect& own);
+  bool childrenKnown_ = false;
+  Rect childrenIn_{};
+  unsigned long childrenMade_ = 0;
+  unsigned long childrenMoved_ = 0;
 };
 
 inline RectTransform* RectTransform::Of(Transform* t) {

@@ -191,5 +191,74 @@ INSTANTIATE_TEST_SUITE_P(
                   300}),
     [](const ::testing::TestParamInfo<RowChange>& info) { return std::string(info.param.name); });
 
+// Inside the row's third item a filler stretches over it with a corner square in its top-right:
+// whatever the change, after the next frame the square sits in the item's top-right corner. A layout
+// pass that places an item where it was, at its old size, leaves what lies inside it as it is.
+struct InsideChange {
+  const char* name;
+  std::function<void(RectTransform& panel, Items& items, RectTransform& filler)> change;
+};
+
+class InsideChangeTable : public UiTestScene, public ::testing::WithParamInterface<InsideChange> {};
+
+TEST_P(InsideChangeTable, TheCornerFollowsItsItem) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 100}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+  auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->childForceExpandWidth = false;
+  group->childControlWidth = true;
+  group->childControlHeight = true;
+  group->childForceExpandHeight = true;
+  Items items;
+  for (int i = 0; i < 3; ++i) {
+    items.push_back(MakeRect("Item" + std::to_string(i), panel, {100, 100}));
+    items.back()->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 100;
+  }
+  RectTransform* filler = MakeRect("Filler", items[2], {0, 0}, {}, {0, 0}, {1, 1});
+  RectTransform* corner = Corner(filler);
+  auto expectInCorner = [&] {
+    const Rect item = items[2]->worldRect();
+    ExpectRectNear(corner->worldRect(), {item.xMax() - 20, item.yMax() - 20, 20, 20});
+  };
+  Frames(2);
+  expectInCorner();
+  GetParam().change(*panel, items, *filler);
+  Frames(1);
+  expectInCorner();
+  Frames(1);  // and the pass after, with nothing changed
+  expectInCorner();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsideChangeTable,
+    ::testing::Values(InsideChange{"AnItemBeforeItNarrows",
+                                   [](RectTransform&, Items& items, RectTransform&) {
+                                     ElementOf(items[0])->preferredWidth = 50;
+                                   }},
+                      InsideChange{"TheItemWidens", [](RectTransform&, Items& items,
+                                                       RectTransform&) { ElementOf(items[2])->preferredWidth = 150; }},
+                      InsideChange{"ThePanelGrowsTaller",
+                                   [](RectTransform& panel, Items&, RectTransform&) {
+                                     panel.setSizeDelta({400, 160});
+                                   }},
+                      InsideChange{"TheFillerComesFromAnotherItem",
+                                   [](RectTransform&, Items& items, RectTransform& filler) {
+                                     filler.SetParent(items[1], true);
+                                     filler.SetParent(items[2], true);
+                                   }},
+                      InsideChange{"AnItemBeforeItIsSwitchedOffAndTheFillerToo",
+                                   [](RectTransform&, Items& items, RectTransform& filler) {
+                                     items[0]->gameObject()->SetActive(false);
+                                     filler.gameObject()->SetActive(false);
+                                     filler.gameObject()->SetActive(true);
+                                   }},
+                      InsideChange{"ASecondFillerIsMadeUnderTheItem",
+                                   [](RectTransform&, Items& items, RectTransform& filler) {
+                                     GameObject* made = GameObject::Create("Made", items[2]);
+                                     made->ReplaceTransform<RectTransform>();
+                                     filler.SetAsLastSibling();
+                                   }}),
+    [](const ::testing::TestParamInfo<InsideChange>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine::testing
