@@ -288,6 +288,8 @@ void Engine::EnableComponent(Component* c) {
   ++searchVersion_;
   if (ComponentAccess::live(c) || dynamic_cast<Transform*>(c)) return;
   ComponentAccess::live(c) = true;
+  // Until the next merge the slot is its place in the waiting list (it is in the update list no more).
+  ComponentAccess::liveSlot(c) = pendingLive_.size();
   pendingLive_.push_back(c);
   if (!ComponentAccess::started(c)) pendingStart_.push_back(c);
   SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
@@ -306,8 +308,7 @@ void Engine::DisableComponent(Component* c) {
     const std::uint32_t s = ComponentAccess::phaseSlot(c, p);
     if (s < phaseLive_[p].size() && phaseLive_[p][s] == c) phaseLive_[p][s] = nullptr;
   }
-  for (Component*& l : pendingLive_)
-    if (l == c) l = nullptr;
+  if (slot < pendingLive_.size() && pendingLive_[slot] == c) pendingLive_[slot] = nullptr;
   liveDirty_ = true;
   StopAllCoroutines(c);
   SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
