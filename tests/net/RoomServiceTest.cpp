@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -342,6 +343,41 @@ TEST_F(TwoInRoom, StreamedViewsArriveFromTheirOwnerOnly) {
   EXPECT_EQ(b.client.InstantiateRoomObject("Man", {}, 0.0f), 0);
   ASSERT_TRUE(a.client.Destroy(fighter));
   ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return b.factory.live.empty(); }));
+}
+
+// A stream that fits one datagram leaves the server straight through its socket batch, a larger
+// one through ENet's fragments: both kinds arrive, in the order they were sent, on one sequence.
+TEST_F(TwoInRoom, StreamsArriveInOrderWhetherOrNotTheyFitOneDatagram) {
+  std::int32_t sent = 0;
+  bool large = false;
+  std::vector<std::int32_t> seen;
+  std::size_t largestSeen = 0;
+  for (TestClient* t : {&a, &b}) t->factory.templates["Man"] = 2;
+  a.factory.onSpawn = [&](const NetworkSpawn& spawn) {
+    a.client.Views().SetStream(
+        spawn.viewIds[1],
+        [&](NetworkStream& s) {
+          s.SendNext(++sent);
+          s.SendNext(std::string(large ? 2500 : 10, 'x'));
+        },
+        [](NetworkStream&, const RpcInfo&) {});
+  };
+  b.factory.onSpawn = [&](const NetworkSpawn& spawn) {
+    b.client.Views().SetStream(
+        spawn.viewIds[1], [](NetworkStream&) {},
+        [&](NetworkStream& s, const RpcInfo&) {
+          seen.push_back(s.ReceiveNext<std::int32_t>());
+          largestSeen = std::max(largestSeen, s.ReceiveNext<std::string>().size());
+        });
+  };
+  ASSERT_NE(a.client.Instantiate("Man", {}, 0.0f), 0);
+  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return seen.size() >= 10; }));
+  large = true;
+  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return largestSeen == 2500; }));
+  large = false;
+  const std::size_t before = seen.size();
+  ASSERT_TRUE(PumpUntil({&a.client, &b.client}, [&] { return seen.size() >= before + 10; }));
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end(), std::greater_equal<>()), seen.end());
 }
 
 TEST_F(TwoInRoom, AllViaServerRunsOnTheSenderOnlyWhenTheServerEchoesIt) {
