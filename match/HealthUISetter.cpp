@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/net/NetworkView.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 
 namespace Brawler::Matches {
 
@@ -77,7 +78,37 @@ HealthUI* HealthUISetter::CreatePanel(Target* target) {
   go->setName((slot.right ? "Right" : "Left") + std::string(slot.edge ? "Edge" : "Centre"));
   auto* panel = go->GetComponent<HealthUI>();
   if (panel && slot.right && !slot.edge) panel->isRightCenter = true;
+  FitRow(*side.parent);
   return panel;
+}
+
+void HealthUISetter::FitRow(engine::RectTransform& row) {
+  auto* canvas = dynamic_cast<engine::RectTransform*>(row.parent());
+  if (!canvas) return;
+  float content = 0.0f;
+  int count = 0;
+  for (engine::Transform* child : row.children()) {
+    auto* r = dynamic_cast<engine::RectTransform*>(child);
+    if (!r || !child->gameObject()->activeSelf()) continue;
+    content += r->rect().width;
+    ++count;
+  }
+  if (const auto* layout = row.gameObject()->GetComponent<engine::HorizontalLayoutGroup>(); layout && count > 1)
+    content += layout->spacing * static_cast<float>(count - 1);
+  // The row's outer edge in its canvas, and the room from there to the top bar's middle.
+  const engine::Rect area = canvas->rect();
+  const float left = area.x + area.width * row.anchorMin().x + row.offsetMin().x;
+  const float right = area.x + area.width * row.anchorMax().x + row.offsetMax().x;
+  const float middle = area.x + area.width * 0.5f;
+  const bool outerRight = right - middle >= middle - left;
+  const float room = (outerRight ? right - middle : middle - left) - kTopBarMiddle;
+  const float fit = content > room && room > 0.0f ? room / content : 1.0f;
+  // Shrink about the outer top corner: the pivot moves there, keeping the row's rectangle (its
+  // offsets from the anchors).
+  const engine::Vector2 pivot{outerRight ? 1.0f : 0.0f, 1.0f};
+  row.setAnchoredPosition(row.anchoredPosition() + engine::Vector2::Scale(row.sizeDelta(), pivot - row.pivot()));
+  row.setPivot(pivot);
+  row.setLocalScale({fit, fit});
 }
 
 void HealthUISetter::SetupNewEntry(Target* target) {

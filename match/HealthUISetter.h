@@ -45,6 +45,13 @@ class HealthUISetter {
  public:
   /// The win icons of the first bot of a story level with two or more enemies move here.
   static constexpr float kManyEnemiesWinIconX = 636.0f;
+  /// The top bar's middle, kept for the emote and pause buttons and the clock between them: a row
+  /// of panels ends this many units short of its canvas's middle.
+  static constexpr float kTopBarMiddle = 122.0f;
+
+  /// Shrinks a side's row of panels toward its outer top corner when its panels would reach into
+  /// the top bar's middle (two panels on a side of a narrow screen); a row that fits keeps its size.
+  static void FitRow(engine::RectTransform& row);
 
   HealthUISetter(Managers::HealthDamageManager* hdm, const Settings* settings) : hdm(hdm), settings(settings) {}
 

@@ -104,20 +104,6 @@ def lessons_canvas(children, comps, scaler=None):
         "children": children}
 
 
-def two_panels_right(hud):
-    """A lesson with two enemies shows two health panels on the right: that side's row shrinks toward
-    the screen's corner so that it stops short of the pause button beside the top bar's middle at
-    every screen shape (4:3 the narrowest)."""
-    health = next(c for c in hud["children"] if c["name"] == "Health")
-    right = next(c for c in health["children"] if c["name"] == "Right")
-    rt = next(c for c in right["components"] if c["type"] == "RectTransform")
-    # The row spans the whole top (its panels keep to the right) so that two panels never overflow
-    # a narrow screen's half, and shrinks about its top-right corner.
-    rt["anchorMin"] = [0, 1]
-    rt["pivot"] = [1, 1]
-    right["scale"] = [0.78, 0.78]
-
-
 def match_scene(parts, objects, follow_cam, ledger_tutorial=True, level_setting="asia"):
     """The base level's match parts around a lesson's own objects."""
     results = component(parts["Results"], "ResultsHandler")
@@ -249,7 +235,6 @@ def tutorial_2(parts):
              label("KillText", "Kill", (0, 1), (1, 1), pos=(0, -152), wh=(0, 44))]
     skip, skip_comp = skip_button("Menu", to_menu=True)
     canvas = lessons_canvas(hints + [skip], [skip_comp], HUD_SCALER)
-    two_panels_right(parts["HUD"])
     objects = match_scene(parts, course, follow_cam())
     return objects + ui_tail(parts, {"canvas": canvas})
 

@@ -27,6 +27,7 @@
 #include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 
@@ -155,6 +156,37 @@ TEST_F(HealthDisplayTest, ThePlayerAndThreeBotsGetTheirSlotsAndOnlyTheFirstBotWi
   ASSERT_TRUE(mark);
   EXPECT_TRUE(mark->gameObject()->activeSelf());
   EXPECT_EQ(bots[0]->gameObject()->GetComponentInChildren<Matches::Mark>(true), nullptr);
+}
+
+TEST(HealthRowTest, ASidesRowShrinksTowardItsCornerOnlyWhenItsPanelsWouldReachTheTopBarsMiddle) {
+  engine::Engine engine;
+  engine::RegisterUiComponents();
+  struct Case {
+    float canvasWidth;  // the head-up display's width in its units: 2340 x 1080, 1280 x 720, 1024 x 768
+    int panels;
+    float scale;  // (half the width, less the margin and the top bar's middle) / (two panels and the gap)
+  };
+  for (Case c : {Case{1413, 2, 1.0f}, Case{1280, 2, 504.0f / 538}, Case{1108, 2, 418.0f / 538}, Case{1108, 1, 1.0f}}) {
+    SCOPED_TRACE(std::to_string(c.canvasWidth) + " wide, " + std::to_string(c.panels) + " panels");
+    auto* health = engine::GameObject::Create("Health")->ReplaceTransform<engine::RectTransform>();
+    health->setSizeDelta({c.canvasWidth, 720});
+    auto* row = engine::GameObject::Create("Right")->ReplaceTransform<engine::RectTransform>();
+    row->SetParent(health, false);
+    row->setAnchors({0.5f, 1}, {1, 1});
+    row->setSizeDelta({-28, 70});
+    row->setAnchoredPosition({0, -10});
+    row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 14;
+    for (int i = 0; i < c.panels; ++i) {
+      auto* panel = engine::GameObject::Create("Panel")->ReplaceTransform<engine::RectTransform>();
+      panel->SetParent(row, false);
+      panel->setSizeDelta({262, 70});
+    }
+    const float outer = row->GetWorldCorners()[2].x, top = row->GetWorldCorners()[2].y;
+    Matches::HealthUISetter::FitRow(*row);
+    EXPECT_NEAR(row->localScale().x, c.scale, 1e-3f);
+    EXPECT_NEAR(row->GetWorldCorners()[2].x, outer, 1e-3f) << "the outer top corner stays";
+    EXPECT_NEAR(row->GetWorldCorners()[2].y, top, 1e-3f);
+  }
 }
 
 TEST_F(HealthDisplayTest, TheBarHasTwoLayersAndTheNumberFollowsTheHealth) {
