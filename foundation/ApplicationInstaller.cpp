@@ -1,5 +1,6 @@
 #include "foundation/ApplicationInstaller.h"
 
+#include "foundation/SavePoints.h"
 #include "platform/core/Log.h"
 #include "platform/di/DiContainer.h"
 
@@ -19,7 +20,11 @@ void GameObjectActivator::Deactivate(engine::GameObject* object) {
   if (object && object->activeSelf()) object->SetActive(false);
 }
 
-void ApplicationInstaller::Awake() { saveFile = SaveFile::Instance(); }
+// The start's first records are read here: from now on the start-up holds its saves (SavePoints).
+void ApplicationInstaller::Awake() {
+  SavePoints::StartUpBegins();
+  saveFile = SaveFile::Instance();
+}
 
 void ApplicationInstaller::InstallBindings(engine::DiContainer& container) {
   container.Bind<IActivator, GameObjectActivator>().To<GameObjectActivator>().AsSingle();

@@ -19,6 +19,8 @@ SavePoints* alive = nullptr;
 bool inRound = false;
 bool inMatch = false;
 bool nextRound = false;
+bool startingUp = false;
+long startUpFrame = 0;
 int atOnce = 0;
 int forMatch = 0;
 std::vector<HeldSave> held;
@@ -43,7 +45,7 @@ void WriteHeldSaves(bool all) {
 // through the stand-in scene "MultiReset").
 SavePoints::SavePoints() {
   alive = this;
-  inRound = inMatch = nextRound = false;
+  inRound = inMatch = nextRound = startingUp = false;
   engine::SceneManager::sceneLoaded.Add(this, &SavePoints::OnSceneLoaded);
 }
 
@@ -51,6 +53,12 @@ SavePoints::~SavePoints() {
   engine::SceneManager::sceneLoaded.RemoveAll(this);
   MatchEnded();
   if (alive == this) alive = nullptr;
+}
+
+// A start-up that no one ends (a scene without the start's choice) holds for two frames at most.
+void SavePoints::OnFrameStart() {
+  const engine::Engine* engine = engine::Engine::Current();
+  if (startingUp && (!engine || engine->time().frameCount > startUpFrame + 1)) StartUpDone();
 }
 
 // A scene going away ends any round in it (a match left from the pause menu), and the match unless the
@@ -77,22 +85,37 @@ void SavePoints::RoundStarted() {
 }
 
 void SavePoints::RoundEnded() {
-  inRound = false;
+  inRound = startingUp = false;
   WriteHeldSaves(!inMatch);
 }
 
 void SavePoints::NextRound() { nextRound = inMatch; }
 
 void SavePoints::MatchEnded() {
-  inRound = inMatch = nextRound = false;
+  inRound = inMatch = nextRound = startingUp = false;
   WriteHeldSaves(true);
 }
+
+void SavePoints::StartUpBegins() {
+  startingUp = alive != nullptr;
+  const engine::Engine* engine = engine::Engine::Current();
+  startUpFrame = engine ? engine->time().frameCount : 0;
+}
+
+void SavePoints::StartUpDone() {
+  startingUp = false;
+  WriteHeldSaves(true);
+}
+
+bool SavePoints::StartingUp() { return alive && startingUp; }
+
+void SavePoints::DropHeld() { held.clear(); }
 
 bool SavePoints::InMatch() { return inMatch; }
 
 void SavePoints::Write() { WriteHeldSaves(true); }
 
-bool SavePoints::Holding() { return alive && atOnce == 0 && (inRound || (forMatch > 0 && inMatch)); }
+bool SavePoints::Holding() { return alive && atOnce == 0 && (inRound || startingUp || (forMatch > 0 && inMatch)); }
 
 bool SavePoints::Hold(const std::string& filePath, std::function<bool()> write, std::string text) {
   auto same = HeldFor(filePath);

@@ -6,7 +6,9 @@
 // SavePoints::ForMatch around their save: the bot record's appearances, counted at each round's reload)
 // wait through the rounds and the reloads between them for the match's end. A kill can so lose at
 // most the counters of the round in play and the appearances of the match in play, never a coin paid,
-// a hero bought or a prize claimed.
+// a hero bought or a prize claimed. The start-up holds its saves too: it reads every record and sets
+// it up (a first start sets them up, clears the folder and sets them up again), and writes each file
+// once, when it has chosen its way.
 // Every write is as crash-safe as any other (SaveManager: atomic, with its last good copy).
 #include <functional>
 #include <string>
@@ -24,6 +26,7 @@ class SavePoints : public engine::EngineModule {
   SavePoints(const SavePoints&) = delete;
   SavePoints& operator=(const SavePoints&) = delete;
 
+  void OnFrameStart() override;
   void OnSceneUnloading(engine::Scene& scene) override;
   void OnApplicationFocus(bool focused) override;
 
@@ -39,6 +42,15 @@ class SavePoints : public engine::EngineModule {
   static void MatchEnded();
   /// Whether a match is in play (from its first round's start to its end).
   static bool InMatch();
+  /// Saves are held from now on while the start-up reads and sets up the records, until StartUpDone
+  /// or any safe point; at the latest when the frame after this one ends.
+  static void StartUpBegins();
+  /// The start-up has chosen its way: what it held is written (each file once) and saves go through.
+  static void StartUpDone();
+  /// Whether the start-up is holding its saves now.
+  static bool StartingUp();
+  /// Forgets every held save: the folder they were for has been cleared (a first start's wipe).
+  static void DropHeld();
   /// Writes every held save now, in the order the files were first held; holding goes on.
   static void Write();
   /// Whether saves are being held now.

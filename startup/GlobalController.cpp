@@ -11,6 +11,7 @@
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/RewardReminders.h"
 #include "foundation/SaveManager.h"
+#include "foundation/SavePoints.h"
 #include "foundation/Screenshot.h"
 #include "foundation/TimeManager.h"
 #include "match/ResultsHandler.h"
@@ -273,6 +274,8 @@ bool GlobalController::ClearPersistentData() {
     if (auto bytes = engine::ReadWholeFile(it->path().string())) keep.emplace_back(it->path().string(), *bytes);
   }
 
+  // Saves held for the files about to go are forgotten with them.
+  SavePoints::DropHeld();
   std::string error;
   const bool wiped = engine::DataFolder::WipeContents(&error);
   if (!wiped) engine::Log::Error("The data folder was not cleared: " + error);

@@ -6,6 +6,7 @@
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveManager.h"
+#include "foundation/SavePoints.h"
 #include "foundation/SettingsInstaller.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -41,6 +42,8 @@ engine::Routine SceneSelector::StartRoutine() {
     }
   }
   SelectScene();
+  // The way is chosen: what the start-up set up is written, each file once.
+  SavePoints::StartUpDone();
 }
 
 void SceneSelector::ChooseLanguage() {

@@ -24,6 +24,9 @@ TEST(RoundSavesTest, ABotMatchWritesNothingToDiskFromItsFirstRoundToItsResult) {
   ScopedDataFolder data;
   engine::Engine engine;
   StartHeadlessSession(engine, "PVEOneVSOne");
+  // The start-up holds its saves too, for a frame or two: the rounds come after it.
+  for (int frame = 0; frame < 10 && SavePoints::StartingUp(); ++frame) engine.Frame(1.0f / 60.0f);
+  ASSERT_FALSE(SavePoints::StartingUp());
 
   int roundFrames = 0, rounds = 0, writesInRounds = 0, writesBetweenRounds = 0;
   int frame = 0;

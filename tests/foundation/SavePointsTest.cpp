@@ -96,6 +96,34 @@ TEST_F(SavePointsTest, EverySafePointWritesWhatIsHeld) {
   EXPECT_FALSE(SavePoints::Holding());
 }
 
+// The start-up holds what it sets up until it has chosen its way; a folder it clears takes what was
+// held for it along; a start-up nobody ends (a scene without the start's choice) holds two frames.
+TEST_F(SavePointsTest, TheStartUpHoldsItsSavesUntilItChoosesAndForgetsThoseOfAClearedFolder) {
+  SavePoints::StartUpBegins();
+  const long before = engine::AtomicFile::Writes();
+  ASSERT_TRUE(Save(1));
+  EXPECT_EQ(OnDisk(), 1) << "a read finds the held text";
+  SavePoints::DropHeld();
+  EXPECT_EQ(OnDisk(), -1) << "the cleared folder holds no record";
+  ASSERT_TRUE(Save(2));
+  ASSERT_TRUE(Save(3));
+  EXPECT_EQ(engine::AtomicFile::Writes(), before) << "nothing written while starting up";
+  SavePoints::StartUpDone();
+  EXPECT_EQ(SavePoints::Held(), 0);
+  EXPECT_EQ(OnDisk(), 3);
+  EXPECT_FALSE(SavePoints::Holding());
+
+  SavePoints::StartUpBegins();
+  ASSERT_TRUE(Save(4));
+  for (int frame = 1; frame <= 2; ++frame) {
+    EXPECT_TRUE(SavePoints::Holding()) << "frame " << frame;
+    engine.Frame(1.0f / 60);
+    points->OnFrameStart();
+  }
+  EXPECT_FALSE(SavePoints::Holding());
+  EXPECT_EQ(OnDisk(), 4);
+}
+
 TEST_F(SavePointsTest, APaymentGoesThroughAtOnceAndNoOlderHeldSaveFollowsIt) {
   SavePoints::RoundStarted();
   ASSERT_TRUE(Save(5));  // the round's counters, held

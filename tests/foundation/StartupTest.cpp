@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,14 @@
 #include "foundation/LocalizationLoader.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/SaveFile.h"
+#include "foundation/SavePoints.h"
 #include "foundation/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/di/SceneContext.h"
 #include "platform/input/InputModule.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/DataFolder.h"
 #include "platform/os/Links.h"
 #include "platform/os/Permissions.h"
 #include "platform/ui/RectTransform.h"
@@ -133,6 +138,29 @@ TEST_F(StartupTest, AFirstStartWaitsForConsentThenStartsTheTutorial) {
   ASSERT_NE(analytics, nullptr);
   EXPECT_EQ(analytics->SentEvents(), std::vector<std::string>{"Tutorial:01_Accept_GDPR"});
   EXPECT_EQ(PlayerGlobalSettings::Instance()->language, Languages::en);
+}
+
+// A first start reads every record and sets it up, clears the folder (no profile: a new player) and
+// sets everything up again. Its saves wait until it has chosen its way: then each record is written
+// once, and the records it set up before the clearing are not written at all. Each write of the
+// disk makes one file of the folder (the record or, at its first write, its last good copy).
+TEST_F(StartupTest, AFirstStartWritesEachRecordOnce) {
+  engine.AddModule<SavePoints>();
+  const long before = engine::AtomicFile::Writes();
+  Start();
+  RunSeconds(2);
+  ASSERT_TRUE(engine::FindObjectOfType<GDPR>()->IsShown()) << "the first start waits for consent";
+  std::map<std::string, long> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::DataFolder::Path())) {
+    const std::string name = std::filesystem::relative(entry.path(), engine::DataFolder::Path()).string();
+    if (entry.is_regular_file() && name.rfind(".brawler", 0) != 0) files[name] = entry.file_size();
+  }
+  for (const char* record :
+       {"Save/PlayerGlobalSettings", "Save/UpgradesData", "Save/LocalStatsData", "DailyQuests/dailyQuestData.json"})
+    EXPECT_TRUE(files.count(record)) << record << " is set up";
+  std::string listed;
+  for (const auto& [name, size] : files) listed += " " + name;
+  EXPECT_EQ(engine::AtomicFile::Writes() - before, static_cast<long>(files.size())) << "the folder holds" << listed;
 }
 
 // The consent panel speaks the device's language; a Portuguese device whose game language is
