@@ -272,10 +272,11 @@ int main(int argc, char** argv) {
                   m.physicsSeconds > 0.0 ? m.gameSeconds / m.physicsSeconds : 0.0);
     }
     if (session.everyPickup) {
+      // The run's count of pickups taken spans every match played in this process.
       int taken = 0;
       for (const char* kind : {"basic", "shock", "thorns", "mirror", "jet", "ameba", "antiGrav", "firstAid"})
         taken += Brawler::Weapons::WeaponReport::PickupsTaken(kind);
-      std::printf("  pickups taken in the last match: %d\n", taken);
+      std::printf("  pickups taken: %d in %d matches\n", taken, session.matches);
     }
     if (factors.empty()) continue;
     std::sort(factors.begin(), factors.end());
