@@ -9,6 +9,8 @@
 // shapes and joints are copied as they stand (engine::WorldReplica) and the copy is stepped, with
 // nothing of the game around it, as many steps as the match's world takes in that second. The ratio
 // of the two factors is the share of a match's time that Box2D takes, which compares across machines.
+// Last, the rounds' reloads: the frames that load a scene (the arena left for "MultiReset", and back)
+// and the frame after each (the new objects' starts), their time each and their share of the match.
 //
 //   bench_matches [MATCHES [SESSION [each [LEVEL]]]]   (default 5 single fights and 3 deathmatches;
 //                                        MATCHES sets both; SESSION, e.g. PVEOneVSOne, plays only that
@@ -73,6 +75,9 @@ struct MatchTime {
   double wallSeconds = 0.0;
   double physicsSeconds = 0.0;  // the copies' steps
   double cpuSeconds = 0.0;      // this thread's processor time over the timed frames
+  int reloads = 0;              // the arena's loads after the first (the rounds' reloads)
+  double reloadSeconds = 0.0;   // the wall time of the frames that load a scene and of the frame after each
+  double reloadCpuSeconds = 0.0;
   std::string arena;
 };
 
@@ -139,7 +144,10 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
   Brawler::RegisterGame(engine, options);
   MatchTime match;
   bool inArena = false;
+  bool loaded = false;  // a scene loaded in this frame
   const auto watch = engine::SceneManager::sceneLoaded.Add([&](engine::Scene& scene, engine::LoadSceneMode) {
+    loaded = true;
+    if (inArena && scene.name() == match.arena) ++match.reloads;
     if (!inArena && !IsMenuScene(scene.name())) {
       inArena = true;
       match.arena = scene.name();
@@ -151,17 +159,26 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
   using Clock = std::chrono::steady_clock;
   const long maxFrames = static_cast<long>(kMaxMatchSeconds / kFrame);
   PhysicsAlone physics;
+  bool afterLoad = false;  // this frame starts the objects of a scene loaded in the frame before
   for (long frame = 0; frame < maxFrames; ++frame) {
     const bool timed = inArena;
     const auto start = Clock::now();
     const double cpuStart = timed ? ThreadSeconds() : 0.0;
+    loaded = false;
     if (timed)
       TimedFrame(engine);
     else
       engine.Frame(kFrame);
     if (timed) {
-      match.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-      match.cpuSeconds += ThreadSeconds() - cpuStart;
+      const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+      const double cpu = ThreadSeconds() - cpuStart;
+      match.wallSeconds += wall;
+      match.cpuSeconds += cpu;
+      if ((loaded || afterLoad) && match.gameSeconds > 0.0) {
+        match.reloadSeconds += wall;
+        match.reloadCpuSeconds += cpu;
+      }
+      afterLoad = loaded;
       match.gameSeconds += kFrame;
       // The timed span ends with the frame that decides the result: the results screen that comes
       // in after it is no part of the match.
@@ -254,7 +271,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const Session& session : sessions) {
     if (!only.empty() && only != (session.everyPickup ? "pickups" : session.type)) continue;
-    double game = 0.0, wall = 0.0, physics = 0.0;
+    double game = 0.0, wall = 0.0, physics = 0.0, reloadWall = 0.0, reloadCpu = 0.0;
+    int reloads = 0;
     std::vector<double> factors;
     for (int i = 0; i < session.matches; ++i) {
       const MatchTime m = PlayMatch(session.type, session.everyPickup);
@@ -266,6 +284,9 @@ int main(int argc, char** argv) {
       game += m.gameSeconds;
       wall += m.wallSeconds;
       physics += m.physicsSeconds;
+      reloads += m.reloads;
+      reloadWall += m.reloadSeconds;
+      reloadCpu += m.reloadCpuSeconds;
       factors.push_back(m.gameSeconds / m.wallSeconds);
       std::printf("  %s match %d in %s: %.1f s of game time in %.3f s (%.0fx; physics alone %.0fx)\n", session.type,
                   i + 1, m.arena.c_str(), m.gameSeconds, m.wallSeconds, m.gameSeconds / m.wallSeconds,
@@ -289,6 +310,9 @@ int main(int argc, char** argv) {
       if (session.physicsShare > 0.0) std::printf(" (target: at least %.2f)", session.physicsShare);
       std::printf("\n");
     }
+    if (reloads > 0)
+      std::printf("the rounds' reloads: %d, %.1f ms each (%.1f ms of processor time), %.1f%% of the matches' time\n",
+                  reloads, 1e3 * reloadWall / reloads, 1e3 * reloadCpu / reloads, 100.0 * reloadWall / wall);
   }
   return failures == 0 ? 0 : 1;
 }
