@@ -147,11 +147,12 @@ void AddComponents(const nlohmann::ordered_json& j, GameObject* go, LoadContext&
   for (size_t i = 0; i < it->size(); ++i) {
     const auto& cj = (*it)[i];
     std::string at = where + ".components[" + std::to_string(i) + "]";
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+    const auto typeField = cj.is_object() ? cj.find("type") : cj.end();
+    if (typeField == cj.end() || !typeField->is_string()) {
       ctx.Error(at + ": a component needs a \"type\"");
       continue;
     }
-    std::string type = cj["type"].get<std::string>();
+    const std::string& type = typeField->get_ref<const std::string&>();
     const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(type);
     if (!info) {
       ctx.Error(at + ": unknown component type '" + type + "'");
@@ -160,7 +161,7 @@ void AddComponents(const nlohmann::ordered_json& j, GameObject* go, LoadContext&
     // A template's component of the same type is overridden rather than added twice.
     Component* target = nullptr;
     for (const auto& c : go->components()) {
-      if (ComponentRegistry::FindFor(*c) == info && ctx.IsFromTemplate(c.get())) {
+      if (ctx.IsFromTemplate(c.get()) && ComponentRegistry::FindFor(*c) == info) {
         target = c.get();
         ctx.ClaimOverride(target);
         break;
@@ -221,14 +222,12 @@ void LoadContext::ResolveAll() {
 
 void LoadContext::Error(const std::string& message) const { Log::Error(source_ + ": " + message); }
 
-bool LoadContext::IsFromTemplate(const Component* c) const {
-  return std::find(templateComponents_.begin(), templateComponents_.end(), c) != templateComponents_.end();
-}
+bool LoadContext::IsFromTemplate(const Component* c) const { return templateComponents_.count(c) != 0; }
 
-void LoadContext::ClaimOverride(const Component* c) { std::erase(templateComponents_, c); }
+void LoadContext::ClaimOverride(const Component* c) { templateComponents_.erase(c); }
 
 void LoadContext::NoteTemplateComponents(GameObject* root) {
-  for (auto* c : root->GetComponentsInChildren<Component>(true)) templateComponents_.push_back(c);
+  for (auto* c : root->GetComponentsInChildren<Component>(true)) templateComponents_.insert(c);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -68,7 +69,7 @@ class LoadContext {
   void ClaimOverride(const Component* c);
 
  private:
-  std::vector<const Component*> templateComponents_;
+  std::unordered_set<const Component*> templateComponents_;
   std::string source_;
   GameObject* templateRoot_ = nullptr;
   std::vector<GameObject*> sceneRoots_;

@@ -9,6 +9,7 @@
 // (the physics layer can plug in a ray cast): each hit bounces the particle, calls
 // `onParticleCollision` and sends "OnParticleCollision".
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -204,7 +205,7 @@ class ParticleSystem : public Drawable {
   std::function<void(const ParticleCollisionHit&)> onParticleCollision;
   void SetCollisionQuery(CollisionQuery query) { collisionQuery_ = std::move(query); }
   /// Seeds the random draws (the same seed gives the same particles).
-  void SetRandomSeed(unsigned seed) { rng_.seed(seed); }
+  void SetRandomSeed(unsigned seed) { rng_.emplace(seed); }
 
   /// Advances the simulation by `seconds` (Update does this each frame).
   void Step(float seconds);
@@ -244,7 +245,9 @@ class ParticleSystem : public Drawable {
   unsigned seed_ = 0;
 
   std::vector<Particle> particles_;
-  std::mt19937 rng_;
+  /// The draws, from their seed on (a default-seeded generator if one is drawn from before any seed).
+  std::optional<std::mt19937> rng_;
+  std::mt19937& Rng();
   CollisionQuery collisionQuery_;
   std::shared_ptr<Sprite> sprite_;
   std::string spriteLoaded_;
