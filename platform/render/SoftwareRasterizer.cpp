@@ -331,9 +331,15 @@ void UprightTexturedSpan(uint32_t* row, int lo, int hi, const Shading& s, const 
   if (skip.x1 < hi) UprightWalk<M>(row, skip.x1, hi, s, r, at + step * (skip.x1 - lo), white);
 }
 
-/// floor(a / b) and ceil(a / b) for b > 0.
-inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-inline int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+/// The first k in [0, n] with at + step * k >= x, for step > 0 (n when there is none): found fast
+/// by `perStep` (1 / step), then made exact.
+inline int64_t FirstReaching(int64_t at, int64_t step, double perStep, int64_t x, int64_t n) {
+  if (at >= x) return 0;
+  int64_t k = static_cast<int64_t>(std::clamp(static_cast<double>(x - at) * perStep, 0.0, static_cast<double>(n)));
+  while (k < n && at + step * k < x) ++k;
+  while (k > 0 && at + step * (k - 1) >= x) --k;
+  return k;
+}
 
 /// The stretch of an upright span [lo, hi) that shows its row's longest opaque run: the pixels
 /// whose texel column (held inside the picture, as the walk holds it) lies in the run, by the
@@ -345,13 +351,18 @@ Skip OpaqueStretch(int lo, int hi, const UprightRow& r) {
   // A run at an end of the row holds the columns beyond that end too.
   const bool openLow = first == 0, openHigh = end == r.width;
   const int64_t low = first << 32, high = end << 32, at = r.at, step = r.step;
-  int64_t k0 = 0, k1 = hi - lo;  // the pixels k (from lo) with low <= at + step * k < high
+  const int64_t n = hi - lo;
+  int64_t k0 = 0, k1 = n;  // the pixels k (from lo) with low <= at + step * k < high
   if (step > 0) {
-    if (!openLow) k0 = std::max(k0, CeilDiv(low - at, step));
-    if (!openHigh) k1 = std::min(k1, CeilDiv(high - at, step));
+    const double perStep = 1.0 / static_cast<double>(step);
+    if (!openLow) k0 = FirstReaching(at, step, perStep, low, n);
+    if (!openHigh) k1 = FirstReaching(at, step, perStep, high, n);
   } else if (step < 0) {
-    if (!openLow) k1 = std::min(k1, FloorDiv(at - low, -step) + 1);
-    if (!openHigh) k0 = std::max(k0, FloorDiv(at - high, -step) + 1);
+    // Going left: the same walk with the columns turned round (at + step * k >= low when
+    // -at - step * k reaches -low + 1).
+    const double perStep = 1.0 / static_cast<double>(-step);
+    if (!openLow) k1 = FirstReaching(-at, -step, perStep, 1 - low, n);
+    if (!openHigh) k0 = FirstReaching(-at, -step, perStep, 1 - high, n);
   } else if ((!openLow && at < low) || (!openHigh && at >= high)) {
     return {};
   }
@@ -668,6 +679,7 @@ void SoftwareRasterizer::Finish() {
     for (size_t k = 0; k < commands_.size(); ++k) run(k);
   }
   command_ = -1;
+  ++frames_;
   clip_ = clip;
   commands_.clear();
   heldVertices_.clear();
@@ -677,19 +689,20 @@ void SoftwareRasterizer::Finish() {
 
 const Texture* SoftwareRasterizer::TintedCopy(const Texture& texture, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   const uint32_t argb = Pack(a, r, g, b);
-  ++tintUses_;
   auto& copies = texture.tinted;
-  for (Texture::Tinted& copy : copies) {
-    if (copy.argb == argb) {
-      copy.lastUsed = tintUses_;
-      return copy.texture.get();
+  auto seen = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c.argb == argb; });
+  if (seen == copies.end()) {
+    constexpr size_t kKept = 8;
+    if (copies.size() >= kKept) {
+      copies.erase(std::min_element(copies.begin(), copies.end(),
+                                    [](const auto& x, const auto& y) { return x.lastFrame < y.lastFrame; }));
     }
+    copies.push_back({argb, frames_, nullptr});
+    return nullptr;
   }
-  constexpr size_t kKept = 4;
-  if (copies.size() >= kKept) {
-    copies.erase(std::min_element(copies.begin(), copies.end(),
-                                  [](const auto& x, const auto& y) { return x.lastUsed < y.lastUsed; }));
-  }
+  const bool again = seen->lastFrame != frames_;
+  seen->lastFrame = frames_;
+  if (seen->texture || !again) return seen->texture.get();
   auto copy = std::make_unique<Texture>();
   copy->width = texture.width;
   copy->height = texture.height;
@@ -700,8 +713,8 @@ const Texture* SoftwareRasterizer::TintedCopy(const Texture& texture, uint32_t r
         Pack(Div255((p >> 24) * a), Div255((p >> 16 & 255) * r), Div255((p >> 8 & 255) * g), Div255((p & 255) * b));
   }
   copy->MeasureRows();
-  copies.push_back({argb, tintUses_, std::move(copy)});
-  return copies.back().texture.get();
+  seen->texture = std::move(copy);
+  return seen->texture.get();
 }
 
 void SoftwareRasterizer::AddCover(int y, int x0, int x1) {
@@ -836,8 +849,10 @@ void SoftwareRasterizer::FillConvex(const BatchVertex* const* v, int n, const Te
       static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) <= kTintedTexelLimit) {
     // A tinted picture (a faint stick, a coloured text) is drawn from its copy in that colour, as a
     // picture in white: the same sums, done once per texel instead of once per pixel.
-    texture = TintedCopy(*texture, s.r, s.g, s.b, s.a);
-    s.r = s.g = s.b = s.a = 255;
+    if (const Texture* tinted = TintedCopy(*texture, s.r, s.g, s.b, s.a)) {
+      texture = tinted;
+      s.r = s.g = s.b = s.a = 255;
+    }
   }
   s.texture = texture;
   if (texture) {

@@ -75,7 +75,9 @@ class SoftwareRasterizer {
   /// of texture coordinates, and each row is drawn as those triangles draw it.
   void FillConvex(const BatchVertex* const* corners, int n, const Texture* texture, BlendMode blend,
                   bool cutAtDiagonal = false);
-  /// A picture's copy with every texel multiplied by a colour (bytes), made on first use.
+  /// A picture's copy with every texel multiplied by a colour (bytes), made when the tint is drawn
+  /// in a second frame; null until then (a tint that changes every frame, as a particle's, is
+  /// multiplied texel by texel instead).
   const Texture* TintedCopy(const Texture& texture, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
   /// Adds [x0, x1) of row y to what the command being measured covers.
   void AddCover(int y, int x0, int x1);
@@ -101,7 +103,7 @@ class SoftwareRasterizer {
   // drawing pass has got to in each list. Kept between frames so that a frame allocates nothing.
   std::vector<std::vector<Cover>> rowCovers_;
   std::vector<int> rowCursor_;
-  long tintUses_ = 0;  // counts the tinted copies' uses, the oldest use is dropped first
+  long frames_ = 0;  // held frames drawn: tints are told apart by the frame they were last drawn in
 };
 
 }  // namespace engine

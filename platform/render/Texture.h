@@ -34,11 +34,12 @@ struct Texture {
   bool anyOpaque = false;  // whether any texel is opaque (known with the runs)
 
   // Off-screen: copies of this picture with every texel multiplied by a colour, as the software
-  // rasterizer multiplies them (it makes them and keeps the last few used).
+  // rasterizer multiplies them (it makes one for a tint drawn in two frames and keeps the tints of
+  // the last few used).
   struct Tinted {
     uint32_t argb = 0;
-    long lastUsed = 0;
-    std::unique_ptr<Texture> texture;
+    long lastFrame = 0;
+    std::unique_ptr<Texture> texture;  // null while the tint has been drawn in one frame only
   };
   mutable std::vector<Tinted> tinted;
 

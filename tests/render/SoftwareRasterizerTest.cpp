@@ -202,12 +202,24 @@ class RandomFrame {
     opaque_.MeasureRows();
   }
 
-  /// Draws the frame through a rasterizer, held or at once; its pixels.
+  /// Draws the frame through a rasterizer, held (twice, so that its tinted pictures are drawn from
+  /// their copies) or at once; its pixels.
   std::vector<uint32_t> Draw(bool held) {
     std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, kBackground);
     SoftwareRasterizer rasterizer;
     rasterizer.SetTarget(pixels.data(), kWidth, kHeight, kWidth);
     rasterizer.SetHeld(held);
+    if (held) {
+      DrawInto(rasterizer);
+      std::fill(pixels.begin(), pixels.end(), kBackground);
+    }
+    DrawInto(rasterizer);
+    return pixels;
+  }
+
+ private:
+  void DrawInto(SoftwareRasterizer& rasterizer) {
+    rasterizer.SetClip(nullptr);
     uint32_t state = seed_;
     auto next = [&](float lo, float hi) {
       state = state * 1664525u + 1013904223u;
@@ -275,10 +287,8 @@ class RandomFrame {
       rasterizer.Draw(batch);
     }
     rasterizer.Finish();
-    return pixels;
   }
 
- private:
   uint32_t seed_;
   Texture mixed_, opaque_;
 };
