@@ -188,6 +188,39 @@ inline void UprightTexel(uint32_t& dst, uint32_t p, const Shading& s, bool white
   }
 }
 
+/// Blends the texels of a partly clear run in white (every alpha between 1 and 254) over n pixels,
+/// four at a time where the processor can, with Blend's sums: the pixels done (a multiple of four,
+/// the rest left to the caller); `at` is moved past them.
+inline int BlendPartlyClearTexels(uint32_t* dst, int n, const uint32_t* texels, int64_t& at, int64_t step) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(255);
+  // The source's alpha lane counts as 255: out alpha = a + dst alpha * (1 - a).
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1),
+                alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  auto blend = [&](__m128i src, __m128i d) {  // two pixels in 16-bit lanes
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+    src = _mm_or_si128(_mm_and_si128(src, colour), alphaLane);
+    __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; k + 4 <= n; k += 4) {
+    const uint32_t t0 = texels[at >> 32], t1 = texels[(at + step) >> 32], t2 = texels[(at + 2 * step) >> 32],
+                   t3 = texels[(at + 3 * step) >> 32];
+    at += 4 * step;
+    const __m128i src =
+        _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+    const __m128i lo = blend(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = blend(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_packus_epi16(lo, hi));
+  }
+#else
+  (void)dst, (void)n, (void)texels, (void)at, (void)step;
+#endif
+  return k;
+}
+
 /// The texels of one row of a picture as runs of one kind (Texture::rowRuns), walked along a span.
 struct RowRuns {
   const uint32_t* begin = nullptr;
@@ -288,7 +321,10 @@ void UprightWalk(uint32_t* row, int lo, int hi, const Shading& s, const UprightR
         for (int k = 0; k < n; ++k, at += step) row[i + k] = texels[at >> 32];
       }
     } else if (kind != Texture::kClearRun) {
-      for (int k = 0; k < n; ++k, at += step) UprightTexel<M>(row[i + k], texels[at >> 32], s, white);
+      int k = 0;
+      if (kind == Texture::kPartRun && white && M == BlendMode::Alpha)
+        k = BlendPartlyClearTexels(row + i, n, texels, at, step);
+      for (; k < n; ++k, at += step) UprightTexel<M>(row[i + k], texels[at >> 32], s, white);
     } else {
       at += step * n;
     }

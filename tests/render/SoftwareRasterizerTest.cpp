@@ -185,6 +185,47 @@ TEST(SoftwareRasterizerTest, ARectangleOfTwoTrianglesDrawnAsOnePolygonShowsExact
   }
 }
 
+TEST(SoftwareRasterizerTest, APartlyClearPictureBlendsEachTexelByTheBlendRule) {
+  // Texels of every alpha from 1 to 254 over pixels of every shade, a texel a pixel and stretched.
+  constexpr int kWide = 254;
+  Texture picture;
+  picture.width = kWide;
+  picture.height = 1;
+  for (uint32_t x = 0; x < kWide; ++x)
+    picture.pixels.push_back((x + 1) << 24 | (x * 97 % 256) << 16 | (x * 31 % 256) << 8 | (255 - x));
+  picture.MeasureRows();
+  for (const float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    const int width = static_cast<int>(kWide * scale);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width));
+    for (uint32_t x = 0; x < pixels.size(); ++x)
+      pixels[x] = (x * 53 % 256) << 24 | (x * 7 % 256) << 16 | x % 256 << 8 | 0x40;
+    const std::vector<uint32_t> under = pixels;
+    SoftwareRasterizer rasterizer;
+    rasterizer.SetTarget(pixels.data(), width, 1, width);
+    DrawBatch batch;
+    batch.Open(&picture, BlendMode::Alpha);
+    const float right = kWide * scale;
+    for (const BatchVertex& v :
+         {BatchVertex{0, 0, 255, 255, 255, 255, 0, 0}, BatchVertex{right, 0, 255, 255, 255, 255, 1, 0},
+          BatchVertex{right, 1, 255, 255, 255, 255, 1, 1}, BatchVertex{0, 1, 255, 255, 255, 255, 0, 1}})
+      batch.AddVertex(v);
+    for (int i : {0, 1, 2, 0, 2, 3}) batch.AddIndex(i);
+    rasterizer.Draw(batch);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = picture.pixels[static_cast<size_t>(std::min(kWide - 1, static_cast<int>((x + 0.5f) / scale)))];
+      const uint32_t a = p >> 24, d = under[static_cast<size_t>(x)];
+      uint32_t want = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t src = shift == 24 ? 255 : (p >> shift) & 255;
+        const uint32_t sum = src * a + ((d >> shift) & 255) * (255 - a) + 128;  // x / 255, rounded
+        want |= ((sum + (sum >> 8)) >> 8) << shift;
+      }
+      ASSERT_EQ(pixels[static_cast<size_t>(x)], want) << "pixel " << x;
+    }
+  }
+}
+
 /// A frame of many fills, pictures (upright, mirrored, turned, tinted, translucent, in each blend
 /// mode) and shapes (opaque, translucent, shaded) over each other, under changing clips.
 class RandomFrame {
