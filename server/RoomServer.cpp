@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/StreamDatagram.h"
+
 namespace Brawler::Server {
 
 using namespace engine;
@@ -917,40 +919,14 @@ void RoomServer::SendStream(std::span<const ClientId> to, std::span<const std::u
 }
 
 bool RoomServer::SendStreamDatagram(ENetPeer& peer, std::span<const std::uint8_t> message) {
-  // What enet_peer_send and the flush would put on the wire for an unreliable packet that fits
-  // one datagram: the peer's header without a sent time, then one SEND_UNRELIABLE command with
-  // the channel's next sequence number. A larger message, or a host that checksums or
-  // compresses, goes through ENet.
-  const std::size_t room = peer.mtu - sizeof(ENetProtocolHeader) - sizeof(ENetProtocolSendFragment);
-  if (peer.state != ENET_PEER_STATE_CONNECTED || peer.channels == nullptr ||
-      peer.channelCount <= NetProtocol::StreamChannel || message.size() > room || host_->checksum != nullptr ||
-      host_->compressor.context != nullptr) {
-    return false;
-  }
-  ENetChannel& channel = peer.channels[NetProtocol::StreamChannel];
-  ++channel.outgoingUnreliableSequenceNumber;
-  enet_uint16 peerId = peer.outgoingPeerID;
-  if (peerId < ENET_PROTOCOL_MAXIMUM_PEER_ID) {
-    peerId = static_cast<enet_uint16>(peerId | (peer.outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT));
-  }
-  peerId = ENET_HOST_TO_NET_16(peerId);
-  ENetProtocolSendUnreliable command{};
-  command.header.command = ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE;
-  command.header.channelID = NetProtocol::StreamChannel;
-  command.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(channel.outgoingReliableSequenceNumber);
-  command.unreliableSequenceNumber = ENET_HOST_TO_NET_16(channel.outgoingUnreliableSequenceNumber);
-  command.dataLength = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(message.size()));
-  ENetBuffer buffers[3] = {{&peerId, sizeof peerId},
-                           {&command, sizeof command},
-                           {const_cast<std::uint8_t*>(message.data()), message.size()}};
-  const int sent = datagrams_->Send(&peer.address, buffers, 3);
-  if (sent < 0) return false;
-  // ENet's own counts, as its flush keeps them.
-  peer.outgoingDataTotal += static_cast<enet_uint32>(sizeof command + message.size());
-  ++peer.packetsSent;
-  peer.lastSendTime = host_->serviceTime;
-  host_->totalSentData += static_cast<enet_uint32>(sent);
-  ++host_->totalSentPackets;
+  // A host that checksums or compresses puts more into its datagrams: those go through ENet.
+  if (host_->checksum != nullptr || host_->compressor.context != nullptr) return false;
+  StreamDatagram datagram;
+  if (!datagram.Prepare(peer, NetProtocol::StreamChannel, message)) return false;
+  std::array<ENetBuffer, 3> buffers = datagram.Buffers();
+  // One the batch refused (it cannot: it fits the peer's MTU) would be lost as any unreliable one.
+  const int sent = datagrams_->Send(&peer.address, buffers.data(), buffers.size());
+  if (sent >= 0) StreamDatagram::Count(peer, *host_, message.size(), static_cast<std::size_t>(sent));
   return true;
 }
 

@@ -226,8 +226,8 @@ class RoomServer final : public RoomOutbox {
   void UnlistRoom(Room& room);
   void Kick(Client& client, engine::DisconnectReason reason, const std::string& why);
   void SendTo(Client& client, const engine::NetMessage& message);
-  // Puts a stream for the peer straight into the socket batch, as ENet would send it, sparing
-  // ENet's packet, command and flush; false when it must go through ENet.
+  // Puts a stream for the peer straight into the socket batch as ENet would send it
+  // (StreamDatagram); false when it must go through ENet.
   bool SendStreamDatagram(ENetPeer& peer, std::span<const std::uint8_t> message);
   void SendReliable(Client& client, Client::Waiting::Kind kind, const SharedBytes& message, ENetPacket*& shared);
   // Hands waiting messages to ENet while the peer's queue is under the replay slice.
