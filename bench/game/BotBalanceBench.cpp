@@ -8,7 +8,8 @@
 //
 // Each match is a game of its own (a child process), in a fresh data folder whose profile says which
 // arena of the bot levels comes next (each in turn), and each scripted player's timing is drawn anew
-// for each match (the same draws every run).
+// for each match; the game's draws are seeded by the match's number, so that every run plays the same
+// matches.
 //
 // With BOT_BALANCE_TRACE set, every half second of play prints both fighters' positions and health and
 // what the bot does (following a path, its aim, standing or down), for tuning.
@@ -34,6 +35,7 @@
 #include "fighters/Target.h"
 #include "foundation/DataObject.h"
 #include "foundation/PlayerGlobalSettings.h"
+#include "foundation/RandomSeed.h"
 #include "foundation/SaveManager.h"
 #include "match/MatchReport.h"
 #include "platform/core/Assets.h"
@@ -202,6 +204,9 @@ Result PlayMatch(Policy policy, int match) {
     difficulty.SetNormalSettings();
   }
   ChooseArena(match);
+  // The game's own draws (the bot's hero, sudden death, the dice of fists and guns) are seeded by the
+  // match's number too, so that a row plays alike at every run and two builds meet the same matches.
+  Brawler::SetRandomSeed(static_cast<std::uint32_t>(match) * 104729u + 3u);
   std::mt19937 rng(static_cast<unsigned>(match) * 7919u + 17u);
   const Style style = DrawStyle(rng);
   std::deque<engine::Vector2> botTrail;
