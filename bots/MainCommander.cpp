@@ -64,13 +64,9 @@ engine::Routine MainCommander::StartRoutine() {
 
 engine::Routine MainCommander::DecisionLoop() {
   while (bot && bot->alive) {
-    Observe();
     if (detourDecisions_ > 0 && bot->IsPathFollow()) {
       // A detour is walked to its end (or for as many decisions as it took to find the bot stuck).
       --detourDecisions_;
-    } else if (LosingExchange()) {
-      detourDecisions_ = kLosingDecisions;
-      GoTo(BackOffPoint());
     } else if (StuckOnPath()) {
       detourDecisions_ = kStuckDecisions;
       GoTo(bot->PathLength() >= 2 ? PastFirstCorner() : BackOffPoint());
@@ -104,34 +100,15 @@ engine::Vector2 MainCommander::BackOffPoint() const {
   return {target.x + side * kBackOffDistance, target.y};
 }
 
-void MainCommander::Observe() {
-  if (!bot) return;
-  const engine::Vector2 here = bot->transform()->position();
-  const float targetHealth = targetForCombat ? targetForCombat->TargetHealth() : -1;
-  moved_ = engine::Vector2::Distance(here, lastDecisionPosition_) >= kStuckDistance;
-  hurting_ = targetHealth < lastTargetHealth_;
-  hurt_ = bot->health < lastOwnHealth_;
-  lastDecisionPosition_ = here;
-  lastTargetHealth_ = targetHealth;
-  lastOwnHealth_ = bot->health;
-}
-
-bool MainCommander::LosingExchange() {
-  const bool close = bot && targetForCombat &&
-                     engine::Vector2::Distance(bot->transform()->position(),
-                                               targetForCombat->transform()->position()) <= kMeleeDistance;
-  if (!close || bot->IsBotHasGun() || commandType != Command::TargetSearch || !hurt_ || hurting_) {
-    losingDecisions_ = 0;
-    return false;
-  }
-  if (++losingDecisions_ < kLosingDecisions) return false;
-  losingDecisions_ = 0;
-  return true;
-}
-
 bool MainCommander::StuckOnPath() {
   if (!bot) return false;
-  if (!bot->IsPathFollow() || moved_ || hurting_ || bot->PathLength() < 1) {
+  const engine::Vector2 here = bot->transform()->position();
+  const float health = targetForCombat ? targetForCombat->TargetHealth() : -1;
+  const bool still = engine::Vector2::Distance(here, lastDecisionPosition_) < kStuckDistance;
+  const bool hurting = health < lastTargetHealth_;
+  lastDecisionPosition_ = here;
+  lastTargetHealth_ = health;
+  if (!bot->IsPathFollow() || !still || hurting || bot->PathLength() < 1) {
     stuckDecisions_ = 0;
     return false;
   }

@@ -86,19 +86,6 @@ class MainCommander : public engine::Component {
   /// The point the bot was last sent to.
   engine::Vector2 lastDestination;
 
-  // --- What the decision loop checks first, once a second ---
-  /// What the last second changed: the bot moved, its target lost health, the bot lost health.
-  void Observe();
-  /// An unarmed bot within reach of its target that was hurt without hurting back for
-  /// kLosingDecisions decisions in a row (it walked into a player's swinging fists) backs off beside
-  /// its target and comes again, as a player keeps his distance until the other's guard opens.
-  bool LosingExchange();
-  /// kBackOffDistance beside the point it was sent to, on the bot's side (the other side when that
-  /// is a wall).
-  engine::Vector2 BackOffPoint() const;
-  static constexpr int kLosingDecisions = 2;
-  static constexpr float kBackOffDistance = 3.0f;
-
  private:
   engine::Routine StartRoutine();
   engine::Routine DecisionLoop();
@@ -117,11 +104,12 @@ class MainCommander : public engine::Component {
   /// head punching down, or wedged between the target and a low platform; it backs off and comes again.
   bool StuckOnPath();
   engine::Vector2 PastFirstCorner() const;
-  bool moved_ = false, hurting_ = false, hurt_ = false;
-  float lastOwnHealth_ = -1;
-  int losingDecisions_ = 0;
+  /// kBackOffDistance beside the point it was sent to, on the bot's side (the other side when that
+  /// is a wall).
+  engine::Vector2 BackOffPoint() const;
   static constexpr int kStuckDecisions = 3;
   static constexpr float kStuckDistance = 0.5f;
+  static constexpr float kBackOffDistance = 3.0f;
   engine::Vector2 lastDecisionPosition_;
   float lastTargetHealth_ = -1;
   int stuckDecisions_ = 0;

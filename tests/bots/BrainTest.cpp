@@ -2,8 +2,6 @@
 // taken pickups and failed paths, and the pickup table.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "bots/Commands.h"
 #include "bots/EventManager.h"
 #include "foundation/SaveFile.h"
@@ -181,54 +179,6 @@ TEST_F(BrainTest, ATargetExactlyFourUnitsAwayCanBePunched) {
   Arm(bot, Gun({0, 0}));
   EXPECT_FALSE(MeleeCommand::Allowed(bot, player->current.get())) << "armed bots shoot";
 }
-
-struct ExchangeCase {
-  const char* name;
-  float distance;  // from the bot to its target
-  bool armed, targetHurt;
-  Command command;
-  bool backsOff;
-};
-
-class ExchangeTest : public BrainTest, public ::testing::WithParamInterface<ExchangeCase> {};
-
-TEST_P(ExchangeTest, ABotHurtTwiceWithoutHurtingBackBacksOffBesideItsTarget) {
-  const ExchangeCase c = GetParam();
-  player->transform()->setPosition(BotAt() + V{c.distance, 0});
-  if (c.armed) Arm(bot, Gun({-20, 0.5f}));
-  brain->targetForCombat = player->current.get();
-  brain->commandType = c.command;
-  brain->Observe();
-  bool backsOff = false;
-  for (int second = 0; second < MainCommander::kLosingDecisions; ++second) {
-    bot->health -= 10;
-    if (c.targetHurt) player->health -= 10;
-    brain->Observe();
-    backsOff = brain->LosingExchange();
-    if (second + 1 < MainCommander::kLosingDecisions) {
-      EXPECT_FALSE(backsOff) << "one blow is no exchange";
-    }
-  }
-  EXPECT_EQ(backsOff, c.backsOff);
-  // Beside the point it was sent to (its target), on its own side.
-  brain->lastDestination = player->transform()->position();
-  const V point = brain->BackOffPoint();
-  EXPECT_FLOAT_EQ(point.x, player->transform()->position().x - MainCommander::kBackOffDistance);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Exchanges, ExchangeTest,
-    ::testing::Values(ExchangeCase{"losing", 1, false, false, Command::TargetSearch, true},
-                      ExchangeCase{"trading blows", 1, false, true, Command::TargetSearch, false},
-                      ExchangeCase{"out of reach", 4.5f, false, false, Command::TargetSearch, false},
-                      ExchangeCase{"armed", 1, true, false, Command::TargetSearch, false},
-                      ExchangeCase{"running for a gun", 1, false, false, Command::WeaponSearch, false}),
-    [](const ::testing::TestParamInfo<ExchangeCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
 
 TEST_F(BrainTest, APathFailureForgetsEverythingAndTurnsTheBotOnItsTarget) {
   brain->hashedGun = Gun({0, 0});
