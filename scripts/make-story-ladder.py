@@ -30,6 +30,8 @@ CARD_X0, CARD_DX, CARD_W, CARD_H = 170, 240, 180, 200
 CARD_Y = 62
 HERO_W, HERO_H, HERO_GAP = 60, 80, 12
 WEAPON_CARDS = (4, 9, 14)
+# The reward and weapon badges stand this far over a card's top edge, clear of its number.
+BADGE_RISE = 12
 
 
 def bar(w, h, fill):
@@ -37,18 +39,12 @@ def bar(w, h, fill):
 
 
 def write_sprites():
+    # The cards, the reward and weapon badges and the league logos are vector art (art/story,
+    # art/leagues, rasterised by scripts/build-art.py); the lines and the final card's figures are
+    # drawn here.
     os.makedirs(SPRITES, exist_ok=True)
-    png(os.path.join(SPRITES, "Card1.png"), rounded_panel(90, 110, (255, 222, 89, 255), (214, 150, 30, 255), (255, 246, 200, 255)))
-    png(os.path.join(SPRITES, "Card2.png"), rounded_panel(90, 110, (226, 80, 80, 255), (140, 30, 40, 255), (255, 200, 200, 255)))
-    png(os.path.join(SPRITES, "CardLast.png"), rounded_panel(90, 110, (120, 220, 140, 255), (40, 130, 70, 255), (220, 255, 220, 255)))
     png(os.path.join(SPRITES, "LineOn.png"), bar(32, 6, (80, 220, 110, 255)))
     png(os.path.join(SPRITES, "LineOff.png"), bar(32, 6, (90, 96, 112, 255)))
-    png(os.path.join(SPRITES, "RewardOpen.png"), ellipse(48, 48, (160, 230, 255, 255), (60, 120, 200, 255)))
-    png(os.path.join(SPRITES, "RewardClosed.png"), ellipse(48, 48, (110, 110, 130, 255), (60, 60, 76, 255)))
-    png(os.path.join(SPRITES, "WeaponOpen.png"), rounded_panel(48, 48, (255, 190, 80, 255), (200, 110, 20, 255), (255, 240, 200, 255), 10, 4))
-    png(os.path.join(SPRITES, "WeaponClosed.png"), rounded_panel(48, 48, (100, 100, 116, 255), (60, 60, 72, 255), (140, 140, 156, 255), 10, 4))
-    png(os.path.join(SPRITES, "League1.png"), ellipse(96, 72, (255, 222, 89, 255), (170, 120, 20, 255)))
-    png(os.path.join(SPRITES, "League2.png"), ellipse(96, 72, (230, 70, 70, 255), (120, 20, 30, 255)))
     png(os.path.join(SPRITES, "JackOpen.png"), results.figure("Win", False))
     png(os.path.join(SPRITES, "JackClosed.png"), [[(0, 0, 0, 255) if px[3] else px for px in row]
                                                   for row in results.figure("Stand", False)])
@@ -103,11 +99,11 @@ def ladder_panel(levels):
             children.append(obj("Reward", [rect([1, 1], [1, 1], [-16, -16], [44, 44]), {"type": "UiImage", "color": "#FFFFFF"}]))
             level_card["rewardImage"] = card_path + "/Reward"
         elif rewarded:
-            badges.append(obj("Reward%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_Y + CARD_H / 2], [52, 52]),
+            badges.append(obj("Reward%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_Y + CARD_H / 2 + BADGE_RISE], [52, 52]),
                                                {"type": "UiImage", "color": "#FFFFFF"}]))
             level_card["rewardImage"] = content + "Reward%d" % i
         if weapon:
-            badges.append(obj("Weapon%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_Y + CARD_H / 2], [52, 52]),
+            badges.append(obj("Weapon%d" % i, [rect([0, 0.5], [0, 0.5], [0, CARD_Y + CARD_H / 2 + BADGE_RISE], [52, 52]),
                                                {"type": "UiImage", "color": "#FFFFFF"}]))
             level_card["openWeapon"] = content + "Weapon%d" % i
         back = "sprites/Story/%s.png" % ("Card2" if i >= 9 else "Card1")
