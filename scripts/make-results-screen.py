@@ -8,6 +8,8 @@ import json
 import os
 
 from pngfile import write_png
+from ui_nodes import obj
+from ui_nodes import rect_at as rect
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -148,26 +150,8 @@ def write_sprites():
 
 # --- Templates -------------------------------------------------------------------------------------
 
-def rect(a_min, a_max, pos=None, size=None, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": a_min, "anchorMax": a_max, "sizeDelta": size or [0, 0]}
-    if pos is not None:
-        r["anchoredPosition"] = pos
-    if pivot is not None:
-        r["pivot"] = pivot
-    return r
-
-
 def text(value, size, color="#FFFFFF", **extra):
     return dict({"type": "Text", "text": value, "fontSize": size, "alignment": 4, "bold": True, "color": color}, **extra)
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
 
 
 def anim():

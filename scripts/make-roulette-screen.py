@@ -10,6 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pngfile import write_png  # noqa: E402
+from ui_nodes import fill, rect, text  # noqa: E402
+from ui_nodes import label as localized  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 SPRITES = os.path.join(ROOT, "sprites", "Roulette")
@@ -231,18 +233,6 @@ PICTURES = {
 
 # --- data ----------------------------------------------------------------------------------------
 
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-         "sizeDelta": list(size), "anchoredPosition": list(pos)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def fill():
-    return rect((0, 0), (1, 1))
-
-
 def image(color="#FFFFFF", sprite=None, raycast=None):
     c = {"type": "UiImage", "color": color}
     if sprite:
@@ -253,12 +243,8 @@ def image(color="#FFFFFF", sprite=None, raycast=None):
     return c
 
 
-def text(value, size, bold=True, color="#FFFFFF"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": 4, "bold": bold, "color": color}
-
-
 def label(name, key, size, path):
-    return {"name": name, "components": [fill(), text("", size), {"type": "LocalizeText", "str": key, "text": path}]}
+    return localized(name, key, size, path, display=False)
 
 
 def curve(path, prop, keys):

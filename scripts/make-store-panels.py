@@ -6,25 +6,10 @@ Run it after changing a layout: python3 scripts/make-store-panels.py"""
 import json
 import os
 
+from ui_nodes import obj
+from ui_nodes import rect_at as rect
+
 PREFABS = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs")
-
-
-def rect(a_min, a_max, pos=None, size=None, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": a_min, "anchorMax": a_max, "sizeDelta": size or [0, 0]}
-    if pos is not None:
-        r["anchoredPosition"] = pos
-    if pivot is not None:
-        r["pivot"] = pivot
-    return r
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
 
 
 def image(name, a_min, a_max, color, children=None, active=True, extra=(), **fields):

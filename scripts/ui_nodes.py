@@ -10,6 +10,16 @@ def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=None):
     return r
 
 
+def rect_at(a_min, a_max, pos=None, size=None, pivot=None):
+    """A rect transform that names its anchored position and pivot only when they are given."""
+    r = {"type": "RectTransform", "anchorMin": a_min, "anchorMax": a_max, "sizeDelta": size or [0, 0]}
+    if pos is not None:
+        r["anchoredPosition"] = pos
+    if pivot is not None:
+        r["pivot"] = pivot
+    return r
+
+
 def fill():
     return rect((0, 0), (1, 1))
 
