@@ -50,6 +50,7 @@ Transform::~Transform() = default;
 
 void Transform::Touch() {
   ++version_;
+  localStale_ = true;
   Invalidate();
   OnTransformChanged();
 }
@@ -64,7 +65,11 @@ void Transform::Invalidate() {
 static bool Mirrors(Vector2 s) { return (s.x < 0.0f) != (s.y < 0.0f); }
 
 void Transform::RefreshWorld() const {
-  const Matrix2D local = Matrix2D::TRS(localPosition_, localRotation_, localScale_);
+  if (localStale_) {
+    local_ = Matrix2D::TRS(localPosition_, localRotation_, localScale_);
+    localStale_ = false;
+  }
+  const Matrix2D& local = local_;
   const float ownMirror = Mirrors(localScale_) ? -1.0f : 1.0f;
   if (parent_) {
     const World& up = parent_->world();
@@ -115,6 +120,18 @@ void Transform::setRotation(float degrees) {
     const World& up = parent_->world();
     localRotation_ = (degrees - up.rotation) * up.mirror;
   } else {
+    localRotation_ = degrees;
+  }
+  Touch();
+}
+
+void Transform::SetPositionAndRotation(Vector2 p, float degrees) {
+  if (parent_) {
+    localPosition_ = parent_->worldToLocalMatrix().MultiplyPoint(p);
+    const World& up = parent_->world();
+    localRotation_ = (degrees - up.rotation) * up.mirror;
+  } else {
+    localPosition_ = p;
     localRotation_ = degrees;
   }
   Touch();

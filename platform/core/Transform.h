@@ -41,6 +41,8 @@ class Transform : public Component {
   void setPosition(Vector2 p);
   float rotation() const;  // degrees
   void setRotation(float degrees);
+  /// setPosition and setRotation as one change (a body's pose written back after a physics step).
+  void SetPositionAndRotation(Vector2 position, float degrees);
   Vector2 lossyScale() const;
   Matrix2D localToWorldMatrix() const { return world().matrix; }
   Matrix2D worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
@@ -115,6 +117,8 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   unsigned long version_ = 0;
   mutable World world_;
+  mutable Matrix2D local_;  // the local values as a matrix, made again after they change
+  mutable bool localStale_ = true;
   mutable unsigned long worldVersion_ = 0;
   mutable bool worldStale_ = true;
   mutable bool versionStale_ = true;

@@ -313,13 +313,7 @@ void PhysicsWorld::WriteBack() {
     if (!moved && t->version() == r->syncVersion) continue;
     const Vector2 p = ToVector(b->GetPosition());
     const float degrees = b->GetAngle() * Mathf::Rad2Deg;
-    if (!t->parent()) {
-      t->setLocalPosition(p);
-      t->setLocalRotation(degrees);
-    } else {
-      t->setPosition(p);
-      t->setRotation(degrees);
-    }
+    t->SetPositionAndRotation(p, degrees);
     written_.push_back(r);
   }
   // Versions are taken after all writes, so that a parent's write does not read as a hand move.

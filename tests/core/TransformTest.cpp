@@ -113,31 +113,18 @@ TEST(TransformTest, KeptWorldValuesAndVersionsFollowEveryChangeAboveThem) {
   other->setPosition({-3, 1});
   other->setLocalRotation(-60);
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"the top moves",
-       [&] {
-         top->setPosition({4, -1});
-       }},
+      {"the top moves", [&] { top->setPosition(Vector2(4, -1)); }},
       {"the top turns", [&] { top->setLocalRotation(35); }},
-      {"the top mirrors",
-       [&] {
-         top->setLocalScale({-2, 1});
-       }},
-      {"the middle is scaled",
-       [&] {
-         mid->setLocalScale({1, 3});
-       }},
+      {"the top mirrors", [&] { top->setLocalScale(Vector2(-2, 1)); }},
+      {"the middle is scaled", [&] { mid->setLocalScale(Vector2(1, 3)); }},
       {"the middle changes parent", [&] { mid->SetParent(other); }},
       {"the middle's new parent turns", [&] { other->setLocalRotation(10); }},
       {"the middle's transform is replaced", [&] { mid = mid->gameObject()->ReplaceTransform<Transform>(); }},
-      {"the middle's parent moves again",
-       [&] {
-         other->setLocalPosition({2, 2});
-       }},
+      {"the middle's parent moves again", [&] { other->setLocalPosition(Vector2(2, 2)); }},
       {"the middle is taken out", [&] { mid->SetParent(nullptr, false); }},
-      {"the low one is placed in the world",
-       [&] {
-         low->setPosition({7, 7});
-       }},
+      {"the low one is placed in the world", [&] { low->setPosition(Vector2(7, 7)); }},
+      {"the low one's pose is written at once", [&] { low->SetPositionAndRotation(Vector2(-2, 5), 75); }},
+      {"the low one is turned alone", [&] { low->setLocalRotation(-15); }},
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
@@ -158,6 +145,29 @@ TEST(TransformTest, KeptWorldValuesAndVersionsFollowEveryChangeAboveThem) {
     if (std::string(what).rfind("the low", 0) != 0) {
       EXPECT_EQ(low->version() - mid->version(), relative) << "only something above the low one moved";
     }
+  }
+}
+
+TEST(TransformTest, APoseWrittenAtOnceIsThePositionAndRotationSetOneAfterTheOther) {
+  Engine engine;
+  for (Vector2 parentScale : {Vector2{1, 1}, Vector2{-1, 2}}) {
+    Transform* parent = GameObject::Create("Parent")->transform();
+    parent->setPosition({3, -2});
+    parent->setLocalRotation(40);
+    parent->setLocalScale(parentScale);
+    Transform* apart = GameObject::Create("Apart", parent)->transform();
+    Transform* together = GameObject::Create("Together", parent)->transform();
+    apart->setPosition({1.5f, 4});
+    apart->setRotation(-70);
+    together->SetPositionAndRotation({1.5f, 4}, -70);
+    EXPECT_EQ(together->localPosition().x, apart->localPosition().x);
+    EXPECT_EQ(together->localPosition().y, apart->localPosition().y);
+    EXPECT_EQ(together->localRotation(), apart->localRotation());
+    Transform* root = GameObject::Create("Root")->transform();
+    root->SetPositionAndRotation({-4, 9}, 12);
+    EXPECT_EQ(root->localPosition().x, -4);
+    EXPECT_EQ(root->localPosition().y, 9);
+    EXPECT_EQ(root->localRotation(), 12);
   }
 }
 
