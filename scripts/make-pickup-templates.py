@@ -275,7 +275,7 @@ def write_projectiles():
     write("CrabBullet", {"name": "CrabBullet", "layer": 12, "components": [
         {"type": "NetworkView"},
         {"type": "Rigidbody2D", "mass": 0.1, "gravityScale": 1, "continuous": True, "angularDrag": 0.5},
-        {"type": "CircleCollider2D", "radius": 0.1, "material": {"friction": 0.6, "bounciness": 0.1}},
+        {"type": "CircleCollider2D", "radius": 0.1, "material": {"friction": 0.05, "bounciness": 0.1}},
         {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.06, "endWidth": 0.0},
         {"type": "ExplosionCon", "effectsList": "CrabBullet", "grenadeBodyTime": True, "timeToExplosion": 3,
          "explosionCol": "Blast", "explosionTime": 0.1, "startDamageDelay": 0.3},

@@ -1,14 +1,17 @@
 // Pictures of the pickups at work in the practice arena, kept in the build folder to look at
 // ("pickup_<look>.png"): each bubble worn, a jet flight, an anti-gravity field, an ameba hunting,
-// crabs landed, Rick's portal and the Witcher's and Wonder Woman's shields. Each look must
+// crabs landed and crabs climbing a wall, Rick's portal and the Witcher's and Wonder Woman's shields. Each look must
 // change what is drawn where it is: the pixel there differs from the arena's own picture.
 #include <map>
 #include <string>
 #include <utility>
 
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/AntiGrav.h"
 #include "weapons/Boost.h"
@@ -50,8 +53,8 @@ class PickupScreenshotTest : public GunTest {
   engine::RenderModule* render = nullptr;
 };
 
-const char* const kLooks[] = {"basic", "shock", "thorns", "mirror",  "jet",   "antigrav",
-                              "ameba", "crabs", "portal", "witcher", "wonder"};
+const char* const kLooks[] = {"basic", "shock", "thorns", "mirror",  "jet",    "antigrav",
+                              "ameba", "crabs", "portal", "witcher", "wonder", "wallCrabs"};
 
 class EachLook : public PickupScreenshotTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -96,6 +99,27 @@ class EachLook : public PickupScreenshotTest, public ::testing::WithParamInterfa
         c->GetComponent<Weapons::CollisionEffectsController>()->shootedUnit = player->current.get();
       }
       return {at, 0.0f};
+    }
+    if (look == "wallCrabs") {
+      // A wall block beyond the dummy (the arena's walls lie outside the camera's frame); two crabs
+      // behind it walk toward the dummy and climb it.
+      engine::GameObject* wall = engine::GameObject::Create("Block");
+      wall->setLayer(engine::LayerMask::NameToLayer("Wall"));
+      wall->transform()->setPosition({other.x + 1.6f, 1.0f});
+      wall->AddComponent<engine::BoxCollider2D>()->setSize({0.3f, 2.0f});
+      auto* sprite = wall->AddComponent<engine::SpriteRenderer>();
+      sprite->setShape(engine::SpriteShape::Rectangle);
+      sprite->setSize({0.3f, 2.0f});
+      sprite->setColor(engine::Color{0.45f, 0.47f, 0.55f, 1});
+      for (int i = 0; i < 2; ++i) {
+        engine::GameObject* c =
+            engine::Prefabs::Instantiate("CrabBullet", {other.x + 2.1f + 0.45f * static_cast<float>(i), 0.11f}, 0);
+        c->SetActive(true);
+        auto* crab = c->GetComponent<Weapons::CollisionEffectsController>();
+        crab->shootedUnit = player->current.get();
+        crab->targetTransform = {player->current.get(), dummy->current.get()};
+      }
+      return {{other.x + 1.85f, 0.6f}, 1.0f};
     }
     const std::map<std::string, std::pair<std::string, Person::Player*>> specials = {
         {"portal", {"Teleport", player}}, {"witcher", {"WitcherShield", player}}, {"wonder", {"WWShield", dummy}}};
