@@ -140,16 +140,22 @@ assert a["matchData"] == b["matchData"] and max(a["matchData"].values()) == 2, (
 PY
 # Each side is paid what its own rounds earned: per round the damage it dealt over (125 - the health it
 # kept) times 65, at least 30; winning the match adds nothing, so a loser who won one round with most
-# of his health may earn more than the winner.
+# of his health may earn more than the winner. A round before the last is paid from the ledger as it
+# stood when the round was booked (its snapshot in "rounds"); the last round is paid when the results
+# come in, seconds of slow motion later, when the fists may have struck again: from the ledger as the
+# match left it (the fighters are switched off then).
 check "each game's coins earned are the sum of its rounds' points from its own damage and health" python3 - "$WORK/first.json" "$WORK/second.json" <<'PY'
 import json, sys
+def points(ledger):
+    own = [e for e in ledger if e["local"]][0]
+    p = own["damageDealt"] / (100 - min(own["health"], 100) + 25) * 65
+    return 30 if not p >= 30 else round(p)
 for p in sys.argv[1:3]:
     m = json.load(open(p))["match"]
-    expected = 0
-    for r in m["rounds"]:
-        own = [e for e in r["ledger"] if e["local"]][0]
-        expected += max(30, round(own["damageDealt"] / (100 - own["health"] + 25) * 65))
-    assert m["points"] + m["matchPoints"] == expected, (p, m["points"], m["matchPoints"], expected, m["rounds"])
+    earlier = sum(points(r["ledger"]) for r in m["rounds"][:-1])
+    assert m["matchPoints"] == earlier, (p, "earlier rounds", m["matchPoints"], earlier, m["rounds"])
+    last = points(m["ledger"])
+    assert m["points"] == last, (p, "last round", m["points"], last, m["ledger"], m["rounds"][-1])
 PY
 check "the master reports the online fight's start; each game its own result and one online battle" python3 - "$WORK" <<'PY'
 import json, sys
