@@ -795,6 +795,16 @@ void SoftwareRasterizer::DrawTriangles(std::span<const BatchVertex> vertices, st
         static_cast<size_t>(run.firstVertex + run.vertexCount) <= count) {
       // A flat convex polygon is filled in one pass, each row between its two sides.
       const BatchVertex* v = vertices.data() + run.firstVertex;
+      if (command_ >= 0) {
+        // Drawn band by band: a polygon wholly above or below this band's rows is passed over
+        // before it is looked at further.
+        float top = v[0].y, bottom = v[0].y;
+        for (int k = 1; k < run.vertexCount; ++k) {
+          top = std::min(top, v[k].y);
+          bottom = std::max(bottom, v[k].y);
+        }
+        if (bottom < static_cast<float>(clip_.y0) - 1.0f || top > static_cast<float>(clip_.y1) + 1.0f) continue;
+      }
       bool flat = true;
       for (int k = 1; k < run.vertexCount && flat; ++k) {
         flat = v[k].r == v[0].r && v[k].g == v[0].g && v[k].b == v[0].b && v[k].a == v[0].a;
@@ -812,6 +822,12 @@ void SoftwareRasterizer::DrawTriangles(std::span<const BatchVertex> vertices, st
       if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= count || static_cast<size_t>(b) >= count ||
           static_cast<size_t>(c) >= count) {
         continue;
+      }
+      if (command_ >= 0) {
+        // Band by band, as the polygons above (a pair of triangles is passed over together).
+        const float top = std::min({vertices[a].y, vertices[b].y, vertices[c].y});
+        const float bottom = std::max({vertices[a].y, vertices[b].y, vertices[c].y});
+        if (bottom < static_cast<float>(clip_.y0) - 1.0f || top > static_cast<float>(clip_.y1) + 1.0f) continue;
       }
       // Two triangles (a, b, c) and (a, c, d) that make an upright rectangle of a picture that is
       // not turned (a sprite, a tile) are filled as one polygon, each row's span cut where the
