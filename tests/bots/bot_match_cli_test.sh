@@ -27,32 +27,31 @@ for b in bots:
     assert b["bot"]["pathLength"] >= 0, b
 PY
 
+# The bot beat the idle player in both rounds of the match in ARENA, each round under 40 s.
+quick_wins() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["match"]
+assert m["arena"] == sys.argv[2], m
+assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
+assert all(x["seconds"] < 40 for x in m["rounds"]), [x["seconds"] for x in m["rounds"]]
+PY
+}
+
 # In "Arena Grove" the bot lands on the platform right above the idle player; its path's last point
 # then lies straight below it, through the platform, and it used to stand there for 70 s of a round.
 "$BRAWLER" --headless --data-dir "$WORK/grove" --session PVEOneVSOne --level "Arena Grove" --seed 11 --frames 6000 \
   --report "$WORK/grove.json" 2>>"$WORK/err.txt"
-check "a bot on a platform above an idle player gets down to him and wins both rounds quickly" python3 - "$WORK/grove.json" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))
-m = r["match"]
-assert m["arena"] == "Arena Grove", m
-assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
-assert all(x["seconds"] < 40 for x in m["rounds"]), [x["seconds"] for x in m["rounds"]]
-PY
+check "a bot on a platform above an idle player gets down to him and wins both rounds quickly" \
+  quick_wins "$WORK/grove.json" "Arena Grove"
 
 # A returning player's first fight (seed 16, Arena Meadow): the bot used to end up wedged between the
 # idle player and the low platform above him, punching the platform's underside for 40 s of a round.
 "$PROFILE_TOOL" "$WORK/meadow" tutorialsFinished=2 customMenu=5 gdpr=true points=777 >/dev/null
 "$BRAWLER" --headless --data-dir "$WORK/meadow" --session PVEOneVSOne --seed 16 --frames 12000 \
   --report "$WORK/meadow.json" 2>>"$WORK/err.txt"
-check "a bot that reaches an idle player under a low platform wins both rounds quickly" python3 - "$WORK/meadow.json" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))
-m = r["match"]
-assert m["arena"] == "Arena Meadow", m
-assert [x["result"] for x in m["rounds"]] == ["lost", "lost"], m["rounds"]
-assert all(x["seconds"] < 40 for x in m["rounds"]), [x["seconds"] for x in m["rounds"]]
-PY
+check "a bot that reaches an idle player under a low platform wins both rounds quickly" \
+  quick_wins "$WORK/meadow.json" "Arena Meadow"
 
 "$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --seed 3 --frames 16000 --report "$WORK/dm.json" 2>>"$WORK/err.txt"
 check "a deathmatch plays to its end with the bots fighting each other" python3 - "$WORK/dm.json" <<'PY'
