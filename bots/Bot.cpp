@@ -19,7 +19,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -191,13 +190,6 @@ void Bot::CharacterStop() {
   // The brake always takes its whole step: the speed may cross zero, it is never set to zero.
   v.x += v.x > 0 ? -iMove.stopVel : iMove.stopVel;
   chest->setVelocity(v);
-}
-
-bool Bot::Footing(const ChildCollision& sensor) {
-  const float partY = sensor.transform()->position().y;
-  for (const engine::Collider2D* other : sensor.WalkableColliders())
-    if (other && other->bounds().min().y < partY) return true;
-  return false;
 }
 
 void Bot::CheckForPlatform() {

@@ -102,8 +102,6 @@ class Bot : public Person::Player {
   /// A sensor on walkable ground (the bot may get up) ends a jump only when what it touches reaches
   /// below the part: a head or fist pressed against a platform's underside is no footing.
   void CheckForPlatform();
-  /// The sensor touches a walkable collider that reaches below the part's centre.
-  static bool Footing(const ChildCollision& sensor);
   void ClampHorizontalVelocity();
   void SetTrampoline() override;
   void Jump(engine::Vector2 direction) override;

@@ -563,17 +563,24 @@ void Player::SideCheck() {
     if (sensor && sensor->touchSide) touchSide = true;
 }
 
+bool Player::Footing(const ChildCollision& sensor) {
+  const float partY = sensor.transform()->position().y;
+  for (const engine::Collider2D* other : sensor.WalkableColliders())
+    if (other && other->bounds().min().y < partY) return true;
+  return false;
+}
+
 void Player::CheckForPlatform() {
+  bool onGround = false, footing = false;
   for (const ChildCollision* sensor : childCol) {
-    if (sensor && sensor->touchWalkable) {
-      touchGround = true;
-      if (!jumpCo.IsRunning()) {
-        jumping = false;
-        doubleJumping = false;
-      }
-      return;
-    }
-    touchGround = false;
+    if (!sensor || !sensor->touchWalkable) continue;
+    onGround = true;
+    if (Footing(*sensor)) footing = true;
+  }
+  if (!childCol.empty()) touchGround = onGround;
+  if (footing && !jumpCo.IsRunning()) {
+    jumping = false;
+    doubleJumping = false;
   }
 }
 

@@ -232,7 +232,12 @@ class Player : public HealthSystem::Health,
   void InputHandler();
   void WalkAnimationHandler();
   void SideCheck();
+  /// A sensor on walkable ground lets the fighter get up (`touchGround`); it ends a jump only when
+  /// what it touches reaches below the part: a head or fist pressed against a platform's underside
+  /// is no footing, and a fighter jumping under a low platform keeps his jump used.
   void CheckForPlatform();
+  /// The sensor touches a walkable collider that reaches below the part's centre.
+  static bool Footing(const ChildCollision& sensor);
   void ClampVelocity();
   void FlipTransforms();
   /// The box, the level's with a margin, a streamed state's bodies must lie in to be taken;

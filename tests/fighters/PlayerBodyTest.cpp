@@ -177,6 +177,34 @@ TEST_F(PlayerRigTest, JumpTiming) {
   EXPECT_LT(chest->velocity().y, player->iMove.jumpForce) << "a third press does nothing in the air";
 }
 
+TEST_F(PlayerRigTest, APlatformTouchedFromBelowKeepsTheJumpsUsedButTheGroundGivesThemBack) {
+  // One sensor, a head above the chest, and a walkable box touching it from above or from below.
+  engine::GameObject* headGo = engine::GameObject::Create("Head", player->transform());
+  headGo->transform()->setPosition({0, 1.5f});
+  auto* head = headGo->AddComponent<ChildCollision>();
+  player->childCol = {head};
+  engine::BoxCollider2D* ceiling = MakeGround({-6, 1.8f}, {3, 0.3f});
+  engine::BoxCollider2D* floor = MakeGround({-6, 1.2f}, {3, 0.3f});
+
+  head->ContactBegan(ceiling, true, false);
+  player->jumping = player->doubleJumping = true;
+  player->CheckForPlatform();
+  EXPECT_TRUE(player->touchGround) << "he may still get up from there";
+  EXPECT_TRUE(player->jumping) << "a head against a platform's underside gives no jump back";
+  EXPECT_TRUE(player->doubleJumping);
+  EXPECT_FALSE(player->CanJump());
+
+  head->ContactBegan(floor, true, false);
+  player->CheckForPlatform();
+  EXPECT_FALSE(player->jumping) << "ground under the part ends the jump";
+  EXPECT_FALSE(player->doubleJumping);
+
+  head->ContactEnded(ceiling);
+  head->ContactEnded(floor);
+  player->CheckForPlatform();
+  EXPECT_FALSE(player->touchGround);
+}
+
 TEST_F(PlayerRigTest, APlatformSideAllowsAJumpStraightUpEvenAfterADoubleJump) {
   player->jumping = true;
   player->doubleJumping = true;
