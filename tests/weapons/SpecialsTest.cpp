@@ -7,8 +7,8 @@
 #include "fighters/Health.h"
 #include "match/SpawnInLevelBounds.h"
 #include "platform/core/Time.h"
-#include "platform/physics/PolygonCollider2D.h"
 #include "tests/weapons/GunFixture.h"
+#include "tests/weapons/LevelBoundsStandIn.h"
 #include "weapons/CollisionEffectsController.h"
 #include "weapons/JackBonus.h"
 #include "weapons/SpecialsCon.h"
@@ -35,17 +35,6 @@ class SpecialsTest : public GunTest {
     s->specialType = type;
     engine.Frame(kFrame);
     return s;
-  }
-
-  /// The arena's bounds, where Rick's free places are looked for.
-  void LevelBounds() {
-    engine::GameObject* go = engine::GameObject::Create("LevelBounds");
-    go->setTag("levelBounds");
-    go->setLayer(2);
-    auto* poly = go->AddComponent<engine::PolygonCollider2D>();
-    poly->setIsTrigger(true);
-    poly->setPoints({{-12, -1}, {12, -1}, {12, 16}, {-12, 16}});
-    poly->setEnabled(false);
   }
 };
 
@@ -131,7 +120,7 @@ TEST_F(SpecialsTest, DeadpoolHealsOnItsClockNeverAboveTheStartAndNotOnceDead) {
 }
 
 TEST_F(SpecialsTest, RickTeleportsOncePerDropImmuneMeanwhileAndHealingReArmsIt) {
-  LevelBounds();
+  EnsureLevelBounds();
   SpecialsCon* rick = Become(SpecialType::Rick);
   Run(2.0f);  // the free places are gathered a draw a frame
   ASSERT_FALSE(rick->spawnInLevelBounds->foundPositions.empty());
@@ -155,7 +144,7 @@ TEST_F(SpecialsTest, RickTeleportsOncePerDropImmuneMeanwhileAndHealingReArmsIt) 
 }
 
 TEST_F(SpecialsTest, APeersTeleportTargetMustLieInsideTheLevel) {
-  LevelBounds();
+  EnsureLevelBounds();
   SpecialsCon* rick = Become(SpecialType::Rick);
   struct Case {
     engine::Vector2 at;
@@ -166,7 +155,7 @@ TEST_F(SpecialsTest, APeersTeleportTargetMustLieInsideTheLevel) {
 }
 
 TEST_F(SpecialsTest, AKillingBlowNeverTeleportsRick) {
-  LevelBounds();
+  EnsureLevelBounds();
   SpecialsCon* rick = Become(SpecialType::Rick);
   Run(2.0f);
   const engine::Vector2 at = player->ChestRB()->position();

@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonCollider2D.h"
+#include "tests/weapons/LevelBoundsStandIn.h"
 #include "weapons/DragonGunBullet.h"
 #include "weapons/ExplosionCon.h"
 #include "weapons/GunController.h"
@@ -133,15 +133,7 @@ std::string BombRainReport(OnlineDevice& device) {
 bool MakeRick(OnlineDevice& device, int fighterView) {
   Person::Player* fighter = device.Fighter(fighterView);
   if (!fighter) return false;
-  if (!engine::GameObject::FindWithTag("levelBounds")) {
-    engine::GameObject* go = engine::GameObject::Create("LevelBounds");
-    go->setTag("levelBounds");
-    go->setLayer(2);
-    auto* poly = go->AddComponent<engine::PolygonCollider2D>();
-    poly->setIsTrigger(true);
-    poly->setPoints({{-12, -1}, {12, -1}, {12, 16}, {-12, 16}});
-    poly->setEnabled(false);
-  }
+  EnsureLevelBounds();
   auto* rick = fighter->gameObject()->AddComponent<Weapons::SpecialsCon>();
   rick->specialType = SpecialType::Rick;
   // A hero's template carries its special from the start; added now, its remote calls join the
