@@ -4,13 +4,16 @@ with a bot's brain, senses and defaults, no input and no networked views) and on
 assets/prefabs/Bot_<Hero>.json per hero, which starts from Bot and gives it the hero's identity and
 colours, and the roster assets/Settings/BotRoster.json that names each hero's template. It also writes
 the player's template of each hero, assets/prefabs/<Hero>.json: the fighter in the hero's identity and
-the same colours (the object keeps the fighter's name). Run it again whenever assets/prefabs/Fighter.json
-changes."""
+the same colours (the object keeps the fighter's name). Then it dresses the heroes' templates as they
+stand: each hero's look (scripts/make-hero-looks.py) and each hero's special, Harley Quinn's hammer and
+Jack Sparrow's shots (scripts/make-pickup-templates.py, which writes the pickups' templates too), so that
+a run on an unchanged tree changes no file. Run it again whenever assets/prefabs/Fighter.json changes."""
 import colorsys
 import importlib.util
 import json
 import os
 import re
+import runpy
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
@@ -79,12 +82,6 @@ def hero_colour(index):
     r, g, b = colorsys.hsv_to_rgb(hue, 0.55, 0.9)
     return "#%02X%02X%02X" % (int(r * 255), int(g * 255), int(b * 255))
 
-# The heroes with a special ability (weapons/SpecialsCon); every other hero carries "none".
-SPECIALS = {"PoisonIvy", "Aquaman", "Witcher", "WonderWoman", "HarleyQueen", "Rick", "Deadpool", "JackSparrow"}
-
-def special(name):
-    return {"type": "SpecialsCon", "specialType": name if name in SPECIALS else "none"}
-
 def hero_template(index, name):
     return {
         "name": "Bot_" + name,
@@ -92,7 +89,6 @@ def hero_template(index, name):
         "components": [
             {"type": "Target", "targetType": "Bot", "heroType": name},
             {"type": "SpriteRenderer", "color": hero_colour(index)},
-            special(name),
         ],
     }
 
@@ -102,7 +98,6 @@ def player_hero_template(index, name):
         "components": [
             {"type": "Target", "heroType": name},
             {"type": "SpriteRenderer", "color": hero_colour(index)},
-            special(name),
         ],
     }
 
@@ -129,6 +124,9 @@ def main():
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     module.main()
+    # Each hero's special (its SpecialsCon, Harley's hammer, Jack's shots) after the look, as the
+    # templates hold them.
+    runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-pickup-templates.py"))
 
 if __name__ == "__main__":
     main()

@@ -6,8 +6,8 @@ ameba (Ameba), the hero specials' objects the tuning asset's "specials" names (W
 WitcherShield, SpecialShield, SpecialShieldHit, Teleport, PortalExplosion, HarleyHit, HarleyGround),
 Jack's bullet (JackBullet) and the homing projectiles (CrabBullet, DragonBullet). It also gives every
 hero's player and bot template its SpecialsCon, Harley Quinn's her hammer and Jack Sparrow's his
-shots. Run it after scripts/make-bot-templates.py. Run it again after changing a
-look here; it rewrites only these files and the SpecialsCon entries."""
+shots. scripts/make-bot-templates.py runs it after writing the heroes' templates. Run it again after
+changing a look here; it rewrites only these files and the SpecialsCon entries."""
 import json
 import os
 import re
