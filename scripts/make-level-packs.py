@@ -81,10 +81,10 @@ def level_packs():
 
 def open_button():
     return obj("LevelPacksButton", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
-                                     "sizeDelta": [200, 60], "anchoredPosition": [12, -326], "pivot": [0, 1]},
+                                     "sizeDelta": [200, 40], "anchoredPosition": [12, -234], "pivot": [0, 1]},
                                     image("#433874", BUTTON, True), {"type": "Button", "pressedSprite": PRESSED},
                                     {"type": "AnimatedLayout"}],
-               [label("Label", "LevelPack", 28, "Canvas/LevelPacksButton/Label")])
+               [label("Label", "LevelPack", 22, "Canvas/LevelPacksButton/Label")])
 
 
 def main():

@@ -47,7 +47,7 @@ check "the fifth match ends and its results pop a reached tier up" bash -c \
 
 # Back in the menu: the button is on and its caption gone. The quests panel: the reached quest is
 # claimed, then claimed once more after a video; the first quest is swapped after a video.
-taps "$WORK/quests.json" 3 112 580 5.5 985 232 7.5 985 232 15 985 496
+taps "$WORK/quests.json" 3 112 604 5.5 985 232 7.5 985 232 15 985 496
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 1620 --input-script "$WORK/quests.json" \
   --report "$WORK/quests.report" --screenshot-at 280 --screenshot-at 340 --screenshot-at 1140 \
   --screenshot "$SHOTS/quests.png" 2>>"$WORK/err.txt"
@@ -67,7 +67,7 @@ PY
 # claim-more button takes the claim's place).
 python3 - "$WORK/achievements.json" <<'PY'
 import json, sys
-events = [{"t": 3, "type": "down", "finger": 1, "x": 112, "y": 510}, {"t": 3.1, "type": "up", "finger": 1, "x": 112, "y": 510}]
+events = [{"t": 3, "type": "down", "finger": 1, "x": 112, "y": 558}, {"t": 3.1, "type": "up", "finger": 1, "x": 112, "y": 558}]
 for k in range(10):
     t = 4.5 + 0.5 * k
     events.append({"t": t, "type": "down", "finger": 1, "x": 300, "y": 120})
@@ -96,7 +96,7 @@ assert prize > 0 and gained == 2 * prize, (gained, prize, index)
 PY
 
 # The statistics panel: its lines named, the fifth match counted and the claimed tier.
-taps "$WORK/statistics.json" 3 112 439
+taps "$WORK/statistics.json" 3 112 512
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 330 --input-script "$WORK/statistics.json" \
   --report "$WORK/statistics.report" --screenshot "$SHOTS/statistics.png" 2>>"$WORK/err.txt"
 check "the statistics panel names its lines and counts the match played and the tier claimed" \
