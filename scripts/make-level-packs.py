@@ -22,6 +22,7 @@ PRESSED = "sprites/UI/ButtonPressed.png"
 PANEL = "sprites/UI/Panel.png"
 FRAME = "sprites/UI/Frame.png"
 LOCKED = "sprites/Icons/PackLocked.png"
+NO_PACK = "sprites/Icons/PackNone.png"
 COIN = "sprites/Icons/Coin.png"
 SOUL = "sprites/Icons/Soul.png"
 ROOT_PATH = "Canvas/LevelPacks"
@@ -69,8 +70,11 @@ def level_packs():
             component[name.lower() + key[0].upper() + key[1:]] = value
     panel = obj("Panel", [rect((0.5, 0.5), (0.5, 0.5), (1040, 500)), image("#3A2A66", PANEL, True), {"type": "AnimatedLayout"}],
                 [label("Title", "LevelPack", 40, PANEL_PATH + "/Title", ((0.25, 0.84), (0.75, 0.98))),
-                 obj("SelectedPack", [rect((0.03, 0.83), (0.2, 0.97)), image("#FFFFFF", FRAME, True),
-                                      {"type": "Button", "pressedSprite": FRAME}]),
+                 # The chosen pack's picture in a sunken well; an empty slot with a dashed outline until
+                 # one is chosen.
+                 obj("SelectedWell", [rect((0.03, 0.83), (0.2, 0.97)), image("#120A24", FRAME, True, raycast=False)]),
+                 obj("SelectedPack", [rect((0.03, 0.83), (0.2, 0.97), (-10, -10)), image("#FFFFFF", NO_PACK),
+                                      {"type": "Button"}]),
                  obj("Close", [rect((1, 1), (1, 1), (64, 64), (-12, -12), (1, 1)), image("#E8443A", BUTTON, True),
                                {"type": "Button", "pressedSprite": PRESSED}],
                      [obj("X", [fill(), text("X", 32, display=True)])])] +
