@@ -16,6 +16,8 @@ from ui_nodes import label as localized  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 SPRITES = os.path.join(ROOT, "sprites", "Roulette")
 
+# Palette colours (art/palette.json) of the banner, the wheel's frame and well, and the claims.
+PANEL, WELL, GREEN, ORANGE = "#3A2A66", "#120A24", "#3DBE5A", "#FF9F1C"
 CARDS = 24          # cards on the wheel; the one before the last stops under the pointer
 PITCH = 170.0       # distance between card centres on the content
 CARD = [150, 150]   # a card's size
@@ -243,8 +245,20 @@ def image(color="#FFFFFF", sprite=None, raycast=None):
     return c
 
 
-def label(name, key, size, path):
-    return localized(name, key, size, path, display=False)
+def label(name, key, size, path, display=False):
+    return localized(name, key, size, path, display=display)
+
+
+def piece(color, sprite, raycast=None):
+    """One of the style's sliced interface pieces (docs/style.md) in a palette colour."""
+    c = {"type": "UiImage", "color": color, "sprite": "sprites/UI/%s.png" % sprite, "imageType": "Sliced"}
+    if raycast is not None:
+        c["raycastTarget"] = raycast
+    return c
+
+
+def button():
+    return {"type": "Button", "pressedSprite": "sprites/UI/ButtonPressed.png"}
 
 
 def curve(path, prop, keys):
@@ -344,7 +358,7 @@ def screen_prefab(start):
                                           image(sprite="LevelPack", raycast=False)]})
     banner = {
         "name": "PrizeBanner", "active": False,
-        "components": [rect((0.5, 0.5), (0.5, 0.5), (560, 460), (0, -10)), image("#1B1240FF"),
+        "components": [rect((0.5, 0.5), (0.5, 0.5), (560, 460), (0, -10)), piece(PANEL, "Panel"),
                        {"type": "AnimatedLayout"}],
         "children": [
             {"name": "Glow", "components": [rect((0.5, 0.5), (0.5, 0.5), (420, 420), (0, 70)),
@@ -354,12 +368,12 @@ def screen_prefab(start):
             {"name": "Main", "components": [rect((0.05, 0.24), (0.95, 0.36)), text("", 30)]},
             {"name": "Second", "components": [rect((0.05, 0.36), (0.95, 0.46)), text("", 34, color="#FFD84A")]},
             {"name": "Claim", "active": False,
-             "components": [rect((0.08, 0.04), (0.46, 0.2)), image("#3FAF5A"), {"type": "Button"}],
-             "children": [label("Label", "Claim", 28, "Panel/PrizeBanner/Claim/Label")]},
+             "components": [rect((0.08, 0.05), (0.46, 0.21)), piece(GREEN, "Button"), button()],
+             "children": [label("Label", "Claim", 34, "Panel/PrizeBanner/Claim/Label", display=True)]},
             {"name": "ClaimX2", "active": False,
-             "components": [rect((0.54, 0.04), (0.92, 0.2)), image("#E0A020"), {"type": "Button"}],
+             "components": [rect((0.54, 0.05), (0.92, 0.21)), piece(ORANGE, "Button"), button()],
              "children": [{"name": "Video", "components": [rect((0.06, 0.2), (0.3, 0.8)), image(sprite="Video", raycast=False)]},
-                          {"name": "Label", "components": [rect((0.3, 0), (1, 1)), text("x2", 34)]}]},
+                          {"name": "Label", "components": [rect((0.3, 0), (1, 1)), text("x2", 42, display=True)]}]},
         ]}
     panel = {
         "name": "Panel",
@@ -369,12 +383,13 @@ def screen_prefab(start):
                                             image("#6A50D0", "Rays", raycast=False), {"type": "RouletteWheel",
                                                                                     "wheel": "Panel/Rays",
                                                                                     "speed": 0.4}]},
-            {"name": "Title", "components": [rect((0.2, 0.84), (0.8, 0.97)), text("", 44),
+            {"name": "Title", "components": [rect((0.2, 0.84), (0.8, 0.97)), text("", 55, display=True),
                                              {"type": "LocalizeText", "str": "Roulette",
                                               "text": "Panel/Title"}]},
-            {"name": "Frame", "components": [rect((0.04, 0.5), (0.96, 0.5), (0, 210), (0, 60)), image("#2A1F5C")]},
+            {"name": "Frame", "components": [rect((0.04, 0.5), (0.96, 0.5), (0, 230), (0, 60)), piece(PANEL, "Panel")]},
             {"name": "Wheel",
-             "components": [rect((0.05, 0.5), (0.95, 0.5), (0, 190), (0, 60)), image("#120C2E"), {"type": "RectMask2D"}],
+             "components": [rect((0.05, 0.5), (0.95, 0.5), (0, 190), (0, 60)), piece(WELL, "Frame"),
+                            {"type": "RectMask2D"}],
              "children": [{"name": "Content",
                            "components": [rect((0.5, 0.5), (0.5, 0.5), (PITCH * CARDS, 170), (start, 0), (0, 0.5)),
                                           {"type": "Animator", "controller": "animators/RouletteContent.json"}],
