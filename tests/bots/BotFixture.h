@@ -26,6 +26,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderComponents.h"
 #include "tests/fighters/TestTuning.h"
+#include "weapons/WeaponsRegistration.h"
 
 namespace Brawler::Testing {
 
@@ -50,6 +51,7 @@ class BotTest : public ::testing::Test {
     engine::RegisterRenderComponents();
     RegisterFighters();
     RegisterBots();
+    Weapons::RegisterWeapons();  // the heroes' bot templates carry their specials
     StaticSettings::IsThisGameThisBot = true;
     StaticSettings::IsGameStarted = true;
     Box({0, -0.5f}, {40, 1});  // ground
