@@ -657,6 +657,8 @@ void Player::DjetPackEnd() {
   isDjetBoost = false;
   iBalance.checkGround = true;
   iBalance.dampenAngularForce = 0;
+  // Inside an anti-gravity field the fighter floats on; the field gives the gravity back.
+  if (isGravityBoost) return;
   for (engine::Rigidbody2D* rb : Bodies()) {
     auto it = gravityHash.find(rb->gameObject()->name());
     rb->setGravityScale(it == gravityHash.end() ? 0.0f : it->second);

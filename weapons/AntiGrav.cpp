@@ -29,6 +29,17 @@ T* FighterOf(engine::GameObject* go) {
   return go->transform()->parent() ? go->GetComponentInParent<T>() : go->GetComponent<T>();
 }
 
+/// The gravity a body has of its own: a part of a fighter flying on a jet has its fighter's resting
+/// gravity, not the none the jet gives it for the flight, or the field would hand that none back and
+/// leave the fighter floating for good.
+float OwnGravity(engine::Rigidbody2D& body) {
+  if (OnBody(*body.gameObject()))
+    if (auto* flyer = FighterOf<Person::Player>(body.gameObject()); flyer && flyer->isDjetBoost)
+      if (auto it = flyer->gravityHash.find(body.gameObject()->name()); it != flyer->gravityHash.end())
+        return it->second;
+  return body.gravityScale();
+}
+
 }  // namespace
 
 void AntiGrav::Awake() {
@@ -130,7 +141,7 @@ void AntiGrav::OnTriggerEnter2D(engine::Collider2D* other) {
   // field took it: remembering the floating values here would leave it floating for good (a pickup
   // drifting up out of the arena) once the other field let it go first.
   const Held* floating = HeldElsewhere(body);
-  gravityHash.push_back({body, floating ? floating->former : Pair<float, float>(body->gravityScale(), body->mass())});
+  gravityHash.push_back({body, floating ? floating->former : Pair<float, float>(OwnGravity(*body), body->mass())});
   body->setGravityScale(Tuning().gravity);
   if (!body->useAutoMass()) body->setMass(mass);
   body->AddForce(engine::Vector2{0, impulseForce}, engine::ForceMode2D::Impulse);

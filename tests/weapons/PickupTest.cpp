@@ -412,6 +412,34 @@ TEST_F(PickupTest, ABodyInTwoFieldsFloatsUntilTheLastLetsItGoAndThenHasItsOwnGra
   EXPECT_FALSE(player->isGravityBoost);
 }
 
+TEST_F(PickupTest, AJetEndingInsideAFieldFloatsOnAndTheFieldGivesTheFightersOwnGravityBack) {
+  // A field that took a jet flyer once remembered the jet's gravity (none) as his own: when the
+  // field let him go he floated for good.
+  auto* jet = Make<Boosts::Boost>("Pickup_Jet");
+  auto* field = Make<Boosts::AntiGrav>("Pickup_AntiGrav");
+  ASSERT_TRUE(jet && field);
+  std::vector<std::pair<engine::Rigidbody2D*, float>> own;
+  for (engine::Rigidbody2D* body : player->Bodies()) own.emplace_back(body, body->gravityScale());
+  jet->JetActivation(*player);
+  Steps(2);
+  field->transform()->setPosition(player->transform()->position() + engine::Vector2{0.5f, 0});
+  engine.Frame(kFrame);
+  engine::Collision2D touch;
+  touch.gameObject = player->gameObject();
+  field->OnCollisionEnter2D(touch);
+  Steps(2);
+  ASSERT_TRUE(field->Holds(player->ChestRB()));
+  Run(jet->JetTime(*player) + 0.2f);  // the jet is over, the field works on (it lasts longer)
+  ASSERT_FALSE(player->isDjetBoost);
+  ASSERT_TRUE(field->isWorking);
+  EXPECT_TRUE(player->isGravityBoost);
+  for (auto [body, g] : own) EXPECT_FLOAT_EQ(body->gravityScale(), game_->gravity) << body->gameObject()->name();
+  Run(game_->antigravityWorkTime + 2);
+  ASSERT_FALSE(field->isWorking);
+  EXPECT_FALSE(player->isGravityBoost);
+  for (auto [body, g] : own) EXPECT_FLOAT_EQ(body->gravityScale(), g) << body->gameObject()->name();
+}
+
 TEST_F(PickupTest, PickupsDroppedAtOneSpotLieOnTheGroundSideBySideAndSleep) {
   // Pickups meet the ground and the fighters but not one another: a spawner's drops at one point
   // once piled into a tower that never settled.
