@@ -26,11 +26,11 @@ def write(name, data):
 
 
 def particles(colour, count=24, duration=0.4, speed=(1.0, 3.0), size=(0.06, 0.16), radius=0.5, looping=False,
-              rate=0, lifetime=(0.2, 0.5), order=9):
+              rate=0, lifetime=(0.2, 0.5), order=9, play=False):
     return {"type": "ParticleSystem", "sortingOrder": order,
             "main": {"duration": duration, "looping": looping, "startLifetime": list(lifetime),
                      "startSpeed": list(speed), "startSize": list(size), "startColor": colour,
-                     "maxParticles": max(count * 2, 40), "playOnAwake": False},
+                     "maxParticles": max(count * 2, 40), "playOnAwake": play},
             "emission": {"enabled": True, "rateOverTime": rate,
                          "bursts": [] if looping else [{"time": 0, "count": count}]},
             "shape": {"enabled": True, "shapeType": 0, "radius": radius}}
@@ -136,7 +136,7 @@ def pickup(name, component, icon_children, colour, extra_components=None, solid=
     return {"name": name, "layer": "Gun", "components": comps,
             "children": solid_child + icon_children + [{"name": "Glow", "components": [
                 particles("#FFFFFF80", looping=True, rate=6, speed=[0.1, 0.4], size=[0.04, 0.09], radius=0.35,
-                          lifetime=[0.6, 1.0], order=2)]}]}
+                          lifetime=[0.6, 1.0], order=2, play=True)]}]}
 
 
 def shield_icon(colour, inner):
@@ -187,7 +187,7 @@ def write_boost_parts():
                               sprite("Rectangle", [0.12, 0.08], "#4A525C", 1)]},
                           {"name": "Flame", "position": [0, -0.34], "components": [
                               particles("#FF9A3A", looping=True, rate=40, speed=[1.0, 2.5], size=[0.05, 0.12],
-                                        radius=0.04, lifetime=[0.1, 0.25], order=0)]}]})
+                                        radius=0.04, lifetime=[0.1, 0.25], order=0, play=True)]}]})
     ameba = {"name": "Ameba", "active": False,
              "components": [
                  {"type": "Rigidbody2D", "mass": 0.2, "gravityScale": 0.3, "drag": 1.5, "angularDrag": 2},
