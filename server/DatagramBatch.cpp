@@ -167,6 +167,10 @@ int DatagramBatch::Wait(enet_uint32* condition, enet_uint32 timeoutMs) {
     *condition = ENET_SOCKET_WAIT_RECEIVE;
     return 0;
   }
+  if (mayWait_ && !mayWait_()) {
+    *condition = ENET_SOCKET_WAIT_NONE;
+    return 0;
+  }
   pollfd poll{};
   poll.fd = socket_;
   if ((*condition & ENET_SOCKET_WAIT_SEND) != 0) poll.events |= POLLOUT;

@@ -15,6 +15,8 @@
 //    socket would not see them.
 //  - Whenever Receive finds nothing more waiting (or fails), it calls the drained hook: ENet
 //    ends its receiving there, and its owner may want to know before ENet goes on.
+//  - Before Wait polls, it asks the wait hook: false ends the wait at once as a time-out
+//    would, which ends ENet's service (its owner has what it came for).
 // Datagrams the kernel will not take (a full send buffer) are lost, as they are with
 // ENet's own sendmsg; reliable ones are sent again by ENet. Datagrams larger than ENet's
 // biggest are dropped on receipt and counted, not reported as a socket error.
@@ -69,6 +71,8 @@ class DatagramBatch {
   bool HasReceived() const { return next_ < received_; }
   // Called whenever Receive returns nothing (0 or -1).
   void SetDrainedHook(std::function<void()> hook) { drained_ = std::move(hook); }
+  // Asked before Wait polls the socket; false: no wait, nothing reported.
+  void SetWaitHook(std::function<bool()> hook) { mayWait_ = std::move(hook); }
 
   // enet_socket_wait: flushes, then answers from the ring or polls the socket.
   int Wait(enet_uint32* condition, enet_uint32 timeoutMs);
@@ -103,6 +107,7 @@ class DatagramBatch {
   std::size_t next_ = 0;      // the next one to hand out
   Counts counts_;
   std::function<void()> drained_;
+  std::function<bool()> mayWait_;
 };
 
 }  // namespace Brawler::Server

@@ -238,6 +238,9 @@ bool RoomServer::Start(std::string* error) {
   datagrams_->SetDrainedHook([this] {
     if (narrowService_) HidePeers();
   });
+  // Streams taken from the socket make no event, so ENet would go on waiting for one: the
+  // service ends instead, as it does with the events of streams it handed over.
+  datagrams_->SetWaitHook([this] { return !tookStreams_; });
   DatagramBatch::Attach(datagrams_.get());
   cacheBudget_.limit = options_.cacheBudgetBytes;
   cacheBudget_.entryLimit = options_.cacheBudgetEntries;
@@ -296,6 +299,7 @@ int RoomServer::Service(ENetEvent& event, int waitMs, bool full) {
   // once the socket is empty. What the walks would have sent, FlushMarked sends.
   narrowService_ = !full;
   if (!full) HidePeers();
+  tookStreams_ = false;
   const int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(waitMs, 0)));
   narrowService_ = false;
   ShowPeers();
@@ -483,6 +487,7 @@ int RoomServer::OnDatagram() {
   // What ENet answers (acknowledgements, a connection's handshake) leaves at the round's flush.
   if (peerId == ENET_PROTOCOL_MAXIMUM_PEER_ID) flushAll_ = true;
   MarkPeerIndex(peerId);
+  if (peerId < allPeerCount_ && TakeStream(allPeers_[peerId], std::span<const std::uint8_t>(data, size))) return 1;
   const std::size_t largest = ScanFragments(data, size, fragments_);
   if (fragments_.empty() || peerId >= allPeerCount_) return 0;
   ENetPeer& peer = allPeers_[peerId];
@@ -495,6 +500,22 @@ int RoomServer::OnDatagram() {
     return 0;  // ENet goes on and drops the fragment itself
   }
   return OnFragments(client, fragments_) ? 0 : 1;
+}
+
+bool RoomServer::TakeStream(ENetPeer& peer, std::span<const std::uint8_t> datagram) {
+  Client* const client = ClientOf(&peer);
+  if (client == nullptr) return false;
+  const std::span<const std::uint8_t> message = StreamDatagram::Accept(
+      peer, host_->receivedAddress, NetProtocol::StreamChannel, datagram, host_->maximumPacketSize);
+  if (message.empty()) return false;
+  // As ENet would hand it over, without its packet: OnReceive reads the bytes alone.
+  ENetPacket packet{};
+  packet.data = const_cast<std::uint8_t*>(message.data());
+  packet.dataLength = message.size();
+  OnReceive(*client, packet, NetProtocol::StreamChannel);
+  KickTooSlow();
+  tookStreams_ = true;
+  return true;
 }
 
 bool RoomServer::OnFragments(Client& client, std::span<const Fragment> fragments) {

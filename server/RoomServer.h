@@ -171,6 +171,9 @@ class RoomServer final : public RoomOutbox {
   // The server whose host is being served on this thread (the intercept has only the host).
   static thread_local RoomServer* serving_;
   int OnDatagram();
+  // Handles a client's stream datagram of the one shape ENet would hand over at once
+  // (StreamDatagram::Accept) without ENet's packet, command and event; false leaves it to ENet.
+  bool TakeStream(ENetPeer& peer, std::span<const std::uint8_t> datagram);
   // One enet_host_service; unless `full`, ENet walks no peer slots around its receiving.
   int Service(ENetEvent& event, int waitMs, bool full);
   // ENet's walks go over host_->peers[0, peerCount): these show it all its slots, none, or one.
@@ -298,6 +301,7 @@ class RoomServer final : public RoomOutbox {
   ENetPeer* allPeers_ = nullptr;  // the host's slots, as ENet made them
   std::size_t allPeerCount_ = 0;
   bool narrowService_ = false;  // a service without walks is under way
+  bool tookStreams_ = false;    // the service under way took streams from the socket (TakeStream)
   double nextFullServiceAt_ = 0.0;
   std::vector<std::uint32_t> marked_;       // peer slots to flush this round
   std::vector<std::uint32_t> markedRound_;  // by slot: the flush round that marked it

@@ -2,7 +2,9 @@
 // A stream relay as ENet would put it on the wire for one peer when it fits one datagram: the
 // peer's header without a sent time, then one SEND_UNRELIABLE command with the channel's next
 // sequence number. The server writes these straight into its socket batch, sparing ENet's
-// packet, command and flush for each recipient.
+// packet, command and flush for each recipient; and it takes a client's stream datagram of
+// that same shape straight from the socket (Accept), sparing ENet's packet, incoming command
+// and event for each one.
 
 #include <enet/enet.h>
 #include <enet/protocol.h>
@@ -28,6 +30,15 @@ struct StreamDatagram {
   std::array<ENetBuffer, 3> Buffers();
   // What ENet's flush counts for a packet it sent to the peer.
   static void Count(ENetPeer& peer, ENetHost& host, std::size_t messageBytes, std::size_t sentBytes);
+
+  // A received datagram holding only one SEND_UNRELIABLE command on `channelId` from the peer,
+  // which ENet would hand over at once and in order: the peer is connected at `from` in that
+  // session, the command follows the channel's sequence with nothing of the peer's waiting
+  // before it, and the message is within `maximumMessage`. Then the channel takes its sequence
+  // number, the peer counts the datagram as ENet does, and the message is returned; otherwise
+  // (empty) nothing changes and the datagram is ENet's to handle, or to drop.
+  static std::span<const std::uint8_t> Accept(ENetPeer& peer, const ENetAddress& from, std::uint8_t channelId,
+                                              std::span<const std::uint8_t> datagram, std::size_t maximumMessage);
 };
 
 }  // namespace Brawler::Server

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +168,38 @@ TEST(DatagramBatchTest, WaitFlushesFirstAndSeesDatagramsTheRingStillHolds) {
   EXPECT_EQ(condition, static_cast<enet_uint32>(ENET_SOCKET_WAIT_RECEIVE)) << "the ring still holds one";
   EXPECT_EQ(batch.Receive(nullptr, &in, 1), 1);
   EXPECT_EQ(batch.Receive(nullptr, &in, 1), 0);
+}
+
+TEST(DatagramBatchTest, AWaitTheHookDeclinesEndsAtOnceAfterTheFlush) {
+  LoopbackSocket server, client;
+  DatagramBatch batch(server.Fd(), 4, 4);
+  bool mayWait = false;
+  batch.SetWaitHook([&] { return mayWait; });
+  std::string text = "queued";
+  const ENetBuffer buffer = BufferOf(text);
+  const ENetAddress to = client.Address();
+  batch.Send(&to, &buffer, 1);
+  enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(batch.Wait(&condition, 5000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "it did not wait out the time";
+  EXPECT_EQ(condition, static_cast<enet_uint32>(ENET_SOCKET_WAIT_NONE));
+  EXPECT_EQ(client.Next(), "queued");
+
+  // What the ring holds is still reported; a hook that allows the wait lets it see the socket.
+  client.SendTo(server, "a");
+  client.SendTo(server, "b");
+  mayWait = true;
+  condition = ENET_SOCKET_WAIT_RECEIVE;
+  EXPECT_EQ(batch.Wait(&condition, 1000), 0);
+  EXPECT_EQ(condition, static_cast<enet_uint32>(ENET_SOCKET_WAIT_RECEIVE));
+  char bytes[8];
+  ENetBuffer in{bytes, sizeof(bytes)};
+  ASSERT_EQ(batch.Receive(nullptr, &in, 1), 1);
+  mayWait = false;
+  condition = ENET_SOCKET_WAIT_RECEIVE;
+  EXPECT_EQ(batch.Wait(&condition, 1000), 0);
+  EXPECT_EQ(condition, static_cast<enet_uint32>(ENET_SOCKET_WAIT_RECEIVE)) << "the ring still holds one";
 }
 
 // sendmmsg scripted: each step either takes some datagrams or fails with an errno.
