@@ -126,7 +126,13 @@ int main(int argc, char** argv) {
     }
   };
 
-  frame(0.0f);  // the first frame loads the start scene
+  // The start scene is built before the first frame, so that the first frame drawn shows it: loaded
+  // at that frame's end, as a later scene is, it left the first picture an empty black screen. A
+  // headless run's first frame is then one of its fixed length, where a zero-length frame stood
+  // before the start scene woke (the scene's own time runs as it did); a window's first frame has
+  // no time of its own yet.
+  engine.scenes().ProcessPending();
+  if (!options.headless) frame(0.0f);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   Clock::time_point paceAt = last;

@@ -32,6 +32,25 @@ check "a bad frame count exits 2" test $? -eq 2
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 60 --screenshot "$WORK/out.png" 2>/dev/null
 check "--screenshot writes a PNG of the start scene" python3 -c "import sys; sys.exit(0 if open('$WORK/out.png','rb').read(8)==b'\\x89PNG\\r\\n\\x1a\\n' else 1)"
 
+# The first frame drawn shows the start scene, not the empty screen before it was loaded: a picture
+# of one colour is that black screen.
+SCRIPTS="$(dirname "${BASH_SOURCE[0]}")/../../scripts"
+many_colours() {  # many_colours PNG: the picture holds more than a handful of colours
+  python3 - "$SCRIPTS" "$1" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from pngfile import read_png
+w, h, data = read_png(sys.argv[2])
+colours = {bytes(data[i:i + 4]) for i in range(0, len(data), 4)}
+sys.exit(0 if len(colours) > 16 else 1)
+PY
+}
+"$BRAWLER" --headless --data-dir "$WORK/first" --frames 3 --screenshot "$WORK/first.png" --screenshot-at 1 2>/dev/null
+check "the first frame of a start shows the launch screen" many_colours "$WORK/first-1.png"
+"$BRAWLER" --headless --data-dir "$WORK/first" --scene PracticeArena --frames 3 --screenshot "$WORK/arena.png" \
+  --screenshot-at 1 2>/dev/null
+check "the first frame of a run started in a scene shows that scene" many_colours "$WORK/arena-1.png"
+
 # Pictures during a run (of the practice arena, where the fighters move as they settle): the one of
 # frame 40 is the same as the last frame of a 40-frame run.
 "$BRAWLER" --headless --data-dir "$WORK/shots" --scene PracticeArena --frames 40 --screenshot "$WORK/end40.png" 2>/dev/null
@@ -61,10 +80,11 @@ done
 # this one run (memory errors are still caught).
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BRAWLER" --data-dir "$WORK/window" --scene PracticeArena \
-  --frames 30 --screenshot "$WORK/window.png" --screenshot-at 10 2>"$WORK/window.err"
+  --frames 30 --screenshot "$WORK/window.png" --screenshot-at 1 --screenshot-at 10 2>"$WORK/window.err"
 check "a windowed run with screenshots exits 0" test $? -eq 0
 check "it had a window" bash -c "! grep -q 'no window' '$WORK/window.err'"
-check "and saved both pictures" test -s "$WORK/window.png" -a -s "$WORK/window-10.png"
+check "and saved the pictures" test -s "$WORK/window.png" -a -s "$WORK/window-1.png" -a -s "$WORK/window-10.png"
+check "the window's first frame shows the scene" many_colours "$WORK/window-1.png"
 
 echo '[{"t": 0.1, "type": "up", "finger": 3, "x": 1, "y": 1}]' >"$WORK/bad-script.json"
 "$BRAWLER" --headless --data-dir "$WORK/data" --frames 10 --input-script "$WORK/bad-script.json" 2>"$WORK/err.txt"
