@@ -63,6 +63,7 @@ check "Deadpool heals again and again while the bot hurts him" acted Deadpool sp
 check "Wonder Woman raises her shield every few hits" acted WonderWoman specialActs 1 "$WORK/WonderWoman-3.json"
 check "Aquaman's water shield rises once his health is low" acted Aquaman specialActs 1 "$WORK/Aquaman-3.json"
 check "Harley Quinn throws her hammer at the bot's head below her" acted HarleyQueen specialActs 1 "$WORK"/HarleyQueen-*.json
+check "and her hammer lands on a head" acted HarleyQueen hammerHits 1 "$WORK"/HarleyQueen-*.json
 check "the Witcher's shield rises in each deathmatch where he takes a shield or boost, and he takes one" \
   python3 - "$WORK"/Witcher-*.json <<'PY'
 import json, sys
