@@ -27,19 +27,19 @@ const CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameO
   engine::Engine& engine = engine::Engine::Get();
   const unsigned long version = engine.searchVersionOf<engine::SpriteRenderer>();
   const unsigned long anchors = engine.searchVersionOf<CameraFloorAnchor>();
-  if (version != picturesVersion_ || anchors != anchorsVersion_) {
+  const unsigned long parents = engine.parentChanges();
+  if (version != picturesVersion_ || anchors != anchorsVersion_ || parents != parentsVersion_) {
     pictures_.clear();
     picturesVersion_ = version;
     anchorsVersion_ = anchors;
+    parentsVersion_ = parents;
   }
+  auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Pictures& p) { return p.fighter == fighter; });
+  if (kept != pictures_.end()) return *kept;
+  kept = pictures_.insert(pictures_.end(), Pictures{fighter, false, {}});
+  kept->anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
   nodes_.clear();
   ActiveNodes(fighter->transform(), nodes_);
-  auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Pictures& p) { return p.fighter == fighter; });
-  if (kept != pictures_.end() && kept->nodes == nodes_) return *kept;
-  if (kept == pictures_.end()) kept = pictures_.insert(pictures_.end(), Pictures{fighter, false, {}, {}});
-  kept->anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
-  kept->nodes = nodes_;
-  kept->renderers.clear();
   for (const engine::Transform* node : nodes_)
     for (engine::SpriteRenderer* r : node->gameObject()->GetComponents<engine::SpriteRenderer>())
       kept->renderers.push_back(r);

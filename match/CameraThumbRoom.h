@@ -82,15 +82,14 @@ class CameraThumbRoom : public engine::CameraExtension {
                                  float deltaTime) override;
 
  private:
-  /// A framed fighter's pictures, kept between frames: gathered again when its tree of active
-  /// objects is not the one they were gathered from, or a picture anywhere came, went or was
-  /// switched (the searches' count of pictures, which also grows before any is freed).
-  /// Whether the member is the camera's floor anchor is kept with them, and asked again when a
-  /// floor anchor came, went or was switched.
+  /// A framed fighter's pictures, kept between frames: gathered again when a picture anywhere came,
+  /// went or was switched, or an object was switched on or off above one (the searches' count of
+  /// pictures, which also grows before any is freed), or any object was given another parent (a gun
+  /// taken into a hand). Whether the member is the camera's floor anchor is kept with them, and
+  /// asked again when a floor anchor came, went or was switched.
   struct Pictures {
     const engine::GameObject* fighter = nullptr;
     bool anchor = false;
-    std::vector<const engine::Transform*> nodes;
     std::vector<engine::SpriteRenderer*> renderers;
   };
   const Pictures& PicturesOf(const engine::GameObject* fighter) const;
@@ -100,6 +99,7 @@ class CameraThumbRoom : public engine::CameraExtension {
   mutable std::vector<std::pair<engine::Vector2, engine::Vector2>> boxes_;
   mutable unsigned long picturesVersion_ = 0;
   mutable unsigned long anchorsVersion_ = 0;
+  mutable unsigned long parentsVersion_ = 0;
 };
 
 }  // namespace Brawler::Matches

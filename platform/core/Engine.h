@@ -122,6 +122,10 @@ class Engine {
   /// that type; a caller keeps its answer while the number stays the same.
   template <class T>
   unsigned long searchVersionOf();
+  /// Grows whenever a transform is given another parent: with searchVersionOf, what a tree holds
+  /// (the pictures under a fighter) is known to be the same while neither number moved.
+  unsigned long parentChanges() const { return parentChanges_; }
+  void NoteParentChange() { ++parentChanges_; }
 
   /// Finishes building an object tree made from a template: wakes and enables it when active.
   void FinishLoading(GameObject* root);
@@ -205,6 +209,7 @@ class Engine {
   bool focused_ = true;
   long nextSequence_ = 0;
   unsigned long searchVersion_ = 0;
+  unsigned long parentChanges_ = 0;
   // The component types whose searches a caller keeps (searchVersionOf): each counts the changes
   // that touched a component of its type. Usually one or two, so a list.
   struct SearchWatch {

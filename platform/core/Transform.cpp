@@ -163,6 +163,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  if (Engine::Current()) Engine::Current()->NoteParentChange();
   if (parent_)
     parent_->children_.push_back(this);
   else

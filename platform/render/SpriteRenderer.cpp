@@ -8,6 +8,11 @@
 namespace engine {
 
 std::shared_ptr<Sprite> SpriteRenderer::sprite() {
+  loadedSprite();
+  return sprite_;
+}
+
+const Sprite* SpriteRenderer::loadedSprite() {
   if (spriteName_ != loadedName_) {
     loadedName_ = spriteName_;
     sprite_ = nullptr;
@@ -15,7 +20,7 @@ std::shared_ptr<Sprite> SpriteRenderer::sprite() {
       if (RenderModule* module = RenderModule::Current()) sprite_ = module->LoadSprite(spriteName_, pixelsPerUnit_);
     }
   }
-  return sprite_;
+  return sprite_.get();
 }
 
 void SpriteRenderer::setSprite(std::shared_ptr<Sprite> sprite) {
@@ -37,7 +42,7 @@ Rect SpriteRenderer::localBounds() {
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
   }
   if (shape_ == SpriteShape::Image && drawMode_ == SpriteDrawMode::Simple) {
-    auto s = sprite();
+    const Sprite* s = loadedSprite();
     if (!s) return {};
     Vector2 size = s->size(), pivot = s->pivot();
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
@@ -46,16 +51,14 @@ Rect SpriteRenderer::localBounds() {
 }
 
 Rect SpriteRenderer::bounds() {
-  Rect local = localBounds();
-  Matrix2D m = transform()->localToWorldMatrix();
-  Vector2 corners[4] = {
-      {local.x, local.y}, {local.xMax(), local.y}, {local.xMax(), local.yMax()}, {local.x, local.yMax()}};
-  Vector2 lo = m.MultiplyPoint(corners[0]), hi = lo;
-  for (Vector2 c : corners) {
-    Vector2 p = m.MultiplyPoint(c);
-    lo = Vector2::Min(lo, p);
-    hi = Vector2::Max(hi, p);
-  }
+  // Asked for every picture of every framed fighter each frame (the camera's room): the corners
+  // are taken once each, through the kept world matrix.
+  const Rect local = localBounds();
+  const Matrix2D m = transform()->localToWorldMatrix();
+  const Vector2 p0 = m.MultiplyPoint({local.x, local.y}), p1 = m.MultiplyPoint({local.xMax(), local.y});
+  const Vector2 p2 = m.MultiplyPoint({local.xMax(), local.yMax()}), p3 = m.MultiplyPoint({local.x, local.yMax()});
+  const Vector2 lo = Vector2::Min(Vector2::Min(p0, p1), Vector2::Min(p2, p3));
+  const Vector2 hi = Vector2::Max(Vector2::Max(p0, p1), Vector2::Max(p2, p3));
   return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
 }
 

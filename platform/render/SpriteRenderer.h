@@ -93,6 +93,9 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   }
 
  private:
+  /// The sprite as sprite() gives it, without a shared copy.
+  const Sprite* loadedSprite();
+
   SpriteShape shape_ = SpriteShape::Image;
   std::string spriteName_;
   float pixelsPerUnit_ = 100.0f;

@@ -67,10 +67,17 @@ void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain
   }
   s.lens.orthographicSize = bodySize_;
 
-  // The extensions are looked up once for the four stages (an extension added during a stage joins
-  // from the next frame; one destroyed or switched off is passed over at once).
-  std::vector<Ref<CameraExtension>> extensions;
-  for (CameraExtension* e : GetComponents<CameraExtension>()) extensions.emplace_back(e);
+  // The extensions are kept between frames and looked up again, before the four stages, when one
+  // came, went or was switched anywhere (an extension added during a stage joins from the next
+  // frame; one destroyed or switched off is passed over at once).
+  if (const unsigned long version = Engine::Get().searchVersionOf<CameraExtension>();
+      !extensionsKnown_ || version != extensionsVersion_) {
+    extensions_.clear();
+    for (CameraExtension* e : GetComponents<CameraExtension>()) extensions_.emplace_back(e);
+    extensionsVersion_ = version;
+    extensionsKnown_ = true;
+  }
+  const std::vector<Ref<CameraExtension>>& extensions = extensions_;
   RunExtensions(extensions, CameraStage::Body, s, deltaTime);
   RunExtensions(extensions, CameraStage::Aim, s, deltaTime);
   RunExtensions(extensions, CameraStage::Noise, s, deltaTime);

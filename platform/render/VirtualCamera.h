@@ -91,6 +91,10 @@ class VirtualCamera : public Component {
   bool live_ = false;
   CameraBrain* brain_ = nullptr;
   long activation_ = 0;
+  /// This object's extensions, looked up again when one came, went or was switched anywhere.
+  std::vector<Ref<CameraExtension>> extensions_;
+  unsigned long extensionsVersion_ = 0;
+  bool extensionsKnown_ = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TargetGroup.h"
 #include "platform/render/VirtualCamera.h"
 
@@ -365,6 +366,34 @@ TEST_F(CameraExtensionTest, TheThumbRoomWidensThenLowersTheViewUntilAFighterOver
       EXPECT_FLOAT_EQ(r.widen, room->maxWiden) << "no wider than that";
     }
   }
+}
+
+// The room keeps each fighter's pictures between frames: a picture given to the fighter (a gun taken
+// into a hand), switched off or taken away again counts from the next ask.
+TEST_F(CameraExtensionTest, TheThumbRoomCountsThePicturesAFighterHoldsNow) {
+  auto* room = vcam->gameObject()->AddComponent<Matches::CameraThumbRoom>();
+  auto* group = engine::GameObject::Create("Group")->AddComponent<engine::TargetGroup>();
+  room->group = group;
+  auto* fighter = engine::GameObject::Create("Fighter");
+  fighter->transform()->setPosition({0, 1.2f});
+  group->AddMember(fighter->transform(), 1.0f, 0.0f);
+  // A picture six units across: held by the fighter between the sticks, it reaches over both.
+  auto* wide = engine::GameObject::Create("Wide");
+  wide->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Rectangle, engine::Vector2{6.0f, 0.2f});
+  wide->transform()->setPosition({0, 1.2f});
+  const int w = 1024, h = 768;
+  const engine::Vector2 centre{0, 2};
+  auto widen = [&] { return room->Needed(centre, 4, 4.0f / 3.0f, w, h).widen; };
+  EXPECT_EQ(widen(), 1.0f) << "not the fighter's";
+  wide->transform()->SetParent(fighter->transform());
+  const float holding = widen();
+  EXPECT_GT(holding, 1.0f) << "given to the fighter";
+  wide->SetActive(false);
+  EXPECT_EQ(widen(), 1.0f) << "switched off";
+  wide->SetActive(true);
+  EXPECT_EQ(widen(), holding);
+  wide->transform()->SetParent(nullptr);
+  EXPECT_EQ(widen(), 1.0f) << "taken away";
 }
 
 }  // namespace
