@@ -15,7 +15,7 @@ void Selectable::setInteractable(bool value) {
   UpdateTint(false);
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && GroupState::Of(this).interactable; }
+bool Selectable::IsInteractable() const { return interactable_ && groups_.Of(this).interactable; }
 
 Selectable::SelectionState Selectable::currentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;

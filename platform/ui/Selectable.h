@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   Color fadeTo_ = Color::white();
   float fadeElapsed_ = 0.0f;
   float fadeLength_ = 0.0f;
+  mutable GroupsAbove groups_;  // asked at each frame's tint
 };
 
 }  // namespace engine

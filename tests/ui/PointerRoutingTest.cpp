@@ -276,6 +276,40 @@ TEST_F(PointerTest, PressedAndDisabledTints) {
   EXPECT_EQ(g->tint(), colors.disabledColor);
 }
 
+// A selectable keeps the groups above it between frames: it still follows a group's flag set, a
+// group switched off or destroyed, a forbidding group that ignores those above it, and a move under
+// another parent.
+TEST_F(PointerTest, ASelectableFollowsTheGroupsAboveItAsTheyChange) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 400});
+  RectTransform* other = MakeRect("Other", canvas->transform(), {400, 400});
+  Button* b = MakeButton("Play", panel, {100, 100});
+  Frames(1);
+  EXPECT_TRUE(b->IsInteractable());
+  auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+  EXPECT_TRUE(b->IsInteractable()) << "a group that allows";
+  group->interactable = false;
+  EXPECT_FALSE(b->IsInteractable()) << "its flag, set after the group was found";
+  group->setEnabled(false);
+  EXPECT_TRUE(b->IsInteractable()) << "switched off";
+  group->setEnabled(true);
+  EXPECT_FALSE(b->IsInteractable());
+  b->transform()->SetParent(other);
+  EXPECT_TRUE(b->IsInteractable()) << "moved out from under it";
+  auto* forbidding = canvas->gameObject()->AddComponent<CanvasGroup>();
+  forbidding->interactable = false;
+  EXPECT_FALSE(b->IsInteractable()) << "a group higher up";
+  auto* own = b->gameObject()->AddComponent<CanvasGroup>();
+  own->ignoreParentGroups = true;
+  EXPECT_TRUE(b->IsInteractable()) << "its own group ignores those above it";
+  own->ignoreParentGroups = false;
+  EXPECT_FALSE(b->IsInteractable());
+  Object::DestroyImmediate(forbidding);
+  EXPECT_TRUE(b->IsInteractable()) << "the higher group destroyed";
+  b->transform()->SetParent(panel);
+  EXPECT_FALSE(b->IsInteractable()) << "back under the panel's group";
+}
+
 TEST_F(PointerTest, ToggleFlipsAndShowsItsCheckMark) {
   Canvas* canvas = MakeCanvas();
   RectTransform* rt = MakeRect("Sound", canvas->transform(), {100, 100});
