@@ -110,8 +110,10 @@ class ComponentFieldReader {
 
   template <class F>
   void operator()(std::string_view name, F& field) {
-    auto it = j_.find(std::string(name));
-    if (it == j_.end()) return;
+    // A component lists many fields and its data names a few: the data's keys are compared with
+    // the name as it stands, no key made for the look-up.
+    const nlohmann::ordered_json* it = Member(name);
+    if (!it) return;
     std::string where = MemberPath(path_, name);
     try {
       if constexpr (IsRef<F>::value) {
@@ -131,6 +133,13 @@ class ComponentFieldReader {
   }
 
  private:
+  const nlohmann::ordered_json* Member(std::string_view name) const {
+    if (!j_.is_object()) return nullptr;
+    for (const auto& [key, value] : j_.get_ref<const nlohmann::ordered_json::object_t&>())
+      if (key == name) return &value;
+    return nullptr;
+  }
+
   template <class T, class List = void>
   void ReadRef(const nlohmann::ordered_json& j, Ref<T>& ref, const std::string& where, List* list = nullptr,
                size_t index = 0) {
