@@ -13,8 +13,10 @@
 #include "match/AvatarManager.h"
 #include "match/MatchRegistration.h"
 #include "match/MatchSettings.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/net/NetworkView.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 
@@ -31,6 +33,7 @@ class VersusScreenTest : public FoundationTest {
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
     RegisterMatch();
+    engine::ComponentRegistry::Register<engine::NetworkView>("NetworkView");  // the lobby's launcher and panel
     profile = PlayerGlobalSettings::CreateInstance();
     SaveFile::Instance()->heroSaveSettings.selectedHero = HeroType::Ninja;
     engine::SceneManager::LoadScene("Load");

@@ -7,10 +7,14 @@
 #include <utility>
 
 #include "RouletteFixture.h"
+#include "bots/BotsRegistration.h"
+#include "fighters/FightersRegistration.h"
 #include "foundation/ICustomMenuManager.h"
 #include "foundation/LocalizationLoader.h"
 #include "foundation/MD5Cryptography.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
@@ -19,6 +23,7 @@
 #include "services/AdHooks.h"
 #include "services/AdsModel.h"
 #include "services/ServiceContext.h"
+#include "weapons/WeaponsRegistration.h"
 
 namespace Brawler {
 namespace {
@@ -76,6 +81,12 @@ class RouletteScreenTest : public test::RouletteTest {
     RouletteTest::SetUp();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
+    // A hero prize is drawn from its bot template, which names the fighters' components and layers.
+    engine.AddModule<engine::PhysicsWorld>()->LoadSettings("Settings/Physics.json");
+    engine::RegisterPhysicsComponents();
+    RegisterFighters();
+    RegisterBots();
+    Weapons::RegisterWeapons();
     ASSERT_TRUE(LocalizationLoader::LoadLanguages());
     ads = std::make_shared<FakeAds>();
     AdsModel* model = AdsModel::Instance();

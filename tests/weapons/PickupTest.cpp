@@ -8,6 +8,7 @@
 
 #include "fighters/Health.h"
 #include "foundation/LoadManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -139,6 +140,22 @@ TEST_F(PickupTest, ANewShieldReplacesTheWornBubbleAndAGrantedPickupGrantsNoMore)
   first->Grant(*player, true);
   EXPECT_EQ(player->hashedShield.get(), now);
   EXPECT_FLOAT_EQ(player->shieldHealth, game_->LightningShield.hp + 5);
+}
+
+TEST_F(PickupTest, AGrantCallNamingNoFightersViewGrantsNothing) {
+  auto* shield = Make<Weapons::Shield>("Pickup_ShieldBasic");
+  auto* kit = Make<Weapons::FirstAid>("Pickup_FirstAid");
+  ASSERT_TRUE(shield && kit);
+  engine.Frame(kFrame);
+  engine::LogCapture log;
+  shield->SetShieldNetwork(987654, engine::RpcInfo{1, 1});
+  kit->SetHealthNetwork(987654, engine::RpcInfo{1, 1});
+  EXPECT_FALSE(shield->granted);
+  EXPECT_FALSE(kit->granted);
+  EXPECT_TRUE(shield->gameObject()->activeSelf() && kit->gameObject()->activeSelf()) << "both still lie there";
+  EXPECT_EQ(Weapons::WeaponReport::PickupsTaken("basic") + Weapons::WeaponReport::PickupsTaken("firstAid"), 0);
+  EXPECT_TRUE(log.Contains("SetShieldNetwork: no fighter with view id 987654; ignored")) << log.text();
+  EXPECT_TRUE(log.Contains("SetHealthNetwork: no fighter with view id 987654; ignored")) << log.text();
 }
 
 TEST_F(PickupTest, ABubbleWorksItsTimeInPhysicsStepsThenEndsBeforeItsEndEffect) {

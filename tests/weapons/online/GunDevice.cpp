@@ -8,6 +8,7 @@
 #include "foundation/LevelSettings.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/WeaponType.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkView.h"
@@ -25,6 +26,7 @@ namespace Brawler::Testing {
 
 void ArmForGuns(OnlineDevice& device) {
   Weapons::RegisterWeapons();
+  engine::RegisterAudioComponents();  // a shell's clink
   if (auto* physics = device.engine.GetModule<engine::PhysicsWorld>()) physics->LoadSettings(PhysicsSettingsAsset);
   if (LevelSettings* active = LevelSettings::Active())
     if (auto game = LevelSettings::LoadAsset()) {
