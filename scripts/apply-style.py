@@ -5,7 +5,9 @@ currency marks their icons, titles and button labels the display font, and the o
 their palette colours. It only adds or changes those fields and can be run again at any time (after
 a make-*.py script wrote a screen anew, or after merging someone's new screen):
 
-  python3 scripts/apply-style.py [FILE...]   (no files: every scene and template)"""
+  python3 scripts/apply-style.py [FILE...]   (no files: every scene and template)
+  python3 scripts/apply-style.py --check     writes nothing; says which files it would dress and
+                                             fails if there are any"""
 import glob
 import json
 import os
@@ -70,6 +72,13 @@ def full_screen(c):
     return rt.get("anchorMin") == [0, 0] and rt.get("anchorMax") == [1, 1] and rt.get("sizeDelta", [0, 0]) == [0, 0]
 
 
+def picture_slot(image):
+    """A button that shows a picture given at run time (a cross-promotion button): it keeps the
+    picture's aspect and has none of its own, and takes no button piece behind the picture. (A button
+    that wears a picture or another piece already, a card pressed as a whole, keeps it too.)"""
+    return image.get("preserveAspect") and not image.get("sprite")
+
+
 def tab(name, c):
     """A tab of a screen: pressed through its event trigger rather than as a button."""
     return name.endswith("Tab") and "EventTrigger" in c and "UiImage" in c
@@ -88,7 +97,9 @@ def dress(o, parent_name, in_button):
         c["UpgradesMenu"].update(notFinishedBGColor=PALETTE["panel"], openedTierColor=PALETTE["gold"],
                                  closedTierColor=PALETTE["slateDark"])
     if image and ours(image.get("sprite", "")):
-        if name == "Icon" and parent_name in ICON_OF:
+        if name == "Icon" and parent_name in ICON_OF and not image.get("sprite"):
+            # A plain rectangle where a currency mark goes; an icon drawn already keeps its own (a
+            # price in souls under a button named "Buy" stays a soul).
             image["sprite"], image["color"], image["preserveAspect"] = ICONS + ICON_OF[parent_name] + ".png", "#FFFFFF", True
         elif name == "Kind" and parent_name == "PriceBack" and image.get("color") in ("#F2C230", "#7FD4FF"):
             # The energy panel's price marks: coins or souls, told apart by their first colours.
@@ -116,7 +127,8 @@ def dress(o, parent_name, in_button):
         elif tab(name, c):
             recolour(image)
             piece(image, BUTTON)
-        elif button is not None and name not in ("Blocker",):
+        elif button is not None and name not in ("Blocker",) and not picture_slot(image) and \
+                image.get("sprite", BUTTON) in (BUTTON, PRESSED):
             recolour(image)
             piece(image, BUTTON)
             button["pressedSprite"] = PRESSED
@@ -138,7 +150,9 @@ def dress(o, parent_name, in_button):
 
 
 def main():
-    files = [os.path.abspath(f) for f in sys.argv[1:]] or sorted(
+    check = "--check" in sys.argv[1:]
+    undressed = 0
+    files = [os.path.abspath(f) for f in sys.argv[1:] if f != "--check"] or sorted(
         glob.glob(os.path.join(ASSETS, "scenes", "*.json")) + glob.glob(os.path.join(ASSETS, "prefabs", "*.json")))
     for path in files:
         text = open(path, encoding="utf-8").read()
@@ -155,10 +169,15 @@ def main():
             continue
         out = json.dumps(data, indent=indent, ensure_ascii=False) + "\n"
         if out != text:
+            if check:
+                print("not dressed in the style (run scripts/apply-style.py):", os.path.relpath(path, ROOT))
+                undressed += 1
+                continue
             with open(path, "w", encoding="utf-8") as f:
                 f.write(out)
             print("styled", os.path.relpath(path, ROOT))
+    return 1 if undressed else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

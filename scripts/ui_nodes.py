@@ -63,7 +63,14 @@ def children_of(o):
 
 
 def put(parent, new, before=None):
+    """Puts `new` among the parent's children: in the place of the child of its name when there is one
+    (so that writing a screen again keeps the drawing order it has), else before the child named
+    `before` (or last)."""
     kids = children_of(parent)
-    kids[:] = [k for k in kids if k.get("name") != new["name"]]
+    at = next((i for i, k in enumerate(kids) if k.get("name") == new["name"]), None)
+    if at is not None:
+        kids[at] = new
+        kids[at + 1:] = [k for k in kids[at + 1:] if k.get("name") != new["name"]]
+        return
     index = next((i for i, k in enumerate(kids) if k.get("name") == before), len(kids)) if before else len(kids)
     kids.insert(index, new)
