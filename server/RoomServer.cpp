@@ -484,10 +484,11 @@ int RoomServer::OnDatagram() {
   const std::size_t size = host_->receivedDataLength;
   if (size < sizeof(enet_uint16)) return 0;
   const std::uint32_t peerId = ReadBig(data, 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+  // A stream taken here asks for no answer (what its handling queues marks its own peers).
+  if (peerId < allPeerCount_ && TakeStream(allPeers_[peerId], std::span<const std::uint8_t>(data, size))) return 1;
   // What ENet answers (acknowledgements, a connection's handshake) leaves at the round's flush.
   if (peerId == ENET_PROTOCOL_MAXIMUM_PEER_ID) flushAll_ = true;
   MarkPeerIndex(peerId);
-  if (peerId < allPeerCount_ && TakeStream(allPeers_[peerId], std::span<const std::uint8_t>(data, size))) return 1;
   const std::size_t largest = ScanFragments(data, size, fragments_);
   if (fragments_.empty() || peerId >= allPeerCount_) return 0;
   ENetPeer& peer = allPeers_[peerId];

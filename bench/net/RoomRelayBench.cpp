@@ -17,7 +17,9 @@
 // the scheduler place everything; BENCH_SERVER_PATH=FILE measures another server build
 // (with BENCH_SERVER_PLAIN=1, one that knows no caps per address and socket); BENCH_ROOMS=N
 // measures N rooms only; BENCH_SERVER_LOG=FILE keeps the server's log; BENCH_SERVER_ARGS="..." adds
-// options to the server's command line (split at spaces).
+// options to the server's command line (split at spaces); BENCH_SERVER_RT=1 runs the server under
+// the real-time FIFO policy, so that on a machine shared with other work nothing else takes its CPU
+// while it has work (the figures then measure the server as if the core were its own).
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -160,6 +163,7 @@ double ProcCpuSeconds(const char* path) {
 struct Server {
   pid_t pid = -1;
   std::uint16_t port = 0;
+  bool realTime = false;  // runs under SCHED_FIFO (BENCH_SERVER_RT)
 
   bool Start(int cpu) {
     int fds[2];
@@ -199,6 +203,13 @@ struct Server {
       _exit(127);
     }
     close(fds[1]);
+    if (std::getenv("BENCH_SERVER_RT") != nullptr) {
+      sched_param priority{};
+      priority.sched_priority = 10;
+      realTime = sched_setscheduler(pid, SCHED_FIFO, &priority) == 0;
+      if (!realTime)
+        std::fprintf(stderr, "bench_net_rooms: the server stays a normal process: %s\n", std::strerror(errno));
+    }
     char line[128] = {};
     std::size_t got = 0;
     while (got < sizeof line - 1) {
@@ -534,9 +545,10 @@ int main() {
   if (pin) {
     std::string list;
     for (int cpu : clientCpus) list += (list.empty() ? "" : ",") + std::to_string(cpu);
-    std::printf(" pinned to CPU %d, %d client threads on CPUs %s\n", serverCpu, workerCount, list.c_str());
+    std::printf(" pinned to CPU %d%s, %d client threads on CPUs %s\n", serverCpu,
+                server.realTime ? " (real-time FIFO)" : "", workerCount, list.c_str());
   } else
-    std::printf(", %d client threads, nothing pinned\n", workerCount);
+    std::printf("%s, %d client threads, nothing pinned\n", server.realTime ? " (real-time FIFO)" : "", workerCount);
   std::printf("2 clients per room, each streaming one fighter (aim + %d bodies) at 20 updates/s\n", BodyPoints);
   std::printf("load average before: %s (the machine may be shared; figures vary with it)\n", loadBefore.c_str());
   std::printf(
