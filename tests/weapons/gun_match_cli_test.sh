@@ -2,7 +2,7 @@
 # Guns in the match arenas: every arena and league level drops guns and pickups from its spawners (each item a
 # template the level's pool holds) and may rain bombs in sudden death; in a whole deathmatch in the
 # game executable, headless with the player doing nothing, the bots take the dropped guns and fire
-# them, and the run report books their shots and hits by kind.
+# them, the run report books their shots and hits by kind, and the bots fetch shields, boosts and kits.
 set -u
 BRAWLER="$1"
 ASSETS="$2"
@@ -44,6 +44,15 @@ guns = r["match"]["guns"]
 assert sum(g["shots"] for g in guns.values()) > 0, guns
 assert sum(g["hits"] for g in guns.values()) > 0, guns
 assert all(g["damage"] >= 0 for g in guns.values()), guns
+PY
+check "the bots of the deathmatch fetch a shield, a boost and a kit" python3 - "$WORK/dm.json" <<'PY'
+import json, sys
+taken = json.load(open(sys.argv[1]))["match"]["pickups"]
+def by_bots(kinds):
+    return sum(n for kind in kinds for taker, n in taken.get(kind, {}).items() if taker.startswith("Bot_"))
+assert by_bots(("basic", "shock", "thorns", "mirror")) >= 1, taken
+assert by_bots(("jet", "ameba", "antiGrav")) >= 1, taken
+assert by_bots(("firstAid",)) >= 1, taken
 PY
 
 if [ "$failures" -ne 0 ]; then grep -v Audio "$WORK/err.txt" | tail -40; fi
