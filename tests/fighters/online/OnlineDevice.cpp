@@ -1,6 +1,8 @@
 #include "tests/fighters/online/OnlineDevice.h"
 
+#include <algorithm>
 #include <sstream>
+#include <thread>
 
 #include "fighters/FightersRegistration.h"
 #include "fighters/TouchControls.h"
@@ -50,6 +52,10 @@ OnlineDevice::OnlineDevice() {
 OnlineDevice::~OnlineDevice() { engine::SceneLibrary::UnregisterBuilder(kScene); }
 
 void OnlineDevice::Frame() {
+  using Clock = std::chrono::steady_clock;
+  paceAt_ = std::max(paceAt_, Clock::now() - std::chrono::milliseconds(250)) +
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame / kPace));
+  std::this_thread::sleep_until(paceAt_);
   engine.Frame(kFrame);
   for (Person::Player* fighter : engine::FindObjectsOfType<Person::Player>(true)) {
     const int id = fighter->networkView ? fighter->networkView->ViewId() : 0;
@@ -64,8 +70,10 @@ void OnlineDevice::Frame() {
 }
 
 bool OnlineDevice::Connect(std::uint16_t port) {
-  Client().SetSendRate(100);
-  Client().SetSerializationRate(60);
+  // The highest rates: frames come at least a millisecond apart, so a device sends and streams at
+  // each frame (the game's own rates, at real time, send every frame or two and stream every third).
+  Client().SetSendRate(1000);
+  Client().SetSerializationRate(1000);
   return Client().Connect("127.0.0.1", port, "1.0");
 }
 

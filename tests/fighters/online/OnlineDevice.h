@@ -3,6 +3,7 @@
 // and the room service, the fighters' tuning, and the test arena "OnlineArena" (the ground, the
 // match ledger on a scene view, the touch controls). The test process is one device; the peer
 // process (fighter_net_peer) is the other, since each device of a match is a process of its own.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,6 +20,12 @@ namespace Brawler::Testing {
 class OnlineDevice {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
+  /// Game seconds a device plays per real second. Two players' devices each keep to real time, and
+  /// the room service and the other device count in real seconds; so both devices of a test keep to
+  /// one pace (a faster one, to spare the tests' time), whatever else the machine runs. Unpaced, a
+  /// loaded machine let one device play seconds more than the other in the same real time: a crab's
+  /// copy burnt its fuse there while the master's crab was still walking.
+  static constexpr double kPace = 2.0;
   static constexpr const char* kScene = "OnlineArena";
 
   OnlineDevice();
@@ -26,10 +33,10 @@ class OnlineDevice {
   OnlineDevice(const OnlineDevice&) = delete;
   OnlineDevice& operator=(const OnlineDevice&) = delete;
 
-  /// One frame; fighters seen for the first time get their hits counted.
+  /// One frame, once the pace allows it; fighters seen for the first time get their hits counted.
   void Frame();
   engine::NetworkClient& Client() { return net->Client(); }
-  /// Connects to the room server on this loopback port (fast send and stream rates).
+  /// Connects to the room server on this loopback port (it sends and streams at every frame).
   bool Connect(std::uint16_t port);
   /// Creates this device's fighter in the room; its view id, or 0.
   int SpawnFighter(engine::Vector2 at);
@@ -54,6 +61,9 @@ class OnlineDevice {
   engine::NetworkModule* net = nullptr;
 
  private:
+  /// When the next frame is due; a device held back catches up at most a quarter second, as the
+  /// game's own headless run does.
+  std::chrono::steady_clock::time_point paceAt_{};
   std::map<int, int> hits_;
   /// The health after the last hit each fighter took alive.
   std::map<int, float> livingHealth_;
