@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -304,7 +305,8 @@ TEST(AudioModuleTest, SourcesFromDataTakeClipsByName) {
   auto* audio = engine.AddModule<AudioModule>(settings);
   audio->clips().Add(Tone("rain", 1.0f));
   RegisterAudioComponents();
-  auto folder = std::filesystem::temp_directory_path() / "audio_prefabs_test";
+  // One folder per process: another run of the suite on this machine writes its own.
+  auto folder = std::filesystem::temp_directory_path() / ("audio_prefabs_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "Speaker.json") << R"({"name": "Speaker", "components": [
       {"type": "AudioSource", "clip": "rain", "volume": 0.5, "loop": true, "output": "Music", "pitch": 9}]})";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -143,7 +144,8 @@ class ClipLibraryTest : public ::testing::Test {
   void SetUp() override {
     previousRoot = Assets::Root();
     folder = std::filesystem::temp_directory_path() /
-             ("audio_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("audio_assets_" + std::to_string(::getpid()) + "_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder / "audio");
     Assets::SetRoot(folder.string());
   }

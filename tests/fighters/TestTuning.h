@@ -74,6 +74,8 @@ class ScopedDataFolder {
     engine::DataFolder::Set("");
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+    // The services folder the game keeps beside the data folder (analytics, store, notifications).
+    std::filesystem::remove_all(path_ + "-services", ec);
   }
   ScopedDataFolder(const ScopedDataFolder&) = delete;
   ScopedDataFolder& operator=(const ScopedDataFolder&) = delete;

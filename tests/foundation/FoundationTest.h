@@ -29,6 +29,8 @@ class TempDataFolder {
     engine::DataFolder::Set("");
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
+    // The services folder the game keeps beside the data folder (analytics, store, notifications).
+    std::filesystem::remove_all(path + "-services", ec);
   }
   TempDataFolder(const TempDataFolder&) = delete;
   TempDataFolder& operator=(const TempDataFolder&) = delete;
