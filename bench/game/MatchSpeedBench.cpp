@@ -17,6 +17,9 @@
 //                                        kind; "each" plays MATCHES matches in each level of the
 //                                        session's lists (StoryMode1: the ladder), against the per-level
 //                                        targets; LEVEL, one of those levels alone, e.g. to profile it)
+//   BENCH_SEED=N: the k-th match of a session seeds the game's draws from N + k (heroes, arenas, the
+//   bots' dice), so that two builds play the same matches; only a process's first match repeats
+//   exactly (a few draws are seeded once per process).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -24,11 +27,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLineSession.h"
 #include "app/Game.h"
+#include "foundation/RandomSeed.h"
 #include "match/MatchReport.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
@@ -55,6 +60,25 @@ struct Session {
   /// The arena's spawners drop only pickups, every kind, often.
   bool everyPickup = false;
 };
+
+/// BENCH_SEED, when set: the seed of the session's first match.
+std::optional<std::uint32_t> BaseSeed() {
+  const char* text = std::getenv("BENCH_SEED");
+  if (!text || !*text) return std::nullopt;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(text, &end, 10);
+  if (*end != '\0') {
+    std::fprintf(stderr, "bench_matches: BENCH_SEED must be a whole number, not '%s'; left unseeded\n", text);
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(n);
+}
+
+/// Seeds the k-th match of a session (see BENCH_SEED above).
+void SeedMatch(int k) {
+  static const std::optional<std::uint32_t> base = BaseSeed();
+  if (base) Brawler::SetRandomSeed(*base + static_cast<std::uint32_t>(k));
+}
 
 /// Every spawner of the arena drops each pickup kind in turn by weight, one every 2 s (1.4 s at the
 /// deathmatch's pace): shields, the jet, the ameba, anti-gravity and first aid.
@@ -218,6 +242,7 @@ int EachLevel(const char* sessionType, int matches, const std::string& only) {
   for (const std::string& level : levels) {
     double game = 0.0, wall = 0.0, cpu = 0.0;
     for (int i = 0; i < matches; ++i) {
+      SeedMatch(i);
       const MatchTime m = PlayMatch(sessionType, false, level);
       if (!m.ended || m.wallSeconds <= 0.0 || m.arena != level) {
         std::printf("  %s: match %d did not end within %.0f s of game time (or played %s)\n", level.c_str(), i + 1,
@@ -275,6 +300,7 @@ int main(int argc, char** argv) {
     int reloads = 0;
     std::vector<double> factors;
     for (int i = 0; i < session.matches; ++i) {
+      SeedMatch(i);
       const MatchTime m = PlayMatch(session.type, session.everyPickup);
       if (!m.ended || m.wallSeconds <= 0.0) {
         std::printf("%s: match %d did not end within %.0f s of game time\n", session.type, i + 1, kMaxMatchSeconds);
