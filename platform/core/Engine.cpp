@@ -465,6 +465,7 @@ void Engine::FreeComponent(Component* c) {
     if (it->get() == c) {
       std::unique_ptr<Component> doomed = std::move(*it);
       list.erase(it);
+      go->GatherContactCallbacks();
       break;  // doomed is freed here
     }
   }

@@ -126,6 +126,10 @@ class Engine {
   /// (the pictures under a fighter) is known to be the same while neither number moved.
   unsigned long parentChanges() const { return parentChanges_; }
   void NoteParentChange() { ++parentChanges_; }
+  /// Grows whenever an object's contactCallbacks() changes (a component that takes contact
+  /// callbacks came, or one went): the physics layer keeps which contacts nobody takes while it stays.
+  unsigned long contactCallbacksVersion() const { return contactCallbacksVersion_; }
+  void NoteContactCallbacksChanged() { ++contactCallbacksVersion_; }
 
   /// Finishes building an object tree made from a template: wakes and enables it when active.
   void FinishLoading(GameObject* root);
@@ -210,6 +214,7 @@ class Engine {
   long nextSequence_ = 0;
   unsigned long searchVersion_ = 0;
   unsigned long parentChanges_ = 0;
+  unsigned long contactCallbacksVersion_ = 1;
   // The component types whose searches a caller keeps (searchVersionOf): each counts the changes
   // that touched a component of its type. Usually one or two, so a list.
   struct SearchWatch {

@@ -42,6 +42,19 @@ Scene* GameObject::scene() const {
 void GameObject::AttachComponent(Component* c) {
   c->gameObject_ = this;
   c->setName(name_);
+  SetContactCallbacks(static_cast<unsigned char>(contactCallbacks_ | c->contactCallbacks_));
+}
+
+void GameObject::GatherContactCallbacks() {
+  unsigned char callbacks = 0;
+  for (const auto& c : components_) callbacks |= c->contactCallbacks_;
+  SetContactCallbacks(callbacks);
+}
+
+void GameObject::SetContactCallbacks(unsigned char callbacks) {
+  if (callbacks == contactCallbacks_) return;
+  contactCallbacks_ = callbacks;
+  if (Engine* engine = Engine::Current()) engine->NoteContactCallbacksChanged();
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {

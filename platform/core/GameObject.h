@@ -59,6 +59,9 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// The contact callbacks (engine::ContactCallback bits) that any component of this object fills
+  /// in, switched on or not: the physics layer passes over an object whose components take none.
+  unsigned char contactCallbacks() const { return contactCallbacks_; }
 
   /// Runs the named message handler of every component that registered one.
   void SendMessage(const std::string& name);
@@ -76,6 +79,9 @@ class GameObject final : public Object {
   GameObject() = default;
   void AttachComponent(Component* c);
   void UpdateActiveInHierarchy(bool parentActive);
+  /// Gathers contactCallbacks() again from the components (after one went or was swapped).
+  void GatherContactCallbacks();
+  void SetContactCallbacks(unsigned char callbacks);
 
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
@@ -88,6 +94,7 @@ class GameObject final : public Object {
   bool freeing_ = false;            // being destroyed right now
   bool retired_ = false;            // destroyed; freed at the next compaction
   size_t index_ = 0;                // position in the engine's object list
+  unsigned char contactCallbacks_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -133,6 +140,7 @@ T* GameObject::ReplaceTransform() {
     }
   }
   transform_ = raw;
+  GatherContactCallbacks();
   return raw;
 }
 

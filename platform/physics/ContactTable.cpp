@@ -100,6 +100,10 @@ void ContactTable::Dispatch(Engine& engine) {
     const bool entered = pairs_[i].enteredA || pairs_[i].enteredB;
     if (touching) {
       const Phase phase = entered ? Phase::Stay : Phase::Enter;
+      if (phase == Phase::Stay && QuietStay(engine, pairs_[i])) {
+        pairs_[i].began = false;
+        continue;
+      }
       Send(engine, i, true, phase);
       if (!pairs_[i].dead) Send(engine, i, false, phase);
     } else {
@@ -113,6 +117,7 @@ void ContactTable::Dispatch(Engine& engine) {
       Pair& p = pairs_[i];
       if (!p.dead) {
         p.dead = true;
+        ++dead_;
         index_.erase(PairKey(p.a, p.b));
       }
     }
@@ -120,6 +125,18 @@ void ContactTable::Dispatch(Engine& engine) {
   }
   --dispatching_;
   Compact();
+}
+
+bool ContactTable::QuietStay(Engine& engine, Pair& p) const {
+  const unsigned long version = engine.contactCallbacksVersion();
+  if (p.quietVersion != version || p.quietOwnerA != p.a->owner || p.quietOwnerB != p.b->owner) {
+    const unsigned char bit = CallbackBit(p.trigger, Phase::Stay);
+    p.quietStay = !AnyHandles(p.a->component, BodyOf(p.a), bit) && !AnyHandles(p.b->component, BodyOf(p.b), bit);
+    p.quietVersion = version;
+    p.quietOwnerA = p.a->owner;
+    p.quietOwnerB = p.b->owner;
+  }
+  return p.quietStay;
 }
 
 unsigned char ContactTable::CallbackBit(bool trigger, Phase phase) {
@@ -130,14 +147,9 @@ unsigned char ContactTable::CallbackBit(bool trigger, Phase phase) {
 // Whether a component of the receiver's object, or of its body's object when that is another one,
 // fills in this callback (the components Deliver would call).
 bool ContactTable::AnyHandles(const Collider2D* receiver, const Rigidbody2D* receiverBody, unsigned char bit) {
-  auto handles = [bit](const GameObject* go) {
-    for (const auto& c : go->components())
-      if (c->HandlesContact(bit)) return true;
-    return false;
-  };
   const GameObject* own = receiver->gameObject();
-  if (handles(own)) return true;
-  return receiverBody && receiverBody->gameObject() != own && handles(receiverBody->gameObject());
+  if (own->contactCallbacks() & bit) return true;
+  return receiverBody && (receiverBody->gameObject()->contactCallbacks() & bit);
 }
 
 void ContactTable::Send(Engine& engine, size_t pairIndex, bool toA, Phase phase) {
@@ -276,6 +288,7 @@ void ContactTable::RemoveCollider(const ColliderRecord* collider, bool notifyOwn
       exits.push_back(
           {self->component, other->component, BodyOf(self), BodyOf(other), p.trigger, otherVelocity - selfVelocity});
     p.dead = true;
+    ++dead_;
     p.contacts.clear();
     index_.erase(PairKey(p.a, p.b));
   }
@@ -302,8 +315,10 @@ void ContactTable::DeliverExits(Engine& engine, const std::vector<ExitNote>& exi
   }
 }
 
-void ContactTable::Compact() {
-  if (dispatching_ > 0) return;
+void ContactTable::Compact(bool always) {
+  if (dispatching_ > 0 || dead_ == 0) return;
+  if (!always && dead_ < 64 && dead_ * 4 < pairs_.size()) return;
+  dead_ = 0;
   size_t out = 0;
   bool moved = false;
   for (size_t i = 0; i < pairs_.size(); ++i) {
@@ -323,6 +338,7 @@ void ContactTable::Compact() {
 void ContactTable::Clear() {
   pairs_.clear();
   index_.clear();
+  dead_ = 0;
 }
 
 void ContactTable::ForEachTouchingTrigger(const std::function<void(ColliderRecord*, ColliderRecord*)>& fn) const {

@@ -77,6 +77,12 @@ class ContactTable {
     bool enteredA = false;  // Enter went to that side and no Exit yet
     bool enteredB = false;
     int touching = 0;
+    // Whether neither side takes Stay, as last found: kept while the objects' contact callbacks
+    // (Engine::contactCallbacksVersion) and the sides' bodies stay the same.
+    bool quietStay = false;
+    unsigned long quietVersion = 0;
+    const physics::BodyRecord* quietOwnerA = nullptr;
+    const physics::BodyRecord* quietOwnerB = nullptr;
     std::vector<b2Contact*> contacts;  // touching fixture contacts
     // The first contact as it began, before the solver acted on it: Enter reports its approach
     // velocities, and its points when the pair no longer touches by then. Directions from a to b,
@@ -92,7 +98,11 @@ class ContactTable {
   static unsigned char CallbackBit(bool trigger, Phase phase);
   static bool AnyHandles(const Collider2D* receiver, const Rigidbody2D* receiverBody, unsigned char bit);
 
-  void Compact();
+  /// Whether neither side of the pair takes Stay (see Pair::quietStay).
+  bool QuietStay(Engine& engine, Pair& p) const;
+  /// Drops the dead pairs, keeping the others' order; until then Dispatch passes over them. Only
+  /// once they are many (`always`: at once), as each pair moved is indexed again.
+  void Compact(bool always = false);
   /// Sends one phase of a pair to side `a` (receiver) or side `b`.
   void Send(Engine& engine, size_t pairIndex, bool toA, Phase phase);
   void BuildCollision(const Pair& p, bool toA, Phase phase, Collision2D& out) const;
@@ -102,6 +112,7 @@ class ContactTable {
   std::vector<Pair> pairs_;
   std::unordered_map<uint64_t, uint32_t> index_;
   int dispatching_ = 0;
+  size_t dead_ = 0;  // dead pairs not yet dropped
   Collision2D scratch_;
 };
 

@@ -51,14 +51,15 @@ Rect SpriteRenderer::localBounds() {
 }
 
 Rect SpriteRenderer::bounds() {
-  // Asked for every picture of every framed fighter each frame (the camera's room): the corners
-  // are taken once each, through the kept world matrix.
   const Rect local = localBounds();
-  const Matrix2D m = transform()->localToWorldMatrix();
-  const Vector2 p0 = m.MultiplyPoint({local.x, local.y}), p1 = m.MultiplyPoint({local.xMax(), local.y});
-  const Vector2 p2 = m.MultiplyPoint({local.xMax(), local.yMax()}), p3 = m.MultiplyPoint({local.x, local.yMax()});
-  const Vector2 lo = Vector2::Min(Vector2::Min(p0, p1), Vector2::Min(p2, p3));
-  const Vector2 hi = Vector2::Max(Vector2::Max(p0, p1), Vector2::Max(p2, p3));
+  const Matrix2D& m = transform()->localToWorldMatrix();
+  // The box of the four corners, each at (a x + c y + tx, b x + d y + ty): rounding keeps the order
+  // of sums, so the least corner is the sum of the least terms, the same floats the corners give.
+  const float x0 = local.x, x1 = local.xMax(), y0 = local.y, y1 = local.yMax();
+  const float ax0 = m.a * x0, ax1 = m.a * x1, cy0 = m.c * y0, cy1 = m.c * y1;
+  const float bx0 = m.b * x0, bx1 = m.b * x1, dy0 = m.d * y0, dy1 = m.d * y1;
+  const Vector2 lo{std::min(ax0, ax1) + std::min(cy0, cy1) + m.tx, std::min(bx0, bx1) + std::min(dy0, dy1) + m.ty};
+  const Vector2 hi{std::max(ax0, ax1) + std::max(cy0, cy1) + m.tx, std::max(bx0, bx1) + std::max(dy0, dy1) + m.ty};
   return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
 }
 

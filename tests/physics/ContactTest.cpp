@@ -297,6 +297,56 @@ TEST_F(ContactTest, DisabledComponentsHearNothing) {
   EXPECT_EQ(log->Sequence("Ground"), "CollisionStay*");
 }
 
+// A pair that nobody on either side listened to is passed over while it rests; a listener that
+// comes while it touches hears it from the next step on, on whichever side it comes: the collider's
+// own object, the object of the body a child collider belongs to, or the other side. A destroyed
+// listener hears nothing more and the pair goes quiet again.
+struct LateListener {
+  const char* name;
+  bool trigger;
+  std::function<GameObject*(GameObject* ground, GameObject* body, GameObject* foot)> where;
+};
+
+class LateListenerTest : public ContactTest, public ::testing::WithParamInterface<LateListener> {};
+
+TEST_P(LateListenerTest, HearsAPairThatRestedUnheard) {
+  GameObject* ground = MakeGround();
+  ground->GetComponent<Collider2D>()->setIsTrigger(GetParam().trigger);
+  GameObject* body = GameObject::Create("Body");
+  body->transform()->setPosition({0.0f, 0.7f});
+  Rigidbody2D* rb = body->AddComponent<Rigidbody2D>();
+  rb->setGravityScale(GetParam().trigger ? 0.0f : 1.0f);  // resting on the floor or floating in the zone
+  GameObject* foot = GameObject::Create("Foot", body->transform());
+  foot->transform()->setLocalPosition({0.0f, -0.5f});
+  foot->AddComponent<CircleCollider2D>()->setRadius(0.25f);
+  Step(20);
+  GameObject* listener = GetParam().where(ground, body, foot);
+  ContactRecorder* log = Record(listener);
+  Step(10);
+  const char* other = listener == ground ? "Foot" : "Ground";
+  const std::string stay = GetParam().trigger ? "TriggerStay*" : "CollisionStay*";
+  EXPECT_EQ(log->Sequence(other), stay);
+  EXPECT_GE(log->events.size(), 9u);
+  Object::Destroy(log);
+  Step(2);
+  ContactRecorder* again = Record(listener);
+  Step(3);
+  rb->setPosition({0.0f, 5.0f});
+  Step(3);
+  EXPECT_EQ(again->Sequence(other), stay + (GetParam().trigger ? " TriggerExit" : " CollisionExit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, LateListenerTest,
+    ::testing::Values(
+        LateListener{"CollisionOnTheCollider", false, [](GameObject*, GameObject*, GameObject* f) { return f; }},
+        LateListener{"CollisionOnTheBody", false, [](GameObject*, GameObject* b, GameObject*) { return b; }},
+        LateListener{"CollisionOnTheOtherSide", false, [](GameObject* g, GameObject*, GameObject*) { return g; }},
+        LateListener{"TriggerOnTheCollider", true, [](GameObject*, GameObject*, GameObject* f) { return f; }},
+        LateListener{"TriggerOnTheBody", true, [](GameObject*, GameObject* b, GameObject*) { return b; }},
+        LateListener{"TriggerOnTheOtherSide", true, [](GameObject* g, GameObject*, GameObject*) { return g; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ContactTest, NoExitsWhileASceneUnloads) {
   ContactRecorder* groundLog = Record(MakeGround());
   Rigidbody2D* box = MakeBox({0.0f, 0.5f});

@@ -93,6 +93,55 @@ TEST_F(SpriteRendererTest, ImageSpriteIsDrawnAtItsSizeAndFlips) {
   }
 }
 
+// The world box of a sprite is the box of its four corners as its transform places them, to the
+// float, for any turn, scale, mirror and parent.
+TEST_F(SpriteRendererTest, BoundsAreTheBoxOfTheCornersToTheFloat) {
+  struct Pose {
+    Vector2 parentAt;
+    float parentTurn;
+    Vector2 parentScale;
+    Vector2 at;
+    float turn;
+    Vector2 scale;
+  };
+  const Pose poses[] = {
+      {{0, 0}, 0, {1, 1}, {0, 0}, 0, {1, 1}},
+      {{3.1f, -2.7f}, 0, {1, 1}, {0.3f, 0.9f}, 33.3f, {1, 1}},
+      {{-1.9f, 4.2f}, 120, {-1, 1}, {1.7f, -0.2f}, -71.0f, {0.6f, 1.4f}},
+      {{0.01f, 0.02f}, 271, {1.3f, -0.8f}, {-2.2f, 5.5f}, 190.5f, {-2, 0.5f}},
+      {{1e3f, -1e3f}, 45, {1, 1}, {0.125f, 0.375f}, 89.99f, {3, 3}},
+  };
+  auto* parent = GameObject::Create("Parent");
+  auto* rect = Make(SpriteShape::Rectangle, {0, 0}, {1.7f, 0.45f}, Color::green());
+  auto* image = Make(SpriteShape::Image, {0, 0}, {1, 1}, Color::white());
+  image->setSprite(LeftRedRightGreen());
+  for (SpriteRenderer* s : {rect, image}) s->transform()->SetParent(parent->transform(), false);
+  for (const Pose& pose : poses) {
+    parent->transform()->setPosition(pose.parentAt);
+    parent->transform()->setRotation(pose.parentTurn);
+    parent->transform()->setLocalScale(pose.parentScale);
+    for (SpriteRenderer* s : {rect, image}) {
+      SCOPED_TRACE(pose.turn);
+      s->transform()->setLocalPosition(pose.at);
+      s->transform()->setLocalRotation(pose.turn);
+      s->transform()->setLocalScale(pose.scale);
+      const Rect local = s->localBounds();
+      const Matrix2D m = s->transform()->localToWorldMatrix();
+      Vector2 lo = m.MultiplyPoint({local.x, local.y}), hi = lo;
+      for (Vector2 corner :
+           {Vector2{local.xMax(), local.y}, Vector2{local.xMax(), local.yMax()}, Vector2{local.x, local.yMax()}}) {
+        lo = Vector2::Min(lo, m.MultiplyPoint(corner));
+        hi = Vector2::Max(hi, m.MultiplyPoint(corner));
+      }
+      const Rect b = s->bounds();
+      EXPECT_EQ(b.x, lo.x);
+      EXPECT_EQ(b.y, lo.y);
+      EXPECT_EQ(b.width, hi.x - lo.x);
+      EXPECT_EQ(b.height, hi.y - lo.y);
+    }
+  }
+}
+
 TEST_F(SpriteRendererTest, ColourAndMaterialTintTheSprite) {
   auto* s = Make(SpriteShape::Rectangle, {0, 0}, {2, 2}, Color(1, 1, 0, 1));
   s->material().setColor(Color(1, 0, 0, 1));  // yellow times red
