@@ -127,6 +127,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;                                      // OnEnable has run and OnDisable has not
   bool destroyed_ = false;                                 // OnDestroy has run
+  bool startedRoutine_ = false;                            // a routine was started with it as owner
   long sequence_ = 0;                                      // creation order, for a stable callback order
   size_t liveSlot_ = 0;                                    // position in the engine's update list
   unsigned char updatePhases_ = kAllUpdatePhases;          // which per-frame callbacks the type fills in

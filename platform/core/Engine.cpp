@@ -27,6 +27,7 @@ struct ComponentAccess {
   static unsigned char phases(const Component* c) { return c->updatePhases_; }
   static std::uint32_t& phaseSlot(Component* c, int phase) { return c->phaseSlots_[phase]; }
   static bool enabledSelf(const Component* c) { return c->enabled_; }
+  static bool& startedRoutine(Component* c) { return c->startedRoutine_; }
 };
 
 namespace {
@@ -546,6 +547,7 @@ Coroutine Engine::StartCoroutine(Component* owner, Routine routine) {
   state->root.promise().state = state.get();
   state->current = state->root;
   state->owner = owner;
+  if (owner) ComponentAccess::startedRoutine(owner) = true;
   routines_.push_back(state);
   Resume(state);
   return Coroutine(state);
@@ -592,8 +594,10 @@ void Engine::StopCoroutine(const Coroutine& c) {
 }
 
 void Engine::StopAllCoroutines(Component* owner) {
-  // Asked for every component switched off or destroyed: the list is looked through without
-  // taking a share of each routine, only of the owner's own.
+  // Asked for every component switched off or destroyed: one that never started a routine owns
+  // none; otherwise the list is looked through without taking a share of each routine, only of
+  // the owner's own.
+  if (owner && !ComponentAccess::startedRoutine(owner)) return;
   for (size_t i = 0; i < routines_.size(); ++i) {
     const CoroutineState& state = *routines_[i];
     if (state.owner != owner || state.finished) continue;

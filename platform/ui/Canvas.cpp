@@ -63,7 +63,13 @@ bool Differs(Vector2 a, Vector2 b) { return a.x != b.x || a.y != b.y; }
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root != this) return root->scaleFactor();
-  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+  if (const unsigned long search = Engine::Get().searchVersionOf<CanvasScaler>();
+      !scalerKnown_ || search != scalerSearch_) {
+    scaler_ = GetComponent<CanvasScaler>();
+    scalerSearch_ = search;
+    scalerKnown_ = true;
+  }
+  if (CanvasScaler* scaler = scaler_.get(); scaler && scaler->enabled())
     return scaler->ScaleFactorFor(UiModule::Get().screenSize());
   return scaleFactor_;
 }

@@ -12,9 +12,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/ui/LayoutRebuilder.h"
 
 namespace engine {
+
+class CanvasScaler;
 
 class Graphic;
 class RectTransform;
@@ -67,6 +70,11 @@ class Canvas : public Component {
   int sortingOrder_ = 0;
   std::string sortingLayerName_ = "Default";
   float scaleFactor_ = 1.0f;
+  // The object's scaler, asked for at every layout: looked up again when a scaler came, went or was
+  // switched anywhere.
+  mutable Ref<CanvasScaler> scaler_;
+  mutable unsigned long scalerSearch_ = 0;
+  mutable bool scalerKnown_ = false;
   unsigned long rectTransformsSeen_ = ~0ul;  // the interface module's count at the last layout
   // The layout steps of the tree, kept while nothing they depend on changed: the engine's search
   // version (objects and components made, switched or destroyed) and the rect transforms made or

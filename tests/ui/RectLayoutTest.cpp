@@ -119,6 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"UltraWidePhone", {2340, 1080}, Match::MatchWidthOrHeight, 1, 1.0f}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
+// The canvas keeps its scaler between layouts and still follows one that comes, is switched off or
+// on, or goes.
+TEST_F(UiTestScene, CanvasScaleFollowsItsScalerComingAndGoing) {
+  ui->SetScreenSize({1280, 720});
+  Canvas* canvas = MakeCanvas();
+  canvas->UpdateLayout();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "no scaler";
+  auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1920, 1080};
+  EXPECT_NEAR(canvas->scaleFactor(), 2.0f / 3.0f, 1e-4f) << "a scaler added after the first layout";
+  scaler->setEnabled(false);
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "switched off";
+  scaler->setEnabled(true);
+  EXPECT_NEAR(canvas->scaleFactor(), 2.0f / 3.0f, 1e-4f);
+  Object::DestroyImmediate(scaler);
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "destroyed";
+}
+
 TEST_F(UiTestScene, CanvasFollowsTheScreenWhenItResizes) {
   Canvas* canvas = MakeCanvas();
   RectTransform* bar = MakeRect("Bar", canvas->transform(), {0, 40}, {}, {0, 1}, {1, 1}, {0.5f, 1});
