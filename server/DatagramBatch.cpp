@@ -163,11 +163,12 @@ int DatagramBatch::ReceiveOne(ENetAddress* from, ENetBuffer* buffers, std::size_
 
 int DatagramBatch::Wait(enet_uint32* condition, enet_uint32 timeoutMs) {
   Flush();
+  const bool mayWait = !mayWait_ || mayWait_();
   if ((*condition & ENET_SOCKET_WAIT_RECEIVE) != 0 && HasReceived()) {
     *condition = ENET_SOCKET_WAIT_RECEIVE;
     return 0;
   }
-  if (mayWait_ && !mayWait_()) {
+  if (!mayWait) {
     *condition = ENET_SOCKET_WAIT_NONE;
     return 0;
   }

@@ -15,8 +15,9 @@
 //    socket would not see them.
 //  - Whenever Receive finds nothing more waiting (or fails), it calls the drained hook: ENet
 //    ends its receiving there, and its owner may want to know before ENet goes on.
-//  - Before Wait polls, it asks the wait hook: false ends the wait at once as a time-out
-//    would, which ends ENet's service (its owner has what it came for).
+//  - Every Wait asks the wait hook (ENet's service waits there between its passes): false
+//    ends the wait at once as a time-out would, unless the ring holds datagrams, which ends
+//    ENet's service (its owner has what it came for).
 // Datagrams the kernel will not take (a full send buffer) are lost, as they are with
 // ENet's own sendmsg; reliable ones are sent again by ENet. Datagrams larger than ENet's
 // biggest are dropped on receipt and counted, not reported as a socket error.
@@ -71,7 +72,7 @@ class DatagramBatch {
   bool HasReceived() const { return next_ < received_; }
   // Called whenever Receive returns nothing (0 or -1).
   void SetDrainedHook(std::function<void()> hook) { drained_ = std::move(hook); }
-  // Asked before Wait polls the socket; false: no wait, nothing reported.
+  // Asked at every Wait; false: no wait, nothing reported but what the ring holds.
   void SetWaitHook(std::function<bool()> hook) { mayWait_ = std::move(hook); }
 
   // enet_socket_wait: flushes, then answers from the ring or polls the socket.

@@ -240,7 +240,10 @@ bool RoomServer::Start(std::string* error) {
   });
   // Streams taken from the socket make no event, so ENet would go on waiting for one: the
   // service ends instead, as it does with the events of streams it handed over.
-  datagrams_->SetWaitHook([this] { return !tookStreams_; });
+  datagrams_->SetWaitHook([this] {
+    ForgetBandwidthLimits();
+    return !tookStreams_;
+  });
   DatagramBatch::Attach(datagrams_.get());
   cacheBudget_.limit = options_.cacheBudgetBytes;
   cacheBudget_.entryLimit = options_.cacheBudgetEntries;
@@ -300,11 +303,21 @@ int RoomServer::Service(ENetEvent& event, int waitMs, bool full) {
   narrowService_ = !full;
   if (!full) HidePeers();
   tookStreams_ = false;
+  ForgetBandwidthLimits();
   const int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(waitMs, 0)));
   narrowService_ = false;
   ShowPeers();
   serving_ = outer;
   return result;
+}
+
+void RoomServer::ForgetBandwidthLimits() {
+  // ENet marks the limits for recounting at every connection and disconnection, and the next
+  // pass of its service after a second sends each connected peer a reliable command with them
+  // (thousands of datagrams and their acknowledgements at once, every second that saw one
+  // connection come or go). Unlimited both ways, as this host is, the command repeats what
+  // every peer was told when it connected.
+  if (host_->incomingBandwidth == 0 && host_->outgoingBandwidth == 0) host_->recalculateBandwidthLimits = 0;
 }
 
 void RoomServer::MarkPeer(const ENetPeer* peer) { MarkPeerIndex(static_cast<std::size_t>(peer - allPeers_)); }

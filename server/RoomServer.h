@@ -176,6 +176,8 @@ class RoomServer final : public RoomOutbox {
   bool TakeStream(ENetPeer& peer, std::span<const std::uint8_t> datagram);
   // One enet_host_service; unless `full`, ENet walks no peer slots around its receiving.
   int Service(ENetEvent& event, int waitMs, bool full);
+  // Keeps ENet from telling every peer the host's bandwidth limits when it has none.
+  void ForgetBandwidthLimits();
   // ENet's walks go over host_->peers[0, peerCount): these show it all its slots, none, or one.
   void ShowPeers();
   void HidePeers();

@@ -299,6 +299,11 @@ class Worker {
       // The clients poll and never wait on their socket: a thread waiting there is woken by
       // every datagram the server sends it, and on loopback the server's send pays for that
       // wake-up, which a remote client's machine would pay.
+      // Each simulated client stands for a device of its own. ENet would tell all of this host's
+      // connections its bandwidth limits (it has none) again in the second after any of them came
+      // or went, and the server's acknowledgements, all arriving at once, would set hundreds of
+      // clients' pings (each half a second after the last acknowledgement) to one beat.
+      host_->recalculateBandwidthLimits = 0;
       ENetEvent event;
       int r = enet_host_service(host_, &event, 0);
       const bool idle = r <= 0;

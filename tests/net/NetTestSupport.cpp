@@ -1,5 +1,6 @@
 #include "NetTestSupport.h"
 
+#include <enet/protocol.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -9,10 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,12 +169,47 @@ void ServerProcess::Kill() {
   pid_ = -1;
 }
 
+namespace {
+std::map<const ENetHost*, int*> commandCounts;  // RawPeer::CountCommands finds its peer's counts here
+}  // namespace
+
+int RawPeer::CountCommands(ENetHost* host, ENetEvent*) {
+  const auto found = commandCounts.find(host);
+  if (found == commandCounts.end()) return 0;
+  const enet_uint8* data = host->receivedData;
+  const std::size_t size = host->receivedDataLength;
+  if (size < 2) return 0;
+  std::size_t at = (data[0] & 0x80) != 0 ? 4 : 2;  // a sent time follows the peer id when flagged
+  while (at + sizeof(ENetProtocolCommandHeader) <= size) {
+    const int command = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+    const std::size_t commandSize = command < ENET_PROTOCOL_COMMAND_COUNT ? enet_protocol_command_size(command) : 0;
+    if (commandSize == 0 || at + commandSize > size) break;
+    ++found->second[command];
+    std::size_t payload = 0;
+    const auto length = [&](std::size_t offset) {
+      return (std::size_t{data[at + offset]} << 8) | data[at + offset + 1];
+    };
+    if (command == ENET_PROTOCOL_COMMAND_SEND_RELIABLE)
+      payload = length(offsetof(ENetProtocolSendReliable, dataLength));
+    if (command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE)
+      payload = length(offsetof(ENetProtocolSendUnreliable, dataLength));
+    if (command == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED)
+      payload = length(offsetof(ENetProtocolSendUnsequenced, dataLength));
+    if (command == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT || command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT)
+      payload = length(offsetof(ENetProtocolSendFragment, dataLength));
+    at += commandSize + payload;
+  }
+  return 0;  // ENet handles the datagram as ever
+}
+
 RawPeer::RawPeer(std::uint16_t port, const char* from) {
   ENetAddress bind{};
   enet_address_set_host_ip(&bind, from);
   bind.port = 0;
   host_ = enet_host_create(&bind, 1, NetProtocol::ChannelCount, 0, 0);
   if (host_ == nullptr) return;
+  commandCounts[host_] = commands_;
+  host_->intercept = &RawPeer::CountCommands;
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
   address.port = port;
@@ -182,6 +220,7 @@ RawPeer::RawPeer(std::uint16_t port, const char* from) {
 RawPeer::~RawPeer() {
   if (host_ == nullptr) return;
   if (peer_ != nullptr && !disconnected) enet_peer_disconnect_now(peer_, 0);
+  commandCounts.erase(host_);
   enet_host_destroy(host_);
 }
 

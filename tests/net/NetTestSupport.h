@@ -84,6 +84,9 @@ class RawPeer {
     return nullptr;
   }
 
+  // The ENet commands in the datagrams received, by command number (ENET_PROTOCOL_COMMAND_*).
+  int CommandsReceived(int command) const { return command >= 0 && command < 16 ? commands_[command] : 0; }
+
   std::vector<NetMessage> received;
   bool keepReceived = true;  // false: count what arrives but keep none of it
   std::size_t receivedCount = 0;
@@ -91,9 +94,11 @@ class RawPeer {
   std::uint32_t disconnectData = 0;
 
  private:
+  static int CountCommands(ENetHost* host, ENetEvent* event);
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
   bool connected_ = false;
+  int commands_[16] = {};
 };
 
 // Pumps the clients until `done` holds or `seconds` pass; true when it held.

@@ -1,6 +1,7 @@
 // The room service end to end: the real brawler-server on a free loopback port and
 // clients of the game's network layer, pumped like game frames with bounded waits.
 
+#include <enet/protocol.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,6 +209,27 @@ TEST(RoomServiceTest, EveryClientGetsTheAppStatisticsEachIntervalSpreadOverIt) {
   }
   const auto [first, last] = std::minmax_element(periodicAt.begin(), periodicAt.end());
   EXPECT_GT(*last - *first, 0.25) << "the statistics went to every client in one burst";
+}
+
+// ENet tells every connected peer the host's bandwidth limits again in the second after any
+// connection comes or goes; the server has none, and thousands of peers would each get a
+// reliable command (and send its acknowledgement) whenever one player joined or left.
+TEST(RoomServiceTest, ConnectionsComingAndGoingSendTheOthersNothing) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Running());
+  RawPeer watcher(server.Port());
+  ASSERT_TRUE(watcher.Connected());
+  watcher.Send(HelloMsg{"1.0", 10'000});
+  ASSERT_TRUE(watcher.Pump([&] { return watcher.CountOf<WelcomeMsg>() == 1; }, 5.0));
+  for (int i = 0; i < 4; ++i) {
+    RawPeer passing(server.Port());
+    EXPECT_TRUE(passing.Connected());
+  }
+  // Past ENet's next second of bandwidth accounting; the server pings a quiet peer meanwhile.
+  watcher.Pump([] { return false; }, 3.0);
+  EXPECT_EQ(watcher.CommandsReceived(ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT), 0);
+  EXPECT_GE(watcher.CommandsReceived(ENET_PROTOCOL_COMMAND_PING), 1) << "the count sees the server's commands";
+  EXPECT_TRUE(watcher.Connected());
 }
 
 TEST(RoomServiceTest, OnlyEqualGameVersionsAreMatched) {
