@@ -166,14 +166,19 @@ void Health::AddHealth(float amount) {
   // The fighter records its start health when it starts. A heal that comes before it (a bonus on a
   // fighter spawned this frame) is capped at the health it has, not at 0, which would take it all.
   const float cap = startHealth > 0 ? startHealth : std::max(health, 0.0f);
+  const float before = health;
   health += amount;
-  engine::GameObject* effect = FoundationServices::SpawnPooled(
-      FoundationServices::Settings().healEffect, transform()->position(), transform()->rotation(), transform());
-  ShowNumber(effect, RoundHalfEven(amount));
   if (ISpecials* s = specials.get()) {
     if (health > 20) s->SetRickTeleported(false);
   }
   if (health > cap) health = cap;
+  // The number shows what the heal gave: a kit taken at full health shows none.
+  const int healed = RoundHalfEven(health - before);
+  if (healed > 0) {
+    engine::GameObject* effect = FoundationServices::SpawnPooled(
+        FoundationServices::Settings().healEffect, transform()->position(), transform()->rotation(), transform());
+    ShowNumber(effect, healed);
+  }
   onHealthSet.Invoke(health);
 }
 

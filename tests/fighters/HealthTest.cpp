@@ -276,12 +276,22 @@ TEST_F(HealthTest, SpecialsThresholds) {
   EXPECT_EQ(specials->deadpoolCancels, 1);
 }
 
-TEST_F(HealthTest, HealingIsCappedAtTheStartHealthButShowsTheWholeAmount) {
+// The heal number shows what the heal gave, after the cap: a kit taken at full health shows none.
+TEST_F(HealthTest, HealingIsCappedAtTheStartHealthAndShowsWhatItGave) {
+  struct Case {
+    float before, heal, after;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {{50, 20, 70, {20}}, {90, 30, 100, {10}}, {100, 25, 100, {}}, {99.75f, 25, 100, {}}};
   health->startHealth = 100;
-  health->SetHealth(90);
-  health->AddHealth(30);
-  EXPECT_EQ(health->GetHealth(), 100);
-  EXPECT_EQ(numbers, std::vector<int>{30});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " + " << c.heal);
+    numbers.clear();
+    health->SetHealth(c.before);
+    health->AddHealth(c.heal);
+    EXPECT_FLOAT_EQ(health->GetHealth(), c.after);
+    EXPECT_EQ(numbers, c.shown);
+  }
   EXPECT_EQ(ledger->updates, 0) << "healing is not booked";
 }
 
