@@ -105,8 +105,6 @@ class StoryOverrideTest : public DifficultyTest {
  protected:
   void SetUp() override {
     DifficultyTest::SetUp();
-    SaveFile* save = SaveFile::Find() ? SaveFile::Find() : SaveFile::CreateInstance();
-    save->sessionSettings.sessionType = GameSessionType::StoryMode1;
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     StoryLevel level;
     level.LevelName = scene ? scene->name() : std::string();
@@ -116,19 +114,27 @@ class StoryOverrideTest : public DifficultyTest {
     level.botDifficulties.botSpeed = 40;
     story.storyModeSettings.story.push_back(level);
   }
+  // The bot wakes before the story session begins: in it, its wake would read the game's own story
+  // list, which has no level of this test's unnamed scene. Each test hands the brain the story
+  // settings above and runs the override itself.
+  ArtificialIntelligence::Commands::MainCommander* StoryBrain() {
+    ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
+    SaveFile* save = SaveFile::Find() ? SaveFile::Find() : SaveFile::CreateInstance();
+    save->sessionSettings.sessionType = GameSessionType::StoryMode1;
+    bot->commander->settings = &story;
+    return bot->commander.get();
+  }
   Settings story;
 };
 
 TEST_F(StoryOverrideTest, TheStoryLevelsDifficultyStaysInMemoryAndTheFileKeepsTheCount) {
   Store(Softened(4));
-  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
-  auto* brain = bot->commander.get();
-  brain->settings = &story;
+  auto* brain = StoryBrain();
   brain->OverrideAsset();
   EXPECT_FLOAT_EQ(brain->assetManager.asset.aimRateInSeconds, 3);
   EXPECT_FALSE(brain->assetManager.asset.checkForFirstAidKit);
-  EXPECT_FLOAT_EQ(bot->health, 150);
-  EXPECT_FLOAT_EQ(bot->iMove.horSpeed, 40);
+  EXPECT_FLOAT_EQ(brain->bot->health, 150);
+  EXPECT_FLOAT_EQ(brain->bot->iMove.horSpeed, 40);
   brain->assetManager.SaveGame();
   const AIEasy stored = Stored();
   EXPECT_EQ(stored.gameWithBotPlayed, 6);
@@ -138,9 +144,7 @@ TEST_F(StoryOverrideTest, TheStoryLevelsDifficultyStaysInMemoryAndTheFileKeepsTh
 
 TEST_F(StoryOverrideTest, FromTwentyGamesTheNormalSettingsReplaceTheStoryValues) {
   Store(Softened(30));
-  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
-  auto* brain = bot->commander.get();
-  brain->settings = &story;
+  auto* brain = StoryBrain();
   brain->OverrideAsset();
   EXPECT_TRUE(brain->MoreThenTenGames());
   EXPECT_FLOAT_EQ(brain->assetManager.asset.aimRateInSeconds, 0);
@@ -150,9 +154,7 @@ TEST_F(StoryOverrideTest, FromTwentyGamesTheNormalSettingsReplaceTheStoryValues)
 TEST_F(StoryOverrideTest, AMissingStoryLevelIsLoggedAndSkipped) {
   story.storyModeSettings.story.clear();
   Store(Softened(4));
-  ArtificialIntelligence::Bot* bot = MakeBot({-6, 1.2f});
-  auto* brain = bot->commander.get();
-  brain->settings = &story;
+  auto* brain = StoryBrain();
   engine::LogCapture log;
   brain->OverrideAsset();
   EXPECT_TRUE(log.Contains("is not in the story list"));

@@ -14,6 +14,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/SavePoints.h"
 #include "foundation/Settings.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/di/SceneContext.h"
@@ -22,11 +23,14 @@
 #include "platform/os/DataFolder.h"
 #include "platform/os/Links.h"
 #include "platform/os/Permissions.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiModule.h"
+#include "progression/ProgressionComponents.h"
 #include "rewards/RewardsComponents.h"
+#include "screens/ScreensComponents.h"
 #include "services/AdsModel.h"
 #include "services/AnalyticsController.h"
 #include "services/GDPR.h"
@@ -36,6 +40,7 @@
 #include "startup/SaveErrorPanel.h"
 #include "startup/SceneSelector.h"
 #include "startup/StartupComponents.h"
+#include "ui/UiComponents.h"
 
 namespace Brawler {
 namespace {
@@ -45,16 +50,29 @@ using test::WriteBytes;
 
 class ProfileFile : public SavedFields<PlayerGlobalSettingsData> {};
 
-// The start scene as the game runs it: the real scene data, headless, 60 frames a second.
+// The start scene as the game runs it: the real scene data, headless, 60 frames a second. The
+// start-up's part ends with the scene it chooses; that scene is loaded as an empty stand-in of its
+// name (the tutorial's and the menu's own objects are their subsystems' tests', and the game's
+// start-up test runs the whole way in the executable).
 class StartupTest : public test::FoundationTest {
  protected:
+  static constexpr const char* kNextScenes[] = {"Tutorial 1", "Tutorial_3.1", "Menu"};
+
   void SetUp() override {
     engine.AddModule<engine::UiModule>()->SetScreenSize({1280, 720});
+    engine::AudioSettings silent;
+    silent.device = engine::AudioSettings::Device::None;
+    engine.AddModule<engine::AudioModule>(silent);  // the start scene's music sources play through it
     engine::RegisterUiComponents();
+    engine::RegisterRenderComponents();
     RegisterFoundationComponents();
+    RegisterProgressionComponents();
     RegisterRewardsComponents();
     RegisterServicesComponents();
+    RegisterUiComponents();
+    RegisterScreensComponents();
     RegisterStartupComponents();
+    for (const char* name : kNextScenes) engine::SceneLibrary::RegisterBuilder(name, [](engine::Scene&) {});
     RemoteConfig::fetched = false;
     RemoteConfig::AD_Source = 1;
     engine::Permissions::Reset();
@@ -64,7 +82,10 @@ class StartupTest : public test::FoundationTest {
     loadedId = engine::SceneManager::sceneLoaded.Add(
         [this](engine::Scene& scene, engine::LoadSceneMode) { loaded.push_back(scene.name()); });
   }
-  void TearDown() override { engine::SceneManager::sceneLoaded.Remove(loadedId); }
+  void TearDown() override {
+    engine::SceneManager::sceneLoaded.Remove(loadedId);
+    for (const char* name : kNextScenes) engine::SceneLibrary::UnregisterBuilder(name);
+  }
 
   void WriteProfile(int tutorialsFinished, int customMenu, bool gdpr) {
     ProfileFile profile;
@@ -202,7 +223,9 @@ TEST_F(StartupTest, TheConsentPanelSpeaksTheDevicesLanguage) {
     EXPECT_EQ(gdpr->title->text(), c.title);
     EXPECT_EQ(gdpr->acceptButton->text(), c.accept);
     EXPECT_EQ(gdpr->readButton->text(), c.read);
-    if (std::string(c.locale).rfind("zh_CN", 0) == 0) EXPECT_EQ(gdpr->mainText->text(), c.title);
+    if (std::string(c.locale).rfind("zh_CN", 0) == 0) {
+      EXPECT_EQ(gdpr->mainText->text(), c.title);
+    }
   }
   if (before)
     setenv("LC_ALL", kept.c_str(), 1);
@@ -304,8 +327,9 @@ TEST_P(StartupResumeTest, AFirstStartLeftAfterTheSecondLessonGoesOnWithNothingDe
   EXPECT_EQ(p->tutorialsFinished, c.tutorialsFinished);
   EXPECT_EQ(p->customMenu, c.customMenu);
   EXPECT_FALSE(engine::FindObjectOfType<GDPR>(true) && engine::FindObjectOfType<GDPR>(true)->IsShown());
-  if (std::string(c.scene) == "Tutorial_3.1")
+  if (std::string(c.scene) == "Tutorial_3.1") {
     EXPECT_EQ(SaveFile::Instance()->sessionSettings.sessionType, GameSessionType::Tutorial);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StartupResumeTest,
