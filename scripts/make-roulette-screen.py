@@ -21,6 +21,7 @@ PANEL, WELL, GREEN, ORANGE = "#3A2A66", "#120A24", "#3DBE5A", "#FF9F1C"
 CARDS = 24          # cards on the wheel; the one before the last stops under the pointer
 PITCH = 170.0       # distance between card centres on the content
 CARD = [150, 150]   # a card's size
+CLAIM = [213, 74]   # a claim button's size on the prize banner
 SPIN_TIME = 3.2     # seconds of the content's spin
 WAIT_TIME = 3.6     # seconds from the spin's start to the prize effect
 
@@ -361,19 +362,29 @@ def screen_prefab(start):
         "components": [rect((0.5, 0.5), (0.5, 0.5), (560, 460), (0, -10)), piece(PANEL, "Panel"),
                        {"type": "AnimatedLayout"}],
         "children": [
-            {"name": "Glow", "components": [rect((0.5, 0.5), (0.5, 0.5), (420, 420), (0, 70)),
+            # The prize's rays, inside the banner (420 units high they reached over its top).
+            {"name": "Glow", "components": [rect((0.5, 0.5), (0.5, 0.5), (360, 360), (0, 50)),
                                             image("#FFE08A30", "Rays", raycast=False)]},
             {"name": "Pictures", "components": [fill()], "children": prize_pictures},
             {"name": "Avatar", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (0, -20))]},
             {"name": "Main", "components": [rect((0.05, 0.24), (0.95, 0.36)), text("", 30)]},
             {"name": "Second", "components": [rect((0.05, 0.36), (0.95, 0.46)), text("", 34, color="#FFD84A")]},
-            {"name": "Claim", "active": False,
-             "components": [rect((0.08, 0.05), (0.46, 0.21)), piece(GREEN, "Button"), button()],
-             "children": [label("Label", "Claim", 34, "Panel/PrizeBanner/Claim/Label", display=True)]},
-            {"name": "ClaimX2", "active": False,
-             "components": [rect((0.54, 0.05), (0.92, 0.21)), piece(ORANGE, "Button"), button()],
-             "children": [{"name": "Video", "components": [rect((0.06, 0.2), (0.3, 0.8)), image(sprite="Video", raycast=False)]},
-                          {"name": "Label", "components": [rect((0.3, 0), (1, 1)), text("x2", 42, display=True)]}]},
+            # The claims side by side, a lone claim (a hero, a level pack, the guided spin, no
+            # connection for the video) in the middle.
+            {"name": "Claims",
+             "components": [rect((0.08, 0.05), (0.92, 0.21)),
+                            {"type": "HorizontalLayoutGroup", "spacing": 45, "childAlignment": 4,
+                             "childControlWidth": False, "childControlHeight": False,
+                             "childForceExpandWidth": False, "childForceExpandHeight": False}],
+             "children": [
+                 {"name": "Claim", "active": False,
+                  "components": [rect((0.5, 0.5), (0.5, 0.5), CLAIM), piece(GREEN, "Button"), button()],
+                  "children": [label("Label", "Claim", 34, "Panel/PrizeBanner/Claims/Claim/Label", display=True)]},
+                 {"name": "ClaimX2", "active": False,
+                  "components": [rect((0.5, 0.5), (0.5, 0.5), CLAIM), piece(ORANGE, "Button"), button()],
+                  "children": [{"name": "Video",
+                                "components": [rect((0.06, 0.2), (0.3, 0.8)), image(sprite="Video", raycast=False)]},
+                               {"name": "Label", "components": [rect((0.3, 0), (1, 1)), text("x2", 42, display=True)]}]}]},
         ]}
     panel = {
         "name": "Panel",
@@ -416,7 +427,8 @@ def screen_prefab(start):
                         "souls": base + "PrizeBanner/Pictures/Souls", "blood": base + "PrizeBanner/Pictures/Blood",
                         "prizeImg": base + "PrizeBanner/Pictures/Prize",
                         "prizeAmountText": base + "PrizeBanner/Main", "prizeAmountTextSecond": base + "PrizeBanner/Second",
-                        "claimButton": base + "PrizeBanner/Claim", "claimXTwoButton": base + "PrizeBanner/ClaimX2"},
+                        "claimButton": base + "PrizeBanner/Claims/Claim",
+                        "claimXTwoButton": base + "PrizeBanner/Claims/ClaimX2"},
                        {"type": "WinCharacter", "defaultAvatar": "RouletteAvatar",
                         "girlAnimCon": "animators/RouletteWinGirl.json", "manAnimCon": "animators/RouletteWinMan.json",
                         "parent": base + "PrizeBanner/Avatar", "avatarScale": 1, "parentScale": 1,

@@ -40,8 +40,9 @@ run() {  # run DIR FRAMES [INPUT] [extra options...]
 }
 keep_shot() { [ -n "${ROULETTE_SHOTS:-}" ] && mkdir -p "$ROULETTE_SHOTS" && cp "$@" "$ROULETTE_SHOTS/"; return 0; }
 
-# Screen points (origin bottom left, 1280x720): the banner's claim and x2 buttons, the ad's close.
-CLAIM="511 175"; DOUBLE="768 175"; AD_CLOSE="1170 640"
+# Screen points (origin bottom left, 1280x720): the banner's claim and x2 buttons, the claim alone
+# (in the middle, where no double claim is offered), the ad's close.
+CLAIM="511 175"; DOUBLE="768 175"; LONE_CLAIM="640 175"; AD_CLOSE="1170 640"
 
 # Spin and claim: 700 coins, the large coins picture; the claim pays once and counts the spin.
 mkdir -p "$WORK/claim"
@@ -104,7 +105,7 @@ PY
 # A hero prize: the banner shows the hero posed, offers no double claim, and the claim unlocks it.
 mkdir -p "$WORK/hero"
 player "$WORK/hero" skins "1 skins"
-taps "$WORK/hero.json" 9 $CLAIM
+taps "$WORK/hero.json" 9 $LONE_CLAIM
 run "$WORK/hero" 530 "" --screenshot "$WORK/hero/hero-banner.png"
 keep_shot "$WORK/hero/hero-banner.png"
 check "a hero banner shows the picked hero's avatar and no double claim" python3 - "$WORK/hero/report.json" <<'PY'
