@@ -124,6 +124,9 @@ TEST_F(SpecialsTest, RickTeleportsOncePerDropImmuneMeanwhileAndHealingReArmsIt) 
   SpecialsCon* rick = Become(SpecialType::Rick);
   Run(2.0f);  // the free places are gathered a draw a frame
   ASSERT_FALSE(rick->spawnInLevelBounds->foundPositions.empty());
+  // Two places far apart, so that the second pull has one his body does not cover: of seven drawn
+  // places, all six besides the first lay within a free box's reach of him about once in 300 runs.
+  rick->spawnInLevelBounds->foundPositions = {{-5.0f, 10.0f}, {5.0f, 10.0f}};
   player->TakeDamage(85, nullptr, 0);
   ASSERT_TRUE(rick->isRickTeleporting);
   const float during = player->GetHealth();
