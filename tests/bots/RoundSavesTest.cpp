@@ -22,6 +22,9 @@ using ArtificialIntelligence::Data::BotAssetManager;
 
 TEST(RoundSavesTest, ABotMatchWritesNothingToDiskFromItsFirstRoundToItsResult) {
   ScopedDataFolder data;
+  // The report of a match played before in this process is forgotten: its result would end the
+  // wait for this one's before it began.
+  Matches::MatchReport::SessionStarted("");
   engine::Engine engine;
   StartHeadlessSession(engine, "PVEOneVSOne");
   // The start-up holds its saves too, for a frame or two: the rounds come after it.

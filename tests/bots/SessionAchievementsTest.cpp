@@ -40,6 +40,7 @@ bool MatchEnded() { return !Matches::MatchReport::Section()["result"].is_null();
 
 TEST(SessionAchievementsTest, ASessionCountsOnTopOfTheSavedAchievementsAndKeepsThem) {
   ScopedDataFolder data;
+  Matches::MatchReport::SessionStarted("");  // a match played before in this process is forgotten
   {
     // The first run makes the player a returning one with three kills saved (the achievements
     // are read once the session starts).
