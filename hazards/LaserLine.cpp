@@ -78,8 +78,10 @@ void LaserLine::SetThickLine() {
 engine::Routine LaserLine::FadeLine() {
   if (col) col->setEnabled(true);
   float shone = 0;
+  // The beam keeps its look while it shines (nothing else draws on its line): it is set once, not
+  // copied again every frame.
+  if (shone < timeShooting) SetThickLine();
   while (shone < timeShooting) {
-    SetThickLine();
     co_await engine::NextFrame();
     shone += engine::Time::deltaTime();
   }

@@ -71,7 +71,11 @@ float Turret::BarrelAngle(float atCurveTime) const {
 }
 
 void Turret::TurnBarrel(float atCurveTime) {
-  if (gun) gun->setLocalRotation(BarrelAngle(atCurveTime));
+  if (!gun) return;
+  // A turret waiting for its plates holds its angle: its barrel is not moved (and its pictures not
+  // placed again) every frame.
+  const float angle = BarrelAngle(atCurveTime);
+  if (gun->localRotation() != angle) gun->setLocalRotation(angle);
 }
 
 void Turret::CheckButtons() {
