@@ -50,6 +50,10 @@ class Level:
     player: tuple = (-3, 1.2)
     enemy: tuple = (3, 1.2)
     extra: tuple = ((5.5, 1.2), (-5.5, 3.6))
+    # A deathmatch's respawn points (the player's, then the three enemies'): where the dead come back,
+    # each where its 5 x 7 box, centred 1 below it, meets no solid (the respawn waits for a free one).
+    # None: the spawn points.
+    respawns: tuple = ()
     drops: list = field(default_factory=list)
     hazards: list = field(default_factory=list)
     wall_height: float = 14
@@ -205,13 +209,14 @@ ARENAS = [
 # --- The deathmatch arenas (four fighters) ---
 
 
-def deathmatch(name, setting, parts, half=15, player=(-9, 7), enemies=((-3, 7), (3, 7), (9, 7)), drops=None, **kw):
+def deathmatch(name, setting, parts, half=15, player=(-9, 7), enemies=((-3, 7), (3, 7), (9, 7)), drops=None,
+               respawns=((-9, 10), (-3, 10), (3, 10), (9, 10)), **kw):
     floors = [p for p in parts if p.name.startswith(("Ground", "Roof"))]
     solids = ([] if floors else [floor(-half, half)]) + floors + walls(half, DEATHMATCH_WALL) + [p for p in parts if p not in floors]
     if drops is None:
         drops = [Drop("GunsLeft", -3.5, 8, 2.5, 12), Drop("GunsRight", 3.5, 8, 2.5, 12)]
     return Level(name, setting, "deathmatch", half, solids, player=player, enemy=enemies[0], extra=enemies[1:],
-                 drops=drops, wall_height=DEATHMATCH_WALL, **kw)
+                 drops=drops, wall_height=DEATHMATCH_WALL, respawns=respawns, **kw)
 
 
 DEATHMATCH = [
@@ -221,6 +226,8 @@ DEATHMATCH = [
     deathmatch("Deathmatch Yard", "space", [block("TowerL", -8, 0, 3, 2.0), block("TowerR", 8, 0, 3, 2.0),
                                             plat("Bridge", 0, 4.2, 8), plat("PerchL", -10.5, 5.6, 3), plat("PerchR", 10.5, 5.6, 3)],
                drops=[Drop("GunsLeft", -4, 8, 3, 12), Drop("GunsRight", 4, 8, 3, 12)],
+               # Over the perches and the bridge, the two middle ones clear of the lasers' beams.
+               respawns=((-9, 10.5), (-1.5, 10.5), (1.5, 10.5), (9, 10.5)),
                hazards=[laser("LaserL", -5, 12), laser("LaserR", 5, 12)]),
 ]
 

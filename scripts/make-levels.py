@@ -234,8 +234,9 @@ def build(level, story):
     points = [point("left", level.player), point("right", level.enemy)]
     if level.kind == "duel":
         points += [point("BotPoint2", level.extra[0]), point("BotPoint3", level.extra[1])]
-    points += [point("PlayerPoint", level.player), point("EnemyPoint1", level.enemy),
-               point("EnemyPoint2", level.extra[0]), point("EnemyPoint3", level.extra[1])]
+    respawns = level.respawns or (level.player, level.enemy) + tuple(level.extra[:2])
+    points += [point("PlayerPoint", respawns[0]), point("EnemyPoint1", respawns[1]),
+               point("EnemyPoint2", respawns[2]), point("EnemyPoint3", respawns[3])]
     at = objects.index(find(objects, "LevelBounds")) + 1
     objects[at:at] = points
     at = objects.index(find(objects, "Pool")) if find(objects, "Pool") else at + len(points)
@@ -264,6 +265,12 @@ def check(level):
     for at in (level.player, level.enemy) + tuple(level.extra):
         if inside(at[0], at[1], 0.3) or not under(at[0], at[1]):
             problems.append("spawn point %s" % (at,))
+    # The respawn's free box (SpawnInLevelBounds: 5 x 7, centred 1 below the point) must miss every solid.
+    for at in level.respawns:
+        hit = [s.name for s in level.solids
+               if abs(at[0] - s.x) < 2.5 + s.w / 2 and abs(at[1] - 1 - s.y) < 3.5 + s.h / 2]
+        if hit or not under(at[0], at[1]):
+            problems.append("respawn point %s (its box meets %s)" % (at, ", ".join(hit) or "nothing under it"))
     for d in level.drops:
         for x in (d.x - d.width / 2, d.x, d.x + d.width / 2):
             if not under(x, d.y):

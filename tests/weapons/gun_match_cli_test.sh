@@ -36,8 +36,12 @@ for path in scenes:
     assert any(h.startswith('BombRain') for h in hazards), (path, hazards)
 PY
 
-"$BRAWLER" --headless --data-dir "$WORK/dm" --session PVEDeathmatch --seed 3 --frames 12000 --report "$WORK/dm.json" 2>"$WORK/err.txt"
-check "the bots of a deathmatch take the dropped guns and hit with them" python3 - "$WORK/dm.json" <<'PY'
+# Two seeded deathmatches: what the bots fetch depends on what drops where, so the pickups are counted
+# over both.
+for seed in 3 4; do
+  "$BRAWLER" --headless --data-dir "$WORK/dm$seed" --session PVEDeathmatch --seed "$seed" --frames 12000 \
+    --report "$WORK/dm$seed.json" 2>>"$WORK/err.txt"
+  check "the bots of deathmatch $seed take the dropped guns and hit with them" python3 - "$WORK/dm$seed.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
 guns = r["match"]["guns"]
@@ -45,14 +49,15 @@ assert sum(g["shots"] for g in guns.values()) > 0, guns
 assert sum(g["hits"] for g in guns.values()) > 0, guns
 assert all(g["damage"] >= 0 for g in guns.values()), guns
 PY
-check "the bots of the deathmatch fetch a shield, a boost and a kit" python3 - "$WORK/dm.json" <<'PY'
+done
+check "the bots of the deathmatches fetch a shield, a boost and a kit" python3 - "$WORK/dm3.json" "$WORK/dm4.json" <<'PY'
 import json, sys
-taken = json.load(open(sys.argv[1]))["match"]["pickups"]
+reports = [json.load(open(path))["match"]["pickups"] for path in sys.argv[1:]]
 def by_bots(kinds):
-    return sum(n for kind in kinds for taker, n in taken.get(kind, {}).items() if taker.startswith("Bot_"))
-assert by_bots(("basic", "shock", "thorns", "mirror")) >= 1, taken
-assert by_bots(("jet", "ameba", "antiGrav")) >= 1, taken
-assert by_bots(("firstAid",)) >= 1, taken
+    return sum(n for t in reports for kind in kinds for taker, n in t.get(kind, {}).items() if taker.startswith("Bot_"))
+assert by_bots(("basic", "shock", "thorns", "mirror")) >= 1, reports
+assert by_bots(("jet", "ameba", "antiGrav")) >= 1, reports
+assert by_bots(("firstAid",)) >= 1, reports
 PY
 
 if [ "$failures" -ne 0 ]; then grep -v Audio "$WORK/err.txt" | tail -40; fi
