@@ -17,7 +17,9 @@ in view while they jump.
 
 The pictures come from art/arenas/<setting>/*.svg (listed in art/art.json; run scripts/build-art.py).
 A new level needs nothing but its LevelSettingInfo and its solid shapes: run
-  python3 scripts/apply-arena-look.py [SCENE_FILE...]   (no files: every scene)"""
+  python3 scripts/apply-arena-look.py [SCENE_FILE...]   (no files: every scene)
+A run on an unchanged tree changes no file; --check writes nothing and lists what a run would change
+(the test ArenasWearTheirLook)."""
 import json
 import os
 import re
@@ -46,18 +48,43 @@ def sprite_path(setting, name):
     return "sprites/Arena/%s/%s.png" % (setting.capitalize(), name)
 
 
+# With --check nothing is written: the files a run would change are listed here.
+CHECK = {"on": False, "would": []}
+
+
+def write_if_changed(path, text, label):
+    """Writes `text` to `path` only when the file holds something else (a run on an unchanged tree
+    changes no file)."""
+    try:
+        if open(path, encoding="utf-8").read() == text:
+            return
+    except FileNotFoundError:
+        pass
+    if CHECK["on"]:
+        CHECK["would"].append(os.path.relpath(path, ROOT))
+        return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    print(label, os.path.relpath(path, ROOT))
+
+
 def register_art():
+    """Lists the arenas' pictures in art/art.json as one block where the block stood (at the end
+    the first time), the other scripts' pictures before and after it kept in their places."""
     path = os.path.join(ART, "art.json")
     listing = json.load(open(path))
-    listing["pictures"] = [p for p in listing["pictures"] if not p["svg"].startswith("arenas/")]
+    arenas = []
     for setting in SETTINGS:
         for name in LAYERS + TILES:
             svg = "arenas/%s/%s.svg" % (setting, name)
             if os.path.exists(os.path.join(ART, svg)):
-                listing["pictures"].append({"svg": svg, "png": sprite_path(setting, name)})
-    with open(path, "w") as f:
-        json.dump(listing, f, indent=1)
-        f.write("\n")
+                arenas.append({"svg": svg, "png": sprite_path(setting, name)})
+    pictures = listing["pictures"]
+    others = [p for p in pictures if not p["svg"].startswith("arenas/")]
+    # No arena picture stands before the first one: its place in the list is its place among the others.
+    at = next((i for i, p in enumerate(pictures) if p["svg"].startswith("arenas/")), len(others))
+    listing["pictures"] = others[:at] + arenas + others[at:]
+    write_if_changed(path, json.dumps(listing, indent=1) + "\n", "listed the arenas' pictures in")
 
 
 def picture_height(setting, layer):
@@ -196,21 +223,20 @@ def apply(path, setting):
     objects = frame_camera(objects)
     objects.insert(1, {"name": "Backdrop", "prefab": "Backdrop_" + setting})
     scene["objects"] = objects
-    out = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
-    if out != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(out)
-        print("dressed", os.path.relpath(path, ROOT))
+    write_if_changed(path, json.dumps(scene, indent=1, ensure_ascii=False) + "\n", "dressed")
 
 
 def main():
+    args = sys.argv[1:]
+    if "--check" in args:
+        CHECK["on"] = True
+        args.remove("--check")
     register_art()
     for setting in SETTINGS:
-        with open(os.path.join(ASSETS, "prefabs", "Backdrop_%s.json" % setting), "w") as f:
-            json.dump(backdrop(setting), f, indent=1)
-            f.write("\n")
+        write_if_changed(os.path.join(ASSETS, "prefabs", "Backdrop_%s.json" % setting),
+                         json.dumps(backdrop(setting), indent=1) + "\n", "wrote")
     scenes = os.path.join(ASSETS, "scenes")
-    paths = [os.path.abspath(p) for p in sys.argv[1:]] or [os.path.join(scenes, f) for f in sorted(os.listdir(scenes))]
+    paths = [os.path.abspath(p) for p in args] or [os.path.join(scenes, f) for f in sorted(os.listdir(scenes))]
     for path in paths:
         file = os.path.basename(path)
         scene = json.load(open(path))
@@ -218,6 +244,11 @@ def main():
         setting = info.get("levelSetting", "asia") if info else ("city" if file == "PracticeArena.json" else None)
         if setting in SETTINGS:
             apply(path, setting)
+    if CHECK["would"]:
+        for path in CHECK["would"]:
+            print("would change", path)
+        print("the arenas do not wear their looks as this script gives them (run it without --check)")
+        sys.exit(1)
 
 
 if __name__ == "__main__":
