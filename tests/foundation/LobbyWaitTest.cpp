@@ -6,6 +6,7 @@
 #include "FoundationTest.h"
 #include "NetTestSupport.h"
 #include "fighters/FoundationServices.h"
+#include "foundation/TimeManager.h"
 #include "match/Launcher.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkModule.h"
@@ -19,7 +20,12 @@ using engine::nettest::TestClient;
 
 class LobbyWaitTest : public test::FoundationTest {
  protected:
-  void SetUp() override { net = engine.AddModule<engine::NetworkModule>(); }
+  void SetUp() override {
+    // No start-up here, so no internet check: the lobby counts the network as reachable. A start-up
+    // test run before in this process left its check behind, which then answered "no internet".
+    Server::Time::TimeManager::hasInet = nullptr;
+    net = engine.AddModule<engine::NetworkModule>();
+  }
   engine::NetworkModule* net = nullptr;
 };
 
