@@ -75,7 +75,7 @@ class HealthDisplayTest : public ::testing::Test {
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
-    engine.AddModule<engine::PhysicsWorld>();
+    engine.AddModule<engine::PhysicsWorld>()->LoadSettings("Settings/Physics.json");  // the templates' layer names
     RegisterFighters();
     RegisterMatch();
     previousSession = Matches::MatchSettings::SessionType();

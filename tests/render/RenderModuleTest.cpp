@@ -110,6 +110,7 @@ TEST_F(RenderModuleTest, EqualKeysKeepCreationOrderAndDepthPutsFartherBehind) {
 }
 
 TEST_F(RenderModuleTest, ScreenItemsAreDrawnOverTheWorldInPixels) {
+  module->SetSortingLayers({"Background", "Default", "Front"});
   Square({0, 0}, Color::red(), 4, "Front", 1000);
   auto* ui = GameObject::Create("Overlay");
   ui->transform()->setPosition({160, 120});  // pixels

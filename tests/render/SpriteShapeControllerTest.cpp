@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/SpriteShapeController.h"
 #include "platform/render/SpriteShapeTest.h"
 #include "tests/render/RenderFixture.h"
@@ -97,6 +98,7 @@ TEST_F(SpriteShapeControllerTest, OutOfRangePointsAreIgnored) {
 }
 
 TEST_F(SpriteShapeControllerTest, TheTrialInsertsFivePointsHalfASecondApartAndBakesTheCollider) {
+  engine.AddModule<PhysicsWorld>();  // the baked collider's world
   SpriteShapeController* shape = Shape({{-4, -2}, {4, -2}, {4, 2}, {-4, 2}});
   auto* edge = shape->gameObject()->AddComponent<EdgeCollider2D>();
   auto* trial = shape->gameObject()->AddComponent<SpriteShapeTest>();
