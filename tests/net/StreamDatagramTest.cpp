@@ -10,19 +10,25 @@
 namespace Brawler::Server {
 namespace {
 
-struct Peer {
-  Peer() {
+// A connected peer with two channels; each side's fixture sets what it reads.
+struct Connection {
+  Connection() {
     peer.state = ENET_PEER_STATE_CONNECTED;
     peer.channels = channels;
     peer.channelCount = 2;
+  }
+  ENetPeer peer{};
+  ENetChannel channels[2]{};
+};
+
+struct Peer : Connection {
+  Peer() {
     peer.mtu = 1400;
     peer.outgoingPeerID = 5;
     peer.outgoingSessionID = 2;
     channels[1].outgoingReliableSequenceNumber = 3;
     channels[1].outgoingUnreliableSequenceNumber = 41;
   }
-  ENetPeer peer{};
-  ENetChannel channels[2]{};
 };
 
 std::vector<std::uint8_t> Flatten(StreamDatagram& datagram) {
@@ -82,11 +88,8 @@ TEST(StreamDatagramTest, WhatOnlyEnetCanSendIsLeftToIt) {
 
 // The server's side of a client's connection: peer 5 in session 2 from 127.0.0.1:4000, channel
 // 1 at reliable 3 and unreliable 41 received.
-struct Receiver {
+struct Receiver : Connection {
   Receiver() {
-    peer.state = ENET_PEER_STATE_CONNECTED;
-    peer.channels = channels;
-    peer.channelCount = 2;
     peer.outgoingPeerID = 9;
     peer.incomingSessionID = 2;
     enet_address_set_host_ip(&peer.address, "127.0.0.1");
@@ -103,8 +106,6 @@ struct Receiver {
   std::span<const std::uint8_t> Accept(const std::vector<std::uint8_t>& datagram) {
     return StreamDatagram::Accept(peer, from, 1, datagram, 1000);
   }
-  ENetPeer peer{};
-  ENetChannel channels[2]{};
   ENetAddress from{};
 };
 
