@@ -436,11 +436,17 @@ def screen_prefab(start):
         "children": [panel]}
 
 
-def counter(name, handler, field, color, x):
+def counter(name, handler, field, color, x, icon):
+    """A currency bar as the menu draws it: the currency's icon on the left, the amount beside it."""
     return {"name": name,
             "components": [rect((0, 1), (0, 1), (220, 56), (x, -16), (0, 1)), image("#00000080"),
                            {"type": handler, field: "Canvas/%s/Text" % name}],
-            "children": [{"name": "Text", "components": [fill(), text("", 26, color=color)]}]}
+            "children": [{"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (40, 40), (28, 0)),
+                                                         {"type": "UiImage", "color": "#FFFFFF",
+                                                          "sprite": "sprites/Icons/%s.png" % icon,
+                                                          "preserveAspect": True, "raycastTarget": False}]},
+                         {"name": "Text", "components": [rect((0, 0), (1, 1), (-64, 0), (24, 0)),
+                                                         text("", 26, color=color)]}]}
 
 
 def test_scene():
@@ -471,8 +477,8 @@ def test_scene():
                         {"type": "RouletteTestCorner", "roulette": "Canvas/Roulette", "panel": "Canvas/Roulette/Panel",
                          "spinButton": "Canvas/SpinButton", "openOnStart": True}],
          "children": [{"name": "Background", "components": [fill(), image("#241A4A")]}, screen, corner,
-                      counter("Coins", "CoinsHandler", "coinsText", "#FFD84A", 16),
-                      counter("Souls", "SoulsHandler", "soulsText", "#C9A0FF", 252)]}]}
+                      counter("Coins", "CoinsHandler", "coinsText", "#FFD84A", 16, "Coin"),
+                      counter("Souls", "SoulsHandler", "soulsText", "#C9A0FF", 252, "Soul")]}]}
 
 
 START = -(2 * PITCH + PITCH / 2)
