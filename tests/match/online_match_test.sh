@@ -195,7 +195,8 @@ check "the leaving game is in a room" in_room leaver
 game stayer 1000000
 STAYER=$!
 check "the staying game starts the first round" logged stayer "round 1 started"
-sleep 2
+# Both fighters stand in the arena once the leaving game has started the round too.
+check "the leaving game starts the first round" logged leaver "round 1 started"
 kill -9 "$LEAVER"
 # The other player's going is noticed when its connection times out.
 check "the staying game books the match's result" logged stayer "Match: the match is"
