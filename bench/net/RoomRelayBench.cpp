@@ -19,12 +19,23 @@
 // measures N rooms only; BENCH_SERVER_LOG=FILE keeps the server's log; BENCH_SERVER_ARGS="..." adds
 // options to the server's command line (split at spaces); BENCH_SERVER_RT=1 runs the server under
 // the real-time FIFO policy, so that on a machine shared with other work nothing else takes its CPU
-// while it has work (the figures then measure the server as if the core were its own).
+// while it has work (the figures then measure the server as if the core were its own);
+// BENCH_CLIENT_RT=1 does the same for the client threads (below the server's priority). Each simulated
+// client stands for a device of its own: on a loaded machine a client thread kept from its CPU for a
+// few milliseconds by other work adds those to every relay it reads, and the p99 then measures the
+// machine's load rather than the server (on a machine running builds, p99 at 1,500 rooms went from
+// 6 to 10 ms with normal clients to 1.4 to 1.7 ms with real-time ones, the server's CPU the same).
+// The "at socket p99" column is the relay to the receiving client's socket, from the kernel's
+// arrival stamps, without the client's own wait before it reads; a step holds by the p99 the
+// clients read.
 
 #include <enet/enet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,6 +169,76 @@ double ProcCpuSeconds(const char* path) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Real-time priorities of the server and of the client threads (BENCH_SERVER_RT, BENCH_CLIENT_RT):
+// the clients' below the server's, so the server is never kept waiting by one.
+constexpr int ServerPriority = 10;
+constexpr int ClientPriority = 5;
+
+// Runs the process or thread `pid` under SCHED_FIFO at `priority`; false (with the reason) when refused.
+bool RunRealTime(pid_t pid, int priority, const char* who) {
+  sched_param param{};
+  param.sched_priority = priority;
+  if (sched_setscheduler(pid, SCHED_FIFO, &param) == 0) return true;
+  std::fprintf(stderr, "bench_net_rooms: %s stays a normal process: %s\n", who, std::strerror(errno));
+  return false;
+}
+
+// ---- when a datagram reached a client's socket ---------------------------------------
+//
+// A client reads its socket every PollInterval or so, and what it reads waits that long in
+// its socket: the relay itself ends when the datagram lands there. The client hosts' sockets
+// ask the kernel to stamp each datagram's arrival (SO_TIMESTAMPNS), and this executable's own
+// enet_socket_receive (it takes the place of libenet's, which ENet calls through its PLT) keeps
+// the stamp of the datagram just read, in the same time as Stamp().
+
+static_assert(sizeof(ENetBuffer) == sizeof(iovec), "ENet's buffers are iovecs on Unix");
+
+thread_local std::uint32_t arrivalStamp = 0;  // of the datagram just read; 0 when the kernel gave none
+
+std::uint32_t StampOf(const timespec& realTime) {
+  // The kernel stamps in real time; Stamp() counts on the steady clock from the start.
+  timespec realNow{}, steadyNow{};
+  clock_gettime(CLOCK_REALTIME, &realNow);
+  clock_gettime(CLOCK_MONOTONIC, &steadyNow);
+  const auto nanos = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  const std::int64_t age = nanos(realNow) - nanos(realTime);
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - benchStart).count() -
+                      std::max<std::int64_t>(age, 0) / 1000;
+  return 0x40000000u + static_cast<std::uint32_t>(micros & 0x3FFFFFFF);
+}
+
+}  // namespace
+
+extern "C" int enet_socket_receive(ENetSocket socket, ENetAddress* address, ENetBuffer* buffers, size_t bufferCount) {
+  sockaddr_in from{};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+  msghdr message{};
+  message.msg_name = &from;
+  message.msg_namelen = sizeof from;
+  message.msg_iov = reinterpret_cast<iovec*>(buffers);  // ENetBuffer is an iovec on Unix
+  message.msg_iovlen = bufferCount;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  const ssize_t length = recvmsg(socket, &message, MSG_NOSIGNAL);
+  if (length == -1) return errno == EWOULDBLOCK ? 0 : -1;
+  if (message.msg_flags & MSG_TRUNC) return -1;
+  arrivalStamp = 0;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+      timespec arrived{};
+      std::memcpy(&arrived, CMSG_DATA(c), sizeof arrived);
+      arrivalStamp = StampOf(arrived);
+    }
+  }
+  if (address != nullptr) {
+    address->host = from.sin_addr.s_addr;
+    address->port = ENET_NET_TO_HOST_16(from.sin_port);
+  }
+  return static_cast<int>(length);
+}
+
+namespace {
+
 // ---- the server ------------------------------------------------------------------------
 
 struct Server {
@@ -203,13 +284,7 @@ struct Server {
       _exit(127);
     }
     close(fds[1]);
-    if (std::getenv("BENCH_SERVER_RT") != nullptr) {
-      sched_param priority{};
-      priority.sched_priority = 10;
-      realTime = sched_setscheduler(pid, SCHED_FIFO, &priority) == 0;
-      if (!realTime)
-        std::fprintf(stderr, "bench_net_rooms: the server stays a normal process: %s\n", std::strerror(errno));
-    }
+    if (std::getenv("BENCH_SERVER_RT") != nullptr) realTime = RunRealTime(pid, ServerPriority, "the server");
     char line[128] = {};
     std::size_t got = 0;
     while (got < sizeof line - 1) {
@@ -261,15 +336,23 @@ struct SimClient {
 
 class Worker {
  public:
-  Worker(std::uint16_t port, std::vector<int> cpus, int maxRooms) : port_(port), cpus_(std::move(cpus)) {
+  Worker(std::uint16_t port, std::vector<int> cpus, int maxRooms, bool realTime)
+      : port_(port), cpus_(std::move(cpus)), realTime_(realTime) {
     clients_.reserve(2 * static_cast<std::size_t>(maxRooms));
   }
 
   void Run() {
     SetAffinity(cpus_);
-    tid = static_cast<int>(gettid());
+    const int self = static_cast<int>(gettid());
+    // sched_setscheduler with a thread's id sets that thread alone.
+    if (realTime_ && !RunRealTime(self, ClientPriority, "a client thread")) realTimeRefused = true;
+    tid = self;  // last: the main thread reads realTimeRefused once every tid is set
     host_ = enet_host_create(nullptr, clients_.capacity() + 16, NetProtocol::ChannelCount, 0, 0);
     if (!host_) return;
+    const int stampArrivals = 1;
+    setsockopt(host_->socket, SOL_SOCKET, SO_TIMESTAMPNS, &stampArrivals, sizeof stampArrivals);
+    current_ = this;
+    host_->intercept = &Worker::Intercept;
     // Hundreds of connections share this socket; room for a few milliseconds of traffic.
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
@@ -335,6 +418,7 @@ class Worker {
   }
 
   std::atomic<int> tid{0};
+  std::atomic<bool> realTimeRefused{false};
   std::atomic<int> targetRooms{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> measuring{false};
@@ -342,9 +426,56 @@ class Worker {
   std::atomic<int> failed{0};
   std::atomic<long> sent{0};
   std::mutex latencyLock;
-  std::vector<std::int32_t> latencies;  // microseconds, while measuring
+  std::vector<std::int32_t> latencies;        // microseconds, while measuring
+  std::vector<std::int32_t> socketLatencies;  // to the client's socket (arrivalStamp), likewise
 
  private:
+  // Every datagram the host receives passes here first: the stamps of the relayed updates in
+  // it (unreliable commands on the stream channel) against the datagram's arrival. ENet then
+  // handles the datagram as ever.
+  static int Intercept(ENetHost* host, ENetEvent*) {
+    Worker* const self = current_;
+    if (self == nullptr || !self->measuring || arrivalStamp == 0) return 0;
+    const std::uint8_t* data = host->receivedData;
+    const std::size_t size = host->receivedDataLength;
+    const auto big16 = [data](std::size_t at) { return static_cast<std::size_t>(data[at] << 8 | data[at + 1]); };
+    if (size < 2 || (big16(0) & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) return 0;
+    std::size_t at = (big16(0) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+    while (at + sizeof(ENetProtocolCommandHeader) <= size) {
+      const std::uint8_t command = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+      const std::size_t commandSize = command < ENET_PROTOCOL_COMMAND_COUNT ? enet_protocol_command_size(command) : 0;
+      if (commandSize == 0 || at + commandSize > size) break;
+      std::size_t payload = 0;
+      switch (command) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+          payload = big16(at + offsetof(ENetProtocolSendReliable, dataLength));
+          break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+          payload = big16(at + offsetof(ENetProtocolSendUnreliable, dataLength));
+          break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+          payload = big16(at + offsetof(ENetProtocolSendUnsequenced, dataLength));
+          break;
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+          payload = big16(at + offsetof(ENetProtocolSendFragment, dataLength));
+          break;
+        default:
+          break;
+      }
+      if (at + commandSize + payload > size) break;
+      std::uint32_t stamp = 0;
+      if (command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE && data[at + 1] == NetProtocol::StreamChannel &&
+          ReadStamp(data + at + commandSize, payload, stamp)) {
+        std::lock_guard lock(self->latencyLock);
+        self->socketLatencies.push_back(static_cast<std::int32_t>(arrivalStamp - stamp));
+      }
+      at += commandSize + payload;
+    }
+    return 0;
+  }
+  static thread_local Worker* current_;
+
   void AddRooms() {
     while (static_cast<int>(clients_.size()) < 2 * targetRooms.load() && clients_.size() + 2 <= clients_.capacity()) {
       auto creator = std::make_unique<SimClient>();
@@ -477,16 +608,20 @@ class Worker {
 
   std::uint16_t port_;
   std::vector<int> cpus_;
+  bool realTime_ = false;
   ENetAddress server_{};
   ENetHost* host_ = nullptr;
   std::vector<std::unique_ptr<SimClient>> clients_;
 };
+
+thread_local Worker* Worker::current_ = nullptr;
 
 struct StepResult {
   int rooms = 0;
   long sent = 0;
   std::size_t received = 0;
   double p50 = 0, p99 = 0, max = 0;  // milliseconds
+  double socketP99 = 0;              // to the receiving client's socket, before it read it
   double serverCpu = 0;              // share of one core
   double clientCpu = 0;              // the busiest client thread's share of one core
   bool Held() const {
@@ -542,25 +677,34 @@ int main() {
   const int roomsPerWorker = steps.back() / workerCount + 1;
   std::vector<std::unique_ptr<Worker>> workers;
   std::vector<std::thread> threads;
+  const bool clientsRealTime = std::getenv("BENCH_CLIENT_RT") != nullptr;
   for (int i = 0; i < workerCount; ++i)
-    workers.push_back(std::make_unique<Worker>(server.port, clientCpus, roomsPerWorker));
+    workers.push_back(std::make_unique<Worker>(server.port, clientCpus, roomsPerWorker, clientsRealTime));
   for (auto& w : workers) threads.emplace_back([&w] { w->Run(); });
+  // The header says whether the clients run real-time: wait for every thread to have tried.
+  while (std::any_of(workers.begin(), workers.end(), [](const auto& w) { return w->tid.load() == 0; }))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool clientsAreRealTime = clientsRealTime && std::none_of(workers.begin(), workers.end(), [](const auto& w) {
+                                    return w->realTimeRefused.load();
+                                  });
 
   std::printf("room relay benchmark: brawler-server on 127.0.0.1:%u", static_cast<unsigned>(server.port));
   if (pin) {
     std::string list;
     for (int cpu : clientCpus) list += (list.empty() ? "" : ",") + std::to_string(cpu);
-    std::printf(" pinned to CPU %d%s, %d client threads on CPUs %s\n", serverCpu,
-                server.realTime ? " (real-time FIFO)" : "", workerCount, list.c_str());
+    std::printf(" pinned to CPU %d%s, %d client threads%s on CPUs %s\n", serverCpu,
+                server.realTime ? " (real-time FIFO)" : "", workerCount, clientsAreRealTime ? " (real-time FIFO)" : "",
+                list.c_str());
   } else
-    std::printf("%s, %d client threads, nothing pinned\n", server.realTime ? " (real-time FIFO)" : "", workerCount);
+    std::printf("%s, %d client threads%s, nothing pinned\n", server.realTime ? " (real-time FIFO)" : "", workerCount,
+                clientsAreRealTime ? " (real-time FIFO)" : "");
   std::printf("2 clients per room, each streaming one fighter (aim + %d bodies) at 20 updates/s\n", BodyPoints);
   std::printf("load average before: %s (the machine may be shared; figures vary with it)\n", loadBefore.c_str());
   std::printf(
       "targets: %d rooms at relay p99 < %.0f ms with the server under %.0f%% of one core; largest count held %d\n\n",
       TargetRooms, TargetP99Ms, 100 * TargetServerCpu, TargetLargest);
-  std::printf("%7s %9s %10s %9s %15s %9s %18s %11s\n", "rooms", "relayed/s", "delivered", "p50 ms", "p99 ms (< 2)",
-              "max ms", "server CPU (< 60%)", "client CPU");
+  std::printf("%7s %9s %10s %9s %15s %9s %14s %18s %11s\n", "rooms", "relayed/s", "delivered", "p50 ms", "p99 ms (< 2)",
+              "max ms", "at socket p99", "server CPU (< 60%)", "client CPU");
   std::fflush(stdout);
 
   int held = 0;
@@ -597,6 +741,7 @@ int main() {
     for (auto& w : workers) {
       std::lock_guard lock(w->latencyLock);
       w->latencies.clear();
+      w->socketLatencies.clear();
       w->sent = 0;
     }
     const double cpuBefore = server.CpuSeconds();
@@ -613,20 +758,23 @@ int main() {
     for (std::size_t i = 0; i < workers.size(); ++i) {
       result.clientCpu = std::max(result.clientCpu, (workers[i]->CpuSeconds() - workerCpuBefore[i]) / elapsed);
     }
-    std::vector<std::int32_t> all;
+    std::vector<std::int32_t> all, atSocket;
     for (auto& w : workers) {
       std::lock_guard lock(w->latencyLock);
       all.insert(all.end(), w->latencies.begin(), w->latencies.end());
+      atSocket.insert(atSocket.end(), w->socketLatencies.begin(), w->socketLatencies.end());
       result.sent += w->sent.load();
     }
     result.received = all.size();
     result.p50 = Percentile(all, 0.50);
     result.p99 = Percentile(all, 0.99);
+    result.socketP99 = Percentile(atSocket, 0.99);
     result.max = all.empty() ? 0 : *std::max_element(all.begin(), all.end()) / 1000.0;
-    std::printf("%7d %9.0f %9.2f%% %9.3f %15.3f %9.3f %17.0f%% %10.0f%%", rooms,
+    std::printf("%7d %9.0f %9.2f%% %9.3f %15.3f %9.3f %14.3f %17.0f%% %10.0f%%", rooms,
                 static_cast<double>(result.received) / elapsed,
                 result.sent ? 100.0 * static_cast<double>(result.received) / static_cast<double>(result.sent) : 0.0,
-                result.p50, result.p99, result.max, 100.0 * result.serverCpu, 100.0 * result.clientCpu);
+                result.p50, result.p99, result.max, result.socketP99, 100.0 * result.serverCpu,
+                100.0 * result.clientCpu);
     if (formed < assigned) std::printf("  (%d rooms formed)", formed);
     std::printf("\n");
     std::fflush(stdout);
