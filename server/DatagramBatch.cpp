@@ -106,8 +106,14 @@ void DatagramBatch::Flush() {
 }
 
 int DatagramBatch::Receive(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount) {
-  const int length = ReceiveOne(from, buffers, bufferCount);
-  if (length <= 0 && drained_) drained_();
+  passCut_ = thisPass_ >= PassDatagrams;
+  const int length = passCut_ ? 0 : ReceiveOne(from, buffers, bufferCount);
+  if (length > 0) {
+    ++thisPass_;
+    return length;
+  }
+  thisPass_ = 0;
+  if (drained_) drained_();
   return length;
 }
 
@@ -115,6 +121,11 @@ int DatagramBatch::ReceiveOne(ENetAddress* from, ENetBuffer* buffers, std::size_
   const std::size_t room = TotalLength(buffers, bufferCount);
   for (;;) {
     if (next_ == received_) {
+      // What the last batch's datagrams made leaves before the next batch is read: a server
+      // behind on its socket (after a stall) reads hundreds of datagrams in one round, and the
+      // first ones' answers would otherwise wait for all of them. It costs one more sendmmsg
+      // for each recvmmsg at most, beside the kernel's work for every datagram.
+      Flush();
       next_ = received_ = 0;
       for (mmsghdr& header : receiveHeaders_) {
         header.msg_hdr.msg_namelen = sizeof(sockaddr_storage);

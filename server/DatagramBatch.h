@@ -15,6 +15,9 @@
 //    socket would not see them.
 //  - Whenever Receive finds nothing more waiting (or fails), it calls the drained hook: ENet
 //    ends its receiving there, and its owner may want to know before ENet goes on.
+//  - ENet reads at most 256 datagrams in one pass and then walks its peers; after PassDatagrams
+//    the batch reports nothing waiting once (the drained hook runs), so every pass ends there,
+//    and the Wait after it reports "receive" at once, as it does while the ring holds datagrams.
 //  - Every Wait asks the wait hook (ENet's service waits there between its passes): false
 //    ends the wait at once as a time-out would, unless the ring holds datagrams, which ends
 //    ENet's service (its owner has what it came for).
@@ -51,6 +54,8 @@ class DatagramBatch {
   };
 
   static constexpr std::size_t DatagramBytes = ENET_PROTOCOL_MAXIMUM_MTU;
+  // Datagrams handed out before one "nothing waiting" (fewer than ENet's 256 a pass).
+  static constexpr std::size_t PassDatagrams = 192;
 
   explicit DatagramBatch(int socket, std::size_t sendSlots = 128, std::size_t receiveSlots = 64,
                          Calls calls = Calls::System());
@@ -69,7 +74,8 @@ class DatagramBatch {
 
   // enet_socket_receive.
   int Receive(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount);
-  bool HasReceived() const { return next_ < received_; }
+  // Datagrams in the ring, or a pass ended early with more maybe waiting.
+  bool HasReceived() const { return next_ < received_ || passCut_; }
   // Called whenever Receive returns nothing (0 or -1).
   void SetDrainedHook(std::function<void()> hook) { drained_ = std::move(hook); }
   // Asked at every Wait; false: no wait, nothing reported but what the ring holds.
@@ -106,6 +112,8 @@ class DatagramBatch {
   std::vector<iovec> receiveVectors_;
   std::size_t received_ = 0;  // datagrams in the ring
   std::size_t next_ = 0;      // the next one to hand out
+  std::size_t thisPass_ = 0;  // handed out since the last "nothing waiting"
+  bool passCut_ = false;      // the last "nothing waiting" was the pass's end, not the socket's
   Counts counts_;
   std::function<void()> drained_;
   std::function<bool()> mayWait_;

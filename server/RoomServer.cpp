@@ -233,10 +233,10 @@ bool RoomServer::Start(std::string* error) {
   bySlot_.assign(allPeerCount_, nullptr);
   SetSocketBuffers();
   datagrams_ = std::make_unique<DatagramBatch>(host_->socket);
-  // ENet ends its receiving when the socket has nothing more; a service without walks hides
-  // the slots again before ENet's walk after it.
+  // ENet ends its receiving when the socket has nothing more; the slots are hidden again
+  // before ENet's walk after it (FlushMarked sends what that walk would have).
   datagrams_->SetDrainedHook([this] {
-    if (narrowService_) HidePeers();
+    if (serving_ == this) HidePeers();
   });
   // Streams taken from the socket make no event, so ENet would go on waiting for one: the
   // service ends instead, as it does with the events of streams it handed over.
@@ -299,13 +299,15 @@ int RoomServer::Service(ENetEvent& event, int waitMs, bool full) {
   serving_ = this;
   // ENet walks the slots it is shown before and after receiving; the intercept shows them
   // all for each datagram (ENet finds its peer among them), and the drained hook hides them
-  // once the socket is empty. What the walks would have sent, FlushMarked sends.
-  narrowService_ = !full;
+  // once the socket is empty. A full service keeps its walk before receiving, the one that
+  // finds what time brings (resends, pings, time-outs); the walk after it would only send
+  // what the datagrams received asked for (acknowledgements, handshakes), and so would
+  // FlushMarked, for their peers alone. Walking 4,095 cold slots costs about a tenth of a
+  // millisecond, and every relay that arrives meanwhile waits for it.
   if (!full) HidePeers();
   tookStreams_ = false;
   ForgetBandwidthLimits();
   const int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(waitMs, 0)));
-  narrowService_ = false;
   ShowPeers();
   serving_ = outer;
   return result;
@@ -394,7 +396,7 @@ void RoomServer::RunOnce(int waitMs) {
       result = enet_host_check_events(host_, &event);
     }
     if (!connections || pass >= options_.servicePasses || result < 0) break;
-    result = Service(event, 0, full);
+    result = Service(event, 0, false);  // the round's full walk is done
   }
   for (ClientId id : oversized_) {
     const auto found = clients_.find(id);
@@ -1103,18 +1105,20 @@ void RoomServer::Periodic() {
   const double now = Now();
   if (now < nextSweepAt_) return;
   nextSweepAt_ = now + 0.25;
-  std::vector<ClientId> silent;
+  // One pass over the clients (thousands, each cold in the cache) finds both the silent ones
+  // and those behind on what ENet holds for them.
+  std::vector<ClientId> silent, behind;
   for (auto& [id, client] : clients_) {
     if (!client.hello && !client.kicked && now - client.connectedAt > options_.helloTimeout) silent.push_back(id);
+    if (client.queued >= options_.replaySlice || client.backlogSince >= 0) behind.push_back(id);
   }
   for (ClientId id : silent) Kick(clients_.at(id), DisconnectReason::HelloExpected, "no hello in time");
   for (ClientId id : std::vector<ClientId>(draining_.begin(), draining_.end())) {
     if (const auto found = clients_.find(id); found != clients_.end()) CheckBacklog(found->second, now);
   }
-  for (auto& [id, client] : clients_) {
-    if ((client.queued >= options_.replaySlice || client.backlogSince >= 0) && draining_.count(id) == 0) {
-      CheckBacklog(client, now);
-    }
+  for (ClientId id : behind) {
+    const auto found = clients_.find(id);
+    if (found != clients_.end() && draining_.count(id) == 0) CheckBacklog(found->second, now);
   }
   for (ClientId id : std::vector<ClientId>(reassembling_.begin(), reassembling_.end())) {
     const auto found = clients_.find(id);

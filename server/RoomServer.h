@@ -302,8 +302,7 @@ class RoomServer final : public RoomOutbox {
   double nextSweepAt_ = 0.0;
   ENetPeer* allPeers_ = nullptr;  // the host's slots, as ENet made them
   std::size_t allPeerCount_ = 0;
-  bool narrowService_ = false;  // a service without walks is under way
-  bool tookStreams_ = false;    // the service under way took streams from the socket (TakeStream)
+  bool tookStreams_ = false;  // the service under way took streams from the socket (TakeStream)
   double nextFullServiceAt_ = 0.0;
   std::vector<std::uint32_t> marked_;       // peer slots to flush this round
   std::vector<std::uint32_t> markedRound_;  // by slot: the flush round that marked it

@@ -142,6 +142,55 @@ TEST(DatagramBatchTest, ReceiveHandsOutEachDatagramOnceAndDropsTruncatedAndEmpty
   EXPECT_EQ(batch.Totals().empty, 1u);
 }
 
+TEST(DatagramBatchTest, AnswersLeaveBeforeTheNextBatchIsRead) {
+  LoopbackSocket server, client;
+  DatagramBatch batch(server.Fd(), 8, 2);
+  for (const char* text : {"a", "b", "c"}) client.SendTo(server, text);
+  char bytes[8];
+  ENetBuffer in{bytes, sizeof(bytes)};
+  std::string answer = "answer";
+  const ENetBuffer out = BufferOf(answer);
+  const ENetAddress to = client.Address();
+
+  ASSERT_EQ(batch.Receive(nullptr, &in, 1), 1);  // "a" and "b" are in the ring
+  batch.Send(&to, &out, 1);
+  ASSERT_EQ(batch.Receive(nullptr, &in, 1), 1);  // "b", from the ring
+  EXPECT_EQ(client.Next(), "(none)") << "the ring's datagrams are handed out without a system call";
+  ASSERT_EQ(batch.Receive(nullptr, &in, 1), 1);
+  EXPECT_EQ(std::string(bytes, 1), "c");
+  EXPECT_EQ(client.Next(), "answer") << "the answer left before the socket was read again";
+  EXPECT_EQ(batch.Queued(), 0u);
+}
+
+TEST(DatagramBatchTest, APassEndsAfterItsShareOfDatagramsAndTheWaitGoesOnAtOnce) {
+  LoopbackSocket server, client;
+  const int room = 1 << 20;
+  ASSERT_EQ(::setsockopt(server.Fd(), SOL_SOCKET, SO_RCVBUF, &room, sizeof room), 0);
+  DatagramBatch batch(server.Fd(), 8, 64);
+  int drained = 0;
+  batch.SetDrainedHook([&] { ++drained; });
+  const std::size_t total = DatagramBatch::PassDatagrams + 8;
+  for (std::size_t i = 0; i < total; ++i) client.SendTo(server, std::to_string(i));
+  char bytes[8];
+  ENetBuffer in{bytes, sizeof(bytes)};
+  const auto pass = [&] {
+    std::size_t got = 0;
+    while (batch.Receive(nullptr, &in, 1) > 0) ++got;
+    return got;
+  };
+
+  EXPECT_EQ(pass(), DatagramBatch::PassDatagrams);
+  EXPECT_EQ(drained, 1) << "ENet's pass ends before its own limit, with the drained hook";
+  enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+  EXPECT_EQ(batch.Wait(&condition, 1000), 0);
+  EXPECT_EQ(condition, static_cast<enet_uint32>(ENET_SOCKET_WAIT_RECEIVE)) << "more may wait: no poll";
+  EXPECT_EQ(pass(), 8u);
+  EXPECT_EQ(drained, 2);
+  condition = ENET_SOCKET_WAIT_RECEIVE;
+  EXPECT_EQ(batch.Wait(&condition, 0), 0);
+  EXPECT_EQ(condition, static_cast<enet_uint32>(ENET_SOCKET_WAIT_NONE)) << "the socket is empty";
+}
+
 TEST(DatagramBatchTest, WaitFlushesFirstAndSeesDatagramsTheRingStillHolds) {
   LoopbackSocket server, client;
   DatagramBatch batch(server.Fd(), 4, 4);
