@@ -172,6 +172,14 @@ int DatagramBatch::ReceiveOne(ENetAddress* from, ENetBuffer* buffers, std::size_
   }
 }
 
+std::span<const std::uint8_t> DatagramBatch::Upcoming(std::size_t ahead) const {
+  if (ahead == 0 || next_ + ahead - 1 >= received_) return {};
+  const std::size_t index = next_ + ahead - 1;
+  const mmsghdr& header = receiveHeaders_[index];
+  if ((header.msg_hdr.msg_flags & MSG_TRUNC) != 0) return {};
+  return {receiveSlots_[index].bytes.get(), header.msg_len};
+}
+
 int DatagramBatch::Wait(enet_uint32* condition, enet_uint32 timeoutMs) {
   Flush();
   const bool mayWait = !mayWait_ || mayWait_();

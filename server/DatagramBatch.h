@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Brawler::Server {
@@ -74,6 +75,9 @@ class DatagramBatch {
 
   // enet_socket_receive.
   int Receive(ENetAddress* from, ENetBuffer* buffers, std::size_t bufferCount);
+  // The datagram `ahead` places after the one Receive handed out last, while the ring holds
+  // it (empty otherwise, and for one that will be dropped): its owner may look ahead.
+  std::span<const std::uint8_t> Upcoming(std::size_t ahead) const;
   // Datagrams in the ring, or a pass ended early with more maybe waiting.
   bool HasReceived() const { return next_ < received_ || passCut_; }
   // Called whenever Receive returns nothing (0 or -1).

@@ -301,6 +301,19 @@ RoomVerdict Room::HandleStream(ClientId client, const std::uint8_t* data, std::s
   return RoomVerdict::Accept();
 }
 
+void Room::PrefetchHead() const {
+  // The fields a stream's relay reads lead the class, up to its id.
+  const char* const at = reinterpret_cast<const char*>(this);
+  const char* const end = reinterpret_cast<const char*>(&id_ + 1);
+  for (const char* line = at; line < end; line += 64) __builtin_prefetch(line);
+}
+
+void Room::PrefetchBuffers() const {
+  __builtin_prefetch(views_.data());
+  __builtin_prefetch(kept_.data(), 1);
+  __builtin_prefetch(streamRelay_.data(), 1);
+}
+
 std::int32_t Room::ControllerOf(std::int32_t viewId) const {
   if (viewId < NetProtocol::ViewIdsPerActor) return master_;
   const auto view = FindView(viewId);

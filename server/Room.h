@@ -114,6 +114,18 @@ class Room {
   // A member's stream read by MessageCodec::ScanStream, relayed without decoding its values.
   RoomVerdict HandleStream(ClientId client, const std::uint8_t* data, std::span<const engine::StreamEntrySpan> entries);
 
+  // Asks the processor for what HandleStream reads, some datagrams before it comes: the room's
+  // first lines, then (once those are in) its views and scratch buffers; the members but
+  // `except` are handed to `member` for the caller to fetch what it keeps of them.
+  void PrefetchHead() const;
+  template <class F>
+  void PrefetchBody(ClientId except, F&& member) const {
+    PrefetchBuffers();
+    for (std::size_t i = 0; i < memberCount_; ++i) {
+      if (members_[i].client != except) member(members_[i].client);
+    }
+  }
+
  private:
   enum class CacheKind { Creation, Call, Event, SceneDestroy };
   struct CacheEntry {
@@ -132,6 +144,7 @@ class Room {
     std::vector<std::int32_t> viewIds;
   };
 
+  void PrefetchBuffers() const;
   RoomVerdict OnFlags(std::int32_t actor, const engine::SetRoomFlagsMsg& m);
   RoomVerdict OnRpc(std::int32_t actor, const engine::RpcMsg& m);
   RoomVerdict OnEvent(std::int32_t actor, const engine::RaiseEventMsg& m);

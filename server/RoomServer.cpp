@@ -492,7 +492,76 @@ int RoomServer::InterceptDatagram(ENetHost* host, ENetEvent*) {
   return server != nullptr && server->host_ == host ? server->OnDatagram() : 0;
 }
 
+namespace {
+
+void PrefetchLines(const void* at, std::size_t bytes) {
+  const char* const start = static_cast<const char*>(at);
+  for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(start + line, 1);
+  __builtin_prefetch(start + bytes - 1, 1);  // the last line, where the range is not aligned
+}
+
+// The lines of an ENet peer a stream's relay reads, at either end: its ids, address, state,
+// channels and counts at the start, its MTU and the lists and flags ENet's hand-over checks.
+void PrefetchPeer(const ENetPeer& peer) {
+  PrefetchLines(&peer, offsetof(ENetPeer, packetsSent) + sizeof peer.packetsSent);
+  const auto* at = reinterpret_cast<const char*>(&peer);
+  PrefetchLines(at + offsetof(ENetPeer, mtu), offsetof(ENetPeer, flags) + sizeof peer.flags - offsetof(ENetPeer, mtu));
+}
+
+}  // namespace
+
+void RoomServer::PrefetchClient(const Client* client) {
+  // What every message reads leads the client, up to its waiting messages.
+  PrefetchLines(client, static_cast<std::size_t>(reinterpret_cast<const char*>(&client->waiting) -
+                                                 reinterpret_cast<const char*>(client)));
+}
+
+void RoomServer::PrefetchAhead() {
+  const auto slotOf = [this](std::span<const std::uint8_t> datagram) -> std::size_t {
+    if (datagram.size() < sizeof(enet_uint16)) return allPeerCount_;
+    return ReadBig(datagram.data(), 2) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+  };
+  const auto stream = [](const ENetPeer& peer) {
+    return peer.channels != nullptr && NetProtocol::StreamChannel < peer.channelCount
+               ? &peer.channels[NetProtocol::StreamChannel]
+               : nullptr;
+  };
+  // Six ahead: the sender's peer and client.
+  if (const std::size_t slot = slotOf(datagrams_->Upcoming(6)); slot < allPeerCount_) {
+    PrefetchPeer(allPeers_[slot]);
+    if (const Client* client = bySlot_[slot]) PrefetchClient(client);
+  }
+  // Four ahead: the sender's stream channel and its room.
+  if (const std::size_t slot = slotOf(datagrams_->Upcoming(4)); slot < allPeerCount_) {
+    if (const ENetChannel* channel = stream(allPeers_[slot])) __builtin_prefetch(channel, 1);
+    if (const Client* client = bySlot_[slot]; client != nullptr && client->room != nullptr)
+      client->room->PrefetchHead();
+  }
+  // Two ahead: the room's views and buffers, and the recipients' peers and clients.
+  if (const std::size_t slot = slotOf(datagrams_->Upcoming(2)); slot < allPeerCount_) {
+    if (const Client* client = bySlot_[slot]; client != nullptr && client->room != nullptr) {
+      client->room->PrefetchBody(client->id, [this](ClientId member) {
+        const std::size_t at = member & ((1u << SlotBits) - 1);
+        if (at >= allPeerCount_) return;
+        PrefetchPeer(allPeers_[at]);
+        if (const Client* recipient = bySlot_[at]) PrefetchClient(recipient);
+      });
+    }
+  }
+  // One ahead: the recipients' stream channels.
+  if (const std::size_t slot = slotOf(datagrams_->Upcoming(1)); slot < allPeerCount_) {
+    if (const Client* client = bySlot_[slot]; client != nullptr && client->room != nullptr) {
+      client->room->PrefetchBody(client->id, [this, &stream](ClientId member) {
+        const std::size_t at = member & ((1u << SlotBits) - 1);
+        if (at >= allPeerCount_) return;
+        if (const ENetChannel* channel = stream(allPeers_[at])) __builtin_prefetch(channel, 1);
+      });
+    }
+  }
+}
+
 int RoomServer::OnDatagram() {
+  PrefetchAhead();
   // ENet looks for the datagram's peer among the slots it is shown.
   ShowPeers();
   const std::uint8_t* data = host_->receivedData;

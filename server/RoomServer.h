@@ -171,6 +171,11 @@ class RoomServer final : public RoomOutbox {
   // The server whose host is being served on this thread (the intercept has only the host).
   static thread_local RoomServer* serving_;
   int OnDatagram();
+  // Asks the processor for what relaying the datagrams a few places ahead in the socket batch
+  // will read (their peers, clients, rooms and recipients, each cold among thousands), in
+  // steps: each step reads what an earlier one fetched, so none waits on memory.
+  void PrefetchAhead();
+  static void PrefetchClient(const Client* client);
   // Handles a client's stream datagram of the one shape ENet would hand over at once
   // (StreamDatagram::Accept) without ENet's packet, command and event; false leaves it to ENet.
   bool TakeStream(ENetPeer& peer, std::span<const std::uint8_t> datagram);

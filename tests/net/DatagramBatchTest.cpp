@@ -191,6 +191,28 @@ TEST(DatagramBatchTest, APassEndsAfterItsShareOfDatagramsAndTheWaitGoesOnAtOnce)
   EXPECT_EQ(condition, static_cast<enet_uint32>(ENET_SOCKET_WAIT_NONE)) << "the socket is empty";
 }
 
+TEST(DatagramBatchTest, UpcomingShowsTheRingsNextDatagramsAndNothingPastThem) {
+  LoopbackSocket server, client;
+  DatagramBatch batch(server.Fd(), 4, 4);
+  client.SendTo(server, "one");
+  client.SendTo(server, std::string(DatagramBatch::DatagramBytes + 100, 'x'));  // truncated in the ring
+  client.SendTo(server, "three");
+  const auto text = [](std::span<const std::uint8_t> bytes) {
+    return bytes.empty() ? std::string("(none)") : std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(text(batch.Upcoming(1)), "(none)") << "nothing read yet";
+
+  char bytes[16];
+  ENetBuffer in{bytes, sizeof(bytes)};
+  ASSERT_EQ(batch.Receive(nullptr, &in, 1), 3);
+  EXPECT_EQ(text(batch.Upcoming(0)), "(none)");
+  EXPECT_EQ(text(batch.Upcoming(1)), "(none)") << "a truncated datagram shows nothing";
+  EXPECT_EQ(text(batch.Upcoming(2)), "three");
+  EXPECT_EQ(text(batch.Upcoming(3)), "(none)") << "past the ring";
+  ASSERT_EQ(batch.Receive(nullptr, &in, 1), 5);
+  EXPECT_EQ(text(batch.Upcoming(1)), "(none)");
+}
+
 TEST(DatagramBatchTest, WaitFlushesFirstAndSeesDatagramsTheRingStillHolds) {
   LoopbackSocket server, client;
   DatagramBatch batch(server.Fd(), 4, 4);
