@@ -75,11 +75,13 @@ struct ServerOptions {
   std::size_t reassemblyPerPeer = 2 * engine::NetProtocol::MaxMessageBytes;
   std::size_t reassemblyBudget = 16 * 1024 * 1024;
   double reassemblyTimeout = 5.0;
-  // ENet visits every peer slot (4,095 at most) each time it serves or flushes the host, three
-  // times a round. Between full services, one this often, a round lets ENet receive without
+  // ENet visits every peer slot (4,095 at most) each time it serves or flushes the host, two
+  // or three times a service. Between full services, one this often, a round lets ENet receive without
   // those visits and then sends for the peers it heard from or queued for alone; the full
-  // service finds what only time brings (resends, pings, time-outs).
-  double fullServiceInterval = 0.005;
+  // service finds what only time brings (resends, pings, time-outs). Its walk over 3,000
+  // connections costs some 5% of a core at one each 5 ms, and every relay arriving meanwhile
+  // waits for it; an app serving its host once a frame visits its peers less often still.
+  double fullServiceInterval = 0.010;
   // Bursts of at most this many events are handled in one round before it paces itself
   // again; connection events end ENet's receiving early, and the round goes on past them.
   int servicePasses = 64;
