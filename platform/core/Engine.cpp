@@ -435,6 +435,7 @@ void Engine::DestroyTree(GameObject* go) {
     for (auto& m : modules_) m->OnObjectDestroyed(*g);
   // Unhook from the parent, then free children before parents.
   if (Transform* p = go->transform_->parent_) {
+    p->NoteChangeBelow();
     auto& s = p->children_;
     s.erase(std::remove(s.begin(), s.end(), go->transform_), s.end());
     go->transform_->parent_ = nullptr;

@@ -17,7 +17,9 @@ void GameObject::setLayer(int layer) {
     Log::Warning("Layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31");
     layer = layer < 0 ? 0 : 31;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  if (transform_) transform_->NoteChangeBelow();
 }
 
 void GameObject::SetActive(bool active) {

@@ -132,6 +132,7 @@ T* GameObject::ReplaceTransform() {
   }
   old->parent_ = nullptr;
   old->children_.clear();
+  raw->NoteChangeBelow();
   raw->gameObject_ = this;
   for (auto& c : components_) {
     if (c.get() == old) {

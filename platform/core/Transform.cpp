@@ -50,6 +50,7 @@ Transform::~Transform() = default;
 
 void Transform::Touch() {
   ++version_;
+  NoteChangeBelow();
   localStale_ = true;
   Invalidate();
   OnTransformChanged();
@@ -159,6 +160,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Scene* oldScene = go->scene();
 
   if (parent_) {
+    parent_->NoteChangeBelow();  // the old parents lose what lay below them
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }

@@ -83,6 +83,10 @@ class Transform : public Component {
     if (versionStale_) RefreshVersion();
     return worldVersion_;
   }
+  /// Bumps whenever this transform or anything below it moves, is given another parent or another
+  /// place among its siblings, or its object changes layer: a cache of what lies under a transform
+  /// (the shapes under a body) compares it and may skip the whole subtree while it stays.
+  unsigned long changesBelow() const { return changesBelow_; }
 
  protected:
   /// Called after the local values or the parent changed (layouts and bodies listen).
@@ -92,6 +96,10 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void Touch();
+  /// Counts a change at or below this transform here and in every parent.
+  void NoteChangeBelow() {
+    for (Transform* t = this; t; t = t->parent_) ++t->changesBelow_;
+  }
   /// Marks the world values and version of this transform and all below it to be derived again
   /// (after it moved, or its parent changed). A transform whose values are stale has stale
   /// children, so the walk stops at one that is stale already.
@@ -116,6 +124,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long version_ = 0;
+  unsigned long changesBelow_ = 0;
   mutable World world_;
   mutable Matrix2D local_;  // the local values as a matrix, made again after they change
   mutable bool localStale_ = true;

@@ -193,7 +193,10 @@ class PhysicsWorld : public EngineModule {
   using OverlapSink = bool (*)(void* context, Collider2D* collider);
   void QueryOverlap(const b2Shape* shape, const b2Transform* transform, Vector2 point, int layerMask, OverlapSink sink,
                     void* context);
-  std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, bool all);
+  /// Casts a ray: every accepted collider it crosses into `all` (nearest first), or, with `all`
+  /// null, the nearest into `nearest` (left as it was when the ray hits nothing).
+  void CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, std::vector<RaycastHit2D>* all,
+               RaycastHit2D* nearest);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Callbacks> callbacks_;

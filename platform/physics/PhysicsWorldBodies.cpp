@@ -238,9 +238,13 @@ void PhysicsWorld::SyncFromTransforms() {
   for (BodyRecord* r : bodies_) {
     const Transform* t = r->component->transform();
     if (t->version() != r->syncVersion || t->parent() != r->syncParent) SyncBodyFromTransform(*r);
+    // A body's colliders lie at or below its transform: when nothing there changed since the last
+    // pass, none of them moved against the body or changed layer (a static holder of hundreds of
+    // trigger boxes costs one comparison a step).
+    r->collidersResting = t == r->seenTransform && t->changesBelow() == r->seenChangesBelow;
   }
   for (ColliderRecord* c : colliders_) {
-    if (c->dirty) continue;
+    if (c->dirty || (c->owner && c->owner->collidersResting)) continue;
     const int layer = c->component->gameObject()->layer();
     if (layer != c->layer) {
       c->layer = layer;
@@ -253,6 +257,10 @@ void PhysicsWorld::SyncFromTransforms() {
     } else if (t->version() != c->syncVersion || t->parent() != c->syncParent) {
       MoveStatic(*c);
     }
+  }
+  for (BodyRecord* r : bodies_) {
+    r->seenTransform = r->component->transform();
+    r->seenChangesBelow = r->seenTransform->changesBelow();
   }
 }
 

@@ -36,6 +36,7 @@ physics::ColliderRecord* PhysicsWorld::AddCollider(Collider2D& c) {
   ColliderRecord& r = it->second;
   if (!fresh) return &r;
   r.component = &c;
+  r.object = c.gameObject();
   colliders_.push_back(&r);
   MarkDirty(r);
   return &r;

@@ -44,9 +44,13 @@ inline std::string Describe(const Component& c) {
   return c.TypeName() + " on '" + (c.gameObject() ? c.gameObject()->name() : std::string("?")) + "'";
 }
 
+/// Takes `item` out of one of the world's lists, which hold each item once, keeping the others'
+/// order. (A scene that unloads takes its hundreds of colliders out one by one: each removal
+/// stops where it finds its item instead of looking over the whole list.)
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
 }
 
 }  // namespace engine::physics

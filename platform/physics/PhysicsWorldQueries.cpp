@@ -34,25 +34,24 @@ using physics::ToVector;
 bool PhysicsWorld::Accepts(const ColliderRecord* c, const b2Fixture* f, int layerMask) const {
   if (!c) return false;
   if (f->IsSensor() && !queriesHitTriggers_) return false;
-  return LayerMask::Contains(layerMask, c->component->gameObject()->layer());
+  return LayerMask::Contains(layerMask, c->object->layer());
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                                bool all) {
-  std::vector<RaycastHit2D> hits;
+void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                           std::vector<RaycastHit2D>* all, RaycastHit2D* nearest) {
   Flush();
-  if (!IsUsable(origin) || !IsUsable(direction) || std::isnan(distance) || !(distance > 0.0f)) return hits;
+  if (!IsUsable(origin) || !IsUsable(direction) || std::isnan(distance) || !(distance > 0.0f)) return;
   const float length = direction.magnitude();
-  if (length < 1e-6f) return hits;
+  if (length < 1e-6f) return;
   const float reach = std::min(distance, kMaxRayLength);
   const Vector2 end = origin + direction / length * reach;
 
   struct Collector : b2RayCastCallback {
     const PhysicsWorld* world;
     int mask;
-    bool all;
     float reach;
-    std::vector<RaycastHit2D>* hits;
+    std::vector<RaycastHit2D>* all;
+    RaycastHit2D* nearest;
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
       // Only fixtures the ray accepts get here (see Filtered below).
       const ColliderRecord* record = ColliderOf(f);
@@ -66,12 +65,12 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
       hit.fraction = fraction;
       hit.distance = fraction * reach;
       if (!all) {
-        hits->assign(1, hit);
+        *nearest = hit;
         return fraction;  // only something nearer may replace it
       }
-      auto same = std::find_if(hits->begin(), hits->end(), [c](const RaycastHit2D& h) { return h.collider == c; });
-      if (same == hits->end())
-        hits->push_back(hit);
+      auto same = std::find_if(all->begin(), all->end(), [c](const RaycastHit2D& h) { return h.collider == c; });
+      if (same == all->end())
+        all->push_back(hit);
       else if (fraction < same->fraction)
         *same = hit;
       return 1.0f;
@@ -79,9 +78,9 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
   } collector;
   collector.world = this;
   collector.mask = layerMask;
-  collector.all = all;
   collector.reach = reach;
-  collector.hits = &hits;
+  collector.all = all;
+  collector.nearest = nearest;
   // b2World::RayCast tests a fixture's shape before the callback sees it; the ray instead asks the
   // broad phase itself and tests a shape only when its layer and kind are wanted, so a fighter's
   // ray through its own limbs costs no exact tests. Fixtures are reported exactly as Box2D would.
@@ -105,18 +104,22 @@ std::vector<RaycastHit2D> PhysicsWorld::CastRay(Vector2 origin, Vector2 directio
   input.p2 = ToB2(end);
   input.maxFraction = 1.0f;
   broadPhase.RayCast(&filtered, input);
-  std::sort(hits.begin(), hits.end(),
-            [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
-  return hits;
+  if (all)
+    std::sort(all->begin(), all->end(),
+              [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-  std::vector<RaycastHit2D> hits = CastRay(origin, direction, distance, layerMask, false);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  // The nearest hit needs no list: a ray asks for one at every fighter's every step.
+  RaycastHit2D hit{};
+  CastRay(origin, direction, distance, layerMask, nullptr, &hit);
+  return hit;
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-  return CastRay(origin, direction, distance, layerMask, true);
+  std::vector<RaycastHit2D> hits;
+  CastRay(origin, direction, distance, layerMask, &hits, nullptr);
+  return hits;
 }
 
 void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transform, Vector2 point, int layerMask,

@@ -14,6 +14,7 @@ class b2Joint;
 namespace engine {
 
 class Collider2D;
+class GameObject;
 class Joint2D;
 class PhysicsWorld;
 class Rigidbody2D;
@@ -38,6 +39,11 @@ struct BodyRecord {
   std::vector<ColliderRecord*> attached;  // colliders whose shapes are on this body
   unsigned long syncVersion = 0;          // transform version the body last agreed with
   const Transform* syncParent = nullptr;
+  // The body's transform and its count of changes below (Transform::changesBelow) when its colliders
+  // were last looked over: while both stay, nothing under the body moved or changed layer.
+  const Transform* seenTransform = nullptr;
+  unsigned long seenChangesBelow = 0;
+  bool collidersResting = false;   // this pass of the sync skips the colliders on the body
   Vector2 builtScale{1.0f, 1.0f};  // transform scale the shapes were built with
   int depth = 0;                   // depth in the hierarchy: parents are written first
   bool moveQueued = false;         // MovePosition / MoveRotation waiting for the next step
@@ -52,10 +58,11 @@ struct BodyRecord {
 /// A Collider2D in the world (enabled on an active object).
 struct ColliderRecord {
   Collider2D* component = nullptr;
-  bool dirty = false;            // shapes wait to be (re)built
-  BodyRecord* owner = nullptr;   // the body the fixtures are on, null for a static collider
-  b2Body* body = nullptr;        // the native body the fixtures are on
-  b2Body* staticBody = nullptr;  // own body of a static collider
+  const GameObject* object = nullptr;  // the component's object (queries read its layer)
+  bool dirty = false;                  // shapes wait to be (re)built
+  BodyRecord* owner = nullptr;         // the body the fixtures are on, null for a static collider
+  b2Body* body = nullptr;              // the native body the fixtures are on
+  b2Body* staticBody = nullptr;        // own body of a static collider
   std::vector<b2Fixture*> fixtures;
   int layer = 0;                  // layer the contact filter last saw
   unsigned long syncVersion = 0;  // transform version relative to the body's

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -144,6 +145,59 @@ TEST(TransformTest, KeptWorldValuesAndVersionsFollowEveryChangeAboveThem) {
     EXPECT_NE(low->version(), before);
     if (std::string(what).rfind("the low", 0) != 0) {
       EXPECT_EQ(low->version() - mid->version(), relative) << "only something above the low one moved";
+    }
+  }
+}
+
+TEST(TransformTest, ChangesBelowCountEveryChangeAtOrUnderATransformAndNothingElse) {
+  Engine engine;
+  Transform* top = GameObject::Create("Top")->transform();
+  Transform* mid = GameObject::Create("Mid", top)->transform();
+  Transform* low = GameObject::Create("Low", mid)->transform();
+  Transform* other = GameObject::Create("Other")->transform();
+  GameObject::Create("Spare", mid);
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    std::vector<Transform**> counted;  // whose count moves; the others' stays
+  };
+  const std::vector<Change> changes = {
+      {"the low one moves",
+       [&] {
+         low->setLocalPosition({1, 2});
+       },
+       {&low, &mid, &top}},
+      {"the low one's pose is written at once",
+       [&] {
+         low->SetPositionAndRotation({3, 1}, 40);
+       },
+       {&low, &mid, &top}},
+      {"the low one changes layer", [&] { low->gameObject()->setLayer(5); }, {&low, &mid, &top}},
+      {"the low one is given its layer again", [&] { low->gameObject()->setLayer(5); }, {}},
+      {"the top moves", [&] { top->setLocalRotation(30); }, {&top}},
+      {"the middle's children change order", [&] { low->SetAsFirstSibling(); }, {&mid, &top}},
+      {"the middle goes to another parent", [&] { mid->SetParent(other); }, {&mid, &top, &other}},
+      {"the middle's transform is replaced",
+       [&] { mid = mid->gameObject()->ReplaceTransform<Transform>(); },
+       {&mid, &other}},
+      {"the low one is destroyed",
+       [&] {
+         Object::DestroyImmediate(low->gameObject());
+         low = nullptr;
+       },
+       {&mid, &other}},
+      {"nothing", [] {}, {}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<Transform**, unsigned long>> before;
+    for (Transform** t : {&top, &mid, &low, &other})
+      if (*t) before.emplace_back(t, (*t)->changesBelow());
+    c.change();
+    for (const auto& [t, count] : before) {
+      if (!*t) continue;
+      const bool counted = std::find(c.counted.begin(), c.counted.end(), t) != c.counted.end();
+      EXPECT_EQ((*t)->changesBelow() != count, counted) << (*t)->gameObject()->name();
     }
   }
 }

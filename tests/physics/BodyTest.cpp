@@ -94,6 +94,57 @@ TEST_F(BodyTest, ChildrenFollowTheirBody) {
   EXPECT_NEAR(childBody->position().y, 2.0f, 0.05f);
 }
 
+TEST_F(BodyTest, ShapesUnderAStillBodyFollowEveryChangeMadeToThemByHand) {
+  // The world looks over a body's colliders only when something at or below the body changed: a
+  // static holder of many trigger boxes costs nothing while it stays. Each change here is made to
+  // a collider of a holder that has rested for a while.
+  world->IgnoreLayerCollision(8, 9, true);
+  GameObject* holder = GameObject::Create("Holder");
+  holder->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+  GameObject* group = GameObject::Create("Group", holder->transform());
+  auto makeBox = [&](const char* name, Transform* parent, Vector2 at) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->setLayer(8);
+    go->transform()->setPosition(at);
+    go->AddComponent<BoxCollider2D>()->setSize({1.0f, 1.0f});
+    return go->GetComponent<Collider2D>();
+  };
+  Collider2D* a = makeBox("A", holder->transform(), {0.0f, 0.0f});
+  Collider2D* b = makeBox("B", group->transform(), {3.0f, 0.0f});
+  Collider2D* c = makeBox("C", holder->transform(), {6.0f, 0.0f});
+  c->setIsTrigger(true);
+  Rigidbody2D* ball = MakeBall({6.0f, 0.0f}, 0.2f, "Ball");
+  ball->gameObject()->setLayer(9);
+  ball->setGravityScale(0.0f);
+  ball->setVelocity({0.0f, 0.05f});  // awake, and inside C for the whole test
+  ContactRecorder* seen = Record(ball->gameObject());
+  Step(5);
+  ASSERT_EQ(Physics2D::OverlapPoint({0.0f, 0.0f}), a);
+  ASSERT_EQ(Physics2D::OverlapPoint({3.0f, 0.0f}), b);
+  ASSERT_EQ(seen->Count("TriggerEnter"), 0) << "the layers of C and the ball do not meet";
+
+  a->transform()->setLocalPosition({0.0f, 10.0f});
+  Step(3);
+  EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 0.0f}), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 10.0f}), a) << "a box moved by hand";
+
+  group->transform()->setLocalPosition({0.0f, -10.0f});
+  Step(3);
+  EXPECT_EQ(Physics2D::OverlapPoint({3.0f, -10.0f}), b) << "a box whose parent between it and the body moved";
+
+  c->gameObject()->setLayer(10);
+  Step(3);
+  EXPECT_EQ(seen->Count("TriggerEnter", "C"), 1) << "a trigger that changed to a layer the ball meets";
+
+  b->transform()->SetParent(nullptr);
+  Step(3);
+  b->transform()->setPosition({20.0f, 0.0f});
+  Step(3);
+  EXPECT_EQ(b->attachedRigidbody(), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({20.0f, 0.0f}), b) << "a box taken out from under the body, then moved";
+  EXPECT_EQ(Physics2D::OverlapPoint({3.0f, -10.0f}), nullptr);
+}
+
 TEST_F(BodyTest, MirroredObjectsHaveMirroredShapes) {
   GameObject* fighter = GameObject::Create("Fighter");
   fighter->transform()->setLocalScale({-1.0f, 1.0f});
