@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectMask2D.h"
@@ -108,19 +109,61 @@ void Canvas::UpdateLayout() {
   const bool all = rectTransformsSeen_ != ui.rectTransformsMade() || RectTransform::Of(rt->parent());
   rectTransformsSeen_ = ui.rectTransformsMade();
   rt->SyncChangedSubtree(all);
-  // The steps change only when a fitter or group comes, goes or is switched (or an object above one
-  // is), or the tree is rebuilt: the searches' count of those two types, not of every component.
+  // The steps change only when a fitter, group or layout element comes, goes or is switched (or an
+  // object above one is), or the tree is rebuilt: the searches' count of those types, not of every
+  // component.
   Engine& engine = Engine::Get();
-  const unsigned long search = engine.searchVersionOf<ContentSizeFitter>() + engine.searchVersionOf<LayoutGroup>();
+  const unsigned long search = engine.searchVersionOf<ContentSizeFitter>() + engine.searchVersionOf<LayoutGroup>() +
+                               engine.searchVersionOf<LayoutElement>();
   if (!stepsKnown_ || search != stepsSearch_ || ui.rectTransformsMade() != stepsMade_ ||
       ui.rectTransformsMoved() != stepsMoved_) {
-    steps_ = LayoutRebuilder::CollectSteps(rt);
+    steps_ = LayoutRebuilder::CollectSteps(rt, elements_);
     stepsKnown_ = true;
     stepsSearch_ = search;
     stepsMade_ = ui.rectTransformsMade();
     stepsMoved_ = ui.rectTransformsMoved();
+    settings_.clear();
+    layoutSettled_ = false;
   }
+  // A pass that changed nothing would change nothing again from the same inputs and settings.
+  const bool settingsChanged = LayoutSettingsChanged();
+  const LayoutInputs before = CurrentLayoutInputs();
+  if (layoutSettled_ && !settingsChanged && before == settledInputs_) return;
   LayoutRebuilder::Run(steps_);
+  settledInputs_ = CurrentLayoutInputs();
+  layoutSettled_ = settledInputs_ == before;
+}
+
+Canvas::LayoutInputs Canvas::CurrentLayoutInputs() const {
+  Engine& engine = Engine::Get();
+  const UiModule& ui = UiModule::Get();
+  LayoutInputs in;
+  in.changes = ui.layoutInputChanges();
+  // Elements (their activity decides which take part) and graphics (their preferred sizes) switched,
+  // made or destroyed; fitters, groups and layout elements come with the steps.
+  in.search = engine.searchVersionOf<RectTransform>() + engine.searchVersionOf<Graphic>();
+  in.made = ui.rectTransformsMade();
+  in.moved = ui.rectTransformsMoved();
+  // A transform above the canvas that is no rect transform scales the texts' pixels too.
+  in.rootVersion = transform()->version();
+  return in;
+}
+
+bool Canvas::LayoutSettingsChanged() {
+  bool changed = settings_.size() != steps_.size() + elements_.size();
+  settings_.resize(steps_.size() + elements_.size());
+  size_t i = 0;
+  auto compare = [&](const LayoutSettings& now) {
+    if (!(settings_[i] == now)) {
+      settings_[i] = now;
+      changed = true;
+    }
+    ++i;
+  };
+  for (const LayoutRebuilder::Step& step : steps_)
+    compare(step.group ? step.group->Settings() : step.fitter->Settings());
+  for (const LayoutElement* e : elements_) compare(e->Settings());
+  return changed;
 }
 
 void Canvas::ForceUpdateCanvases() { UiModule::Get().UpdateLayout(); }

@@ -18,6 +18,7 @@
 namespace engine {
 
 class CanvasScaler;
+class LayoutElement;
 
 class Graphic;
 class RectTransform;
@@ -76,12 +77,29 @@ class Canvas : public Component {
   mutable unsigned long scalerSearch_ = 0;
   mutable bool scalerKnown_ = false;
   unsigned long rectTransformsSeen_ = ~0ul;  // the interface module's count at the last layout
-  // The layout steps of the tree, kept while nothing they depend on changed: the engine's search
-  // version (objects and components made, switched or destroyed) and the rect transforms made or
-  // given a new parent, as they stood when the steps were listed.
+  // The layout steps of the tree, kept while nothing they depend on changed: the searches' counts of
+  // fitters, groups and layout elements (made, switched or destroyed, or an object above one switched)
+  // and the rect transforms made or given a new parent, as they stood when the steps were listed.
   LayoutRebuilder::Steps steps_;
+  std::vector<const LayoutElement*> elements_;  // the layout elements the steps read
   bool stepsKnown_ = false;
   unsigned long stepsSearch_ = 0, stepsMade_ = 0, stepsMoved_ = 0;
+  // What a layout pass reads besides the steps' and elements' settings: any element's rectangle,
+  // scale, placed position or sibling order and any text or picture's measure (the interface
+  // module's count), elements and graphics switched, the tree's shape and this canvas's own place.
+  struct LayoutInputs {
+    unsigned long changes = 0, search = 0, made = 0, moved = 0, rootVersion = 0;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs CurrentLayoutInputs() const;
+  /// Compares the steps' and elements' settings with those of the last pass and keeps the new ones;
+  /// true when any differs.
+  bool LayoutSettingsChanged();
+  std::vector<LayoutSettings> settings_;  // the steps', then the elements', as the last pass saw them
+  // The last pass changed nothing, with these inputs after it: while they stay and no setting
+  // changed, another pass would change nothing either, and is not run.
+  bool layoutSettled_ = false;
+  LayoutInputs settledInputs_;
 };
 
 }  // namespace engine

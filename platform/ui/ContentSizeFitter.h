@@ -3,6 +3,7 @@
 // object): the minimum or the preferred size, per axis. A scroll rect's content uses one so that it
 // grows with its rows.
 #include "platform/core/Component.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 namespace engine {
 
@@ -15,6 +16,11 @@ class ContentSizeFitter : public Component {
 
   /// Applies the fit along an axis (the layout pass calls it).
   void SetLayout(int axis);
+  LayoutSettings Settings() const {
+    LayoutSettings s;
+    s << static_cast<float>(horizontalFit) << static_cast<float>(verticalFit);
+    return s;
+  }
 
   template <class V>
   void Fields(V& v) {

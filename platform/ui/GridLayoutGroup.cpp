@@ -17,6 +17,13 @@ int GridLayoutGroup::FlexibleCount(float available, float cell, float gap, int p
   return n >= 1.0f ? static_cast<int>(std::min(n, 1e6f)) : 1;
 }
 
+LayoutSettings GridLayoutGroup::Settings() const {
+  LayoutSettings s = LayoutGroup::Settings();
+  s << cellSize.x << cellSize.y << spacing.x << spacing.y << static_cast<float>(startCorner)
+    << static_cast<float>(startAxis) << static_cast<float>(constraint) << static_cast<float>(constraintCount);
+  return s;
+}
+
 LayoutSizes GridLayoutGroup::CalculateSizes(int axis) const {
   const int n = static_cast<int>(Children().size());
   const int count = std::max(constraintCount, 1);

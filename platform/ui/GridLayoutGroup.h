@@ -22,6 +22,7 @@ class GridLayoutGroup : public LayoutGroup {
 
   LayoutSizes CalculateSizes(int axis) const override;
   void SetLayout(int axis) override;
+  LayoutSettings Settings() const override;
 
   template <class V>
   void Fields(V& v) {

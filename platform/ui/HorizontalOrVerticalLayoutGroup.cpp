@@ -53,6 +53,13 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::Total(const std::vector<LayoutSizes
   return total;
 }
 
+LayoutSettings HorizontalOrVerticalLayoutGroup::Settings() const {
+  LayoutSettings s = LayoutGroup::Settings();
+  s << spacing << (childForceExpandWidth ? 1.0f : 0.0f) << (childForceExpandHeight ? 1.0f : 0.0f)
+    << (childControlWidth ? 1.0f : 0.0f) << (childControlHeight ? 1.0f : 0.0f);
+  return s;
+}
+
 LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateSizes(int axis) const {
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const RectTransform* rt = rectTransform();

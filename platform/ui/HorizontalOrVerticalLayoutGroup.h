@@ -19,6 +19,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
   LayoutSizes CalculateSizes(int axis) const override;
   void SetLayout(int axis) override;
+  LayoutSettings Settings() const override;
 
   template <class V>
   void Fields(V& v) {

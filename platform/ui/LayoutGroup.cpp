@@ -8,6 +8,13 @@ RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Of(tra
 
 std::vector<RectTransform*> LayoutGroup::Children() const { return LayoutUtility::LayoutChildren(rectTransform()); }
 
+LayoutSettings LayoutGroup::Settings() const {
+  LayoutSettings s;
+  s << static_cast<float>(padding.left) << static_cast<float>(padding.right) << static_cast<float>(padding.top)
+    << static_cast<float>(padding.bottom) << static_cast<float>(childAlignment);
+  return s;
+}
+
 float LayoutGroup::AlignmentOnAxis(int axis) const {
   Vector2 f = AlignmentFraction(childAlignment);
   return axis == 0 ? f.x : 1.0f - f.y;

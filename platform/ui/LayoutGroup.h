@@ -39,6 +39,8 @@ class LayoutGroup : public Component {
   virtual LayoutSizes CalculateSizes(int axis) const = 0;
   /// Places the children along an axis (the horizontal pass runs over the whole tree first).
   virtual void SetLayout(int axis) = 0;
+  /// Every setting the group lays out by (a canvas lays out again when one was changed).
+  virtual LayoutSettings Settings() const;
 
   RectTransform* rectTransform() const;
 

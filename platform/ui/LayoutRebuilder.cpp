@@ -24,19 +24,22 @@ const LayoutElement* ElementOf(const GameObject* go) {
 // The fitters and groups of the active elements, parents before children: an element's own size
 // first, then what it does to its children. Laying out changes sizes and places only, never which
 // elements are active or what components they have, so one walk serves both axes.
-void Collect(const RectTransform* rt, LayoutRebuilder::Steps& steps) {
+void Collect(const RectTransform* rt, LayoutRebuilder::Steps& steps, std::vector<const LayoutElement*>* elements) {
   const GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
-  // Most elements have neither: a look at their components, without making the two lists.
-  const bool lays = std::any_of(go->components().begin(), go->components().end(), [](const auto& c) {
-    return ComponentCast<ContentSizeFitter>(c.get()) || ComponentCast<LayoutGroup>(c.get());
+  // Most elements have none of them: a look at their components, without making the lists.
+  const bool lays = std::any_of(go->components().begin(), go->components().end(), [&](const auto& c) {
+    return ComponentCast<ContentSizeFitter>(c.get()) || ComponentCast<LayoutGroup>(c.get()) ||
+           (elements && ComponentCast<LayoutElement>(c.get()));
   });
   if (lays) {
     for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>()) steps.push_back({f, nullptr});
     for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) steps.push_back({nullptr, g});
+    if (elements)
+      for (const LayoutElement* e : go->GetComponents<LayoutElement>()) elements->push_back(e);
   }
   for (const Transform* child : rt->children())
-    if (const RectTransform* c = RectTransform::Of(child)) Collect(c, steps);
+    if (const RectTransform* c = RectTransform::Of(child)) Collect(c, steps, elements);
 }
 
 }  // namespace
@@ -88,7 +91,15 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
 
 LayoutRebuilder::Steps LayoutRebuilder::CollectSteps(const RectTransform* root) {
   Steps steps;
-  if (root) Collect(root, steps);
+  if (root) Collect(root, steps, nullptr);
+  return steps;
+}
+
+LayoutRebuilder::Steps LayoutRebuilder::CollectSteps(const RectTransform* root,
+                                                     std::vector<const LayoutElement*>& elements) {
+  Steps steps;
+  elements.clear();
+  if (root) Collect(root, steps, &elements);
   return steps;
 }
 

@@ -3,6 +3,8 @@
 // rect transform, first along the horizontal axis for the whole tree, then along the vertical one
 // (so heights may depend on widths, as a grid's row count does). Canvases run it before drawing and
 // before pointer events; call ForceRebuildLayoutImmediate to read the result at once.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -16,6 +18,19 @@ struct LayoutSizes {
   float flexible = 0.0f;
 };
 
+/// The settings of a fitter, group or layout element as numbers (paddings, spacings, sizes, modes). They
+/// are public fields that code may write at any time, so a canvas compares them with those of its last
+/// pass. A value that is not a number never compares equal, so such a setting counts as changed.
+struct LayoutSettings {
+  std::array<float, 16> values{};
+  int count = 0;
+  LayoutSettings& operator<<(float value) {
+    if (count < static_cast<int>(values.size())) values[static_cast<std::size_t>(count++)] = value;
+    return *this;
+  }
+  bool operator==(const LayoutSettings&) const = default;
+};
+
 class LayoutUtility {
  public:
   /// The sizes of an element along an axis (0 horizontal, 1 vertical): a LayoutElement's values where
@@ -26,6 +41,7 @@ class LayoutUtility {
 };
 
 class ContentSizeFitter;
+class LayoutElement;
 class LayoutGroup;
 
 class LayoutRebuilder {
@@ -43,6 +59,9 @@ class LayoutRebuilder {
   /// the same while no element is switched, made, given a new parent or destroyed and no component
   /// comes or goes, so a canvas keeps them across frames.
   static Steps CollectSteps(const RectTransform* root);
+  /// The same, with the layout elements of those active elements in `elements` (whose settings the
+  /// steps read).
+  static Steps CollectSteps(const RectTransform* root, std::vector<const LayoutElement*>& elements);
   /// Runs the steps along both axes.
   static void Run(const Steps& steps);
 };

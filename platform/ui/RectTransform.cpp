@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiModule.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ void RectTransform::setPivot(Vector2 v) {
   RectChanged();
 }
 void RectTransform::setAnchoredPosition(Vector2 v) {
+  if (!Same(v, anchoredPosition_) && PlacedByGroup()) UiModule::NoteLayoutInputChange();
   anchoredPosition_ = v;
   SyncSelf();
 }
@@ -134,6 +136,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   maxA = anchor;
   s = size;
   pos = fromEnd ? -inset - size * (1.0f - piv) : inset + size * piv;
+  if (!Same(amin, anchorMin_) || !Same(amax, anchorMax_) || !Same(sd, sizeDelta_) || !Same(ap, anchoredPosition_))
+    UiModule::NoteLayoutInputChange();
   anchorMin_ = amin;
   anchorMax_ = amax;
   sizeDelta_ = sd;
@@ -203,6 +207,21 @@ bool RectTransform::SyncChangedSubtreeIn(const Rect& parent, bool all) {
 
 void RectTransform::SyncChangedSubtree(bool all) { SyncChangedSubtreeIn(parentRect(), all); }
 
+void RectTransform::RectChanged() {
+  UiModule::NoteLayoutInputChange();
+  SyncSubtree();
+}
+
+void RectTransform::NoteFieldsRead() {
+  MarkOutOfStep();
+  UiModule::NoteLayoutInputChange();
+}
+
+bool RectTransform::PlacedByGroup() const {
+  const RectTransform* p = Of(parent());
+  return p && p->gameObject()->GetComponent<LayoutGroup>() != nullptr;
+}
+
 void RectTransform::MarkOutOfStep() {
   outOfStep_ = true;
   for (RectTransform* p = Of(parent()); p && !p->outOfStepBelow_; p = Of(p->parent())) p->outOfStepBelow_ = true;
@@ -213,9 +232,19 @@ void RectTransform::OnTransformChanged() {
     knownParent_ = parent();
     if (UiModule* ui = UiModule::Find()) ui->NoteRectTransformMoved();
   }
+  // A scale changes the pixels a text is measured at; the children's order is what a group on this
+  // element lays out (a sibling moved touches its parent).
+  if (!Same(localScale(), knownScale_)) {
+    knownScale_ = localScale();
+    UiModule::NoteLayoutInputChange();
+  } else if (!syncing_ && gameObject()->GetComponent<LayoutGroup>()) {
+    UiModule::NoteLayoutInputChange();
+  }
   // The local position was set from outside (or the parent changed): keep the anchored position in step.
   if (syncing_) return;
-  anchoredPosition_ = localPosition() - AnchorReference();
+  const Vector2 anchored = localPosition() - AnchorReference();
+  if (!Same(anchored, anchoredPosition_) && PlacedByGroup()) UiModule::NoteLayoutInputChange();
+  anchoredPosition_ = anchored;
   MarkOutOfStep();
 }
 

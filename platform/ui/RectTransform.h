@@ -80,7 +80,7 @@ class RectTransform : public Transform {
 
   template <class V>
   void Fields(V& v) {
-    MarkOutOfStep();  // a reader may write any of them directly
+    NoteFieldsRead();  // a reader may write any of them directly
     v("anchorMin", anchorMin_);
     v("anchorMax", anchorMax_);
     v("anchoredPosition", anchoredPosition_);
@@ -100,8 +100,12 @@ class RectTransform : public Transform {
   void SyncSelfIn(const Rect& parent);
   void SyncSubtreeIn(const Rect& parent);
   bool SyncChangedSubtreeIn(const Rect& parent, bool all);
-  void RectChanged() { SyncSubtree(); }
+  void RectChanged();
   void MarkOutOfStep();
+  void NoteFieldsRead();
+  /// Whether a layout group on the parent places this element (then its position is the group's to
+  /// set, and one set from outside is a change the next layout pass must undo).
+  bool PlacedByGroup() const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -110,6 +114,7 @@ class RectTransform : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   bool syncing_ = false;
   const Transform* knownParent_ = nullptr;  // the parent the interface module last heard of
+  Vector2 knownScale_{1.0f, 1.0f};          // the local scale the interface module last heard of
   // The setters keep an element and everything below it in step (its local position is its anchor
   // reference plus its anchored position) at once. What they do not see marks the element out of step
   // and its rect-transform parents as having something out of step below: a new parent, a local

@@ -6,10 +6,19 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine {
 
-void Text::setFontSize(float size) { fontSize_ = std::isfinite(size) ? std::max(size, 1.0f) : 14.0f; }
+void Text::NoteMeasureChanged() { UiModule::NoteLayoutInputChange(); }
+
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  NoteMeasureChanged();
+}
+
+void Text::setFontSize(float size) { Set(fontSize_, std::isfinite(size) ? std::max(size, 1.0f) : 14.0f); }
 
 TextStyle Text::Style(Color color) const {
   TextStyle style;

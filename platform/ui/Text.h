@@ -14,23 +14,23 @@ struct TextStyle;
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text);
   float fontSize() const { return fontSize_; }
   /// Sizes below 1 are raised to 1.
   void setFontSize(float size);
   Alignment alignment() const { return alignment_; }
-  void setAlignment(Alignment a) { alignment_ = a; }
+  void setAlignment(Alignment a) { Set(alignment_, a); }
   /// Break lines at the rectangle's width (else one line per line of the text).
   bool wrap() const { return wrap_; }
-  void setWrap(bool value) { wrap_ = value; }
+  void setWrap(bool value) { Set(wrap_, value); }
   bool bold() const { return bold_; }
-  void setBold(bool value) { bold_ = value; }
+  void setBold(bool value) { Set(bold_, value); }
   /// Drawn with the display font of titles and big buttons (then `bold` does not matter).
   bool display() const { return display_; }
-  void setDisplay(bool value) { display_ = value; }
+  void setDisplay(bool value) { Set(display_, value); }
   /// A multiple of the font's line height.
   float lineSpacing() const { return lineSpacing_; }
-  void setLineSpacing(float value) { lineSpacing_ = value; }
+  void setLineSpacing(float value) { Set(lineSpacing_, value); }
 
   /// The text's natural width (one line per line of the text) or, for the height, the height it
   /// takes at the rectangle's width; negative when nothing can measure text (no renderer).
@@ -52,6 +52,14 @@ class Text : public Graphic {
  private:
   /// How the renderer draws this text, in a colour.
   TextStyle Style(Color color) const;
+  /// Sets a field that the text's measure depends on, telling the layout when it changed.
+  template <class T>
+  void Set(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    NoteMeasureChanged();
+  }
+  static void NoteMeasureChanged();
 
   std::string text_;
   float fontSize_ = 14.0f;

@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,7 @@ std::shared_ptr<Sprite> UiImage::sprite() const {
   if (loadedPath_ != spritePath_) {
     loadedPath_ = spritePath_;
     sprite_ = nullptr;
+    UiModule::NoteLayoutInputChange();  // the preferred size is the sprite's
     if (!spritePath_.empty()) {
       if (RenderModule* rm = RenderModule::Current())
         sprite_ = rm->LoadSprite(spritePath_);
@@ -63,12 +65,16 @@ std::shared_ptr<Sprite> UiImage::sprite() const {
 }
 
 void UiImage::setSprite(std::shared_ptr<Sprite> sprite) {
+  if (sprite != sprite_) UiModule::NoteLayoutInputChange();
   sprite_ = std::move(sprite);
   spritePath_ = sprite_ ? sprite_->name() : std::string();
   loadedPath_ = spritePath_;
 }
 
-void UiImage::setSpritePath(std::string assetPath) { spritePath_ = std::move(assetPath); }
+void UiImage::setSpritePath(std::string assetPath) {
+  if (assetPath != spritePath_) UiModule::NoteLayoutInputChange();
+  spritePath_ = std::move(assetPath);
+}
 
 void UiImage::setFillAmount(float amount) { fillAmount_ = std::isfinite(amount) ? Mathf::Clamp01(amount) : 0.0f; }
 

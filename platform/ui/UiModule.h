@@ -52,6 +52,15 @@ class UiModule : public EngineModule {
   /// How many times a rect transform was given a new parent (a canvas lists its layout steps again).
   unsigned long rectTransformsMoved() const { return rectTransformsMoved_; }
   void NoteRectTransformMoved() { ++rectTransformsMoved_; }
+  /// Grows whenever something a layout pass reads may have changed outside the pass's own view: an
+  /// element's anchors, pivot, size or scale, a position or sibling order a layout group decides, a
+  /// text or picture that sets a preferred size (see Canvas::UpdateLayout). A canvas whose last pass
+  /// changed nothing lays out again only when this or one of its other inputs moved.
+  unsigned long layoutInputChanges() const { return layoutInputChanges_; }
+  /// Counts such a change in the current engine's module (none: nothing to count).
+  static void NoteLayoutInputChange() {
+    if (UiModule* ui = Find()) ++ui->layoutInputChanges_;
+  }
 
   // Registration (called by the components themselves).
   void AddCanvas(Canvas* canvas);
@@ -75,6 +84,7 @@ class UiModule : public EngineModule {
   long nextOrder_ = 0;
   unsigned long rectTransformsMade_ = 0;
   unsigned long rectTransformsMoved_ = 0;
+  unsigned long layoutInputChanges_ = 0;
   std::vector<Ref<EventSystem>> eventSystems_;  // enabled ones, the latest last
 };
 

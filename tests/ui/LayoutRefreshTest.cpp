@@ -9,9 +9,12 @@
 
 #include "UiTestScene.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/render/Image.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/ui/UiImage.h"
 
 namespace engine::testing {
 namespace {
@@ -150,22 +153,28 @@ struct RowChange {
 
 class RowChangeTable : public UiTestScene, public ::testing::WithParamInterface<RowChange> {};
 
+// Right after the first layout, and once the canvas has settled (its passes change nothing, so it
+// stops running them until something they read changes).
 TEST_P(RowChangeTable, IsLaidOutNextFrame) {
-  Canvas* canvas = MakeCanvas();
-  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 100}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
-  auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
-  group->childForceExpandWidth = false;
-  group->childControlWidth = true;
-  Items items;
-  for (int i = 0; i < 3; ++i) {
-    items.push_back(MakeRect("Item" + std::to_string(i), panel, {100, 100}));
-    items.back()->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 100;
+  for (int settleFrames : {1, 4}) {
+    SCOPED_TRACE(settleFrames);
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 100}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+    auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    group->childForceExpandWidth = false;
+    group->childControlWidth = true;
+    Items items;
+    for (int i = 0; i < 3; ++i) {
+      items.push_back(MakeRect("Item" + std::to_string(i), panel, {100, 100}));
+      items.back()->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 100;
+    }
+    Frames(settleFrames);
+    ASSERT_NEAR(items[2]->worldRect().x, 300, 0.01f);
+    GetParam().change(*group, items);
+    Frames(1);
+    EXPECT_NEAR(items[2]->worldRect().x, GetParam().thirdLeft, 0.01f);
+    Object::DestroyImmediate(canvas->gameObject());
   }
-  Frames(1);
-  ASSERT_NEAR(items[2]->worldRect().x, 300, 0.01f);
-  GetParam().change(*group, items);
-  Frames(1);
-  EXPECT_NEAR(items[2]->worldRect().x, GetParam().thirdLeft, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,6 +192,22 @@ INSTANTIATE_TEST_SUITE_P(
                   [](HorizontalLayoutGroup&, Items& items) { ElementOf(items[0])->setEnabled(false); },
                   // Without its element the first item asks for nothing: the group gives it no width.
                   200},
+        RowChange{"PlacedFromOutside",
+                  [](HorizontalLayoutGroup&, Items& items) {
+                    items[2]->setAnchoredPosition({500, 40});
+                  },
+                  300},
+        RowChange{"MovedFromOutside",
+                  [](HorizontalLayoutGroup&, Items& items) {
+                    items[2]->setPosition({20, 20});
+                  },
+                  300},
+        RowChange{"Reordered", [](HorizontalLayoutGroup&, Items& items) { items[2]->SetSiblingIndex(0); }, 100},
+        RowChange{"ResizedFromOutside",
+                  [](HorizontalLayoutGroup&, Items& items) {
+                    items[0]->setSizeDelta({10, 10});
+                  },
+                  300},
         RowChange{"GroupSwitchedOffKeepsThePlaces",
                   [](HorizontalLayoutGroup& g, Items&) {
                     g.spacing = 10;
@@ -190,6 +215,80 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   300}),
     [](const ::testing::TestParamInfo<RowChange>& info) { return std::string(info.param.name); });
+
+// A row that counts its passes.
+class CountingRow : public HorizontalLayoutGroup {
+ public:
+  int passes = 0;
+  void SetLayout(int axis) override {
+    ++passes;
+    HorizontalLayoutGroup::SetLayout(axis);
+  }
+};
+
+std::shared_ptr<Sprite> Picture(int width) {
+  const std::vector<uint8_t> pixels(static_cast<size_t>(width) * 10 * 4, 255);
+  return Sprite::FromImage(Image::FromRgba(width, 10, pixels));
+}
+
+TEST_F(UiTestScene, ASettledCanvasLaysOutAgainOnlyWhenSomethingItReadsChanged) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas->transform(), {400, 100}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+  auto* row = panel->gameObject()->AddComponent<CountingRow>();
+  row->childForceExpandWidth = false;
+  row->childControlWidth = true;
+  RectTransform* first = MakeRect("First", panel, {100, 100});
+  auto* picture = first->gameObject()->AddComponent<UiImage>();
+  picture->setSprite(Picture(40));
+  RectTransform* second = MakeRect("Second", panel, {100, 100});
+  second->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 100;
+  Frames(3);
+  ASSERT_NEAR(second->worldRect().x, 140, 0.01f);
+  const int settled = row->passes;
+  // What no pass reads: the world outside the canvas, a picture's fill and colour, the row's own
+  // place set by its parent's rules (none here) as it stands.
+  GameObject* outside = GameObject::Create("Outside");
+  outside->SetActive(false);
+  outside->SetActive(true);
+  Object::DestroyImmediate(outside);
+  picture->setFillAmount(0.5f);
+  picture->setColor(Color::red());
+  second->setAnchoredPosition(second->anchoredPosition());
+  Frames(5);
+  EXPECT_EQ(row->passes, settled);
+  EXPECT_NEAR(second->worldRect().x, 140, 0.01f);
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    float secondLeft;
+  };
+  const Change changes[] = {
+      {"a wider picture", [&] { picture->setSprite(Picture(70)); }, 170},
+      {"the picture switched off", [&] { picture->setEnabled(false); }, 100},
+      {"the picture switched on", [&] { picture->setEnabled(true); }, 170},
+      {"the first item switched off", [&] { first->gameObject()->SetActive(false); }, 100},
+      {"the first item switched on", [&] { first->gameObject()->SetActive(true); }, 170},
+      {"the second item moved",
+       [&] {
+         second->setPosition({0, 0});
+       },
+       170},
+      {"the row's padding written", [&] { row->padding.left = 10; }, 180},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const int before = row->passes;
+    change.make();
+    Frames(1);
+    EXPECT_GT(row->passes, before);
+    EXPECT_NEAR(second->worldRect().x, change.secondLeft, 0.01f);
+    Frames(3);
+    const int again = row->passes;
+    Frames(3);
+    EXPECT_EQ(row->passes, again) << "settles again";
+  }
+}
 
 // Inside the row's third item a filler stretches over it with a corner square in its top-right:
 // whatever the change, after the next frame the square sits in the item's top-right corner. A layout
