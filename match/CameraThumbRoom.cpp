@@ -40,9 +40,11 @@ const CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameO
   kept->anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
   nodes_.clear();
   ActiveNodes(fighter->transform(), nodes_);
+  // The components looked at in place: most nodes hold no picture, and a list made for each was
+  // most of a gathering (gatherings are frequent in a deathmatch, where bullets' pictures come and go).
   for (const engine::Transform* node : nodes_)
-    for (engine::SpriteRenderer* r : node->gameObject()->GetComponents<engine::SpriteRenderer>())
-      kept->renderers.push_back(r);
+    node->gameObject()->ForEachComponent<engine::SpriteRenderer>(
+        [&](engine::SpriteRenderer* r) { kept->renderers.push_back(r); });
   return *kept;
 }
 

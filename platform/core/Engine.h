@@ -285,6 +285,10 @@ template <class T>
 unsigned long Engine::searchVersionOf() {
   static_assert(std::is_base_of_v<Component, T> && !std::is_base_of_v<T, Transform>,
                 "watch a component type other than Transform and its bases");
+  // Asked several times a frame: by identity first, as the modules are (comparing types by name
+  // calls strcmp for each watch).
+  for (const SearchWatch& w : searchWatches_)
+    if (w.type == &typeid(T)) return w.version;
   for (const SearchWatch& w : searchWatches_)
     if (*w.type == typeid(T)) return w.version;
   searchWatches_.push_back({&typeid(T), [](Component* c) { return ComponentCast<T>(c) != nullptr; }, 0});

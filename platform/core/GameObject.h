@@ -52,6 +52,9 @@ class GameObject final : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  /// Calls f(T*) for each component GetComponents<T>() would list, in order, without making the list.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -162,6 +165,14 @@ std::vector<T*> GameObject::GetComponents() const {
     if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& f) const {
+  for (const auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (auto* t = ComponentCast<T>(c.get())) f(t);
+  }
 }
 
 template <class T>

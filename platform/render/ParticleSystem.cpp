@@ -189,8 +189,11 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Simulate(float dt) {
   if (particles_.empty() || dt <= 0.0f) return;
   bool local = main_.simulationSpace == ParticleSimulationSpace::Local;
+  // Most systems fall with no gravity: then there is no pull to turn into the system's space (a sine
+  // and a cosine per system and frame) nor to add.
+  const bool falls = main_.gravityModifier != 0.0f;
   Vector2 gravity = Vector2(0.0f, -kGravity * main_.gravityModifier);
-  if (local) gravity = transform()->InverseTransformDirection(gravity);
+  if (local && falls) gravity = transform()->InverseTransformDirection(gravity);
   bool collide = collision_.enabled && collisionQuery_;
   Matrix2D toWorld, toLocal;
   if (collide && local) {
@@ -202,7 +205,7 @@ void ParticleSystem::Simulate(float dt) {
   for (Particle& p : particles_) {
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity += gravity * dt;
+    if (falls) p.velocity += gravity * dt;
     if (lifetime_.drag > 0.0f) p.velocity *= keep;
     Vector2 from = p.position;
     p.position += p.velocity * dt;

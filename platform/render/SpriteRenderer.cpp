@@ -24,14 +24,26 @@ const Sprite* SpriteRenderer::loadedSprite() {
 }
 
 void SpriteRenderer::setSprite(std::shared_ptr<Sprite> sprite) {
+  localKnown_ = false;
   sprite_ = std::move(sprite);
   spriteName_ = sprite_ ? sprite_->name() : std::string();
   loadedName_ = spriteName_;
 }
 
-void SpriteRenderer::setSpriteName(const std::string& assetPath) { spriteName_ = assetPath; }
+void SpriteRenderer::setSpriteName(const std::string& assetPath) {
+  localKnown_ = false;
+  spriteName_ = assetPath;
+}
 
 Rect SpriteRenderer::localBounds() {
+  if (!localKnown_) {
+    local_ = MeasureLocalBounds();
+    localKnown_ = true;
+  }
+  return local_;
+}
+
+Rect SpriteRenderer::MeasureLocalBounds() {
   if (shape_ == SpriteShape::Polygon) {
     if (points_.empty()) return {};
     Vector2 lo = points_[0], hi = points_[0];
@@ -153,9 +165,9 @@ bool SpriteRenderer::SetAnimatedFloat(std::string_view property, float value) {
   else if (property == "flipY")
     flipY_ = value > 0.5f;
   else if (property == "size.x")
-    size_.x = value;
+    setSize({value, size_.y});
   else if (property == "size.y")
-    size_.y = value;
+    setSize({size_.x, value});
   else
     return false;
   return true;

@@ -37,7 +37,10 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
       : shape_(shape), color_(color), size_(size) {}
 
   SpriteShape shape() const { return shape_; }
-  void setShape(SpriteShape s) { shape_ = s; }
+  void setShape(SpriteShape s) {
+    shape_ = s;
+    localKnown_ = false;
+  }
   /// The sprite (loaded from `spriteName` under the assets folder on first use).
   std::shared_ptr<Sprite> sprite();
   /// Shows an image sprite (null: nothing is drawn in the image shape).
@@ -53,16 +56,26 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   bool flipY() const { return flipY_; }
   void setFlipY(bool f) { flipY_ = f; }
   Vector2 size() const { return size_; }
-  void setSize(Vector2 s) { size_ = s; }
+  void setSize(Vector2 s) {
+    size_ = s;
+    localKnown_ = false;
+  }
   float cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(float r) { cornerRadius_ = r; }
   /// Corners of the polygon shape, in local units, around the object's origin.
   const std::vector<Vector2>& points() const { return points_; }
-  void setPoints(std::vector<Vector2> p) { points_ = std::move(p); }
+  void setPoints(std::vector<Vector2> p) {
+    points_ = std::move(p);
+    localKnown_ = false;
+  }
   SpriteDrawMode drawMode() const { return drawMode_; }
-  void setDrawMode(SpriteDrawMode m) { drawMode_ = m; }
+  void setDrawMode(SpriteDrawMode m) {
+    drawMode_ = m;
+    localKnown_ = false;
+  }
 
-  /// The drawn rectangle in local units (before the transform).
+  /// The drawn rectangle in local units (before the transform): kept until the shape, sprite, size,
+  /// points or draw mode is set again (the camera asks for a fighter's pictures every frame).
   Rect localBounds();
   /// The world-space box around what is drawn.
   Rect bounds();
@@ -79,6 +92,7 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
 
   template <class V>
   void Fields(V& v) {
+    localKnown_ = false;  // a reader may write any of them
     Drawable::Fields(v);
     v("shape", shape_);
     v("sprite", spriteName_);
@@ -108,6 +122,9 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   float cornerRadius_ = 0.1f;
   std::vector<Vector2> points_;
   SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
+  Rect MeasureLocalBounds();
+  Rect local_{};
+  bool localKnown_ = false;
 };
 
 }  // namespace engine

@@ -66,6 +66,39 @@ TEST_F(SpriteRendererTest, SpriteBehindAnotherInSortingOrderIsHidden) {
   EXPECT_TRUE(WorldPixelIs({0.1f, 0}, Color::blue()));
 }
 
+TEST_F(SpriteRendererTest, TheLocalBoundsFollowEveryChangeOfWhatIsDrawn) {
+  // The bounds are kept between asks: each setter, an animated size and fields read from data show.
+  auto* s = Make(SpriteShape::Rectangle, {0, 0}, {2, 1}, Color::white());
+  auto expectLocal = [&](Rect expected) {
+    const Rect r = s->localBounds();
+    EXPECT_NEAR(r.x, expected.x, 1e-4);
+    EXPECT_NEAR(r.y, expected.y, 1e-4);
+    EXPECT_NEAR(r.width, expected.width, 1e-4);
+    EXPECT_NEAR(r.height, expected.height, 1e-4);
+  };
+  expectLocal({-1, -0.5f, 2, 1});
+  s->setSize({4, 2});
+  expectLocal({-2, -1, 4, 2});
+  EXPECT_TRUE(s->SetAnimatedFloat("size.y", 6));
+  expectLocal({-2, -3, 4, 6});
+  s->setPoints({{0, 0}, {3, 0}, {0, 1}});
+  s->setShape(SpriteShape::Polygon);
+  expectLocal({0, 0, 3, 1});
+  s->setShape(SpriteShape::Image);
+  s->setSprite(LeftRedRightGreen());
+  expectLocal({-1, -0.5f, 2, 1});
+  s->setDrawMode(SpriteDrawMode::Tiled);
+  expectLocal({-2, -3, 4, 6});
+  s->setSprite(nullptr);
+  s->setDrawMode(SpriteDrawMode::Simple);
+  expectLocal({0, 0, 0, 0});
+  const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find("SpriteRenderer");
+  ASSERT_NE(info, nullptr);
+  LoadContext ctx("test");
+  info->read(*s, nlohmann::ordered_json::parse(R"({"shape": "Rectangle", "size": [1, 3]})"), ctx, "Sprite");
+  expectLocal({-0.5f, -1.5f, 1, 3});
+}
+
 TEST_F(SpriteRendererTest, ImageSpriteIsDrawnAtItsSizeAndFlips) {
   auto* s = Make(SpriteShape::Image, {0, 0}, {1, 1}, Color::white());
   s->setSprite(LeftRedRightGreen());
