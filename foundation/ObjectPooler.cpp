@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/FaderToLevel.h"
 #include "foundation/GameLog.h"
 #include "foundation/Online.h"
 #include "foundation/Screenshot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkModule.h"
@@ -26,12 +29,107 @@ engine::GameObject* TakeFree(std::vector<engine::Ref<engine::GameObject>>& copie
   return nullptr;
 }
 
+// The copies a level's pooler kept through the reload for the level's next round: never taken from
+// the pool, so as they were made (woken, switched off, in no one's hands). The level's next pooler
+// starts with them; any other scene that comes in first lets them go.
+struct KeptCopy {
+  std::string templateName;
+  engine::Ref<engine::GameObject> copy;
+  engine::Vector2 templateScale{1, 1};
+};
+struct KeptCopies {
+  engine::Engine* engine = nullptr;  // they belong to this engine's objects
+  std::string scene;                 // the level they were made for
+  std::vector<KeptCopy> copies;
+  engine::Event<engine::Scene&, engine::LoadSceneMode>::Id watch = 0;
+};
+KeptCopies& Kept() {
+  static KeptCopies kept;
+  return kept;
+}
+
+void DropKept() {
+  KeptCopies& kept = Kept();
+  if (kept.watch) engine::SceneManager::sceneLoaded.Remove(kept.watch);
+  if (kept.engine && kept.engine == engine::Engine::Current())
+    for (KeptCopy& k : kept.copies)
+      if (engine::GameObject* copy = k.copy.get()) kept.engine->DestroyImmediate(copy);
+  kept = KeptCopies{};
+}
+
 }  // namespace
 
 void ObjectPooler::Awake() { instance = this; }
 
 void ObjectPooler::OnDestroy() {
+  engine::SceneManager::sceneUnloading.RemoveAll(this);
   if (instance == this) instance = nullptr;
+}
+
+void ObjectPooler::KeepForNextRound() {
+  if (keepForNextRound_ || Online::InRoom()) return;
+  keepForNextRound_ = true;
+  engine::SceneManager::sceneUnloading.Add(this, &ObjectPooler::OnSceneUnloading);
+}
+
+void ObjectPooler::OnSceneUnloading(engine::Scene& scene) {
+  if (!keepForNextRound_ || &scene != gameObject()->scene()) return;
+  keepForNextRound_ = false;
+  DropKept();
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine) return;
+  KeptCopies& kept = Kept();
+  kept.engine = engine;
+  kept.scene = scene.name();
+  auto keep = [&](const engine::PrefabRef& prefab, std::vector<engine::Ref<engine::GameObject>>& copies,
+                  engine::Transform* parent, engine::Vector2 templateScale) {
+    for (auto& ref : copies) {
+      engine::GameObject* copy = ref.get();
+      if (!copy || copy->IsDestroyRequested() || copy->activeSelf() || taken_.count(copy) ||
+          copy->transform()->parent() != parent)
+        continue;
+      copy->transform()->SetParent(nullptr);
+      engine->DontDestroyOnLoad(copy);
+      kept.copies.push_back({prefab.name, copy, templateScale});
+    }
+  };
+  for (auto& item : itemsToPool)
+    keep(item.pooledObject, item.pooledObjects, pooledObjectParent.get(), item.templateScale);
+  for (auto& item : BulletsToPool) keep(item.pooledBullet, item.pooledBullets, BulletParent.get(), item.templateScale);
+  // The way to the next round passes through the reload's stand-in scene; any other scene ends it.
+  kept.watch = engine::SceneManager::sceneLoaded.Add([](engine::Scene& loaded, engine::LoadSceneMode) {
+    if (loaded.name() != FaderToLevel::multiReset && loaded.name() != Kept().scene) DropKept();
+  });
+}
+
+engine::GameObject* ObjectPooler::StartCopy(const engine::PrefabRef& prefab, engine::Transform* parent, bool isEffect,
+                                            engine::Vector2& templateScale) {
+  KeptCopies& kept = Kept();
+  if (!kept.copies.empty() && kept.engine == engine::Engine::Current() && kept.scene == gameObject()->scene()->name()) {
+    for (auto it = kept.copies.begin(); it != kept.copies.end(); ++it) {
+      if (it->templateName != prefab.name) continue;
+      engine::GameObject* copy = it->copy.get();
+      const engine::Vector2 scale = it->templateScale;
+      kept.copies.erase(it);
+      if (!copy || copy->IsDestroyRequested()) break;
+      // Placed as a fresh copy is: at the origin under the pool's node, at its template's scale.
+      if (parent)
+        copy->transform()->SetParent(parent);
+      else
+        engine::SceneManager::MoveGameObjectToScene(copy, gameObject()->scene());
+      copy->transform()->setPosition({});
+      copy->transform()->setRotation(0.0f);
+      copy->transform()->setLocalScale(scale);
+      templateScale = scale;
+      return copy;
+    }
+  }
+  return MakeCopy(prefab, parent, isEffect, templateScale);
+}
+
+engine::GameObject* ObjectPooler::Taken(engine::GameObject* copy) {
+  if (copy) taken_.insert(copy);
+  return copy;
 }
 
 void ObjectPooler::Start() {
@@ -42,6 +140,8 @@ void ObjectPooler::Start() {
     if (item.hasNetworkView) hasNetwork.push_back(item.pooledObject.name);
   CreateObjects();
   CreateBullets();
+  // Kept copies this level's lists no longer ask for go.
+  DropKept();
 }
 
 engine::GameObject* ObjectPooler::MakeCopy(const engine::PrefabRef& prefab, engine::Transform* parent, bool isEffect,
@@ -69,7 +169,7 @@ void ObjectPooler::CreateObjects() {
       if (item.pooledObject.empty()) continue;
       if (item.hasNetworkView && online) return;
       if (engine::GameObject* copy =
-              MakeCopy(item.pooledObject, pooledObjectParent.get(), item.isEffect, item.templateScale))
+              StartCopy(item.pooledObject, pooledObjectParent.get(), item.isEffect, item.templateScale))
         item.pooledObjects.emplace_back(copy);
     }
   }
@@ -81,7 +181,7 @@ void ObjectPooler::CreateBullets() {
     for (int i = 0; i < item.pooledAmount; ++i) {
       if (item.pooledBullet.empty()) continue;
       if (item.hasNetworkView && online) return;
-      if (engine::GameObject* copy = MakeCopy(item.pooledBullet, BulletParent.get(), false, item.templateScale))
+      if (engine::GameObject* copy = StartCopy(item.pooledBullet, BulletParent.get(), false, item.templateScale))
         item.pooledBullets.emplace_back(copy);
     }
   }
@@ -121,7 +221,7 @@ std::pair<engine::GameObject*, bool> ObjectPooler::GetPooledBullet(const engine:
 engine::GameObject* ObjectPooler::ObjectFromPool(const engine::PrefabRef& go) {
   for (auto& item : itemsToPool) {
     if (item.pooledObject.name != go.name) continue;
-    if (engine::GameObject* copy = TakeFree(item.pooledObjects, item.templateScale)) return copy;
+    if (engine::GameObject* copy = TakeFree(item.pooledObjects, item.templateScale)) return Taken(copy);
   }
   return ExpandPool(go);
 }
@@ -141,7 +241,7 @@ engine::GameObject* ObjectPooler::ExpandPool(const engine::PrefabRef& go) {
 engine::GameObject* ObjectPooler::BulletFromPool(const engine::PrefabRef& bd) {
   for (auto& item : BulletsToPool) {
     if (item.pooledBullet.name != bd.name) continue;
-    if (engine::GameObject* copy = TakeFree(item.pooledBullets, item.templateScale)) return copy;
+    if (engine::GameObject* copy = TakeFree(item.pooledBullets, item.templateScale)) return Taken(copy);
   }
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,10 @@ class ObjectPooler : public engine::Component {
   /// effect screenshots from it).
   static inline std::function<void(int activeEffects)> onEffectEnabled;
   void DisableEffect() { --activeEffects; }
+  /// The level is about to be played again from its start (a match's next round, offline): when its
+  /// scene is unloaded, the copies that were never taken from the pool outlive it, and the level's
+  /// next pooler starts with them instead of making them anew. Copies taken once stay with the scene.
+  void KeepForNextRound();
   void GenerateReport(bool /*win*/) {}
 
   void Awake() override;
@@ -98,6 +103,14 @@ class ObjectPooler : public engine::Component {
   engine::GameObject* ExpandBulletPool(const engine::PrefabRef& bd);
   engine::GameObject* FromNetworkPool(const engine::PrefabRef& go, engine::Vector2 pos, float rot, bool bullet);
   bool IsNetworked(const engine::PrefabRef& prefab) const;
+  /// A copy for the start: one kept from the round before, or a fresh one.
+  engine::GameObject* StartCopy(const engine::PrefabRef& prefab, engine::Transform* parent, bool isEffect,
+                                engine::Vector2& templateScale);
+  engine::GameObject* Taken(engine::GameObject* copy);
+  void OnSceneUnloading(engine::Scene& scene);
+
+  std::unordered_set<const engine::GameObject*> taken_;  // copies handed out at least once
+  bool keepForNextRound_ = false;
 };
 
 /// Marks a copy of an effect template: it counts the active effects as it is switched on and off.

@@ -13,6 +13,7 @@
 #include "foundation/LevelManager.h"
 #include "foundation/LevelSettingInfo.h"
 #include "foundation/LocalizationLoader.h"
+#include "foundation/ObjectPooler.h"
 #include "foundation/Online.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/RandomSeed.h"
@@ -435,6 +436,7 @@ void ResultsHandler::OnSlideMiddle() {
   const bool deathmatchSession = MatchSettings::SessionType() == GameSessionType::PVEDeathmatch;
   if (!isLastRound && !(hdm && hdm->tutorial) && !otherLeft && !deathmatchSession) {
     SavePoints::NextRound();
+    if (ObjectPooler* pool = ObjectPooler::instance) pool->KeepForNextRound();
     FadeToLevel(scene);
     return;
   }

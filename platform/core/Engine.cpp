@@ -342,6 +342,8 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
   root->scene_ = scenes_->persistent();
 }
 
+void Engine::MoveToScene(GameObject* root, Scene* scene) { root->scene_ = scene; }
+
 void Engine::Destroy(Object* object, float delay) {
   if (!object) return;
   if (delay <= 0.0f) {

@@ -106,6 +106,8 @@ class Engine {
   void Destroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(GameObject* object);
+  /// A root object now belongs to `scene` (SceneManager::MoveGameObjectToScene checks the call).
+  void MoveToScene(GameObject* root, Scene* scene);
   /// The first enabled component of type T on an object active in the hierarchy; with
   /// `includeInactive`, any component of type T on any object.
   template <class T>

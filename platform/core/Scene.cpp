@@ -19,6 +19,7 @@ namespace engine {
 Event<Scene&, LoadSceneMode> SceneManager::sceneLoaded;
 Event<const std::string&> SceneManager::sceneFailed;
 Event<Scene&> SceneManager::sceneUnloaded;
+Event<Scene&> SceneManager::sceneUnloading;
 
 namespace {
 struct Library {
@@ -254,6 +255,7 @@ bool SceneManagerState::SetActive(Scene* scene) {
 
 void SceneManagerState::Unload(Scene* scene) {
   for (auto& m : engine_.modules()) m->OnSceneUnloading(*scene);
+  SceneManager::sceneUnloading.Invoke(*scene);
   for (GameObject* root : scene->GetRootGameObjects()) engine_.DestroyImmediate(root);
   // Objects already marked for destruction still belong to the scene: free them too.
   std::vector<GameObject*> rest;
@@ -317,6 +319,11 @@ Scene* SceneManager::GetSceneByName(const std::string& name) {
 }
 
 bool SceneManager::SetActiveScene(Scene* scene) { return Engine::Get().scenes().SetActive(scene); }
+
+void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* scene) {
+  if (!go || !scene || !scene->isLoaded() || go->transform()->parent()) return;
+  Engine::Get().MoveToScene(go, scene);
+}
 
 int SceneManager::sceneCount() { return static_cast<int>(Engine::Get().scenes().loaded().size()); }
 

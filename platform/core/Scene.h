@@ -134,10 +134,16 @@ class SceneManager {
   static Scene* GetSceneByName(const std::string& name);
   static bool SetActiveScene(Scene* scene);
   static int sceneCount();
+  /// Makes a root object (and its tree) belong to `scene`, a loaded one: taken out of the scenes kept
+  /// through loads (DontDestroyOnLoad), it goes when that scene is unloaded. A child follows its root.
+  static void MoveGameObjectToScene(GameObject* go, Scene* scene);
 
   /// Raised after a scene's objects have woken.
   static Event<Scene&, LoadSceneMode> sceneLoaded;
   static Event<Scene&> sceneUnloaded;
+  /// Raised when a scene is about to be unloaded, its objects still standing (after the engine's
+  /// modules were told): what is to outlive it can be taken out now.
+  static Event<Scene&> sceneUnloading;
   /// Raised, before sceneLoaded, when a scene's data could not be read or built (a damaged file):
   /// what it holds is half a scene at best.
   static Event<const std::string&> sceneFailed;

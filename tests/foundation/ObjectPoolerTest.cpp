@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "FoundationTest.h"
 #include "foundation/ObjectPooler.h"
 #include "foundation/Screenshot.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "startup/GlobalController.h"
 
@@ -110,6 +114,123 @@ TEST_F(ObjectPoolerTest, EffectsOnScreenAskForScreenshotsAtTheirCounts) {
   on[2]->SetActive(true);  // back up to the first count
   EXPECT_EQ(camera->first, 2);
   EXPECT_EQ(camera->second, 1);
+}
+
+// A level with its pooler (five sparks at twice the scale, two bullets), played again round after
+// round through the reload's stand-in scene, and another scene to leave it for.
+class PoolRoundsTest : public test::FoundationTest {
+ protected:
+  void SetUp() override {
+    engine::Prefabs::RegisterBuilder("Spark", [](engine::GameObject& root) {
+      root.transform()->setLocalScale({2, 2});
+    });
+    engine::Prefabs::RegisterBuilder("Bullet", [](engine::GameObject&) {});
+    engine::SceneLibrary::RegisterBuilder("PoolLevel", [](engine::Scene&) {
+      engine::GameObject* go = engine::GameObject::Create("Pool");
+      auto* pooler = go->AddComponent<ObjectPooler>();
+      pooler->pooledObjectParent = engine::GameObject::Create("Objects")->transform();
+      pooler->BulletParent = engine::GameObject::Create("Bullets")->transform();
+      ObjectPoolItem spark;
+      spark.pooledObject = {"Spark"};
+      spark.isEffect = true;
+      pooler->itemsToPool.push_back(spark);
+      BulletsPoolItem bullet;
+      bullet.pooledBullet = {"Bullet"};
+      bullet.pooledAmount = 2;
+      pooler->BulletsToPool.push_back(bullet);
+    });
+    engine::SceneLibrary::RegisterBuilder("MultiReset", [](engine::Scene&) {});
+    engine::SceneLibrary::RegisterBuilder("Menu", [](engine::Scene&) {});
+    Load("PoolLevel");
+  }
+  void TearDown() override {
+    for (const char* name : {"Spark", "Bullet"}) engine::Prefabs::UnregisterBuilder(name);
+    for (const char* name : {"PoolLevel", "MultiReset", "Menu"}) engine::SceneLibrary::UnregisterBuilder(name);
+  }
+  void Load(const char* scene) {
+    engine::SceneManager::LoadScene(scene);
+    engine.Frame(0.02f);  // loads it
+    engine.Frame(0.02f);  // starts its objects
+  }
+  // The copies by their instance ids (an address may be given again to a later object).
+  static std::vector<int> Copies(const std::vector<engine::Ref<engine::GameObject>>& refs) {
+    std::vector<int> out;
+    for (const auto& ref : refs) out.push_back(ref ? ref->GetInstanceID() : 0);
+    return out;
+  }
+  static bool Holds(const std::vector<int>& copies, const engine::GameObject* copy) {
+    return copy && std::find(copies.begin(), copies.end(), copy->GetInstanceID()) != copies.end();
+  }
+};
+
+TEST_F(PoolRoundsTest, TheNextRoundStartsWithTheCopiesNeverTaken) {
+  ObjectPooler* first = ObjectPooler::instance;
+  ASSERT_NE(first, nullptr);
+  const auto sparks = Copies(first->itemsToPool[0].pooledObjects);
+  const auto bullets = Copies(first->BulletsToPool[0].pooledBullets);
+  // One spark is played and back in the pool, one still on: neither is as it was made.
+  const int firstId = first->GetInstanceID();
+  engine::GameObject* played = first->GetPooledObject({"Spark"}, {3, 4}, 45);
+  played->SetActive(true);
+  engine::GameObject* burning = first->GetPooledObject({"Spark"}, {5, 6}, 0);
+  burning->SetActive(true);
+  played->SetActive(false);
+  const engine::Ref<engine::GameObject> playedRef = played, burningRef = burning;
+  first->KeepForNextRound();
+  Load("MultiReset");
+  Load("PoolLevel");
+
+  ObjectPooler* next = ObjectPooler::instance;
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next->GetInstanceID(), firstId);
+  EXPECT_FALSE(playedRef);
+  EXPECT_FALSE(burningRef);
+  const auto& nextSparks = next->itemsToPool[0].pooledObjects;
+  ASSERT_EQ(nextSparks.size(), 5u);
+  int kept = 0;
+  for (engine::GameObject* copy : nextSparks) {
+    ASSERT_NE(copy, nullptr);
+    kept += Holds(sparks, copy) ? 1 : 0;
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->transform()->parent(), next->pooledObjectParent.get());
+    EXPECT_EQ(copy->scene(), engine::SceneManager::GetActiveScene());
+    EXPECT_EQ(copy->transform()->localScale(), (engine::Vector2{2, 2}));
+  }
+  EXPECT_EQ(kept, 3);
+  EXPECT_EQ(Copies(next->BulletsToPool[0].pooledBullets), bullets);
+  EXPECT_EQ(next->activeEffects, 0);
+
+  // A kept copy taken in the new round is placed, counted and left in the level's scene.
+  engine::GameObject* copy = next->GetPooledObject({"Spark"}, {1, 2}, 0);
+  ASSERT_TRUE(Holds(sparks, copy));
+  EXPECT_EQ(copy->transform()->parent(), nullptr);
+  EXPECT_EQ(copy->scene(), engine::SceneManager::GetActiveScene());
+  EXPECT_EQ(copy->transform()->position(), (engine::Vector2{1, 2}));
+  copy->SetActive(true);
+  EXPECT_EQ(next->activeEffects, 1);
+  const engine::Ref<engine::GameObject> copyRef = copy;
+  Load("Menu");
+  EXPECT_FALSE(copyRef);
+}
+
+TEST_F(PoolRoundsTest, KeptCopiesGoWhenAnotherSceneComesFirst) {
+  const auto sparks = Copies(ObjectPooler::instance->itemsToPool[0].pooledObjects);
+  const auto refs = ObjectPooler::instance->itemsToPool[0].pooledObjects;
+  ObjectPooler::instance->KeepForNextRound();
+  Load("MultiReset");
+  for (const auto& ref : refs) EXPECT_TRUE(ref);
+  Load("Menu");
+  for (const auto& ref : refs) EXPECT_FALSE(ref);
+  // The level played afresh later makes its own copies.
+  Load("PoolLevel");
+  for (engine::GameObject* copy : ObjectPooler::instance->itemsToPool[0].pooledObjects)
+    EXPECT_FALSE(Holds(sparks, copy));
+}
+
+TEST_F(PoolRoundsTest, WithoutTheNextRoundTheLevelsCopiesGoWithIt) {
+  const auto refs = ObjectPooler::instance->itemsToPool[0].pooledObjects;
+  Load("MultiReset");
+  for (const auto& ref : refs) EXPECT_FALSE(ref);
 }
 
 }  // namespace
