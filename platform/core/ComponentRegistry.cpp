@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 struct Registry {
+  uint64_t version = 0;
   std::vector<ComponentRegistry::TypeInfo> types;
+  std::vector<std::type_index> slotTypes;  // the type each entry of `types` stands for
   std::unordered_map<std::string, size_t> byName;
   std::unordered_map<std::type_index, size_t> byType;
 };
@@ -22,9 +24,12 @@ Registry& Types() {
   return r;
 }
 
+struct DataPlan;
+
 struct TemplateStore {
   std::unordered_map<std::string, Prefabs::Builder> builders;
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::ordered_json>> parsed;
+  std::unordered_map<std::string, std::shared_ptr<const DataPlan>> plans;
   std::string folder;
 };
 TemplateStore& Store() {
@@ -94,88 +99,398 @@ std::shared_ptr<const nlohmann::ordered_json> TemplateData(const std::string& na
   return data;
 }
 
-void ApplyPose(const nlohmann::ordered_json& j, GameObject* go, LoadContext& ctx, const std::string& where) {
+// ----------------------------------------------------------------------------------------------
+// The built form of an object's data: its keys looked up, its component types found and the paths
+// its error lines name made once, so that each object made from the data only follows the steps.
+// What a component's fields take from the data is kept from the first component made from it
+// (detail::KeptFields) and copied into the next ones.
+
+using Json = nlohmann::ordered_json;
+
+struct PoseMember {
+  enum class Kind { Position, Rotation, Scale, Z, Tag, Layer, Active };
+  Kind kind = Kind::Position;
+  const Json* data = nullptr;  // read at each object unless `parsed`
+  std::string path;
+  bool parsed = false;  // the data replaces the value whole and reads without error: taken once
+  Vector2 vector;
+  float number = 0.0f;
+  std::string text;
+  int layer = 0;
+  bool flag = true;
+};
+
+struct ComponentStep {
+  std::string error;  // an entry that makes nothing: the line it logs
+  const ComponentRegistry::TypeInfo* info = nullptr;
+  const Json* data = nullptr;
+  std::string at;    // the entry's place, with its type, for error lines
+  int enabled = -1;  // -1: the data does not say
+  mutable std::unique_ptr<detail::KeptFields> kept;
+};
+
+struct ObjectPlan;
+
+struct ChildStep {
+  bool extend = false;
+  std::string name;  // extend: the path of the child it adds to
+  std::string at;
+  std::unique_ptr<ObjectPlan> plan;
+};
+
+struct ObjectPlan {
+  std::string where;
+  std::string error;  // the data makes no object: the line it logs
+  bool hasName = false;
+  std::string name = "GameObject";
+  bool hasPrefab = false;
+  std::string prefab;
+  std::vector<PoseMember> pose;
+  std::string poseError;  // a pose member refused when the plan was made
+  std::string componentsError;
+  std::vector<ComponentStep> components;
+  std::string childrenError;
+  std::vector<ChildStep> children;
+};
+
+/// A whole data file made into a plan: the parsed data its steps point into, and the registry's
+/// version it was made under (another type under a name makes it again).
+struct DataPlan {
+  std::shared_ptr<const Json> data;
+  uint64_t registryVersion = 0;
+  std::vector<ObjectPlan> objects;
+};
+
+template <class T>
+bool TryRead(const Json& j, T& value, const std::string& path) {
+  try {
+    JsonField<T>::Read(j, value, path);
+    return true;
+  } catch (const RecordError&) {
+    return false;
+  }
+}
+
+void PlanPose(const Json& j, ObjectPlan& plan, const std::string& where) {
+  using Kind = PoseMember::Kind;
+  static const std::pair<const char*, Kind> members[] = {
+      {"position", Kind::Position}, {"rotation", Kind::Rotation}, {"scale", Kind::Scale},  {"z", Kind::Z},
+      {"tag", Kind::Tag},           {"layer", Kind::Layer},       {"active", Kind::Active}};
+  for (const auto& [key, kind] : members) {
+    auto it = j.find(key);
+    if (it == j.end()) continue;
+    PoseMember m;
+    m.kind = kind;
+    m.data = &*it;
+    m.path = where + "." + key;
+    switch (kind) {
+      case Kind::Position:
+      case Kind::Scale:  // an object {"x": ..} keeps the other coordinate: read at each object
+        m.parsed = it->is_array() && TryRead(*it, m.vector, m.path);
+        break;
+      case Kind::Rotation:
+      case Kind::Z:
+        m.parsed = TryRead(*it, m.number, m.path);
+        break;
+      case Kind::Tag:
+        m.parsed = TryRead(*it, m.text, m.path);
+        break;
+      case Kind::Layer:  // a layer's name is looked up at each object (the names may change)
+        m.parsed = it->is_number_integer() && TryRead(*it, m.layer, m.path);
+        break;
+      case Kind::Active:
+        m.parsed = TryRead(*it, m.flag, m.path);
+        break;
+    }
+    plan.pose.push_back(std::move(m));
+  }
+}
+
+void PlanComponents(const Json& j, ObjectPlan& plan, const std::string& where) {
+  auto it = j.find("components");
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    plan.componentsError = where + ".components: expected a list";
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& cj = (*it)[i];
+    ComponentStep step;
+    std::string at = where + ".components[" + std::to_string(i) + "]";
+    const auto typeField = cj.is_object() ? cj.find("type") : cj.end();
+    if (typeField == cj.end() || !typeField->is_string()) {
+      step.error = at + ": a component needs a \"type\"";
+      plan.components.push_back(std::move(step));
+      continue;
+    }
+    const std::string& type = typeField->get_ref<const std::string&>();
+    step.info = ComponentRegistry::Find(type);
+    if (!step.info) {
+      step.error = at + ": unknown component type '" + type + "'";
+      plan.components.push_back(std::move(step));
+      continue;
+    }
+    step.data = &cj;
+    step.at = at + "(" + type + ")";
+    if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) step.enabled = en->get<bool>() ? 1 : 0;
+    plan.components.push_back(std::move(step));
+  }
+}
+
+void PlanObject(const Json& j, ObjectPlan& plan, const std::string& where);
+
+// The "children" of an object's data: new objects, or additions to a child it has from its template.
+void PlanChildren(const Json& j, ObjectPlan& plan, const std::string& where) {
+  auto it = j.find("children");
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    plan.childrenError = where + ".children: expected a list";
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& cj = (*it)[i];
+    ChildStep child;
+    child.name = cj.is_object() && cj.contains("name") && cj["name"].is_string() ? cj["name"].get<std::string>()
+                                                                                 : std::to_string(i);
+    child.at = where + "/" + child.name;
+    child.plan = std::make_unique<ObjectPlan>();
+    // {"name": "Head", "extend": true, ...}: adds components and children to the object's existing
+    // child of that name (a path: "Head/Face") instead of making a new one, and moves it (position,
+    // rotation, scale, z, tag, layer, active) where it says so; a template's way to dress the parts of
+    // the template it starts from, and a scene's to place a template's point (a teleporter's exit).
+    if (auto ex = cj.find("extend"); cj.is_object() && ex != cj.end() && ex->is_boolean() && ex->get<bool>()) {
+      child.extend = true;
+      child.plan->where = child.at;
+      PlanPose(cj, *child.plan, child.at);
+      PlanComponents(cj, *child.plan, child.at);
+      PlanChildren(cj, *child.plan, child.at);
+    } else {
+      PlanObject(cj, *child.plan, child.at);
+    }
+    plan.children.push_back(std::move(child));
+  }
+}
+
+void PlanObject(const Json& j, ObjectPlan& plan, const std::string& where) {
+  plan.where = where;
+  if (!j.is_object()) {
+    plan.error = where + ": expected an object";
+    return;
+  }
+  if (auto it = j.find("name"); it != j.end()) {
+    plan.hasName = true;
+    if (it->is_string()) plan.name = it->get<std::string>();
+  }
+  if (auto it = j.find("prefab"); it != j.end()) {
+    if (!it->is_string()) {
+      plan.error = where + ".prefab: expected a template name";
+      return;
+    }
+    plan.hasPrefab = true;
+    plan.prefab = it->get<std::string>();
+  }
+  PlanPose(j, plan, where);
+  PlanComponents(j, plan, where);
+  PlanChildren(j, plan, where);
+}
+
+void ApplyPose(const ObjectPlan& plan, GameObject* go, LoadContext& ctx) {
+  using Kind = PoseMember::Kind;
   Transform* t = go->transform();
   try {
-    if (auto it = j.find("position"); it != j.end()) {
-      Vector2 p = t->localPosition();
-      JsonField<Vector2>::Read(*it, p, where + ".position");
-      t->setLocalPosition(p);
-    }
-    if (auto it = j.find("rotation"); it != j.end()) {
-      float r = t->localRotation();
-      JsonField<float>::Read(*it, r, where + ".rotation");
-      t->setLocalRotation(r);
-    }
-    if (auto it = j.find("scale"); it != j.end()) {
-      Vector2 s = t->localScale();
-      JsonField<Vector2>::Read(*it, s, where + ".scale");
-      t->setLocalScale(s);
-    }
-    if (auto it = j.find("z"); it != j.end()) {
-      float z = t->localZ();
-      JsonField<float>::Read(*it, z, where + ".z");
-      t->setLocalZ(z);
-    }
-    if (auto it = j.find("tag"); it != j.end()) {
-      std::string tag;
-      JsonField<std::string>::Read(*it, tag, where + ".tag");
-      go->setTag(tag);
-    }
-    if (auto it = j.find("layer"); it != j.end()) {
-      LayerIndex layer;
-      JsonField<LayerIndex>::Read(*it, layer, where + ".layer");
-      go->setLayer(layer);
-    }
-    if (auto it = j.find("active"); it != j.end()) {
-      bool active = true;
-      JsonField<bool>::Read(*it, active, where + ".active");
-      go->SetActive(active);
+    for (const PoseMember& m : plan.pose) {
+      switch (m.kind) {
+        case Kind::Position: {
+          Vector2 p = m.vector;
+          if (!m.parsed) {
+            p = t->localPosition();
+            JsonField<Vector2>::Read(*m.data, p, m.path);
+          }
+          t->setLocalPosition(p);
+          break;
+        }
+        case Kind::Rotation: {
+          float r = m.number;
+          if (!m.parsed) {
+            r = t->localRotation();
+            JsonField<float>::Read(*m.data, r, m.path);
+          }
+          t->setLocalRotation(r);
+          break;
+        }
+        case Kind::Scale: {
+          Vector2 s = m.vector;
+          if (!m.parsed) {
+            s = t->localScale();
+            JsonField<Vector2>::Read(*m.data, s, m.path);
+          }
+          t->setLocalScale(s);
+          break;
+        }
+        case Kind::Z: {
+          float z = m.number;
+          if (!m.parsed) {
+            z = t->localZ();
+            JsonField<float>::Read(*m.data, z, m.path);
+          }
+          t->setLocalZ(z);
+          break;
+        }
+        case Kind::Tag:
+          if (m.parsed) {
+            go->setTag(m.text);
+          } else {
+            std::string tag;
+            JsonField<std::string>::Read(*m.data, tag, m.path);
+            go->setTag(tag);
+          }
+          break;
+        case Kind::Layer: {
+          LayerIndex layer(m.layer);
+          if (!m.parsed) JsonField<LayerIndex>::Read(*m.data, layer, m.path);
+          go->setLayer(layer);
+          break;
+        }
+        case Kind::Active: {
+          bool active = m.flag;
+          if (!m.parsed) JsonField<bool>::Read(*m.data, active, m.path);
+          go->SetActive(active);
+          break;
+        }
+      }
     }
   } catch (const RecordError& e) {
     ctx.Error(e.what());
   }
 }
 
-void AddComponents(const nlohmann::ordered_json& j, GameObject* go, LoadContext& ctx, const std::string& where) {
-  auto it = j.find("components");
-  if (it == j.end()) return;
-  if (!it->is_array()) {
-    ctx.Error(where + ".components: expected a list");
+// Sets a component made for this step from its data: the first one made reads the data and keeps
+// what it found, the next ones take what was kept.
+void ReadFields(const ComponentStep& step, Component& target, bool fresh, LoadContext& ctx) {
+  const ComponentRegistry::TypeInfo& info = *step.info;
+  if (!fresh || !info.readKeeping) {
+    info.read(target, *step.data, ctx, step.at);
     return;
   }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const auto& cj = (*it)[i];
-    std::string at = where + ".components[" + std::to_string(i) + "]";
-    const auto typeField = cj.is_object() ? cj.find("type") : cj.end();
-    if (typeField == cj.end() || !typeField->is_string()) {
-      ctx.Error(at + ": a component needs a \"type\"");
+  if (!step.kept) {
+    step.kept = std::make_unique<detail::KeptFields>();
+    info.readKeeping(target, *step.data, ctx, step.at, *step.kept);
+    return;
+  }
+  if (!step.kept->usable) {
+    info.read(target, *step.data, ctx, step.at);
+    return;
+  }
+  if (!info.writeKept(target, *step.kept, ctx)) {
+    // The type's list of fields changed since the first one (it depends on something outside it):
+    // read the data over what was set.
+    Log::Warning(ctx.source() + ": " + step.at + ": the fields listed differ from the first of its kind; read again");
+    step.kept->usable = false;
+    info.read(target, *step.data, ctx, step.at);
+  }
+}
+
+void AddComponents(const ObjectPlan& plan, GameObject* go, LoadContext& ctx) {
+  if (!plan.componentsError.empty()) {
+    ctx.Error(plan.componentsError);
+    return;
+  }
+  for (const ComponentStep& step : plan.components) {
+    if (!step.info) {
+      ctx.Error(step.error);
       continue;
     }
-    const std::string& type = typeField->get_ref<const std::string&>();
-    const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(type);
-    if (!info) {
-      ctx.Error(at + ": unknown component type '" + type + "'");
-      continue;
-    }
+    const ComponentRegistry::TypeInfo* info = step.info;
     // A template's component of the same type is overridden rather than added twice.
     Component* target = nullptr;
-    for (const auto& c : go->components()) {
-      if (ctx.IsFromTemplate(c.get()) && ComponentRegistry::FindFor(*c) == info) {
-        target = c.get();
-        ctx.ClaimOverride(target);
-        break;
+    if (ctx.HasTemplateComponents()) {
+      for (const auto& c : go->components()) {
+        if (ctx.IsFromTemplate(c.get()) && ComponentRegistry::FindFor(*c) == info) {
+          target = c.get();
+          ctx.ClaimOverride(target);
+          break;
+        }
       }
     }
     if (!target && info->attachTransform) target = info->attachTransform(*go);
+    bool fresh = false;
     if (!target) {
       auto made = info->create();
       target = made.get();
       go->AddComponentInstance(std::move(made));
+      fresh = true;
     }
-    if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) target->setEnabled(en->get<bool>());
-    info->read(*target, cj, ctx, at + "(" + type + ")");
+    if (step.enabled >= 0) target->setEnabled(step.enabled == 1);
+    ReadFields(step, *target, fresh, ctx);
   }
+}
+
+GameObject* BuildTemplate(const std::string& name, Transform* parent);
+GameObject* BuildPlanned(const ObjectPlan& plan, Transform* parent, LoadContext& ctx);
+
+void BuildChildren(const ObjectPlan& plan, GameObject* go, LoadContext& ctx) {
+  if (!plan.childrenError.empty()) {
+    ctx.Error(plan.childrenError);
+    return;
+  }
+  for (const ChildStep& child : plan.children) {
+    if (child.extend) {
+      Transform* existing = go->transform()->Find(child.name);
+      if (!existing) {
+        ctx.Error(child.at + ": there is no child of that name to extend");
+        continue;
+      }
+      ApplyPose(*child.plan, existing->gameObject(), ctx);
+      AddComponents(*child.plan, existing->gameObject(), ctx);
+      BuildChildren(*child.plan, existing->gameObject(), ctx);
+      continue;
+    }
+    BuildPlanned(*child.plan, go->transform(), ctx);
+  }
+}
+
+GameObject* BuildPlanned(const ObjectPlan& plan, Transform* parent, LoadContext& ctx) {
+  if (!plan.error.empty()) {
+    ctx.Error(plan.error);
+    return nullptr;
+  }
+  GameObject* go = nullptr;
+  if (plan.hasPrefab) {
+    go = BuildTemplate(plan.prefab, parent);
+    if (!go) {
+      ctx.Error(plan.where + ": template '" + plan.prefab + "' could not be made");
+      return nullptr;
+    }
+    if (plan.hasName) go->setName(plan.name);
+    ctx.NoteTemplateComponents(go);
+  } else {
+    go = Engine::Get().CreateObject(plan.name, parent, true);
+  }
+  ApplyPose(plan, go, ctx);
+  AddComponents(plan, go, ctx);
+  BuildChildren(plan, go, ctx);
+  return go;
+}
+
+std::shared_ptr<const DataPlan> PlanTemplate(std::shared_ptr<const Json> data, const std::string& where) {
+  auto plan = std::make_shared<DataPlan>();
+  plan->registryVersion = ComponentRegistry::version();
+  plan->objects.resize(1);
+  PlanObject(*data, plan->objects[0], where);
+  plan->data = std::move(data);
+  return plan;
+}
+
+// A template's plan, made again when the registry's types changed since.
+std::shared_ptr<const DataPlan> TemplatePlan(const std::string& name) {
+  auto& plans = Store().plans;
+  if (auto it = plans.find(name); it != plans.end() && it->second->registryVersion == ComponentRegistry::version())
+    return it->second;
+  auto data = TemplateData(name);
+  if (!data) return nullptr;
+  auto plan = PlanTemplate(std::move(data), name);
+  plans[name] = plan;
+  return plan;
 }
 
 }  // namespace
@@ -217,7 +532,12 @@ GameObject* LoadContext::FindPath(const std::string& path) const {
 void LoadContext::ResolveAll() {
   auto fixups = std::move(fixups_);
   fixups_.clear();
-  for (auto& f : fixups) f();
+  for (auto& f : fixups) {
+    if (f.run)
+      f.run();
+    else
+      f.ref.resolve(*this, f.ref);
+  }
 }
 
 void LoadContext::Error(const std::string& message) const { Log::Error(source_ + ": " + message); }
@@ -235,14 +555,19 @@ void LoadContext::NoteTemplateComponents(GameObject* root) {
 void ComponentRegistry::Add(TypeInfo info, std::type_index type) {
   Registry& r = Types();
   if (auto it = r.byName.find(info.name); it != r.byName.end()) {
+    // The same type again keeps the plans made of data naming it; another type makes them anew.
+    if (r.slotTypes[it->second] != type) ++r.version;
     r.types[it->second] = std::move(info);
+    r.slotTypes[it->second] = type;
     r.byType[type] = it->second;
     return;
   }
+  ++r.version;
   size_t index = r.types.size();
   r.byName[info.name] = index;
   r.byType[type] = index;
   r.types.push_back(std::move(info));
+  r.slotTypes.push_back(type);
 }
 
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& name) {
@@ -257,6 +582,8 @@ const ComponentRegistry::TypeInfo* ComponentRegistry::FindFor(const Component& c
   return it == r.byType.end() ? nullptr : &r.types[it->second];
 }
 
+uint64_t ComponentRegistry::version() { return Types().version; }
+
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> out;
   for (auto& t : Types().types) out.push_back(t.name);
@@ -267,7 +594,10 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 void Prefabs::RegisterBuilder(const std::string& name, Builder builder) { Store().builders[name] = std::move(builder); }
 void Prefabs::UnregisterBuilder(const std::string& name) { Store().builders.erase(name); }
-void Prefabs::ClearCache() { Store().parsed.clear(); }
+void Prefabs::ClearCache() {
+  Store().parsed.clear();
+  Store().plans.clear();
+}
 void Prefabs::SetFolder(const std::string& folder) {
   Store().folder = folder;
   ClearCache();
@@ -281,8 +611,10 @@ bool Prefabs::Exists(const std::string& name) {
   return static_cast<bool>(ReadWholeFile(TemplateFolder() + "/" + name + ".json"));
 }
 
+namespace {
+
 // Builds a template's tree unwoken, its own references resolved.
-static GameObject* BuildTemplate(const std::string& name, Transform* parent) {
+GameObject* BuildTemplate(const std::string& name, Transform* parent) {
   Engine& engine = Engine::Get();
   if (auto it = Store().builders.find(name); it != Store().builders.end()) {
     GameObject* root = engine.CreateObject(name, parent, true);
@@ -297,19 +629,22 @@ static GameObject* BuildTemplate(const std::string& name, Transform* parent) {
     Log::Error("Template name '" + name + "' is not a plain name");
     return nullptr;
   }
-  auto data = TemplateData(name);
-  if (!data) {
+  auto plan = TemplatePlan(name);
+  if (!plan) {
     Log::Error("No template named '" + name + "'");
     return nullptr;
   }
   LoadContext ctx("prefabs/" + name + ".json");
-  GameObject* root = TemplateLoader::BuildObject(*data, parent, ctx, name);
+  ctx.Keep(plan);
+  GameObject* root = BuildPlanned(plan->objects[0], parent, ctx);
   if (root) {
     ctx.SetTemplateRoot(root);
     ctx.ResolveAll();
   }
   return root;
 }
+
+}  // namespace
 
 // Inside a scene build, the scene wakes everything at the end.
 static GameObject* Wake(GameObject* root) {
@@ -333,68 +668,12 @@ GameObject* Prefabs::Instantiate(const std::string& name, Vector2 position, floa
 
 // ----------------------------------------------------------------------------------------------
 
-// The "children" of an object's data: new objects, or additions to a child it has from its template.
-static void BuildChildren(const nlohmann::ordered_json& j, GameObject* go, LoadContext& ctx, const std::string& where) {
-  auto it = j.find("children");
-  if (it == j.end()) return;
-  if (!it->is_array()) {
-    ctx.Error(where + ".children: expected a list");
-    return;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const auto& cj = (*it)[i];
-    std::string childName = cj.is_object() && cj.contains("name") && cj["name"].is_string()
-                                ? cj["name"].get<std::string>()
-                                : std::to_string(i);
-    const std::string at = where + "/" + childName;
-    // {"name": "Head", "extend": true, ...}: adds components and children to the object's existing
-    // child of that name (a path: "Head/Face") instead of making a new one, and moves it (position,
-    // rotation, scale, z, tag, layer, active) where it says so; a template's way to dress the parts of
-    // the template it starts from, and a scene's to place a template's point (a teleporter's exit).
-    if (auto ex = cj.find("extend"); cj.is_object() && ex != cj.end() && ex->is_boolean() && ex->get<bool>()) {
-      Transform* existing = go->transform()->Find(childName);
-      if (!existing) {
-        ctx.Error(at + ": there is no child of that name to extend");
-        continue;
-      }
-      ApplyPose(cj, existing->gameObject(), ctx, at);
-      AddComponents(cj, existing->gameObject(), ctx, at);
-      BuildChildren(cj, existing->gameObject(), ctx, at);
-      continue;
-    }
-    TemplateLoader::BuildObject(cj, go->transform(), ctx, at);
-  }
-}
-
 GameObject* TemplateLoader::BuildObject(const nlohmann::ordered_json& j, Transform* parent, LoadContext& ctx,
                                         const std::string& where) {
-  if (!j.is_object()) {
-    ctx.Error(where + ": expected an object");
-    return nullptr;
-  }
-  std::string name = "GameObject";
-  if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
-
-  GameObject* go = nullptr;
-  if (auto it = j.find("prefab"); it != j.end()) {
-    if (!it->is_string()) {
-      ctx.Error(where + ".prefab: expected a template name");
-      return nullptr;
-    }
-    go = BuildTemplate(it->get<std::string>(), parent);
-    if (!go) {
-      ctx.Error(where + ": template '" + it->get<std::string>() + "' could not be made");
-      return nullptr;
-    }
-    if (j.contains("name")) go->setName(name);
-    ctx.NoteTemplateComponents(go);
-  } else {
-    go = Engine::Get().CreateObject(name, parent, true);
-  }
-  ApplyPose(j, go, ctx, where);
-  AddComponents(j, go, ctx, where);
-  BuildChildren(j, go, ctx, where);
-  return go;
+  auto plan = std::make_shared<ObjectPlan>();
+  PlanObject(j, *plan, where);
+  ctx.Keep(plan);
+  return BuildPlanned(*plan, parent, ctx);
 }
 
 bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
@@ -405,13 +684,32 @@ bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
     Log::Error(path + ": a scene needs an \"objects\" list");
     return false;
   }
-  LoadContext ctx(path);
-  for (size_t i = 0; i < objects->size(); ++i) {
-    const auto& oj = (*objects)[i];
-    std::string name = oj.is_object() && oj.contains("name") && oj["name"].is_string() ? oj["name"].get<std::string>()
-                                                                                       : std::to_string(i);
-    if (GameObject* root = BuildObject(oj, nullptr, ctx, scene.name() + ":" + name)) ctx.AddSceneRoot(root);
+  // A scene loaded again (a round's arena) follows the plan its first load made.
+  struct ScenePlan {
+    std::string sceneName;
+    std::shared_ptr<const DataPlan> plan;
+  };
+  static std::unordered_map<std::string, ScenePlan> plans;
+  ScenePlan& kept = plans[path];
+  if (!kept.plan || kept.plan->data != data || kept.plan->registryVersion != ComponentRegistry::version() ||
+      kept.sceneName != scene.name()) {
+    auto plan = std::make_shared<DataPlan>();
+    plan->registryVersion = ComponentRegistry::version();
+    plan->objects.resize(objects->size());
+    for (size_t i = 0; i < objects->size(); ++i) {
+      const auto& oj = (*objects)[i];
+      std::string name = oj.is_object() && oj.contains("name") && oj["name"].is_string() ? oj["name"].get<std::string>()
+                                                                                         : std::to_string(i);
+      PlanObject(oj, plan->objects[i], scene.name() + ":" + name);
+    }
+    plan->data = data;
+    kept = {scene.name(), std::move(plan)};
   }
+  std::shared_ptr<const DataPlan> plan = kept.plan;
+  LoadContext ctx(path);
+  ctx.Keep(plan);
+  for (const ObjectPlan& object : plan->objects)
+    if (GameObject* root = BuildPlanned(object, nullptr, ctx)) ctx.AddSceneRoot(root);
   ctx.ResolveAll();
   return true;
 }

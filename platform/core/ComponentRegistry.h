@@ -11,11 +11,14 @@
 //   PrefabRef                     the name of a template, made at run time with Instantiate().
 // Paths: in a template, from its root object ("" or "." is the root, "Torso/Arm" a descendant);
 // in a scene, the first name is a root object ("Canvas/Panel").
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -40,6 +43,7 @@ struct PrefabRef {
 
 template <>
 struct JsonField<PrefabRef> {
+  static constexpr bool dataAlone = true;
   static void Write(nlohmann::ordered_json& j, const PrefabRef& p) { j = p.name; }
   static void Read(const nlohmann::ordered_json& j, PrefabRef& p, const std::string& path) {
     if (!j.is_string()) throw RecordError(path, "expected a template name");
@@ -59,21 +63,59 @@ class LoadContext {
   /// The object at `path`, or null.
   GameObject* FindPath(const std::string& path) const;
   /// Queues a fix-up that runs once the whole tree exists.
-  void Defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+  void Defer(std::function<void()> fixup) { fixups_.push_back({std::move(fixup), {}}); }
+  /// Queues setting `ref` to the object at `path` (its component T) once the whole tree exists;
+  /// `path` and `where` (the field, for the error when nothing fits) must live until ResolveAll, as
+  /// what Keep holds does.
+  template <class T>
+  void DeferRef(Ref<T>* ref, const std::string& path, const std::string& where) {
+    fixups_.push_back({{}, {&ResolveRef<T>, ref, 0, &path, &where}});
+  }
+  /// The same for element `index` of a list of references (the list may grow meanwhile).
+  template <class T, class A>
+  void DeferRefItem(std::vector<Ref<T>, A>* list, size_t index, const std::string& path, const std::string& where) {
+    fixups_.push_back({{}, {&ResolveRefItem<T, A>, list, index, &path, &where}});
+  }
+  /// Keeps what the queued fix-ups point into alive until the context ends.
+  void Keep(std::shared_ptr<const void> owner) { kept_.push_back(std::move(owner)); }
   void ResolveAll();
   void Error(const std::string& message) const;
 
   // Components that came from a template, so that data naming their type overrides them.
   void NoteTemplateComponents(GameObject* root);
+  bool HasTemplateComponents() const { return !templateComponents_.empty(); }
   bool IsFromTemplate(const Component* c) const;
   void ClaimOverride(const Component* c);
 
  private:
+  struct RefFixup {
+    void (*resolve)(LoadContext&, const RefFixup&) = nullptr;
+    void* slot = nullptr;
+    size_t index = 0;
+    const std::string* path = nullptr;
+    const std::string* where = nullptr;
+  };
+  struct Fixup {
+    std::function<void()> run;  // or else `ref`
+    RefFixup ref;
+  };
+  template <class T>
+  static T* Target(LoadContext& ctx, const RefFixup& f);
+  template <class T>
+  static void ResolveRef(LoadContext& ctx, const RefFixup& f) {
+    *static_cast<Ref<T>*>(f.slot) = Target<T>(ctx, f);
+  }
+  template <class T, class A>
+  static void ResolveRefItem(LoadContext& ctx, const RefFixup& f) {
+    (*static_cast<std::vector<Ref<T>, A>*>(f.slot))[f.index] = Target<T>(ctx, f);
+  }
+
   std::unordered_set<const Component*> templateComponents_;
   std::string source_;
   GameObject* templateRoot_ = nullptr;
   std::vector<GameObject*> sceneRoots_;
-  std::vector<std::function<void()>> fixups_;
+  std::vector<Fixup> fixups_;
+  std::vector<std::shared_ptr<const void>> kept_;
 };
 
 namespace detail {
@@ -102,35 +144,93 @@ struct IsRefList<std::vector<Ref<T>, A>> : std::true_type {
   using Target = T;
 };
 
-/// Reads a component's field list from data.
+/// One field that a component's data sets, as the first reading of that data left it, so that the
+/// next component made from the same data takes it without reading the data again.
+struct KeptField {
+  enum class Mode {
+    Copy,     // the value read (a type whose reading depends on the data alone)
+    Ref,      // a reference: its path (none: null)
+    RefList,  // a list of references: each element's path (none: null)
+    Read,     // read from the data each time (a clip or a layer looked up by name, a shared pointer)
+  };
+  size_t index = 0;  // the field's place in the component's list
+  const char* namePtr = nullptr;
+  std::string name;
+  const std::type_info* kind = nullptr;
+  Mode mode = Mode::Read;
+  std::shared_ptr<const void> value;              // Copy
+  std::vector<std::optional<std::string>> paths;  // Ref, RefList
+  std::vector<std::string> wheres;                // Ref, RefList: each path's field, for errors
+  const nlohmann::ordered_json* data = nullptr;   // Read
+  std::string where;                              // Read
+  std::vector<std::string> errors;                // what the first reading logged (not Read)
+};
+
+/// What a component's data sets, kept from its first reading into a freshly made component.
+struct KeptFields {
+  std::vector<KeptField> fields;  // in the order the component lists them
+  size_t count = 0;               // how many fields the component lists
+  /// False when the component's list changes with what was read (each copy reads the data).
+  bool usable = true;
+};
+
+/// Reads a component's field list from data; with `keep`, also notes what it read there.
 class ComponentFieldReader {
  public:
-  ComponentFieldReader(const nlohmann::ordered_json& j, LoadContext& ctx, std::string path)
-      : j_(j), ctx_(ctx), path_(std::move(path)) {}
+  ComponentFieldReader(const nlohmann::ordered_json& j, LoadContext& ctx, std::string path, KeptFields* keep = nullptr)
+      : j_(j), ctx_(ctx), path_(std::move(path)), keep_(keep) {}
 
   template <class F>
   void operator()(std::string_view name, F& field) {
+    const size_t index = visited_++;
+    if (keep_) seen_.push_back({&typeid(F), std::string(name)});
     // A component lists many fields and its data names a few: the data's keys are compared with
     // the name as it stands, no key made for the look-up.
     const nlohmann::ordered_json* it = Member(name);
     if (!it) return;
     std::string where = MemberPath(path_, name);
+    KeptField* kept = nullptr;
+    if (keep_) {
+      kept = &keep_->fields.emplace_back();
+      kept->index = index;
+      kept->namePtr = name.data();
+      kept->name = std::string(name);
+      kept->kind = &typeid(F);
+    }
     try {
       if constexpr (IsRef<F>::value) {
-        ReadRef<typename IsRef<F>::Target>(*it, field, where);
+        if (kept) kept->mode = KeptField::Mode::Ref;
+        ReadRef<typename IsRef<F>::Target>(*it, field, where, kept);
       } else if constexpr (IsRefList<F>::value) {
+        if (kept) kept->mode = KeptField::Mode::RefList;
         if (!it->is_array()) throw RecordError(where, "expected a list of object paths");
         for (size_t i = 0; i < it->size(); ++i) {
           field.emplace_back();
-          ReadRef<typename IsRefList<F>::Target>((*it)[i], field.back(), ElementPath(where, i), &field, i);
+          ReadRef<typename IsRefList<F>::Target>((*it)[i], field.back(), ElementPath(where, i), kept, &field, i);
         }
       } else {
+        if (kept && !ReadsDataAlone<F>()) {
+          kept->mode = KeptField::Mode::Read;
+          kept->data = it;
+          kept->where = where;
+        } else if (kept) {
+          kept->mode = KeptField::Mode::Copy;
+        }
         ReadMember(*it, field, where);
       }
     } catch (const RecordError& e) {
+      if (kept && kept->mode != KeptField::Mode::Read) kept->errors.emplace_back(e.what());
       ctx_.Error(e.what());
     }
+    if constexpr (!IsRef<F>::value && !IsRefList<F>::value && std::is_copy_constructible_v<F>) {
+      if (kept && kept->mode == KeptField::Mode::Copy) kept->value = std::make_shared<const F>(field);
+    }
   }
+
+  /// With `keep`: how many fields the list gave, and whether a second walk of the list (after the
+  /// reading) gives the same fields; otherwise the kept fields are marked unusable.
+  template <class T>
+  void FinishKeeping(T& component);
 
  private:
   const nlohmann::ordered_json* Member(std::string_view name) const {
@@ -141,14 +241,19 @@ class ComponentFieldReader {
   }
 
   template <class T, class List = void>
-  void ReadRef(const nlohmann::ordered_json& j, Ref<T>& ref, const std::string& where, List* list = nullptr,
-               size_t index = 0) {
+  void ReadRef(const nlohmann::ordered_json& j, Ref<T>& ref, const std::string& where, KeptField* kept,
+               List* list = nullptr, size_t index = 0) {
+    if (kept) {
+      kept->paths.emplace_back();
+      kept->wheres.push_back(where);
+    }
     if (j.is_null()) {
       ref = nullptr;
       return;
     }
     if (!j.is_string()) throw RecordError(where, "expected an object path");
     std::string path = j.get<std::string>();
+    if (kept) kept->paths.back() = path;
     LoadContext* ctx = &ctx_;
     ctx_.Defer([ctx, path, where, &ref, list, index] {
       T* target = ResolveTarget<T>(ctx->FindPath(path));
@@ -166,6 +271,84 @@ class ComponentFieldReader {
   const nlohmann::ordered_json& j_;
   LoadContext& ctx_;
   std::string path_;
+  KeptFields* keep_;
+  size_t visited_ = 0;
+  std::vector<std::pair<const std::type_info*, std::string>> seen_;  // with keep_: the fields listed
+};
+
+/// Lists a component's fields by kind and name.
+struct FieldSequence {
+  std::vector<std::pair<const std::type_info*, std::string>> seen;
+  template <class F>
+  void operator()(std::string_view name, F&) {
+    seen.push_back({&typeid(F), std::string(name)});
+  }
+};
+
+template <class T>
+void ComponentFieldReader::FinishKeeping(T& component) {
+  if (!keep_) return;
+  keep_->count = visited_;
+  FieldSequence again;
+  component.Fields(again);
+  if (again.seen.size() != seen_.size()) {
+    keep_->usable = false;
+    return;
+  }
+  for (size_t i = 0; i < seen_.size(); ++i)
+    if (*again.seen[i].first != *seen_[i].first || again.seen[i].second != seen_[i].second) keep_->usable = false;
+}
+
+/// Sets a freshly made component's fields from what the first reading of the same data kept.
+class KeptFieldWriter {
+ public:
+  KeptFieldWriter(const KeptFields& kept, LoadContext& ctx) : kept_(kept), ctx_(ctx) {}
+
+  template <class F>
+  void operator()(std::string_view name, F& field) {
+    const size_t index = visited_++;
+    if (lost_ || next_ == kept_.fields.size() || kept_.fields[next_].index != index) return;
+    const KeptField& k = kept_.fields[next_++];
+    const bool sameName = (name.data() == k.namePtr && name.size() == k.name.size()) || name == k.name;
+    if (*k.kind != typeid(F) || !sameName) {
+      lost_ = true;
+      return;
+    }
+    if constexpr (IsRef<F>::value) {
+      if (!k.paths.empty()) {
+        if (k.paths[0])
+          ctx_.DeferRef(&field, *k.paths[0], k.wheres[0]);
+        else
+          field = nullptr;
+      }
+    } else if constexpr (IsRefList<F>::value) {
+      for (size_t i = 0; i < k.paths.size(); ++i) {
+        field.emplace_back();
+        if (k.paths[i]) ctx_.DeferRefItem(&field, field.size() - 1, *k.paths[i], k.wheres[i]);
+      }
+    } else {
+      if (k.mode == KeptField::Mode::Read) {
+        try {
+          ReadMember(*k.data, field, k.where);
+        } catch (const RecordError& e) {
+          ctx_.Error(e.what());
+        }
+      } else if constexpr (std::is_copy_assignable_v<F>) {
+        field = *static_cast<const F*>(k.value.get());
+      }
+    }
+    for (const std::string& e : k.errors) ctx_.Error(e);
+  }
+
+  /// Whether every kept field found its place in the component's list.
+  bool complete() const { return !lost_ && next_ == kept_.fields.size() && visited_ == kept_.count; }
+
+ private:
+  const KeptFields& kept_;
+  LoadContext& ctx_;
+  size_t visited_ = 0;
+  size_t next_ = 0;
+  bool lost_ = false;
 };
 
 template <class T>
@@ -175,12 +358,25 @@ concept HasComponentFields = requires(T& t, ComponentFieldReader& r) {
 
 }  // namespace detail
 
+template <class T>
+T* LoadContext::Target(LoadContext& ctx, const RefFixup& f) {
+  T* target = detail::ResolveTarget<T>(ctx.FindPath(*f.path));
+  if (!target) ctx.Error(*f.where + ": nothing of the right kind at \"" + *f.path + "\"");
+  return target;
+}
+
 class ComponentRegistry {
  public:
   struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<void(Component&, const nlohmann::ordered_json&, LoadContext&, const std::string&)> read;
+    /// `read` into a freshly made component, noting in `keep` what the data set.
+    void (*readKeeping)(Component&, const nlohmann::ordered_json&, LoadContext&, const std::string&,
+                        detail::KeptFields& keep) = nullptr;
+    /// Sets a freshly made component's fields from what `readKeeping` kept of the same data; false
+    /// when the component's list did not match what was kept (the caller reads the data instead).
+    bool (*writeKept)(Component&, const detail::KeptFields&, LoadContext&) = nullptr;
     /// For transform types (a rect transform): swaps it in for the object's transform, or returns the
     /// one already there. Such types are not created with `create`.
     std::function<Component*(GameObject&)> attachTransform;
@@ -206,11 +402,31 @@ class ComponentRegistry {
         static_cast<T&>(c).Fields(reader);
       }
     };
+    info.readKeeping = [](Component& c, const nlohmann::ordered_json& j, LoadContext& ctx, const std::string& path,
+                          detail::KeptFields& keep) {
+      if constexpr (detail::HasComponentFields<T>) {
+        detail::ComponentFieldReader reader(j, ctx, path, &keep);
+        static_cast<T&>(c).Fields(reader);
+        reader.FinishKeeping(static_cast<T&>(c));
+      }
+    };
+    info.writeKept = [](Component& c, const detail::KeptFields& kept, LoadContext& ctx) {
+      if constexpr (detail::HasComponentFields<T>) {
+        detail::KeptFieldWriter writer(kept, ctx);
+        static_cast<T&>(c).Fields(writer);
+        return writer.complete();
+      } else {
+        return true;
+      }
+    };
     Add(std::move(info), typeid(T));
   }
 
   static const TypeInfo* Find(const std::string& name);
   static const TypeInfo* FindFor(const Component& c);
+  /// Moves whenever a name comes to stand for another type (a new name, or a name given to another
+  /// type); registering the same type under its name again leaves it.
+  static uint64_t version();
   static std::vector<std::string> Names();
 
  private:

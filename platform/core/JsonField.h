@@ -27,6 +27,8 @@
 // std::optional, std::shared_ptr and std::unique_ptr (null empties, otherwise created if empty and
 // filled in place); records (filled in place); DateTime (ISO 8601 text); TimeSpan ("c" text).
 // JSON has no NaN or infinity: such a float is written as null and so reads back as "keep the value".
+// detail::ReadsDataAlone<T>() says whether a read depends on the data alone (the template loader
+// copies such values into later objects made from the same data instead of reading it again).
 
 #include <charconv>
 #include <deque>
@@ -406,5 +408,73 @@ struct JsonField<T> {
     record.Fields(reader);
   }
 };
+
+namespace detail {
+
+template <class T>
+bool ReadsDataAlone(int depth = 0);
+
+struct DataAloneProbe {
+  int depth = 0;
+  bool alone = true;
+  template <class F>
+  void operator()(std::string_view, F&) {
+    alone = alone && ReadsDataAlone<F>(depth + 1);
+  }
+};
+
+template <class T>
+concept DeclaredDataAlone = requires {
+  requires JsonField<T>::dataAlone;
+};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsListOrMap : std::false_type {};
+template <class T, class A>
+struct IsListOrMap<std::vector<T, A>> : std::true_type {};
+template <class T, class A>
+struct IsListOrMap<std::list<T, A>> : std::true_type {};
+template <class T, class A>
+struct IsListOrMap<std::deque<T, A>> : std::true_type {};
+template <class K, class V, class C, class A>
+struct IsListOrMap<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A>
+struct IsListOrMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+
+/// Whether reading a T depends on its data alone, so that a value read once is what every later read
+/// of the same data would give: no name looked up in a library, a module or a table that may change
+/// meanwhile (an audio clip, a layer name), no object shared by pointer. A type of another layer
+/// says so with `static constexpr bool dataAlone = true;` in its JsonField; a record when all of its
+/// fields do (looked at on a default-made one).
+template <class T>
+bool ReadsDataAlone(int depth) {
+  if constexpr (!std::is_copy_assignable_v<T> || !std::is_copy_constructible_v<T>) {
+    return false;
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                       std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan> || DeclaredDataAlone<T>) {
+    return true;
+  } else if constexpr (IsOptional<T>::value) {
+    return ReadsDataAlone<typename T::value_type>(depth);
+  } else if constexpr (IsListOrMap<T>::value) {
+    if constexpr (requires { typename T::mapped_type; })
+      return ReadsDataAlone<typename T::mapped_type>(depth);
+    else
+      return ReadsDataAlone<typename T::value_type>(depth);
+  } else if constexpr (Record<T> && std::is_default_constructible_v<T>) {
+    if (depth > 8) return false;  // a record that holds records of its own kind: read each time
+    T sample{};
+    DataAloneProbe probe{depth};
+    sample.Fields(probe);
+    return probe.alone;
+  } else {
+    return false;
+  }
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -8,12 +8,14 @@ namespace engine {
 
 template <>
 struct JsonField<Vector2> {
+  static constexpr bool dataAlone = true;
   static void Write(nlohmann::ordered_json& j, const Vector2& v);
   static void Read(const nlohmann::ordered_json& j, Vector2& v, const std::string& path);
 };
 
 template <>
 struct JsonField<Color> {
+  static constexpr bool dataAlone = true;
   static void Write(nlohmann::ordered_json& j, const Color& c);
   static void Read(const nlohmann::ordered_json& j, Color& c, const std::string& path);
 };

@@ -53,6 +53,7 @@ class AnimationCurve {
 /// or [time, value] points joined by straight lines), or {"keys": [...]}.
 template <>
 struct JsonField<AnimationCurve> {
+  static constexpr bool dataAlone = true;
   static void Write(nlohmann::ordered_json& j, const AnimationCurve& c);
   static void Read(const nlohmann::ordered_json& j, AnimationCurve& c, const std::string& path);
 };

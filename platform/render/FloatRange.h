@@ -22,6 +22,7 @@ struct FloatRange {
 
 template <>
 struct JsonField<FloatRange> {
+  static constexpr bool dataAlone = true;
   static void Write(nlohmann::ordered_json& j, const FloatRange& r) {
     if (r.min == r.max)
       j = r.min;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -53,6 +55,33 @@ class Marker : public Component {
   }
 };
 
+// Fields that start out holding something: data adds to the list and sets the rest.
+class Stack : public Component {
+ public:
+  std::vector<int> items{7};
+  std::map<std::string, int> counts{{"a", 1}};
+  template <class V>
+  void Fields(V& v) {
+    v("items", items);
+    v("counts", counts);
+  }
+};
+
+// A component whose list of fields depends on what it holds: `more` is listed only once `extra`
+// is set; `late` comes before the switch that lists it.
+class Switchy : public Component {
+ public:
+  bool extra = false;
+  int more = 0;
+  int late = 0;
+  template <class V>
+  void Fields(V& v) {
+    if (extra) v("late", late);
+    v("extra", extra);
+    if (extra) v("more", more);
+  }
+};
+
 enum class Look { Plain, Striped, Dotted };
 
 // A component whose data names a layer and an enumeration's values.
@@ -82,6 +111,8 @@ class TemplateTest : public ::testing::Test {
     ComponentRegistry::Register<Mover>("Mover");
     ComponentRegistry::Register<Marker>("Marker");
     ComponentRegistry::Register<Badge>("Badge");
+    ComponentRegistry::Register<Stack>("Stack");
+    ComponentRegistry::Register<Switchy>("Switchy");
     dir = fs::temp_directory_path() / ("brawler-templates-" + std::to_string(::getpid()));
     fs::create_directories(dir / "prefabs");
     fs::create_directories(dir / "scenes");
@@ -282,6 +313,109 @@ TEST_F(TemplateTest, DataNamesLayersAndEnumerationValuesOrGivesTheirNumbers) {
   EXPECT_TRUE(log.Contains("no value is named \"Plaid\"")) << log.text();
   EXPECT_EQ(go->GetComponent<Badge>()->look, Look::Plain);
   LayerNames::Reset();
+}
+
+TEST_F(TemplateTest, EveryCopyOfATemplateTakesItsDataAndReferencesItsOwnParts) {
+  // The first copy reads the data; the next ones take what it read, and their references reach
+  // their own parts, never the first copy's.
+  Write("prefabs/Walker.json", kWalker);
+  Write("prefabs/Pile.json", R"({"components": [{"type": "Stack", "items": [1, 2], "counts": {"b": 2}},
+                                                {"type": "Switchy", "extra": true, "more": 5, "late": 6}]})");
+  std::vector<GameObject*> walkers;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* go = Prefabs::Instantiate("Walker", {10.0f * i, 0}, 0);
+    ASSERT_NE(go, nullptr);
+    walkers.push_back(go);
+    auto* m = go->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(m->speedAtAwake, 3.5f);
+    EXPECT_TRUE(m->targetAtAwake);
+    EXPECT_EQ(m->direction, Vector2(0, 1));
+    EXPECT_EQ(m->tint, Color(1, 0, 0, 128.0f / 255.0f));
+    EXPECT_EQ(m->steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(m->spawn.name, "Bullet");
+    EXPECT_EQ(m->target.get(), go->transform()->Find("Body/Head"));
+    ASSERT_EQ(m->waypoints.size(), 2u);
+    EXPECT_EQ(m->waypoints[0].get(), go->transform()->Find("Body")->gameObject());
+    EXPECT_EQ(m->waypoints[1].get(), go);
+    EXPECT_EQ(go->tag(), "Enemy");
+    EXPECT_EQ(go->layer(), 9);
+    EXPECT_EQ(go->transform()->localScale(), Vector2(-1, 1));
+    EXPECT_EQ(go->transform()->Find("Body/Head")->gameObject()->GetComponent<Marker>()->id, 2);
+
+    GameObject* pile = Prefabs::Instantiate("Pile");
+    ASSERT_NE(pile, nullptr);
+    auto* stack = pile->GetComponent<Stack>();
+    EXPECT_EQ(stack->items, (std::vector<int>{7, 1, 2}));
+    EXPECT_EQ(stack->counts, (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    // The list the first reading saw: `late` was not listed yet when the data was read.
+    auto* s = pile->GetComponent<Switchy>();
+    EXPECT_TRUE(s->extra);
+    EXPECT_EQ(s->more, 5);
+    EXPECT_EQ(s->late, 0);
+  }
+  Object::DestroyImmediate(walkers[0]);
+  EXPECT_EQ(walkers[1]->GetComponent<Mover>()->target.get(), walkers[1]->transform()->Find("Body/Head"));
+}
+
+TEST_F(TemplateTest, ACopyOverridingATemplatesComponentAddsToWhatTheTemplateSet) {
+  // A scene's override reads into the template's component as it stands, at every load.
+  Write("prefabs/Walker.json", kWalker);
+  Write("scenes/Arena.json", R"({ "objects": [
+    { "name": "Goal" },
+    { "prefab": "Walker", "name": "Boss", "components": [ { "type": "Mover", "steps": [3], "target": "Goal" } ] },
+    { "name": "Pile", "components": [ { "type": "Stack", "items": [4] } ] } ] })");
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    SceneManager::LoadScene("Arena");
+    engine.Frame(0.02f);
+    GameObject* boss = GameObject::Find("Boss");
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetComponent<Mover>()->steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(boss->GetComponent<Mover>()->target.get(), GameObject::Find("Goal")->transform());
+    EXPECT_EQ(GameObject::Find("Pile")->GetComponent<Stack>()->items, (std::vector<int>{7, 4}));
+  }
+}
+
+TEST_F(TemplateTest, EveryCopyLogsWhatItsDataGetsWrongAndFollowsTheNamesAsTheyStand) {
+  LayerNames::Reset();
+  LayerNames::Set(8, "body");
+  Write("prefabs/Odd.json", R"({"layer": "body", "components": [
+    {"type": "Marker", "id": "seven"}, {"type": "Badge", "home": "body", "look": "Plaid"},
+    {"type": "Mover", "target": "Nowhere", "waypoints": [".", 5]}, {"type": "Nope"}]})");
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    // A layer's name is looked up for each copy: the second finds it where it stands by then.
+    const int bodyLayer = i == 0 ? 8 : 12;
+    LogCapture log;
+    GameObject* go = Prefabs::Instantiate("Odd");
+    ASSERT_NE(go, nullptr);
+    for (const char* line : {"id: expected an integer", "no value is named \"Plaid\"", "nothing of the right kind",
+                             "waypoints[1]: expected an object path", "unknown component type 'Nope'"})
+      EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.text();
+    EXPECT_EQ(go->layer(), bodyLayer);
+    EXPECT_EQ(go->GetComponent<Badge>()->home, bodyLayer);
+    auto* m = go->GetComponent<Mover>();
+    ASSERT_EQ(m->waypoints.size(), 2u);
+    EXPECT_EQ(m->waypoints[0].get(), go);
+    EXPECT_EQ(m->waypoints[1].get(), nullptr);
+    LayerNames::Set(8, "");
+    LayerNames::Set(12, "body");
+  }
+  LayerNames::Reset();
+}
+
+TEST_F(TemplateTest, ANameGivenToAnotherTypeIsReadAsThatType) {
+  Write("prefabs/Tagged.json", R"({"components": [{"type": "Marker", "id": 4}]})");
+  ASSERT_NE(Prefabs::Instantiate("Tagged")->GetComponent<Marker>(), nullptr);
+  ComponentRegistry::Register<Marker>("Marker");  // the same type again: nothing changes
+  EXPECT_EQ(Prefabs::Instantiate("Tagged")->GetComponent<Marker>()->id, 4);
+  ComponentRegistry::Register<Stack>("Marker");
+  GameObject* go = Prefabs::Instantiate("Tagged");
+  EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+  EXPECT_NE(go->GetComponent<Stack>(), nullptr);
+  ComponentRegistry::Register<Marker>("Marker");
+  EXPECT_EQ(Prefabs::Instantiate("Tagged")->GetComponent<Marker>()->id, 4);
 }
 
 TEST_F(TemplateTest, BuilderTemplatesAreWokenAfterTheBuilderRuns) {
