@@ -65,7 +65,7 @@ void InputSelector::Update() {
     if (engine::GameObject* local = Person::Player::LocalPlayerInstance) pl = local->GetComponent<Person::Player>();
     if (!pl) return;
   }
-  const GunPosition* holder = pl->GetComponent<GunPosition>();
+  const GunPosition* holder = holder_.Get(pl->gameObject());
   RightJoystick* stick = rightJoystick.get();
   auto* knob = stick ? dynamic_cast<engine::UiImage*>(stick->joystickKnobImage.get()) : nullptr;
   if (!holder || !knob) return;

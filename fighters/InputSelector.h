@@ -7,6 +7,7 @@
 
 #include "foundation/InputType.h"
 #include "platform/core/Component.h"
+#include "platform/core/KeptSearch.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/RectTransform.h"
 
 namespace Brawler {
+
+class GunPosition;
 
 class DualJoystickTouchContoller;
 class LeftJoystick;
@@ -95,6 +98,8 @@ class InputSelector : public engine::Component {
  private:
   engine::Routine StartRoutine();
   void FilledAlpha();
+
+  engine::KeptComponent<GunPosition> holder_;  // the local fighter's, asked each frame
 };
 
 }  // namespace Brawler

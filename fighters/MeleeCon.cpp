@@ -75,12 +75,12 @@ void MeleeCon::Start() {
 
 bool MeleeCon::RoundStarted() const {
   if (isBot) return true;
-  const auto* body = GetComponent<Person::Player>();
+  const auto* body = body_.Get(gameObject());
   return !body || body->IsGameStart;
 }
 
 void MeleeCon::Update() {
-  const auto* health = GetComponent<HealthSystem::Health>();
+  const auto* health = health_.Get(gameObject());
   if ((health && !health->alive) || !RoundStarted()) return;
   punchTime += engine::Time::deltaTime();
   SetTrigger();

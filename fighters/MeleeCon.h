@@ -5,6 +5,7 @@
 // what they hit (see Knuckle).
 #include "fighters/Knuckle.h"
 #include "platform/core/Component.h"
+#include "platform/core/KeptSearch.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
@@ -15,6 +16,12 @@ namespace Brawler {
 
 class GunPosition;
 class Knuckle;
+namespace HealthSystem {
+class Health;
+}
+namespace Person {
+class Player;
+}
 
 /// One arm.
 class MeleeHand {
@@ -106,8 +113,13 @@ class MeleeCon : public engine::Component, public engine::NetworkRpcReceiver {
 
  private:
   void SetTrigger();
-  engine::NetworkView* View() const { return GetComponent<engine::NetworkView>(); }
+  engine::NetworkView* View() const { return view_.Get(gameObject()); }
   bool RoundStarted() const;
+
+  // The fighter's own parts that each frame asks for.
+  engine::KeptComponent<HealthSystem::Health> health_;
+  mutable engine::KeptComponent<Person::Player> body_;
+  mutable engine::KeptComponent<engine::NetworkView> view_;
 };
 
 }  // namespace Brawler

@@ -56,6 +56,8 @@ class Component : public Object {
   void setEnabled(bool value);
   /// Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
+  /// OnDestroy has run: searches pass over it until it is freed.
+  bool destroyed() const { return destroyed_; }
 
   /// A name for logs: the class name unless a component says otherwise.
   virtual std::string TypeName() const;

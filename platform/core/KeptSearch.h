@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -27,6 +29,29 @@ class KeptSearch {
   std::vector<T*> found_;
   unsigned long version_ = 0;
   bool known_ = false;
+};
+
+/// GetComponent<T>() of one object, kept while it stands: an object's components are only added
+/// after the ones it has, so the first T found stays the first until it is destroyed (its OnDestroy
+/// has run, or it is freed). For a path that runs each frame on the same object (a fighter's own
+/// parts); none found is searched for again at the next ask.
+template <class T>
+class KeptComponent {
+ public:
+  T* Get(const GameObject* go) {
+    if (!go) return nullptr;
+    T* kept = kept_.get();
+    if (!kept || owner_ != go || static_cast<const Component*>(kept)->destroyed()) {
+      kept = go->GetComponent<T>();
+      kept_ = kept;
+      owner_ = go;
+    }
+    return kept;
+  }
+
+ private:
+  Ref<T> kept_;
+  const GameObject* owner_ = nullptr;
 };
 
 }  // namespace engine

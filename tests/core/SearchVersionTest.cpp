@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/KeptSearch.h"
 
 using namespace engine;
 
@@ -150,6 +151,37 @@ TEST_F(SearchVersionTest, AnUnchangedNumberMeansAnUnchangedAnswer) {
   }
   EXPECT_GT(unchanged, 100);
   EXPECT_GT(changed, 100);
+}
+
+TEST_F(SearchVersionTest, AKeptComponentAnswersAsGetComponentDoesAtEveryStep) {
+  // Each step changes the object's components; the kept answer must equal the search's after each.
+  GameObject* go = GameObject::Create("Fighter");
+  GameObject* other = GameObject::Create("Other");
+  KeptComponent<Watched> kept;
+  auto same = [&](const char* step, GameObject* on) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(kept.Get(on), on->GetComponent<Watched>());
+  };
+  same("none yet", go);
+  Watched* first = go->AddComponent<Watched>();
+  same("one added", go);
+  EXPECT_EQ(kept.Get(go), first);
+  go->AddComponent<DerivedWatched>();
+  same("a second after it", go);
+  first->setEnabled(false);
+  same("the first switched off", go);
+  Object::Destroy(first);
+  same("the first marked for destruction", go);
+  engine.Frame(0.02f);
+  same("the first destroyed", go);
+  EXPECT_NE(kept.Get(go), nullptr);
+  other->AddComponent<Watched>();
+  same("asked of another object", other);
+  same("and back", go);
+  Object::DestroyImmediate(go->GetComponent<Watched>());
+  same("the last freed", go);
+  EXPECT_EQ(kept.Get(go), nullptr);
+  EXPECT_EQ(kept.Get(nullptr), nullptr);
 }
 
 }  // namespace
