@@ -20,25 +20,34 @@ class CountingScreenshot : public Screenshot {
   void Take30Effects() override { ++second; }
 };
 
+// The templates both pools copy: a spark drawn at twice its scale, and a bullet.
+void RegisterSparkAndBullet() {
+  engine::Prefabs::RegisterBuilder("Spark", [](engine::GameObject& root) { root.transform()->setLocalScale({2, 2}); });
+  engine::Prefabs::RegisterBuilder("Bullet", [](engine::GameObject&) {});
+}
+
+// A pooler of five sparks (an effect) and two bullets, with its two parents.
+ObjectPooler* MakeSparkAndBulletPooler() {
+  engine::GameObject* go = engine::GameObject::Create("Pool");
+  auto* pooler = go->AddComponent<ObjectPooler>();
+  pooler->pooledObjectParent = engine::GameObject::Create("Objects")->transform();
+  pooler->BulletParent = engine::GameObject::Create("Bullets")->transform();
+  ObjectPoolItem spark;
+  spark.pooledObject = {"Spark"};
+  spark.isEffect = true;
+  pooler->itemsToPool.push_back(spark);
+  BulletsPoolItem bullet;
+  bullet.pooledBullet = {"Bullet"};
+  bullet.pooledAmount = 2;
+  pooler->BulletsToPool.push_back(bullet);
+  return pooler;
+}
+
 class ObjectPoolerTest : public test::FoundationTest {
  protected:
   void SetUp() override {
-    engine::Prefabs::RegisterBuilder("Spark", [](engine::GameObject& root) {
-      root.transform()->setLocalScale({2, 2});
-    });
-    engine::Prefabs::RegisterBuilder("Bullet", [](engine::GameObject&) {});
-    engine::GameObject* go = engine::GameObject::Create("Pool");
-    pooler = go->AddComponent<ObjectPooler>();
-    pooler->pooledObjectParent = engine::GameObject::Create("Objects")->transform();
-    pooler->BulletParent = engine::GameObject::Create("Bullets")->transform();
-    ObjectPoolItem spark;
-    spark.pooledObject = {"Spark"};
-    spark.isEffect = true;
-    pooler->itemsToPool.push_back(spark);
-    BulletsPoolItem bullet;
-    bullet.pooledBullet = {"Bullet"};
-    bullet.pooledAmount = 2;
-    pooler->BulletsToPool.push_back(bullet);
+    RegisterSparkAndBullet();
+    pooler = MakeSparkAndBulletPooler();
     engine.Frame(0.02f);
   }
   void TearDown() override {
@@ -121,24 +130,8 @@ TEST_F(ObjectPoolerTest, EffectsOnScreenAskForScreenshotsAtTheirCounts) {
 class PoolRoundsTest : public test::FoundationTest {
  protected:
   void SetUp() override {
-    engine::Prefabs::RegisterBuilder("Spark", [](engine::GameObject& root) {
-      root.transform()->setLocalScale({2, 2});
-    });
-    engine::Prefabs::RegisterBuilder("Bullet", [](engine::GameObject&) {});
-    engine::SceneLibrary::RegisterBuilder("PoolLevel", [](engine::Scene&) {
-      engine::GameObject* go = engine::GameObject::Create("Pool");
-      auto* pooler = go->AddComponent<ObjectPooler>();
-      pooler->pooledObjectParent = engine::GameObject::Create("Objects")->transform();
-      pooler->BulletParent = engine::GameObject::Create("Bullets")->transform();
-      ObjectPoolItem spark;
-      spark.pooledObject = {"Spark"};
-      spark.isEffect = true;
-      pooler->itemsToPool.push_back(spark);
-      BulletsPoolItem bullet;
-      bullet.pooledBullet = {"Bullet"};
-      bullet.pooledAmount = 2;
-      pooler->BulletsToPool.push_back(bullet);
-    });
+    RegisterSparkAndBullet();
+    engine::SceneLibrary::RegisterBuilder("PoolLevel", [](engine::Scene&) { MakeSparkAndBulletPooler(); });
     engine::SceneLibrary::RegisterBuilder("MultiReset", [](engine::Scene&) {});
     engine::SceneLibrary::RegisterBuilder("Menu", [](engine::Scene&) {});
     Load("PoolLevel");
