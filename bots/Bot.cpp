@@ -197,7 +197,7 @@ void Bot::CheckForPlatform() {
   for (const ChildCollision* sensor : childCol) {
     if (!sensor || !sensor->touchWalkable) continue;
     onGround = true;
-    if (Footing(*sensor)) footing = true;
+    if (!footing && Footing(*sensor)) footing = true;
   }
   if (!childCol.empty()) touchGround = onGround;
   if (footing) jumping = false;
@@ -236,9 +236,14 @@ void Bot::MovementSide(engine::Vector2 direction, engine::Vector2 /*point*/) {
   if (!isDjetBoost && !isGravityBoost) dir = {direction.x, 0};
   if (engine::Rigidbody2D* chest = ChestRB()) chest->AddForce(dir * iMove.horSpeed);
   WalkAnimationHandler(dir);
+  // The obstacle ahead decides only a jump the bot may take and has no other reason for: its ray is
+  // cast only then.
+  const bool mayJump = !isDjetBoost && !jumping;
+  const bool climbs = direction.y >= y_directionCheck;
   bool obstacleAhead = false;
-  if (const RaycastObjects* sense = raycastObjects.get()) sense->Check(obstacleAhead, dir.x);
-  if (!isDjetBoost && !jumping && (direction.y >= y_directionCheck || obstacleAhead)) Jump(direction);
+  if (mayJump && !climbs)
+    if (const RaycastObjects* sense = raycastObjects.get()) sense->Check(obstacleAhead, dir.x);
+  if (mayJump && (climbs || obstacleAhead)) Jump(direction);
 }
 
 void Bot::SetTrampoline() {

@@ -43,13 +43,6 @@ void ChildCollision::ContactEnded(engine::Collider2D* other) {
   Refresh();
 }
 
-std::vector<engine::Collider2D*> ChildCollision::WalkableColliders() const {
-  std::vector<engine::Collider2D*> out;
-  for (const auto& [other, kind] : contacts_)
-    if (kind.walkable) out.push_back(other);
-  return out;
-}
-
 void ChildCollision::Refresh() {
   walkableCount_ = 0;
   sideCount_ = 0;

@@ -4,7 +4,6 @@
 // ending while another remains keeps it on the ground.
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -37,8 +36,13 @@ class ChildCollision : public engine::Component {
   void ContactBegan(engine::Collider2D* other, bool walkable, bool side);
   void ContactEnded(engine::Collider2D* other);
   int walkableContacts() const { return walkableCount_; }
-  /// The walkable colliders it touches now.
-  std::vector<engine::Collider2D*> WalkableColliders() const;
+  /// Whether one of the walkable colliders it touches now passes `test` (asked at every step: no list).
+  template <class Test>
+  bool AnyWalkable(Test&& test) const {
+    for (const auto& [other, kind] : contacts_)
+      if (kind.walkable && test(static_cast<const engine::Collider2D*>(other))) return true;
+    return false;
+  }
   int sideContacts() const { return sideCount_; }
 
  private:

@@ -86,7 +86,8 @@ void MeleeCon::Update() {
   SetTrigger();
   GunPosition* holder = gp.get();
   if (!holder || !holder->melee) return;
-  if (!NetworkAuthority::IsOurs(View())) return;  // the owner's device throws the punches
+  // The owner's device throws the punches; offline this one throws them all, with no view to look for.
+  if (NetworkAuthority::IsOnline() && !NetworkAuthority::IsOurs(View())) return;
   const bool fire = holder->FirePressed();
   if (fire) Punches();
   if (punchTime > 0.1f && punchTime < cooldown) {

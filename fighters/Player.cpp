@@ -565,9 +565,8 @@ void Player::SideCheck() {
 
 bool Player::Footing(const ChildCollision& sensor) {
   const float partY = sensor.transform()->position().y;
-  for (const engine::Collider2D* other : sensor.WalkableColliders())
-    if (other && other->bounds().min().y < partY) return true;
-  return false;
+  return sensor.AnyWalkable(
+      [partY](const engine::Collider2D* other) { return other && other->bounds().min().y < partY; });
 }
 
 void Player::CheckForPlatform() {
@@ -575,7 +574,7 @@ void Player::CheckForPlatform() {
   for (const ChildCollision* sensor : childCol) {
     if (!sensor || !sensor->touchWalkable) continue;
     onGround = true;
-    if (Footing(*sensor)) footing = true;
+    if (!footing && Footing(*sensor)) footing = true;
   }
   if (!childCol.empty()) touchGround = onGround;
   if (footing && !jumpCo.IsRunning()) {
