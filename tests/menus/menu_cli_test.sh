@@ -199,5 +199,50 @@ assert r["scenes"][0] == "Start" and r["scenes"][-1] == "Menu" and len(r["scenes
 assert r["match"]["energy"] == 4, r["match"]
 assert r["screen"]["menu"]["panel"] == "main", r["screen"]["menu"]
 PY
+
+# The store at the screen shapes players have (16:9, 19.5:9, 21:9 and 4:3), after the drag onto the
+# second card so that cards stand on both sides: no two of its pieces cover each other (the cards,
+# the name bar, the title's line, every purchase button whether shown or not, the side buttons and
+# the counters) and none leaves the screen. A card 300 high stood over the name bar at 21:9, a side
+# card over the side buttons, and the souls price button went under the screen's bottom edge.
+for size in 1920x1080 2340x1080 2520x1080 1440x1080; do
+  python3 - "$WORK/carousel.json" "$WORK/carousel-$size.json" "$size" <<'PY'
+import json, sys
+w, h = (float(v) for v in sys.argv[3].split("x"))
+events = json.load(open(sys.argv[1]))
+for e in events:  # the menu's points scale with the screen (the mode buttons sit at fractions of it)
+    e["x"], e["y"] = e["x"] * w / 1280, e["y"] * h / 720
+json.dump(events, open(sys.argv[2], "w"))
+PY
+  player "$WORK/layout-$size"
+  "$BRAWLER" --headless --data-dir "$WORK/layout-$size" --size "$size" --frames 480 \
+    --input-script "$WORK/carousel-$size.json" --report "$WORK/layout-$size.report" 2>>"$WORK/err.txt"
+  check "the store at $size: nothing covers anything else and everything is on the screen" \
+    python3 - "$WORK/layout-$size.report" "$size" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))["screen"]["menu"]
+assert m["panel"] == "store" and m["centredCard"] == "SailorMoon", m
+width, height = (float(v) for v in sys.argv[2].split("x"))
+boxes = m["storeLayout"]
+names = [b["name"] for b in boxes]
+for need in ("title", "nameBar", "card:Man", "card:SailorMoon", "button:Buy", "button:Souls", "button:Play",
+             "LevelPacksButton", "UpgradesButton"):
+    assert need in names, (need, names)
+kind = lambda name: name.split(":")[0] if ":" in name else name
+problems = []
+for i, a in enumerate(boxes):
+    x, y, w, h = a["rect"]
+    if not a["name"].startswith("card:") and (x < -0.5 or y < -0.5 or x + w > width + 0.5 or y + h > height + 0.5):
+        problems.append((a["name"], "off the screen", a["rect"]))
+    for b in boxes[i + 1:]:
+        if kind(a["name"]) == kind(b["name"]) and ":" in a["name"]:
+            continue  # the cards of the carousel, or one hero's buttons and another's
+        X, Y, W, H = b["rect"]
+        if min(x + w, X + W) - max(x, X) > 0.5 and min(y + h, Y + H) - max(y, Y) > 0.5:
+            problems.append((a["name"], b["name"]))
+assert not problems, problems
+PY
+done
+
 if [ "$failures" -ne 0 ]; then cat "$WORK/err.txt"; fi
 exit "$failures"
