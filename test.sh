@@ -12,6 +12,7 @@ else
   BUILD="$ROOT/build"
   bash "$ROOT/scripts/build.sh" "$BUILD"
 fi
+source "$ROOT/scripts/jobs.sh"
 cd "$BUILD"
 # Each test runs once: a test that fails now and then is a fault to find, not to retry.
-ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600
+ctest --output-on-failure -j"$JOBS_TEST" --timeout 600

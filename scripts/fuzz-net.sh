@@ -6,9 +6,10 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 SECONDS_TO_RUN="${1:-60}"
 BUILD="${2:-$ROOT/build-fuzz}"
+source "$ROOT/scripts/jobs.sh"
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 cmake -S "$ROOT/platform/net/fuzz" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" >/dev/null
+cmake --build "$BUILD" -j"$JOBS_COMPILE" >/dev/null
 mkdir -p "$BUILD/corpus"
 "$BUILD/net_fuzz_seeds" "$BUILD/corpus"
 "$BUILD/net_message_fuzzer" -max_total_time="$SECONDS_TO_RUN" -max_len=20000 -rss_limit_mb=2048 \

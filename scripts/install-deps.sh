@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ cmake pkg-config ccache git
+  build-essential g++ cmake ninja-build pkg-config ccache git
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-lato fonts-bebas-neue
   fonts-wqy-microhei librsvg2-bin
