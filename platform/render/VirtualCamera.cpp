@@ -39,7 +39,7 @@ void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain
   Vector2 desired = transform()->position();
   float desiredSize = std::max(0.01f, lens_.orthographicSize);
   Transform* target = follow_.get();
-  TargetGroup* group = target ? target->gameObject()->GetComponent<TargetGroup>() : nullptr;
+  TargetGroup* group = target ? group_.Get(target->gameObject()) : nullptr;
   if (group && !group->IsEmpty()) {
     Rect box = group->BoundingBox();
     desired = box.center() + framing_.offset;

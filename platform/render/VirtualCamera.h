@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/KeptSearch.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/render/CameraState.h"
@@ -17,6 +18,7 @@ namespace engine {
 
 class CameraBrain;
 class CameraExtension;
+class TargetGroup;
 
 enum class FramingMode { Horizontal = 0, Vertical = 1, HorizontalAndVertical = 2 };
 
@@ -83,6 +85,7 @@ class VirtualCamera : public Component {
 
   int priority_ = 10;
   Ref<Transform> follow_;
+  KeptComponent<TargetGroup> group_;  // the followed object's group, if it has one
   LensSettings lens_;
   GroupFraming framing_;
   CameraState state_;

@@ -64,14 +64,17 @@ bool Differs(Vector2 a, Vector2 b) { return a.x != b.x || a.y != b.y; }
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root != this) return root->scaleFactor();
+  return OwnScaleFactor(UiModule::Get().screenSize());
+}
+
+float Canvas::OwnScaleFactor(Vector2 screen) const {
   if (const unsigned long search = Engine::Get().searchVersionOf<CanvasScaler>();
       !scalerKnown_ || search != scalerSearch_) {
     scaler_ = GetComponent<CanvasScaler>();
     scalerSearch_ = search;
     scalerKnown_ = true;
   }
-  if (CanvasScaler* scaler = scaler_.get(); scaler && scaler->enabled())
-    return scaler->ScaleFactorFor(UiModule::Get().screenSize());
+  if (CanvasScaler* scaler = scaler_.get(); scaler && scaler->enabled()) return scaler->ScaleFactorFor(screen);
   return scaleFactor_;
 }
 
@@ -95,7 +98,7 @@ void Canvas::UpdateLayout() {
   UiModule& ui = UiModule::Get();
   if (isRootCanvas()) {
     const Vector2 screen = ui.screenSize();
-    const float s = scaleFactor();
+    const float s = OwnScaleFactor(screen);
     rt->setAnchors(Vector2::zero(), Vector2::zero());
     rt->setPivot({0.5f, 0.5f});
     rt->setSizeDelta(screen / s);
@@ -127,16 +130,14 @@ void Canvas::UpdateLayout() {
   }
   // A pass that changed nothing would change nothing again from the same inputs and settings.
   const bool settingsChanged = LayoutSettingsChanged();
-  const LayoutInputs before = CurrentLayoutInputs();
+  const LayoutInputs before = CurrentLayoutInputs(engine, ui);
   if (layoutSettled_ && !settingsChanged && before == settledInputs_) return;
   LayoutRebuilder::Run(steps_);
-  settledInputs_ = CurrentLayoutInputs();
+  settledInputs_ = CurrentLayoutInputs(engine, ui);
   layoutSettled_ = settledInputs_ == before;
 }
 
-Canvas::LayoutInputs Canvas::CurrentLayoutInputs() const {
-  Engine& engine = Engine::Get();
-  const UiModule& ui = UiModule::Get();
+Canvas::LayoutInputs Canvas::CurrentLayoutInputs(Engine& engine, const UiModule& ui) const {
   LayoutInputs in;
   in.changes = ui.layoutInputChanges();
   // Elements (their activity decides which take part) and graphics (their preferred sizes) switched,

@@ -18,6 +18,8 @@
 namespace engine {
 
 class CanvasScaler;
+class Engine;
+class UiModule;
 class LayoutElement;
 
 class Graphic;
@@ -73,6 +75,8 @@ class Canvas : public Component {
   float scaleFactor_ = 1.0f;
   // The object's scaler, asked for at every layout: looked up again when a scaler came, went or was
   // switched anywhere.
+  /// A root canvas's factor for a screen of that size (its scaler's, or its own).
+  float OwnScaleFactor(Vector2 screen) const;
   mutable Ref<CanvasScaler> scaler_;
   mutable unsigned long scalerSearch_ = 0;
   mutable bool scalerKnown_ = false;
@@ -91,7 +95,7 @@ class Canvas : public Component {
     unsigned long changes = 0, search = 0, made = 0, moved = 0, rootVersion = 0;
     bool operator==(const LayoutInputs&) const = default;
   };
-  LayoutInputs CurrentLayoutInputs() const;
+  LayoutInputs CurrentLayoutInputs(Engine& engine, const UiModule& ui) const;
   /// Compares the steps' and elements' settings with those of the last pass and keeps the new ones;
   /// true when any differs.
   bool LayoutSettingsChanged();

@@ -1,5 +1,6 @@
 #include "platform/ui/CanvasScaler.h"
 
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -8,10 +9,27 @@ namespace {
 constexpr float kSmallest = 1e-4f;
 }
 
+CanvasScaler::Inputs CanvasScaler::InputsFor(Vector2 screen) const {
+  auto bits = [](float f) { return std::bit_cast<unsigned>(f); };
+  return {uiScaleMode,
+          screenMatchMode,
+          bits(scaleFactor),
+          bits(referenceResolution.x),
+          bits(referenceResolution.y),
+          bits(matchWidthOrHeight),
+          bits(screen.x),
+          bits(screen.y)};
+}
+
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
-  if (uiScaleMode == ScaleMode::ConstantPixelSize)
-    return std::isfinite(scaleFactor) ? std::max(scaleFactor, kSmallest) : 1.0f;
-  return ScaleWithScreenSizeFor(referenceResolution, screenMatchMode, matchWidthOrHeight, screen);
+  const Inputs in = InputsFor(screen);
+  if (known_ && in == last_) return lastScale_;
+  lastScale_ = uiScaleMode == ScaleMode::ConstantPixelSize
+                   ? (std::isfinite(scaleFactor) ? std::max(scaleFactor, kSmallest) : 1.0f)
+                   : ScaleWithScreenSizeFor(referenceResolution, screenMatchMode, matchWidthOrHeight, screen);
+  last_ = in;
+  known_ = true;
+  return lastScale_;
 }
 
 float CanvasScaler::ScaleWithScreenSizeFor(Vector2 referenceResolution, ScreenMatchMode screenMatchMode,

@@ -31,12 +31,28 @@ class CanvasScaler : public Component {
 
   template <class V>
   void Fields(V& v) {
+    known_ = false;  // a reader may write any of them
     v("uiScaleMode", uiScaleMode);
     v("scaleFactor", scaleFactor);
     v("referenceResolution", referenceResolution);
     v("screenMatchMode", screenMatchMode);
     v("matchWidthOrHeight", matchWidthOrHeight);
   }
+
+ private:
+  // The last answer with what it was made from (the settings are public, so they are compared
+  // each time, bit for bit): a canvas asks at every layout, and the mix takes two logarithms and
+  // a power.
+  struct Inputs {
+    ScaleMode mode;
+    ScreenMatchMode match;
+    unsigned factor, referenceX, referenceY, mix, screenX, screenY;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs InputsFor(Vector2 screenSize) const;
+  mutable Inputs last_{};
+  mutable float lastScale_ = 1.0f;
+  mutable bool known_ = false;
 };
 
 }  // namespace engine

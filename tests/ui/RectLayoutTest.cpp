@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "UiTestScene.h"
 
@@ -135,6 +137,50 @@ TEST_F(UiTestScene, CanvasScaleFollowsItsScalerComingAndGoing) {
   EXPECT_NEAR(canvas->scaleFactor(), 2.0f / 3.0f, 1e-4f);
   Object::DestroyImmediate(scaler);
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "destroyed";
+}
+
+// The scaler keeps its last factor between asks; each public setting changed in place, and the
+// screen, gives the factor worked out afresh.
+TEST_F(UiTestScene, CanvasScaleFollowsEverySettingOfItsScaler) {
+  ui->SetScreenSize({1280, 720});
+  Canvas* canvas = MakeCanvas();
+  auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1920, 1080};
+  canvas->UpdateLayout();
+  auto fresh = [&] {
+    return scaler->uiScaleMode == CanvasScaler::ScaleMode::ConstantPixelSize
+               ? scaler->scaleFactor
+               : CanvasScaler::ScaleWithScreenSizeFor(scaler->referenceResolution, scaler->screenMatchMode,
+                                                      scaler->matchWidthOrHeight, ui->screenSize());
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"reference",
+       [&] {
+         scaler->referenceResolution = {800, 600};
+       }},
+      {"screen",
+       [&] {
+         ui->SetScreenSize({800, 450});
+       }},
+      {"match mode", [&] { scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand; }},
+      {"mix",
+       [&] {
+         scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, scaler->matchWidthOrHeight = 0.5f;
+       }},
+      {"constant",
+       [&] { scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize, scaler->scaleFactor = 1.5f; }},
+      {"constant factor", [&] { scaler->scaleFactor = 2.5f; }},
+  };
+  float before = canvas->scaleFactor();
+  for (const auto& [name, change] : changes) {
+    change();
+    const float now = canvas->scaleFactor();
+    EXPECT_FLOAT_EQ(now, fresh()) << name;
+    EXPECT_NE(now, before) << name << " changed nothing";
+    before = now;
+    canvas->UpdateLayout();
+    EXPECT_NEAR(canvas->rectTransform()->rect().width * now, ui->screenSize().x, 0.05f) << name;
+  }
 }
 
 TEST_F(UiTestScene, CanvasFollowsTheScreenWhenItResizes) {
