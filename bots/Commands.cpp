@@ -17,8 +17,9 @@ bool Scripted(const Bot* bot) { return bot->commander && bot->commander->useCust
 
 bool FireCommand::Allowed(const Bot* bot, const Targets::Target* target) {
   if (!Present(bot, target) || Scripted(bot) || !bot->IsBotHasGun() || !bot->sight) return false;
-  if (!bot->sight->IsOnSight(target->transform())) return false;
-  return target->TargetHealth() > 0;
+  // A dead target is no target: the line of sight (a ray across the arena) is asked only of a live one.
+  if (target->TargetHealth() <= 0) return false;
+  return bot->sight->IsOnSight(target->transform());
 }
 
 FireCommand::FireCommand(Bot* bot, Targets::Target* target, const TrueCallback& yes, const FalseCallback& no) {

@@ -143,9 +143,12 @@ void GunPosition::AimAssist() {
   if (!input || input->disableControls) return;
   // The match's fighters, from the ledger the holder's fighter registered with; a scene without a
   // match (the practice arena) has no ledger and aims at whatever target it holds.
-  HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(user.get());
-  Targets::Target* target = ledger ? AimTarget(aimTarget, user.get(), ledger->Targets())
-                                   : AimTarget(aimTarget, user.get(), sceneTargets_.Get());
+  Targets::Target* target = KeptAim(aimTarget);
+  if (!target) {
+    HealthSystem::IHealthDamageManager* ledger = HealthSystem::Health::LedgerOf(user.get());
+    target = ledger ? AimTarget(aimTarget, user.get(), ledger->Targets())
+                    : AimTarget(aimTarget, user.get(), sceneTargets_.Get());
+  }
   if (!target || !IsZero(input->Current().aim)) return;
   // Bare hands follow the fighter's facing until the stick is pressed: an idle fighter turned toward
   // its target with the facing the other way pushes against its own elbows and drifts.
@@ -155,10 +158,14 @@ void GunPosition::AimAssist() {
   if (to.sqrMagnitude() > 0) joystick = to.normalized();
 }
 
+Targets::Target* GunPosition::KeptAim(engine::Ref<Targets::Target>& aimTarget) {
+  if (aimTarget && aimTarget->TargetHealth() <= 0) aimTarget = nullptr;
+  return engine::Time::frameCount() % 3 != 0 ? aimTarget.get() : nullptr;
+}
+
 Targets::Target* GunPosition::AimTarget(engine::Ref<Targets::Target>& aimTarget, const Targets::Target* user,
                                         const std::vector<Targets::Target*>& targets) {
-  if (aimTarget && aimTarget->TargetHealth() <= 0) aimTarget = nullptr;
-  if (engine::Time::frameCount() % 3 != 0 && aimTarget) return aimTarget.get();
+  if (Targets::Target* kept = KeptAim(aimTarget)) return kept;
   Targets::Target* best = nullptr;
   float bestDistance = 0;
   const engine::Vector2 at = user ? user->Position() : engine::Vector2{};

@@ -162,6 +162,9 @@ class GunPosition : public engine::Component, public engine::NetworkRpcReceiver 
   /// multiple of 3 while it lives).
   static Targets::Target* AimTarget(engine::Ref<Targets::Target>& aimTarget, const Targets::Target* user,
                                     const std::vector<Targets::Target*>& targets);
+  /// The kept target when AimTarget keeps it this frame (it lives, and the frame is not a multiple
+  /// of 3), else null (a dead one is forgotten): a caller then needs no list of targets.
+  static Targets::Target* KeptAim(engine::Ref<Targets::Target>& aimTarget);
   /// The held gun's object, or null.
   engine::GameObject* HeldGun() const { return gunRB ? gunRB->gameObject() : nullptr; }
 

@@ -1,13 +1,16 @@
 // The fighter body's rules on a small rig (a chest body over static ground): the brake, the
 // height-keeping pull, the velocity limits, jump timing, wall jumps, the limp fall and the jet boost;
-// the contact sensor's counting; the fists' reversed limits; a knuckle touching its own fighter.
+// the contact sensor's counting; the fists' reversed limits; a knuckle touching its own fighter; the
+// aim target.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "fighters/ChildCollision.h"
 #include "fighters/FightersRegistration.h"
 #include "fighters/GunPosition.h"
+#include "fighters/Health.h"
 #include "fighters/InputManager.h"
 #include "fighters/Knuckle.h"
 #include "fighters/MeleeCon.h"
@@ -15,6 +18,7 @@
 #include "fighters/Target.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -304,6 +308,47 @@ TEST(ContactSensor, SidesAndRepeatedContactsWithOneCollider) {
   sensor->ContactEnded(b);
   sensor->ContactEnded(b);  // an unknown end changes nothing
   EXPECT_FALSE(sensor->touchSide);
+}
+
+// The aim target among the match's fighters: the nearest living one other than the aiming fighter,
+// chosen every third frame and kept on the frames between while it lives (they need no list).
+TEST(AimTarget, TheNearestLivingOneIsChosenEveryThirdFrameAndKeptBetweenWhileItLives) {
+  engine::Engine engine;
+  auto fighter = [](const char* name, engine::Vector2 at, float health) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->setPosition(at);
+    auto* target = go->AddComponent<Targets::Target>();
+    auto* h = go->AddComponent<HealthSystem::Health>();
+    target->health = h;
+    h->health = health;
+    return target;
+  };
+  Targets::Target* self = fighter("Self", {0, 0}, 100);
+  Targets::Target* far = fighter("Far", {5, 0}, 100);
+  Targets::Target* near = fighter("Near", {-2, 0}, 100);
+  Targets::Target* dead = fighter("Dead", {1, 0}, 0);
+  const std::vector<Targets::Target*> all{self, nullptr, far, near, dead};
+  auto toFrame = [&engine](bool third) {
+    do engine.Frame(1.0f / 60.0f);
+    while ((engine::Time::frameCount() % 3 == 0) != third);
+  };
+  engine::Ref<Targets::Target> kept;
+
+  toFrame(true);
+  EXPECT_EQ(GunPosition::KeptAim(kept), nullptr) << "nothing kept yet";
+  EXPECT_EQ(GunPosition::AimTarget(kept, self, all), near) << "the dead one and the fighter himself are passed over";
+  far->transform()->setPosition({0.5f, 0});
+  toFrame(false);
+  EXPECT_EQ(GunPosition::KeptAim(kept), near);
+  EXPECT_EQ(GunPosition::AimTarget(kept, self, all), near) << "kept between the third frames";
+  toFrame(true);
+  EXPECT_EQ(GunPosition::KeptAim(kept), nullptr);
+  EXPECT_EQ(GunPosition::AimTarget(kept, self, all), far) << "chosen again";
+  far->health->health = 0;
+  toFrame(false);
+  EXPECT_EQ(GunPosition::KeptAim(kept), nullptr) << "a kept target that died is forgotten";
+  EXPECT_EQ(kept.get(), nullptr);
+  EXPECT_EQ(GunPosition::AimTarget(kept, self, all), near);
 }
 
 }  // namespace
