@@ -147,6 +147,7 @@ class PhysicsWorld : public EngineModule {
   void QueueRotation(BodyRecord& r, float degrees);
   void SyncBodyFromTransform(BodyRecord& r);
   void SyncFromTransforms();
+  void MakeColliderRuns();
   void SortBodies();
   void MarkMassDirty(BodyRecord& r);
 
@@ -217,6 +218,11 @@ class PhysicsWorld : public EngineModule {
   std::vector<BodyRecord*> written_;  // scratch of WriteBack
   bool bodiesUnsorted_ = false;
   std::vector<ColliderRecord*> colliders_;
+  // colliderRunEnd_[i]: the end of the run of neighbours in colliders_ that share the body of
+  // colliders_[i] (the static holder of a grid's node triggers is one long run), so that the sync
+  // passes over a resting body's colliders at once. Made again after colliders_ or an owner changed.
+  std::vector<uint32_t> colliderRunEnd_;
+  bool colliderRunsStale_ = true;
   std::vector<ColliderRecord*> dirty_;
   std::vector<BodyRecord*> massDirty_;
   std::vector<JointRecord*> joints_;

@@ -243,8 +243,15 @@ void PhysicsWorld::SyncFromTransforms() {
     // trigger boxes costs one comparison a step).
     r->collidersResting = t == r->seenTransform && t->changesBelow() == r->seenChangesBelow;
   }
-  for (ColliderRecord* c : colliders_) {
-    if (c->dirty || (c->owner && c->owner->collidersResting)) continue;
+  if (colliderRunsStale_) MakeColliderRuns();
+  for (size_t i = 0; i < colliders_.size();) {
+    ColliderRecord* c = colliders_[i];
+    if (c->owner && c->owner->collidersResting) {
+      i = colliderRunEnd_[i];  // the body's neighbouring colliders rest with it
+      continue;
+    }
+    ++i;
+    if (c->dirty) continue;
     const int layer = c->component->gameObject()->layer();
     if (layer != c->layer) {
       c->layer = layer;
@@ -262,6 +269,17 @@ void PhysicsWorld::SyncFromTransforms() {
     r->seenTransform = r->component->transform();
     r->seenChangesBelow = r->seenTransform->changesBelow();
   }
+}
+
+void PhysicsWorld::MakeColliderRuns() {
+  // From the back: a collider's run ends where the next one's does when both are on one body.
+  const size_t n = colliders_.size();
+  colliderRunEnd_.resize(n);
+  for (size_t i = n; i-- > 0;) {
+    const bool sameBodyAsNext = i + 1 < n && colliders_[i]->owner && colliders_[i]->owner == colliders_[i + 1]->owner;
+    colliderRunEnd_[i] = sameBodyAsNext ? colliderRunEnd_[i + 1] : static_cast<uint32_t>(i + 1);
+  }
+  colliderRunsStale_ = false;
 }
 
 void PhysicsWorld::MoveStatic(ColliderRecord& c) {

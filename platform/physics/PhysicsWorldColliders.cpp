@@ -38,6 +38,7 @@ physics::ColliderRecord* PhysicsWorld::AddCollider(Collider2D& c) {
   r.component = &c;
   r.object = c.gameObject();
   colliders_.push_back(&r);
+  colliderRunsStale_ = true;
   MarkDirty(r);
   return &r;
 }
@@ -50,6 +51,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
   TakeContacts(r, exits);
   DestroyFixtures(r);
   Erase(colliders_, &r);
+  colliderRunsStale_ = true;
   Erase(dirty_, &r);
   colliderRecords_.erase(it);
   DeliverExits(exits);
@@ -99,6 +101,7 @@ void PhysicsWorld::DestroyFixtures(ColliderRecord& c) {
   if (c.owner) {
     Erase(c.owner->attached, &c);
     MarkMassDirty(*c.owner);
+    colliderRunsStale_ = true;
   }
   c.owner = nullptr;
   c.body = nullptr;
@@ -160,6 +163,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& c) {
   c.body = body;
   c.owner = owner;
   if (owner) {
+    colliderRunsStale_ = true;
     owner->attached.push_back(&c);
     MarkMassDirty(*owner);
   }

@@ -1,5 +1,8 @@
 // Rigid bodies: transforms and bodies agree, kinematic platforms carry, constraints, mass and
 // switches, and bad numbers stay out of the simulation.
+#include <functional>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -143,6 +146,94 @@ TEST_F(BodyTest, ShapesUnderAStillBodyFollowEveryChangeMadeToThemByHand) {
   EXPECT_EQ(b->attachedRigidbody(), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint({20.0f, 0.0f}), b) << "a box taken out from under the body, then moved";
   EXPECT_EQ(Physics2D::OverlapPoint({3.0f, -10.0f}), nullptr);
+}
+
+TEST_F(BodyTest, ShapesOfBodiesWhoseCollidersLieMixedInTheWorldFollowEveryChange) {
+  // The world passes over a resting body's colliders as one run of neighbours in its list; here two
+  // bodies' colliders lie mixed in it, with one of no body between, and the list changes (a box
+  // goes, a box comes, a box changes body) while one body rests and the other changes.
+  auto makeBody = [&](const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+    return go->transform();
+  };
+  auto makeBox = [&](const char* name, Transform* parent, Vector2 at) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->setPosition(at);
+    go->AddComponent<BoxCollider2D>()->setSize({1.0f, 1.0f});
+    return go->GetComponent<Collider2D>();
+  };
+  Transform* holder = makeBody("Holder");
+  Transform* keeper = makeBody("Keeper");
+  Collider2D* h1 = makeBox("H1", holder, {0.0f, 0.0f});
+  Collider2D* h2 = makeBox("H2", holder, {2.0f, 0.0f});
+  Collider2D* k1 = makeBox("K1", keeper, {4.0f, 0.0f});
+  Collider2D* h3 = makeBox("H3", holder, {6.0f, 0.0f});
+  Collider2D* loose = makeBox("Loose", nullptr, {8.0f, 0.0f});
+  Collider2D* k2 = nullptr;
+  Step(3);
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    Vector2 point;          // after the change, this point lies in
+    Collider2D** collider;  // this collider
+  };
+  const std::vector<Change> changes = {
+      {"a box of the other body moves",
+       [&] {
+         k1->transform()->setLocalPosition({4.0f, 10.0f});
+       },
+       {4.0f, 10.0f},
+       &k1},
+      {"a box after it in the list moves",
+       [&] {
+         h3->transform()->setPosition({6.0f, 10.0f});
+       },
+       {6.0f, 10.0f},
+       &h3},
+      {"a box of no body moves",
+       [&] {
+         loose->transform()->setPosition({8.0f, 10.0f});
+       },
+       {8.0f, 10.0f},
+       &loose},
+      {"a box goes from the middle of a run",
+       [&] { Object::DestroyImmediate(h2->gameObject()); },
+       {2.0f, 0.0f},
+       nullptr},
+      {"the box before it moves",
+       [&] {
+         h1->transform()->setPosition({0.0f, 10.0f});
+       },
+       {0.0f, 10.0f},
+       &h1},
+      {"a box comes to the other body",
+       [&] {
+         k2 = makeBox("K2", keeper, {10.0f, 0.0f});
+       },
+       {10.0f, 0.0f},
+       &k2},
+      {"and moves",
+       [&] {
+         k2->transform()->setPosition({10.0f, 10.0f});
+       },
+       {10.0f, 10.0f},
+       &k2},
+      {"a box changes body", [&] { k1->transform()->SetParent(holder); }, {4.0f, 10.0f}, &k1},
+      {"and moves with its new body's others resting",
+       [&] {
+         k1->transform()->setPosition({4.0f, 20.0f});
+       },
+       {4.0f, 20.0f},
+       &k1},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Step(3);
+    EXPECT_EQ(Physics2D::OverlapPoint(c.point), c.collider ? *c.collider : nullptr);
+  }
+  EXPECT_EQ(k1->attachedRigidbody(), holder->gameObject()->GetComponent<Rigidbody2D>());
 }
 
 TEST_F(BodyTest, MirroredObjectsHaveMirroredShapes) {
