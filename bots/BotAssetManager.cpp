@@ -1,9 +1,8 @@
 #include "bots/BotAssetManager.h"
 
-#include <filesystem>
-
 #include "foundation/LoadManager.h"
 #include "foundation/PathManager.h"
+#include "foundation/SaveManager.h"
 #include "foundation/SavePoints.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -26,14 +25,18 @@ AIEasy AIEasy::Initial() {
 std::string BotAssetManager::Folder() { return PathManager::PersistentDataPath() + "/"; }
 std::string BotAssetManager::FilePath() { return Folder() + AIEasy::kName; }
 
+// A record held for the match's end is there for the next bot too: each bot of a match (a deathmatch's
+// three) reads the count the one before left, never the initial record again.
 void BotAssetManager::InitializeAsset() {
   asset = AIEasy::Initial();
   overridden_ = false;
-  std::error_code ec;
-  if (std::filesystem::exists(FilePath(), ec)) {
+  if (SaveManager::Saved(FilePath())) {
     Load();
   } else {
     stored_ = asset;
+    // The initial record, made again alike by a later match if a kill loses it: it waits with the
+    // match's counters.
+    const SavePoints::ForMatch firstRecord;
     Save();
   }
 }

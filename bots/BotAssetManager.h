@@ -13,8 +13,8 @@ class BotAssetManager {
   /// The working copy the brain reads.
   AIEasy asset;
 
-  /// Starts from the game's initial record, named "AIEasy"; the file is loaded when it exists, else the
-  /// record is written, which makes the file.
+  /// Starts from the game's initial record, named "AIEasy"; the record is loaded when it is saved (on
+  /// disk or held for the match's end), else it is saved, which makes the file (in a match, at its end).
   void InitializeAsset();
   void Save();
   void Load();

@@ -174,6 +174,11 @@ SaveManager::Presence SaveManager::PresenceOf(const std::string& filePath, std::
   return status.type() == fs::file_type::not_found ? Presence::Absent : Presence::Present;
 }
 
+bool SaveManager::Saved(const std::string& filePath) {
+  std::error_code ec;
+  return SavePoints::HoldsSaveOf(filePath) || fs::exists(filePath, ec);
+}
+
 bool SaveManager::MayHoldData(const std::string& filePath) {
   return PresenceOf(filePath) != Presence::Absent || PresenceOf(BackupPath(filePath)) != Presence::Absent ||
          HasSetAsideCopy(filePath);

@@ -81,6 +81,9 @@ class SaveManager : public ISaveLoadDataHandler {
   /// a folder that cannot be looked into is Unknown, with the reason in *reason.
   enum class Presence { Absent, Present, Unknown };
   static Presence PresenceOf(const std::string& filePath, std::string* reason = nullptr);
+  /// Whether the record at `filePath` is saved: its file is there, or a save of it is held for the next
+  /// safe point (which every reader sees: a load reads the held text).
+  static bool Saved(const std::string& filePath);
   /// Whether the record at `filePath` may hold a player's data: the file, its last good copy or a
   /// copy set aside is there, or the folder cannot be looked into.
   static bool MayHoldData(const std::string& filePath);

@@ -84,6 +84,8 @@ void SavePoints::RoundStarted() {
   inMatch = inMatch || inRound;
 }
 
+void SavePoints::ArenaLoaded() { inMatch = inMatch || alive != nullptr; }
+
 void SavePoints::RoundEnded() {
   inRound = startingUp = false;
   WriteHeldSaves(!inMatch);
@@ -135,6 +137,8 @@ bool SavePoints::Hold(const std::string& filePath, std::function<bool()> write, 
   }
   return true;
 }
+
+bool SavePoints::HoldsSaveOf(const std::string& filePath) { return HeldFor(filePath) != held.end(); }
 
 const std::string* SavePoints::HeldText(const std::string& filePath) {
   auto same = HeldFor(filePath);

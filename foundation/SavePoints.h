@@ -4,12 +4,14 @@
 // a scene being unloaded, the focus lost, quit (and this module going away). What is paid out or
 // bought is written at once (a SavePoints::AtOnce around its save). The match's own counters (a
 // SavePoints::ForMatch around their save: the bot record's appearances, counted at each round's reload)
-// wait through the rounds and the reloads between them for the match's end. A kill can so lose at
-// most the counters of the round in play and the appearances of the match in play, never a coin paid,
-// a hero bought or a prize claimed. The start-up holds its saves too: it reads every record and sets
-// it up (a first start sets them up, clears the folder and sets them up again), and writes each file
-// once, when it has chosen its way.
-// Every write is as crash-safe as any other (SaveManager: atomic, with its last good copy).
+// wait through the rounds and the reloads between them for the match's end; so do the records a match
+// makes for the first time (the bot record, the boost tuning), and a match is in play from its arena's
+// load (SavePoints::ArenaLoaded), before its first round starts. A kill can so lose at most the
+// counters of the round in play, the appearances of the match in play and the first records (which
+// the next match makes again alike), never a coin paid, a hero bought or a prize claimed. The start-up holds its saves
+// too: it reads every record and sets it up (a first start sets them up, clears the folder and sets them up again), and
+// writes each file once, when it has chosen its way. Every write is as crash-safe as any other (SaveManager: atomic,
+// with its last good copy).
 #include <functional>
 #include <string>
 
@@ -40,7 +42,10 @@ class SavePoints : public engine::EngineModule {
   static void NextRound();
   /// The match's end (its results screen): everything held is written and the match is over.
   static void MatchEnded();
-  /// Whether a match is in play (from its first round's start to its end).
+  /// A match's arena has loaded: the match is in play from now (its counters and first records are
+  /// held), though its first round has not started yet.
+  static void ArenaLoaded();
+  /// Whether a match is in play (from its arena's load or its first round's start to its end).
   static bool InMatch();
   /// Saves are held from now on while the start-up reads and sets up the records, until StartUpDone
   /// or any safe point; at the latest when the frame after this one ends.
@@ -59,6 +64,8 @@ class SavePoints : public engine::EngineModule {
   /// and runs at the next safe point. False when the save is to go through at once; a save held for
   /// the same file is then dropped, since the one going through is newer.
   static bool Hold(const std::string& filePath, std::function<bool()> write, std::string text = {});
+  /// Whether a save of `filePath` is held (the file may not be there yet).
+  static bool HoldsSaveOf(const std::string& filePath);
   /// The text held for `filePath` (the newest there is, not yet on disk), or null.
   static const std::string* HeldText(const std::string& filePath);
   /// Writes the save held for `filePath`, if any (a file about to be read is brought up to date first).
@@ -76,8 +83,9 @@ class SavePoints : public engine::EngineModule {
     AtOnce& operator=(const AtOnce&) = delete;
   };
 
-  /// Saves made while one lives are the match's counters: held while a match is in play, inside or
-  /// between its rounds, until the match's end (or another safe point that leaves the match).
+  /// Saves made while one lives are the match's counters, or records it makes for the first time: held
+  /// while a match is in play, inside or between its rounds, until the match's end (or another safe
+  /// point that leaves the match).
   class ForMatch {
    public:
     ForMatch();

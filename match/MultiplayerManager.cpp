@@ -63,6 +63,10 @@ void MultiplayerManager::Construct(InputSelector* selector, GameplayBools* bools
   gpBools = bools;
 }
 
+// The match is in play from its arena's load: what its bots and pickups save for it on their first
+// wake waits for the match's end with its counters.
+void MultiplayerManager::Awake() { SavePoints::ArenaLoaded(); }
+
 void MultiplayerManager::OnEnable() {
   if (engine::NetworkClient* client = Online::Client(); client && !registered_) {
     client->AddCallbackTarget(this);

@@ -75,6 +75,7 @@ class MultiplayerManager : public engine::Component,
   }
 
   void Construct(InputSelector* inputSelector, GameplayBools* gpBools);
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnEnable() override;

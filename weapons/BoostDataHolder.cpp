@@ -5,6 +5,8 @@
 
 #include "foundation/LoadManager.h"
 #include "foundation/PathManager.h"
+#include "foundation/SaveManager.h"
+#include "foundation/SavePoints.h"
 
 namespace Brawler::Boosts {
 
@@ -24,13 +26,15 @@ BoostData BoostDataHolder::LoadData() {
 }
 
 BoostData BoostDataHolder::InitializeData(const BoostData* data) {
-  std::error_code ec;
-  const bool stored = std::filesystem::exists(BoostPath::GetPath() + BoostPath::fileName, ec);
+  // A record held for the match's end counts as stored: every later boost reads the first one's.
+  const bool stored = SaveManager::Saved(BoostPath::GetPath() + BoostPath::fileName);
   if (stored || !data) return LoadData();
   BoostData record;
   record.antigravityWorkTime = data->antigravityWorkTime;
   record.gravity = data->gravity;
   record.jetWorkTime = data->jetWorkTime;
+  // Written at the match's end when a match is in play (a later start would make it again alike).
+  const SavePoints::ForMatch firstRecord;
   SaveData(record);
   return record;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The stored copy of the boost tuning, "BData" in "<data folder>/Save/Data/". The first boost that
-// wakes without the file writes it, keeping only its own record's anti-gravity time, gravity and jet
-// time over a new record's values; from then on every boost uses the stored record. A damaged file
-// leaves a new record's values (the loader logs it).
+// wakes without the file saves it (in a match, held for the match's end and read from there), keeping only its own
+// record's anti-gravity time, gravity and jet time over a new record's values; from then on every boost uses the stored
+// record. A damaged file leaves a new record's values (the loader logs it).
 #include <memory>
 #include <string>
 

@@ -8,9 +8,11 @@
 #include "bots/BotAssetManager.h"
 #include "foundation/LoadManager.h"
 #include "foundation/SaveFile.h"
+#include "foundation/SavePoints.h"
 #include "foundation/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/os/AtomicFile.h"
 #include "tests/bots/BotFixture.h"
 
 namespace Brawler::Testing {
@@ -55,6 +57,27 @@ TEST_F(DifficultyTest, TheFirstBotWithoutARecordFileWritesTheInitialRecordAndCou
   EXPECT_EQ(bot->commander->assetManager.asset.gameWithBotPlayed, 1);
   MakeBot({-3, 1.2f}, "Pirate", kSecondBody);
   EXPECT_EQ(Stored().gameWithBotPlayed, 2) << "every bot that wakes counts";
+}
+
+// A deathmatch's bots wake one after another in a fresh data folder while the match holds its saves:
+// each must read the count the one before left in memory, not start the initial record again.
+TEST_F(DifficultyTest, AMatchsBotsShareTheHeldRecordAndItIsWrittenAtTheMatchsEnd) {
+  SavePoints points;
+  SavePoints::ArenaLoaded();
+  const long before = engine::AtomicFile::Writes();
+  for (int bot = 0; bot < 3; ++bot) {
+    BotAssetManager manager;
+    manager.InitializeAsset();
+    manager.SaveGame();
+    EXPECT_EQ(manager.asset.gameWithBotPlayed, AIEasy::Initial().gameWithBotPlayed + bot + 1);
+  }
+  EXPECT_EQ(engine::AtomicFile::Writes(), before) << "nothing written while the match is in play";
+  EXPECT_FALSE(FileExists());
+  EXPECT_EQ(Stored().gameWithBotPlayed, AIEasy::Initial().gameWithBotPlayed + 3) << "a load reads the held record";
+  SavePoints::MatchEnded();
+  ASSERT_TRUE(FileExists());
+  EXPECT_EQ(Stored().gameWithBotPlayed, AIEasy::Initial().gameWithBotPlayed + 3);
+  EXPECT_TRUE(Stored().SameSettings(AIEasy::Initial()));
 }
 
 struct CountCase {

@@ -1,6 +1,7 @@
 // The pickups in the practice arena: the shield's grant (block plus the taker side's upgrade), the
 // bubbles' work time in physics steps, which colliders the shock and thorns bubbles take and the
-// shock's hold, the mirror's layer table and a bullet turned back, "BData" on first and later starts,
+// shock's hold, the mirror's layer table and a bullet turned back, "BData" on first and later starts
+// (in a match held for its end, and read by every later boost),
 // one jet at a time, the jet's time by side, the anti-gravity field's restore, the kit's clamp and who
 // may take it, and a pickup granted once.
 #include <filesystem>
@@ -8,8 +9,10 @@
 
 #include "fighters/Health.h"
 #include "foundation/LoadManager.h"
+#include "foundation/SavePoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "progression/UpgradesData.h"
@@ -323,6 +326,27 @@ TEST_F(PickupTest, TheStoredBoostTuningKeepsTheFirstEditorRecordsTimesAndNewValu
   EXPECT_EQ(later.jetWorkTime, 6);
   EXPECT_EQ(later.antigravityWorkTime, 4);
   EXPECT_EQ(Boosts::BoostDataHolder::InitializeData(nullptr).jetWorkTime, 6);
+  std::filesystem::remove(file);
+}
+
+// In a match the first boost's record waits for the match's end; every later boost sees it there.
+TEST_F(PickupTest, AMatchsFirstBoostTuningIsHeldForTheMatchsEndAndReadByTheNextBoosts) {
+  const std::string file = Boosts::BoostDataHolder::BoostPath::GetPath() + "BData";
+  std::filesystem::remove(file);
+  SavePoints points;
+  SavePoints::ArenaLoaded();
+  const long before = engine::AtomicFile::Writes();
+  BoostData jet;
+  jet.jetWorkTime = 6;
+  BoostData ameba;
+  ameba.jetWorkTime = 9;
+  EXPECT_EQ(Boosts::BoostDataHolder::InitializeData(&jet).jetWorkTime, 6);
+  EXPECT_EQ(Boosts::BoostDataHolder::InitializeData(&ameba).jetWorkTime, 6) << "the held record is the stored one";
+  EXPECT_EQ(engine::AtomicFile::Writes(), before);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  SavePoints::MatchEnded();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(Boosts::BoostDataHolder::LoadData().jetWorkTime, 6);
   std::filesystem::remove(file);
 }
 
