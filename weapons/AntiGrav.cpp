@@ -40,7 +40,25 @@ float OwnGravity(engine::Rigidbody2D& body) {
   return body.gravityScale();
 }
 
+/// The fields at work, in the order they started. Only a working field holds bodies, so a field
+/// asks these (usually none or one) about a body instead of searching the scene for fields: in a
+/// deathmatch where pickups drop all the time the scene's fields come and go every few frames, and
+/// each search walked every object of the scene.
+std::vector<AntiGrav*>& WorkingFields() {
+  static std::vector<AntiGrav*> fields;
+  return fields;
+}
+
 }  // namespace
+
+AntiGrav::~AntiGrav() { SetWorking(false); }
+
+void AntiGrav::SetWorking(bool working) {
+  std::vector<AntiGrav*>& fields = WorkingFields();
+  std::erase(fields, this);
+  if (working) fields.push_back(this);
+  isWorking = working;
+}
 
 void AntiGrav::Awake() {
   if (!trigger) trigger = GetComponent<engine::CircleCollider2D>();
@@ -75,7 +93,7 @@ void AntiGrav::OnDisable() {
   StopAllCoroutines();
   // A field switched off in the middle of its work lets its bodies go.
   RestoreAll();
-  isWorking = false;
+  SetWorking(false);
   timeLeft = 0;
   Reset();
 }
@@ -105,7 +123,7 @@ engine::Routine AntiGrav::Field(engine::Ref<engine::GameObject> toucher) {
   float remaining =
       Tuning().antigravityWorkTime + Weapons::Pickups::BonusUpgrade(Upgrades::BonusType::antiGrav, isLocal).time;
   Weapons::WeaponReport::PickupTaken("antiGrav", target);
-  isWorking = true;
+  SetWorking(true);
   while (remaining > 0) {
     timeLeft = remaining;
     if (rb) {
@@ -121,7 +139,7 @@ engine::Routine AntiGrav::Field(engine::Ref<engine::GameObject> toucher) {
   if (trigger) trigger->setEnabled(false);
   RestoreAll();
   if (effect) effect->Stop();
-  isWorking = false;
+  SetWorking(false);
   gameObject()->SetActive(false);
 }
 
@@ -148,13 +166,8 @@ void AntiGrav::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 const AntiGrav::Held* AntiGrav::HeldElsewhere(const engine::Rigidbody2D* body) const {
-  engine::Engine& engine = engine::Engine::Get();
-  if (const unsigned long version = engine.searchVersionOf<AntiGrav>(); version != fieldsVersion_ || fields_.empty()) {
-    fields_ = engine.FindObjectsOfType<AntiGrav>();
-    fieldsVersion_ = version;
-  }
-  for (const AntiGrav* field : fields_) {
-    if (field == this || !field->isWorking) continue;
+  for (const AntiGrav* field : WorkingFields()) {
+    if (field == this) continue;
     for (const Held& h : field->gravityHash)
       if (h.body.get() == body) return &h;
   }

@@ -50,6 +50,7 @@ class AntiGrav : public engine::Component {
     v("impulseForce", impulseForce);
   }
 
+  ~AntiGrav() override;
   void Awake() override;
   void OnEnable() override { Reset(); }
   void OnDisable() override;
@@ -61,6 +62,8 @@ class AntiGrav : public engine::Component {
  private:
   /// The record of another working field that holds `body` (overlapping fields), or none.
   const Held* HeldElsewhere(const engine::Rigidbody2D* body) const;
+  /// Sets isWorking and keeps the list of working fields that HeldElsewhere looks through.
+  void SetWorking(bool working);
   /// The pickup's look: visible, solid, dynamic, no field.
   void Reset();
   engine::Routine Field(engine::Ref<engine::GameObject> toucher);
@@ -68,9 +71,6 @@ class AntiGrav : public engine::Component {
   void RestoreAll();
   const BoostData& Tuning() const;
   std::shared_ptr<const BoostData> tuning_;
-  /// The fields of the scene, searched again only when that answer could have changed.
-  mutable std::vector<AntiGrav*> fields_;
-  mutable unsigned long fieldsVersion_ = 0;
 };
 
 }  // namespace Brawler::Boosts
