@@ -12,6 +12,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics2D.h"
 #include "weapons/CollisionEffectsController.h"
 #include "weapons/SpecialsCon.h"
 
@@ -30,6 +31,40 @@ float HeadingDegrees(engine::Vector2 heading) { return std::atan2(heading.y, hea
 void Shield::OnDisable() {
   StopAllCoroutines();
   timeLeft_ = 0;
+  MeetWearerAgain();
+}
+
+void Shield::IgnoreWearer(engine::GameObject& wearer) {
+  MeetWearerAgain();
+  constexpr unsigned char kTriggerCalls =
+      engine::kTriggerEnterCallback | engine::kTriggerStayCallback | engine::kTriggerExitCallback;
+  for (const auto& c : gameObject()->components())
+    if (c.get() != this && c->HandlesContact(kTriggerCalls)) return;
+  auto quiet = [&](const engine::GameObject* go) {
+    return !go || go == gameObject() || (go->contactCallbacks() & kTriggerCalls) == 0;
+  };
+  // The nearest body up the tree: the one a collider's shapes ride on (asked without making the
+  // physics build the bubble's shapes before its step would).
+  auto carrier = [](engine::Collider2D* c) -> engine::GameObject* {
+    auto* body = c->gameObject()->GetComponentInParent<engine::Rigidbody2D>();
+    return body ? body->gameObject() : nullptr;
+  };
+  const std::vector<engine::Collider2D*> parts = wearer.GetComponentsInChildren<engine::Collider2D>(true);
+  for (engine::Collider2D* mine : gameObject()->GetComponentsInChildren<engine::Collider2D>(true)) {
+    if (!mine->isTrigger() || !quiet(mine->gameObject()) || !quiet(carrier(mine))) continue;
+    for (engine::Collider2D* part : parts) {
+      if (part->isTrigger() || part->transform()->IsChildOf(transform())) continue;
+      if (!quiet(part->gameObject()) || !quiet(carrier(part))) continue;
+      engine::Physics2D::IgnoreCollision(mine, part, true);
+      ignored_.emplace_back(mine, part);
+    }
+  }
+}
+
+void Shield::MeetWearerAgain() {
+  for (auto& [mine, part] : ignored_)
+    if (mine && part) engine::Physics2D::IgnoreCollision(mine.get(), part.get(), false);
+  ignored_.clear();
 }
 
 void Shield::PlayHit() {
@@ -54,6 +89,7 @@ void Shield::PlayEnd() {
 
 void Shield::ActivateShield(const BoostData&, const Upgrades::ShieldUpgradeData&, Health& health, float workTime) {
   hostHealth = &health;
+  IgnoreWearer(*health.gameObject());
   gameObject()->SetActive(true);
   StartCoroutine(Work(workTime, &health));
 }

@@ -6,6 +6,9 @@
 // bubble stings every fighter's chest that enters it, and the mirror bubble turns bullets of the other
 // sides back: the bullet's damage goes to the wearer (through the absorption), and the bullet becomes
 // one of the wearer's, flying back. Their damage goes through DamageEntry, dealt by the wearer.
+#include <utility>
+#include <vector>
+
 #include "fighters/Health.h"
 #include "fighters/IShield.h"
 #include "foundation/BoostData.h"
@@ -15,6 +18,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "weapons/EffectPlayer.h"
 
@@ -65,6 +69,17 @@ class Shield : public engine::Component, public IShield {
   void Strike(engine::Collider2D* other, float damage, float deathForce);
   engine::Routine Work(float workTime, engine::Ref<Health> health);
   float timeLeft_ = 0;
+
+ private:
+  /// Keeps the bubble's triggers from meeting its wearer's solid parts: every kind passes over its
+  /// own wearer, so those touches (some dozen limbs always inside) only cost the physics its overlap
+  /// tests and the contact table its calls. Only pairs nobody hears of are kept apart: the bubble's
+  /// object has no other trigger listener, and neither the part, nor the body it moves with, nor the
+  /// bubble's carrying body listens for triggers.
+  void IgnoreWearer(engine::GameObject& wearer);
+  /// Lets the pairs IgnoreWearer kept apart meet again (the bubble goes back to its pool).
+  void MeetWearerAgain();
+  std::vector<std::pair<engine::Ref<engine::Collider2D>, engine::Ref<engine::Collider2D>>> ignored_;
 };
 
 class BasicShield : public Shield {};

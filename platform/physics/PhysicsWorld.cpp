@@ -221,12 +221,29 @@ void PhysicsWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
     ignoredPairs_.insert(key);
   else
     ignoredPairs_.erase(key);
-  auto refilter = [this](const Collider2D* c) {
+  // The shapes are filtered again only where that changes something: a pair kept apart that has no
+  // contact now is turned away by the filter when it comes, and a pair let meet again is found by
+  // itself once a side that is not in the world enters it. Filtering a collider again touches its
+  // shapes in the broad phase, which changes the order the step finds its next contacts in.
+  auto find = [this](const Collider2D* c) -> ColliderRecord* {
     auto it = colliderRecords_.find(c);
-    if (it != colliderRecords_.end()) Refilter(it->second);
+    return it != colliderRecords_.end() && !it->second.fixtures.empty() ? &it->second : nullptr;
   };
-  refilter(a);
-  refilter(b);
+  ColliderRecord* ra = find(a);
+  ColliderRecord* rb = find(b);
+  if (!ra || !rb || (ignore && !InContact(*ra, *rb))) return;
+  Refilter(*ra);
+  Refilter(*rb);
+}
+
+bool PhysicsWorld::InContact(const ColliderRecord& a, const ColliderRecord& b) const {
+  if (!a.body) return false;
+  for (const b2ContactEdge* e = a.body->GetContactList(); e; e = e->next) {
+    const ColliderRecord* x = ColliderOf(e->contact->GetFixtureA());
+    const ColliderRecord* y = ColliderOf(e->contact->GetFixtureB());
+    if ((x == &a && y == &b) || (x == &b && y == &a)) return true;
+  }
+  return false;
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const {

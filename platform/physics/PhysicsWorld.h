@@ -164,6 +164,8 @@ class PhysicsWorld : public EngineModule {
   void TakeContacts(ColliderRecord& c, std::vector<ContactTable::ExitNote>& exits);
   BodyRecord* FindOwner(const Collider2D& c);
   void Refilter(ColliderRecord& c);
+  /// Whether Box2D holds a contact between shapes of the two (touching or not).
+  bool InContact(const ColliderRecord& a, const ColliderRecord& b) const;
   void MoveStatic(ColliderRecord& c);
   void ForgetIgnores(const Collider2D& c);
 

@@ -111,6 +111,23 @@ TEST_F(LayerTest, IgnoringAPairWhileTouchingEndsTheContact) {
   EXPECT_LT(box->position().y, -0.5f);
 }
 
+TEST_F(LayerTest, APairLetMeetAgainWhileOverlappingTouches) {
+  // A box floating still half inside the ground: it never leaves its broad-phase box, so only the
+  // pair being looked at again can bring the contact.
+  GameObject* ground = MakeGround();
+  ContactRecorder* log = Record(ground);
+  Rigidbody2D* box = MakeBox({0.0f, 0.2f});
+  box->setGravityScale(0.0f);
+  Collider2D* a = box->GetComponent<Collider2D>();
+  Collider2D* b = ground->GetComponent<Collider2D>();
+  Physics2D::IgnoreCollision(a, b);
+  Step(10);
+  ASSERT_TRUE(log->events.empty());
+  Physics2D::IgnoreCollision(a, b, false);
+  Step(2);
+  EXPECT_EQ(log->Sequence("Box"), "CollisionEnter");
+}
+
 TEST_F(LayerTest, LayerNamesComeFromSettings) {
   PhysicsSettings s;
   ASSERT_TRUE(PhysicsSettings::FromJsonText(R"({"layerNames": {"8": "body", "9": "enemyBody", "40": "bad"}})", s));

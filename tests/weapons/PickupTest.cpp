@@ -15,6 +15,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "progression/UpgradesData.h"
 #include "tests/weapons/GunFixture.h"
 #include "weapons/AntiGrav.h"
@@ -233,6 +234,32 @@ TEST_F(PickupTest, ShockTakesLimbsOncePerHoldAndThornsTakeChests) {
   sting->OnTriggerEnter2D(dummyChest);
   sting->OnTriggerEnter2D(dummyChest);  // no hold: every entry stings
   EXPECT_FLOAT_EQ(dummy->GetHealth(), 100 - 2 * thornDamage);
+}
+
+TEST_F(PickupTest, AWornBubbleNeverMeetsItsWearersLimbsButMeetsTheOthersUntilItGoesBackToItsPool) {
+  DummyIsBot();
+  auto* ownArm = player->transform()->Find("UpperArmL")->gameObject()->GetComponent<engine::Collider2D>();
+  auto* ownLeg = player->transform()->Find("LowerLegR")->gameObject()->GetComponent<engine::Collider2D>();
+  auto* dummyArm = dummy->transform()->Find("UpperArmL")->gameObject()->GetComponent<engine::Collider2D>();
+  ASSERT_TRUE(ownArm && ownLeg && dummyArm);
+  for (const char* kind : {"Pickup_ShieldBasic", "Pickup_ShieldShock", "Pickup_ShieldThorns", "Pickup_ShieldMirror"}) {
+    SCOPED_TRACE(kind);
+    auto* pickup = Make<Weapons::Shield>(kind);
+    engine.Frame(kFrame);
+    pickup->SetShield(player);
+    auto* bubble = dynamic_cast<HealthSystem::Shield*>(player->hashedShield.get());
+    ASSERT_NE(bubble, nullptr);
+    auto* skin = bubble->GetComponent<engine::Collider2D>();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(skin, ownArm));
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(skin, ownLeg));
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(skin, dummyArm));
+    Steps(3);
+    // Back in its pool the bubble may be worn by anyone: it keeps nobody apart.
+    bubble->gameObject()->SetActive(false);
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(skin, ownArm));
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(skin, ownLeg));
+  }
 }
 
 TEST_F(PickupTest, AReusedThornsBubbleIsNoBigger) {
