@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/di/ComponentTypes.h"
+#include "platform/ui/Text.h"
 #include "screens/CustomOffer.h"
 #include "screens/DailyBanner.h"
 #include "screens/GiftCorner.h"
@@ -63,7 +64,8 @@ nlohmann::ordered_json DescribeLadder() {
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
 // The gift corner and the daily gift as the player sees them: the roulette button or the free-spin
-// countdown, the roulette open, the free-spin ladder, the daily bonus button and the panel's days.
+// countdown, the roulette open, the lost-connection panel and its words, the free-spin ladder, the daily bonus button
+// and the panel's days.
 nlohmann::ordered_json DescribeGifts() {
   auto* corner = engine::FindObjectOfType<GiftsTransitions::GiftsUITransitions>(true);
   if (!corner) return nullptr;
@@ -73,6 +75,11 @@ nlohmann::ordered_json DescribeGifts() {
   out["countdownText"] = corner->timer ? corner->timer->text() : "";
   out["rouletteOpen"] = corner->isRouletteActive;
   out["connectionLost"] = corner->isShown;
+  // What the corner's panel says while it shows (its words, in the menu's language).
+  const engine::Text* connectionText = Shown(corner->ConnectionAnimation.get())
+                                           ? corner->ConnectionAnimation->GetComponentInChildren<engine::Text>()
+                                           : nullptr;
+  out["connectionText"] = connectionText ? connectionText->text() : "";
   out["nextID"] = corner->_data.nextID;
   out["currentUsedTimeID"] = corner->_data.currentUsedTimeID;
   out["waitMinutes"] = corner->CurrentWaitMinutes();

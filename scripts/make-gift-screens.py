@@ -67,7 +67,7 @@ def corner():
                                   image("#FFFFFF80", "sprites/Icons/Wheel.png", raycast=False)]),
                      obj("Timer", [rect((0, 0.04), (1, 0.42)), text("", 26, "#FFC83D")])], active=False),
                 obj("Connection", [fill(), image("#120A24C0", FRAME, True)],
-                    [label("Label", "WaitingConnection", 18, path + "/Connection/Label", ((0.04, 0), (0.96, 1)))],
+                    [label("Label", "OfflineGifts", 18, path + "/Connection/Label", ((0.04, 0), (0.96, 1)))],
                     active=False)])
 
 

@@ -18,6 +18,7 @@
 #include "ui/CustomMenuManager.h"
 #include "ui/GameSettingsMenu.h"
 #include "ui/InputFilter.h"
+#include "ui/OnlineLogin.h"
 #include "ui/ScrollView.h"
 #include "ui/ShopAutoScroller.h"
 
@@ -153,8 +154,14 @@ void Menu::CheckForButtons() {
   PlayerGlobalSettings* p = PlayerGlobalSettings::Instance();
   if (!p || p->customMenu < 5) return;
   const bool online = Server::Time::TimeManager::hasInet && Server::Time::TimeManager::hasInet();
+  // Offline the online fight and the leagues wait for the connection: their buttons are inert (the
+  // gift corner says what plays meanwhile), and a ladder left open closes with the no-internet window.
+  if (OnlineLogin* gate = OnlineLogin::instance) gate->SetMpButton(online);
   if (storyButton) storyButton->setInteractable(online);
-  if (!online && IsStoryBannerOpen()) storyBannerHandler->Close();
+  if (!online && IsStoryBannerOpen()) {
+    storyBannerHandler->Close();
+    if (GameSettingsMenu* side = GameSettingsMenu::Find()) side->OpenNoInternet();
+  }
 }
 
 void Menu::SlideStoreBack(bool in) {

@@ -72,6 +72,23 @@ assert m["labels"]["PVEOneVSOne"] == "Batalha livre", m["labels"]
 assert m["labels"]["PVEDeathmatch"] == "Mata-mata", m["labels"]
 PY
 
+# Offline: the online fight and the league wait for the connection (their buttons are inert), the
+# bot fights stay pressable, and the gift corner's panel says what plays instead of waiting for ever.
+player "$WORK/offline"
+"$BRAWLER" --headless --net offline --data-dir "$WORK/offline" --frames 300 --report "$WORK/offline.report" \
+  2>>"$WORK/err.txt"
+check "offline: the bot fights are pressable, PvP and the league are not, and the corner says what plays" \
+  python3 - "$WORK/offline.report" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))["screen"]
+b = s["menu"]["buttons"]
+assert b["PVEOneVSOne"] is True and b["PVEDeathmatch"] is True, b
+assert b["PVPOneVSOne"] is False and b["StoryMode1"] is False, b
+g = s["gifts"]
+assert g["connectionLost"] is True and g["rouletteButton"] is False, g
+assert "Free battle" in g["connectionText"] and "deathmatch" in g["connectionText"], g["connectionText"]
+PY
+
 # Free fight, then a drag to the left across the carousel: it coasts and snaps onto the next card.
 cat >"$WORK/carousel.json" <<'JSON'
 [ {"t": 4.0, "type": "down", "finger": 1, "x": 281, "y": 310},
