@@ -1,6 +1,7 @@
 #include "bots/Bot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bots/Commands.h"
 #include "bots/EventManager.h"
@@ -351,6 +352,13 @@ void Bot::SetAim(engine::Vector2 aim) {
 
 void Bot::CommandFire(GunPosition* /*gunPosition*/) {
   if (!alive || !MayAct() || !commander) return;
+  // While a shot is being aimed with the stick at rest, neither answer of the command would change
+  // anything (the aim starts no second time, and the stick is at rest already): its line-of-sight
+  // ray is left out. Only a stick at exactly +0 counts, the value a released aim leaves.
+  const GunPosition* holder = gunPos.get();
+  const bool stickAtRest = !holder || (holder->joystick.x == 0 && holder->joystick.y == 0 &&
+                                       !std::signbit(holder->joystick.x) && !std::signbit(holder->joystick.y));
+  if (fireRoutine.IsRunning() && stickAtRest) return;
   Commands::FireCommand(
       this, commander->targetForCombat.get(),
       [this](Targets::Target*, GunPosition*) {

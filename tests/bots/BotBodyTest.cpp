@@ -279,6 +279,23 @@ TEST_F(BotAimTest, NoShotWithoutSightOfTheTarget) {
   EXPECT_EQ(bot->gunPos->joystick, (V{}));
 }
 
+TEST_F(BotAimTest, WhileAShotIsAimedAWallThatComesBetweenLetsGoOfAHeldStick) {
+  FakeGun* gun = Gun({0, 0});
+  gun->fireRate = 1;
+  Arm(bot, gun);
+  bot->commander->assetManager.asset.aimRateInSeconds = 0;
+  bot->CommandFire(bot->gunPos.get());
+  ASSERT_TRUE(bot->fireRoutine.IsRunning());
+  Box({-5, 1.2f}, {0.2f, 3});  // a wall between them
+  bot->CommandFire(bot->gunPos.get());
+  EXPECT_EQ(bot->gunPos->joystick, (V{})) << "the stick at rest stays at rest";
+  EXPECT_TRUE(bot->fireRoutine.IsRunning());
+  bot->gunPos->joystick = {1, 0};
+  bot->CommandFire(bot->gunPos.get());
+  EXPECT_EQ(bot->gunPos->joystick, (V{})) << "a held stick is let go once the target is out of sight";
+  EXPECT_TRUE(bot->fireRoutine.IsRunning()) << "the aim under way goes on";
+}
+
 TEST_F(BotAimTest, ThePlayerTakingTheKitTheBotWalksToIsForgottenOnlyWhileItSeeksKits) {
   FakeItem* kit = Item({3, 0.5f});
   auto* brain = bot->commander.get();
