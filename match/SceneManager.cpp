@@ -8,6 +8,7 @@
 #include "foundation/LoadManager.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "foundation/RandomSeed.h"
+#include "foundation/SaveManager.h"
 #include "match/MatchSettings.h"
 #include "platform/os/DataFolder.h"
 
@@ -87,7 +88,8 @@ struct BotGamesPlayed {
 bool Extensions::FirstFiveLevelsEnd() {
   const std::string folder = engine::DataFolder::Path() + "/";
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error) || !std::filesystem::exists(folder + "AIEasy", error)) return false;
+  // A record held for the match's end is read as well as one on disk.
+  if (!std::filesystem::is_directory(folder, error) || !SaveManager::Saved(folder + "AIEasy")) return false;
   BotGamesPlayed record;
   LoadManager::LoadBinary(record, "AIEasy", folder);
   return record.gameWithBotPlayed > kEasyGames;

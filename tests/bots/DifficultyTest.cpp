@@ -10,6 +10,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/SavePoints.h"
 #include "foundation/Settings.h"
+#include "match/SceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/os/AtomicFile.h"
@@ -78,6 +79,20 @@ TEST_F(DifficultyTest, AMatchsBotsShareTheHeldRecordAndItIsWrittenAtTheMatchsEnd
   ASSERT_TRUE(FileExists());
   EXPECT_EQ(Stored().gameWithBotPlayed, AIEasy::Initial().gameWithBotPlayed + 3);
   EXPECT_TRUE(Stored().SameSettings(AIEasy::Initial()));
+}
+
+// The level pick reads the count a match holds for its end, as every other reader of the record does.
+TEST_F(DifficultyTest, TheLevelPickReadsTheHeldRecord) {
+  SavePoints points;
+  SavePoints::ArenaLoaded();
+  BotAssetManager manager;
+  manager.InitializeAsset();
+  while (manager.asset.gameWithBotPlayed <= Utility::Extensions::kEasyGames) manager.SaveGame();
+  ASSERT_FALSE(FileExists());
+  EXPECT_TRUE(Utility::Extensions::FirstFiveLevelsEnd());
+  SavePoints::MatchEnded();
+  EXPECT_TRUE(FileExists());
+  EXPECT_TRUE(Utility::Extensions::FirstFiveLevelsEnd());
 }
 
 struct CountCase {
