@@ -104,6 +104,8 @@ engine::Routine DeathmatchManager::Respawn(engine::Ref<Targets::Target> target) 
 void DeathmatchManager::UpdateKD(Targets::Target* damageDealer, Targets::Target* damageTaker) {
   Managers::HealthDamageManager::Entry* taker = hdm->Find(damageTaker);
   if (!damageDealer && taker) damageDealer = taker->damage.lastPlayerHit.get();
+  // A fighter's own blast, or a fall after it, kills nobody else: he loses his point and earns none.
+  if (damageDealer == damageTaker) damageDealer = nullptr;
   if (Managers::HealthDamageManager::Entry* dealer = damageDealer ? hdm->Find(damageDealer) : nullptr) {
     dealer->damage.kdPoints += 2;
     ShowKD(*dealer);

@@ -201,5 +201,41 @@ TEST_F(LedgerTest, DeathmatchStandingAndARespawnKeepsTheEntry) {
   Person::Player::LocalPlayerInstance = nullptr;
 }
 
+// The kill/death points of one death: the killer gains 2 and the dead loses 1. A death with nobody's
+// blow (a trap, or a fall with no hit in the last 5 s) only costs its point, and so does a fighter's
+// own: his blast, or a fall after it, earns him nothing.
+TEST_F(LedgerTest, ADeathCostsOnePointAndOnlyAnotherFightersBlowEarnsTwo) {
+  enum Who { Nobody, A, B };
+  const struct {
+    const char* name;
+    Who earlierHit, killingBlow;
+    int kdA, kdB;
+  } cases[] = {
+      {"B kills A", Nobody, B, -1, 2},
+      {"a trap kills A", Nobody, Nobody, -1, 0},
+      {"A falls after B's punch", B, Nobody, -1, 2},
+      {"A's own blast kills him", Nobody, A, -1, 0},
+      {"A falls after his own blast", A, Nobody, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ledger = engine::GameObject::Create("Ledger")->AddComponent<HealthDamageManager>();
+    ledger->Construct(nullptr, nullptr, nullptr);
+    ledger->playerCount = 2;
+    auto* a = Fighter("A", -3, Targets::TargetType::Player);
+    auto* b = Fighter("B", 3, Targets::TargetType::Bot);
+    auto who = [&](Who w) { return w == A ? a : w == B ? b : nullptr; };
+    if (c.earlierHit != Nobody) Hit(who(c.earlierHit), a, 10);
+    Hit(who(c.killingBlow), a, 500);
+    EXPECT_EQ(Kd(a), c.kdA);
+    EXPECT_EQ(Kd(b), c.kdB);
+    for (engine::Object* o :
+         {static_cast<engine::Object*>(a->gameObject()), static_cast<engine::Object*>(b->gameObject()),
+          static_cast<engine::Object*>(ledger->gameObject())})
+      engine::Object::Destroy(o);
+    engine.Frame(kFrame);
+  }
+}
+
 }  // namespace
 }  // namespace Brawler::Testing
