@@ -23,7 +23,7 @@ void ActiveNodes(const engine::Transform* t, std::vector<const engine::Transform
 
 }  // namespace
 
-const CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
+void CameraThumbRoom::ForgetChangedPictures() const {
   engine::Engine& engine = engine::Engine::Get();
   const unsigned long version = engine.searchVersionOf<engine::SpriteRenderer>();
   const unsigned long anchors = engine.searchVersionOf<CameraFloorAnchor>();
@@ -34,6 +34,9 @@ const CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameO
     anchorsVersion_ = anchors;
     parentsVersion_ = parents;
   }
+}
+
+const CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
   auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Pictures& p) { return p.fighter == fighter; });
   if (kept != pictures_.end()) return *kept;
   kept = pictures_.insert(pictures_.end(), Pictures{fighter, false, {}});
@@ -61,6 +64,7 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
   if (!(roof > zoneTop)) return room;
   // Each framed fighter as drawn: every picture of it, however it stands, lies or flies.
   boxes_.clear();
+  ForgetChangedPictures();
   for (const auto& m : g->members()) {
     if (!m.target || m.weight <= 0.0f) continue;
     const Pictures& pictures = PicturesOf(m.target->gameObject());

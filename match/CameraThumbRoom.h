@@ -92,6 +92,8 @@ class CameraThumbRoom : public engine::CameraExtension {
     bool anchor = false;
     std::vector<engine::SpriteRenderer*> renderers;
   };
+  /// Forgets the kept pictures when what they were gathered from may have changed (asked once an update).
+  void ForgetChangedPictures() const;
   const Pictures& PicturesOf(const engine::GameObject* fighter) const;
   mutable std::vector<Pictures> pictures_;
   mutable std::vector<const engine::Transform*> nodes_;  // this frame's walk

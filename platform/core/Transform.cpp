@@ -21,17 +21,6 @@ Matrix2D Matrix2D::TRS(Vector2 t, float degrees, Vector2 s) {
   return m;
 }
 
-Matrix2D Matrix2D::operator*(const Matrix2D& o) const {
-  Matrix2D m;
-  m.a = a * o.a + c * o.b;
-  m.b = b * o.a + d * o.b;
-  m.c = a * o.c + c * o.d;
-  m.d = b * o.c + d * o.d;
-  m.tx = a * o.tx + c * o.ty + tx;
-  m.ty = b * o.tx + d * o.ty + ty;
-  return m;
-}
-
 Matrix2D Matrix2D::Inverse() const {
   float det = Determinant();
   if (std::abs(det) < 1e-12f) return Matrix2D{};
@@ -85,6 +74,7 @@ void Transform::RefreshWorld() const {
     world_.scale = localScale_;
   }
   worldStale_ = false;
+  inverseKnown_ = false;
 }
 
 void Transform::RefreshVersion() const {

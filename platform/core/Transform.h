@@ -13,7 +13,16 @@ namespace engine {
 struct Matrix2D {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static Matrix2D TRS(Vector2 t, float degrees, Vector2 s);
-  Matrix2D operator*(const Matrix2D& o) const;
+  Matrix2D operator*(const Matrix2D& o) const {
+    Matrix2D m;
+    m.a = a * o.a + c * o.b;
+    m.b = b * o.a + d * o.b;
+    m.c = a * o.c + c * o.d;
+    m.d = b * o.c + d * o.d;
+    m.tx = a * o.tx + c * o.ty + tx;
+    m.ty = b * o.tx + d * o.ty + ty;
+    return m;
+  }
   Vector2 MultiplyPoint(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vector2 MultiplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Matrix2D Inverse() const;
@@ -45,7 +54,14 @@ class Transform : public Component {
   void SetPositionAndRotation(Vector2 position, float degrees);
   Vector2 lossyScale() const;
   Matrix2D localToWorldMatrix() const { return world().matrix; }
-  Matrix2D worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Matrix2D worldToLocalMatrix() const {
+    const World& w = world();
+    if (!inverseKnown_) {
+      inverse_ = w.matrix.Inverse();
+      inverseKnown_ = true;
+    }
+    return inverse_;
+  }
 
   /// The object's local x and y axes in world space (rotation only, like the usual engines).
   Vector2 right() const;
@@ -126,6 +142,10 @@ class Transform : public Component {
   unsigned long version_ = 0;
   unsigned long changesBelow_ = 0;
   mutable World world_;
+  // The world matrix's inverse, made when first asked after the world values were derived again
+  // (the children's poses written back after a physics step each ask their parent's).
+  mutable Matrix2D inverse_;
+  mutable bool inverseKnown_ = false;
   mutable Matrix2D local_;  // the local values as a matrix, made again after they change
   mutable bool localStale_ = true;
   mutable unsigned long worldVersion_ = 0;

@@ -14,25 +14,29 @@ float SpriteWidth(SpriteRenderer& r) { return r.localBounds().width; }
 void SpriteCycle::setPosition(float v) {
   const float scaleX = transform()->localScale().x;
   mPosition = scaleX > 0 ? v / scaleX : v;
+  // The row laid side by side from 0, then moved along by the position and wrapped: each sprite's
+  // place worked out first and written once (the camera moves the row every frame).
+  places_.clear();
   totalWidth = 0;
-  float x = 0;
-  for (const auto& r : spriteRenderers) {
+  for (const auto& ref : spriteRenderers) {
+    SpriteRenderer* r = ref.get();
     if (!r || !r->sprite()) continue;
-    r->transform()->setLocalPosition({x, 0});
     const float w = SpriteWidth(*r);
-    x += w;
+    places_.push_back({r->transform(), totalWidth, w});
     totalWidth += w;
   }
-  if (totalWidth <= 0) return;
+  if (totalWidth <= 0) {
+    for (const Place& p : places_) p.transform->setLocalPosition({p.x, 0});
+    return;
+  }
   const float m = std::fmod(mPosition, totalWidth);
-  for (const auto& r : spriteRenderers) {
-    if (!r || !r->sprite()) continue;
-    float local = r->transform()->localPosition().x + m;
-    if (local <= -SpriteWidth(*r))
+  for (const Place& p : places_) {
+    float local = p.x + m;
+    if (local <= -p.width)
       local += totalWidth;
     else if (local > totalWidth)
       local -= totalWidth;
-    r->transform()->setLocalPosition({local - offset * totalWidth, r->transform()->localPosition().y});
+    p.transform->setLocalPosition({local - offset * totalWidth, 0});
   }
 }
 

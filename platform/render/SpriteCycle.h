@@ -28,6 +28,14 @@ class SpriteCycle : public Component {
     v("spriteRenderers", spriteRenderers);
     v("offset", offset);
   }
+
+ private:
+  // This move's sprites with a picture: each one's transform, its place from the row's start and its width.
+  struct Place {
+    Transform* transform;
+    float x, width;
+  };
+  std::vector<Place> places_;
 };
 
 class SpriteCycleParallax : public Component {

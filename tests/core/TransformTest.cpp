@@ -123,7 +123,11 @@ TEST(TransformTest, KeptWorldValuesAndVersionsFollowEveryChangeAboveThem) {
       {"the middle's transform is replaced", [&] { mid = mid->gameObject()->ReplaceTransform<Transform>(); }},
       {"the middle's parent moves again", [&] { other->setLocalPosition(Vector2(2, 2)); }},
       {"the middle is taken out", [&] { mid->SetParent(nullptr, false); }},
-      {"the low one is placed in the world", [&] { low->setPosition(Vector2(7, 7)); }},
+      {"the low one is placed in the world",
+       [&] {
+         low->setPosition(Vector2(7, 7));
+         ExpectNear(low->position(), {7, 7});
+       }},
       {"the low one's pose is written at once", [&] { low->SetPositionAndRotation(Vector2(-2, 5), 75); }},
       {"the low one is turned alone", [&] { low->setLocalRotation(-15); }},
   };
@@ -132,6 +136,8 @@ TEST(TransformTest, KeptWorldValuesAndVersionsFollowEveryChangeAboveThem) {
     // Read everything first, so that the change meets kept values.
     const unsigned long before = low->version(), relative = low->version() - mid->version();
     (void)low->position();
+    (void)low->InverseTransformPoint({0, 0});
+    (void)mid->InverseTransformPoint({0, 0});
     change();
     const Matrix2D want = ComposedWorld(low), got = low->localToWorldMatrix();
     EXPECT_NEAR(got.a, want.a, 1e-5f);
@@ -140,6 +146,9 @@ TEST(TransformTest, KeptWorldValuesAndVersionsFollowEveryChangeAboveThem) {
     EXPECT_NEAR(got.d, want.d, 1e-5f);
     ExpectNear(low->position(), {want.tx, want.ty});
     ExpectNear(low->TransformPoint({1, 1}), want.MultiplyPoint({1, 1}));
+    // The kept inverses (the low one's and its parent's) follow too.
+    ExpectNear(low->InverseTransformPoint(want.MultiplyPoint({1, 1})), {1, 1});
+    ExpectNear(mid->InverseTransformPoint(ComposedWorld(mid).MultiplyPoint({-2, 3})), {-2, 3});
     EXPECT_NEAR(low->rotation(), ComposedRotation(low), 1e-4f);
     ExpectNear(low->lossyScale(), ComposedScale(low));
     EXPECT_NE(low->version(), before);
