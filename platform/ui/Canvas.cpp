@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -99,12 +100,27 @@ void Canvas::UpdateLayout() {
   if (isRootCanvas()) {
     const Vector2 screen = ui.screenSize();
     const float s = OwnScaleFactor(screen);
-    rt->setAnchors(Vector2::zero(), Vector2::zero());
-    rt->setPivot({0.5f, 0.5f});
-    rt->setSizeDelta(screen / s);
-    if (rt->localRotation() != 0.0f) rt->setLocalRotation(0.0f);
-    if (Differs(rt->localScale(), {s, s})) rt->setLocalScale({s, s});
-    if (Differs(rt->position(), screen / 2.0f)) rt->setPosition(screen / 2.0f);
+    // Fitted already while the screen, the factor and the rectangle stay as they were after the
+    // last fit (its setters count their changes in the module; a move, turn or scale, its own or
+    // a parent's, moves its version).
+    auto fit = [&] {
+      return RootFit{rt,
+                     std::bit_cast<unsigned>(screen.x),
+                     std::bit_cast<unsigned>(screen.y),
+                     std::bit_cast<unsigned>(s),
+                     ui.layoutInputChanges(),
+                     rt->version()};
+    };
+    if (!(fitted_ && fit() == lastFit_)) {
+      rt->setAnchors(Vector2::zero(), Vector2::zero());
+      rt->setPivot({0.5f, 0.5f});
+      rt->setSizeDelta(screen / s);
+      if (rt->localRotation() != 0.0f) rt->setLocalRotation(0.0f);
+      if (Differs(rt->localScale(), {s, s})) rt->setLocalScale({s, s});
+      if (Differs(rt->position(), screen / 2.0f)) rt->setPosition(screen / 2.0f);
+      lastFit_ = fit();
+      fitted_ = true;
+    }
   }
   // Every element is visited when a rect transform was made since the last layout (it may sit
   // anywhere below) and when the canvas lies under another rect transform (whose marks it does

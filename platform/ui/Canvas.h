@@ -80,6 +80,16 @@ class Canvas : public Component {
   mutable Ref<CanvasScaler> scaler_;
   mutable unsigned long scalerSearch_ = 0;
   mutable bool scalerKnown_ = false;
+  // What the last fit of a root canvas to the screen left: its rectangle, the screen, the factor,
+  // the module's count of rectangle changes and the rectangle's version.
+  struct RootFit {
+    const RectTransform* rect = nullptr;
+    unsigned screenX = 0, screenY = 0, scale = 0;
+    unsigned long changes = 0, version = 0;
+    bool operator==(const RootFit&) const = default;
+  };
+  RootFit lastFit_;
+  bool fitted_ = false;
   unsigned long rectTransformsSeen_ = ~0ul;  // the interface module's count at the last layout
   // The layout steps of the tree, kept while nothing they depend on changed: the searches' counts of
   // fitters, groups and layout elements (made, switched or destroyed, or an object above one switched)

@@ -28,7 +28,13 @@ struct LayoutSettings {
     if (count < static_cast<int>(values.size())) values[static_cast<std::size_t>(count++)] = value;
     return *this;
   }
-  bool operator==(const LayoutSettings&) const = default;
+  /// The values given (those after them stay 0).
+  bool operator==(const LayoutSettings& o) const {
+    if (count != o.count) return false;
+    for (int i = 0; i < count; ++i)
+      if (values[static_cast<std::size_t>(i)] != o.values[static_cast<std::size_t>(i)]) return false;
+    return true;
+  }
 };
 
 class LayoutUtility {

@@ -183,6 +183,52 @@ TEST_F(UiTestScene, CanvasScaleFollowsEverySettingOfItsScaler) {
   }
 }
 
+// A root canvas fitted once is fitted again after anything moved its rectangle, by a setter or
+// through a parent that is no rect transform.
+TEST_F(UiTestScene, ARootCanvasIsFittedBackAfterItsRectangleIsMoved) {
+  ui->SetScreenSize({1280, 720});
+  GameObject* holder = GameObject::Create("Holder");
+  Canvas* canvas = MakeCanvas();
+  canvas->transform()->SetParent(holder->transform(), false);
+  RectTransform* rt = canvas->rectTransform();
+  canvas->UpdateLayout();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"size",
+       [&] {
+         rt->setSizeDelta({10, 10});
+       }},
+      {"anchors",
+       [&] {
+         rt->setAnchors({0.2f, 0.2f}, {0.4f, 0.4f});
+       }},
+      {"pivot",
+       [&] {
+         rt->setPivot({0, 1});
+       }},
+      {"position",
+       [&] {
+         rt->setPosition({3, 4});
+       }},
+      {"scale",
+       [&] {
+         rt->setLocalScale({2, 2});
+       }},
+      {"turn", [&] { rt->setLocalRotation(30); }},
+      {"the parent moves",
+       [&] {
+         holder->transform()->setPosition({50, -20});
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    canvas->UpdateLayout();
+    ExpectRectNear(rt->worldRect(), {0, 0, 1280, 720});
+    EXPECT_EQ(rt->localRotation(), 0.0f) << name;
+    EXPECT_EQ(rt->localScale().x, 1.0f) << name;
+  }
+}
+
 TEST_F(UiTestScene, CanvasFollowsTheScreenWhenItResizes) {
   Canvas* canvas = MakeCanvas();
   RectTransform* bar = MakeRect("Bar", canvas->transform(), {0, 40}, {}, {0, 1}, {1, 1}, {0.5f, 1});
