@@ -294,69 +294,41 @@ void PlanObject(const Json& j, ObjectPlan& plan, const std::string& where) {
   PlanChildren(j, plan, where);
 }
 
+// A pose member's value: the one taken once from the data, or `start` read over by the data.
+template <class V>
+V PoseValue(const PoseMember& m, const V& taken, V start) {
+  if (m.parsed) return taken;
+  JsonField<V>::Read(*m.data, start, m.path);
+  return start;
+}
+
 void ApplyPose(const ObjectPlan& plan, GameObject* go, LoadContext& ctx) {
   using Kind = PoseMember::Kind;
   Transform* t = go->transform();
   try {
     for (const PoseMember& m : plan.pose) {
       switch (m.kind) {
-        case Kind::Position: {
-          Vector2 p = m.vector;
-          if (!m.parsed) {
-            p = t->localPosition();
-            JsonField<Vector2>::Read(*m.data, p, m.path);
-          }
-          t->setLocalPosition(p);
+        case Kind::Position:
+          t->setLocalPosition(PoseValue(m, m.vector, t->localPosition()));
           break;
-        }
-        case Kind::Rotation: {
-          float r = m.number;
-          if (!m.parsed) {
-            r = t->localRotation();
-            JsonField<float>::Read(*m.data, r, m.path);
-          }
-          t->setLocalRotation(r);
+        case Kind::Rotation:
+          t->setLocalRotation(PoseValue(m, m.number, t->localRotation()));
           break;
-        }
-        case Kind::Scale: {
-          Vector2 s = m.vector;
-          if (!m.parsed) {
-            s = t->localScale();
-            JsonField<Vector2>::Read(*m.data, s, m.path);
-          }
-          t->setLocalScale(s);
+        case Kind::Scale:
+          t->setLocalScale(PoseValue(m, m.vector, t->localScale()));
           break;
-        }
-        case Kind::Z: {
-          float z = m.number;
-          if (!m.parsed) {
-            z = t->localZ();
-            JsonField<float>::Read(*m.data, z, m.path);
-          }
-          t->setLocalZ(z);
+        case Kind::Z:
+          t->setLocalZ(PoseValue(m, m.number, t->localZ()));
           break;
-        }
         case Kind::Tag:
-          if (m.parsed) {
-            go->setTag(m.text);
-          } else {
-            std::string tag;
-            JsonField<std::string>::Read(*m.data, tag, m.path);
-            go->setTag(tag);
-          }
+          go->setTag(PoseValue(m, m.text, std::string()));
           break;
-        case Kind::Layer: {
-          LayerIndex layer(m.layer);
-          if (!m.parsed) JsonField<LayerIndex>::Read(*m.data, layer, m.path);
-          go->setLayer(layer);
+        case Kind::Layer:
+          go->setLayer(PoseValue(m, LayerIndex(m.layer), LayerIndex(m.layer)));
           break;
-        }
-        case Kind::Active: {
-          bool active = m.flag;
-          if (!m.parsed) JsonField<bool>::Read(*m.data, active, m.path);
-          go->SetActive(active);
+        case Kind::Active:
+          go->SetActive(PoseValue(m, m.flag, m.flag));
           break;
-        }
       }
     }
   } catch (const RecordError& e) {
