@@ -1,12 +1,8 @@
 #pragma once
 
-#include <deque>
-#include <list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "foundation/ISaveLoadDataHandler.h"
 #include "platform/core/Record.h"
@@ -15,19 +11,8 @@ namespace Brawler {
 
 namespace detail {
 
-template <class T>
-struct IsList : std::false_type {};
-template <class T, class A>
-struct IsList<std::vector<T, A>> : std::true_type {};
-template <class T, class A>
-struct IsList<std::list<T, A>> : std::true_type {};
-template <class T, class A>
-struct IsList<std::deque<T, A>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using engine::detail::IsList;
+using engine::detail::IsOptional;
 
 template <class T>
 void ClearListsPresentIn(T& record, const nlohmann::ordered_json& json);

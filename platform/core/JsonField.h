@@ -433,17 +433,19 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
-struct IsListOrMap : std::false_type {};
+struct IsList : std::false_type {};
 template <class T, class A>
-struct IsListOrMap<std::vector<T, A>> : std::true_type {};
+struct IsList<std::vector<T, A>> : std::true_type {};
 template <class T, class A>
-struct IsListOrMap<std::list<T, A>> : std::true_type {};
+struct IsList<std::list<T, A>> : std::true_type {};
 template <class T, class A>
-struct IsListOrMap<std::deque<T, A>> : std::true_type {};
+struct IsList<std::deque<T, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
-struct IsListOrMap<std::map<K, V, C, A>> : std::true_type {};
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 template <class K, class V, class H, class E, class A>
-struct IsListOrMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
 /// Whether reading a T depends on its data alone, so that a value read once is what every later read
 /// of the same data would give: no name looked up in a library, a module or a table that may change
@@ -459,11 +461,10 @@ bool ReadsDataAlone(int depth) {
     return true;
   } else if constexpr (IsOptional<T>::value) {
     return ReadsDataAlone<typename T::value_type>(depth);
-  } else if constexpr (IsListOrMap<T>::value) {
-    if constexpr (requires { typename T::mapped_type; })
-      return ReadsDataAlone<typename T::mapped_type>(depth);
-    else
-      return ReadsDataAlone<typename T::value_type>(depth);
+  } else if constexpr (IsMap<T>::value) {
+    return ReadsDataAlone<typename T::mapped_type>(depth);
+  } else if constexpr (IsList<T>::value) {
+    return ReadsDataAlone<typename T::value_type>(depth);
   } else if constexpr (Record<T> && std::is_default_constructible_v<T>) {
     if (depth > 8) return false;  // a record that holds records of its own kind: read each time
     T sample{};
