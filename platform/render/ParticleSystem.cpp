@@ -128,7 +128,8 @@ void ParticleSystem::EmitBetween(float from, float to) {
   if (!emission_.enabled) return;
   const double cap = std::clamp(main_.maxParticles, 0, kParticleCap);
   rateCarry_ += std::max(0.0f, emission_.rateOverTime) * (to - from);
-  double count = std::floor(std::min<double>(rateCarry_, cap + 1.0));
+  // The carry is never below 0: under 1 it makes no particle (and no floor is asked for).
+  double count = rateCarry_ < 1.0f ? 0.0 : std::floor(std::min<double>(rateCarry_, cap + 1.0));
   rateCarry_ = std::clamp(rateCarry_ - static_cast<float>(count), 0.0f, 1.0f);
   for (const ParticleBurst& b : emission_.bursts) {
     int cycles = std::clamp(b.cycles, 1, kMaxCyclesPerStep);
@@ -186,6 +187,27 @@ void ParticleSystem::Spawn() {
   particles_.push_back(p);
 }
 
+namespace {
+// One step of the particles that meet nothing: the living move, the dead are dropped, the others keep
+// their order. Made once for each pull and drag, so that the loop asks neither per particle.
+template <bool Falls, bool Drags>
+size_t AdvanceFree(std::vector<Particle>& particles, float dt, Vector2 pull, float keep) {
+  size_t kept = 0;
+  for (size_t i = 0, n = particles.size(); i < n; ++i) {
+    Particle& p = particles[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
+    if constexpr (Falls) p.velocity += pull;
+    if constexpr (Drags) p.velocity *= keep;
+    p.position += p.velocity * dt;
+    p.rotation += p.angularVelocity * dt;
+    if (kept != i) particles[kept] = p;
+    ++kept;
+  }
+  return kept;
+}
+}  // namespace
+
 void ParticleSystem::Simulate(float dt) {
   if (particles_.empty() || dt <= 0.0f) return;
   bool local = main_.simulationSpace == ParticleSimulationSpace::Local;
@@ -194,23 +216,34 @@ void ParticleSystem::Simulate(float dt) {
   const bool falls = main_.gravityModifier != 0.0f;
   Vector2 gravity = Vector2(0.0f, -kGravity * main_.gravityModifier);
   if (local && falls) gravity = transform()->InverseTransformDirection(gravity);
-  bool collide = collision_.enabled && collisionQuery_;
+  const Vector2 pull = gravity * dt;
+  const bool drags = lifetime_.drag > 0.0f;
+  float keep = std::max(0.0f, 1.0f - lifetime_.drag * dt);
+  if (!(collision_.enabled && collisionQuery_)) {
+    size_t kept = 0;
+    if (falls)
+      kept = drags ? AdvanceFree<true, true>(particles_, dt, pull, keep)
+                   : AdvanceFree<true, false>(particles_, dt, pull, keep);
+    else
+      kept = drags ? AdvanceFree<false, true>(particles_, dt, pull, keep)
+                   : AdvanceFree<false, false>(particles_, dt, pull, keep);
+    particles_.resize(kept);
+    return;
+  }
   Matrix2D toWorld, toLocal;
-  if (collide && local) {
+  if (local) {
     toWorld = transform()->localToWorldMatrix();
     toLocal = toWorld.Inverse();
   }
   std::vector<ParticleCollisionHit> hits;
-  float keep = std::max(0.0f, 1.0f - lifetime_.drag * dt);
   for (Particle& p : particles_) {
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    if (falls) p.velocity += gravity * dt;
-    if (lifetime_.drag > 0.0f) p.velocity *= keep;
+    if (falls) p.velocity += pull;
+    if (drags) p.velocity *= keep;
     Vector2 from = p.position;
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
-    if (!collide) continue;
     Vector2 a = local ? toWorld.MultiplyPoint(from) : from;
     Vector2 b = local ? toWorld.MultiplyPoint(p.position) : p.position;
     ParticleCollisionHit hit;

@@ -2,6 +2,9 @@
 // stop actions, children, collisions through a query, and drawing over life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/render/RenderFixture.h"
@@ -249,6 +252,65 @@ TEST_F(ParticleSystemTest, UnscaledTimeKeepsEffectsRunningWhilePaused) {
   engine.RunFrames(10, kDt);
   Time::SetTimeScale(1.0f);
   EXPECT_NEAR(ps->particles()[0].age, 0.2f, 1e-3);
+}
+
+// Particles die at their own times, here and there in the list: the living keep their order (each
+// is told by its start rotation, which nothing turns) and their motion, with and without a pull, a
+// drag and a query that ends whatever it meets (the whole lifetime lost at a hit).
+TEST_F(ParticleSystemTest, TheDeadLeaveAndTheLivingKeepTheirOrderAndMotion) {
+  struct Case {
+    float gravity, drag;
+    bool wallOnTheRight;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{0, 2, false}, Case{1, 2, false}, Case{0, 0, true},
+                        Case{1, 2, true}}) {
+    SCOPED_TRACE(::testing::Message() << "gravity " << c.gravity << ", drag " << c.drag << ", wall "
+                                      << c.wallOnTheRight);
+    auto* ps = Make();
+    ps->main().startLifetime = FloatRange(0.05f, 1.0f);
+    ps->main().startRotation = FloatRange(0.0f, 1000.0f);
+    ps->main().startSpeed = 1.0f;
+    ps->main().gravityModifier = c.gravity;
+    ps->main().simulationSpace = ParticleSimulationSpace::World;
+    ps->lifetime().drag = c.drag;
+    ps->shape().radius = 0.0f;  // every particle starts at the origin, each in its own direction
+    if (c.wallOnTheRight) {
+      ps->collision().enabled = true;
+      ps->collision().lifetimeLoss = 1.0f;
+      ps->SetCollisionQuery([](Vector2, Vector2 to, ParticleCollisionHit& hit) {
+        if (to.x <= 0.0f) return false;
+        hit.point = to;
+        hit.normal = {-1, 0};
+        return true;
+      });
+    }
+    ps->Emit(40);
+    const std::vector<Particle> born = ps->particles();
+    float age = 0.0f, keep = 1.0f;
+    for (int frame = 1; frame <= 30; ++frame) {
+      ps->Step(kDt);
+      age += kDt;
+      keep *= 1.0f - c.drag * kDt;
+      std::vector<float> expected;
+      for (const Particle& p : born) {
+        const bool hitTheWall = c.wallOnTheRight && p.velocity.x > 0.0f;
+        if (p.lifetime > age + 1e-4f && !hitTheWall) expected.push_back(p.rotation);
+      }
+      std::vector<float> living;
+      for (const Particle& p : ps->particles()) living.push_back(p.rotation);
+      ASSERT_EQ(living, expected) << "frame " << frame;
+      for (const Particle& p : ps->particles()) {
+        const auto start =
+            std::find_if(born.begin(), born.end(), [&](const Particle& b) { return b.rotation == p.rotation; });
+        EXPECT_NEAR(p.age, age, 1e-4f);
+        EXPECT_NEAR(p.velocity.x, keep * start->velocity.x, 1e-4f);
+        if (c.gravity == 0.0f && c.drag == 0.0f) {
+          EXPECT_NEAR(p.position.magnitude(), age, 1e-4f);
+        }
+      }
+    }
+    Object::DestroyImmediate(ps->gameObject());
+  }
 }
 
 }  // namespace
