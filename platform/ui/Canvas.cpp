@@ -69,8 +69,11 @@ float Canvas::scaleFactor() const {
 }
 
 float Canvas::OwnScaleFactor(Vector2 screen) const {
-  if (const unsigned long search = Engine::Get().searchVersionOf<CanvasScaler>();
-      !scalerKnown_ || search != scalerSearch_) {
+  return OwnScaleFactor(screen, Engine::Get().searchVersionOf<CanvasScaler>());
+}
+
+float Canvas::OwnScaleFactor(Vector2 screen, unsigned long search) const {
+  if (!scalerKnown_ || search != scalerSearch_) {
     scaler_ = GetComponent<CanvasScaler>();
     scalerSearch_ = search;
     scalerKnown_ = true;
@@ -93,13 +96,31 @@ Canvas* Canvas::rootCanvas() const {
 
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
+Canvas::LayoutPass Canvas::LayoutPass::Now(Engine& engine, const UiModule& ui) {
+  LayoutPass pass;
+  pass.screen = ui.screenSize();
+  pass.stepsSearch = engine.searchVersionOf<ContentSizeFitter>() + engine.searchVersionOf<LayoutGroup>() +
+                     engine.searchVersionOf<LayoutElement>();
+  // Elements (their activity decides which take part) and graphics (their preferred sizes) switched,
+  // made or destroyed; fitters, groups and layout elements come with the steps.
+  pass.inputsSearch = engine.searchVersionOf<RectTransform>() + engine.searchVersionOf<Graphic>();
+  pass.scalerSearch = engine.searchVersionOf<CanvasScaler>();
+  return pass;
+}
+
 void Canvas::UpdateLayout() {
-  RectTransform* rt = rectTransform();
-  if (!rt) return;
+  Engine& engine = Engine::Get();
   UiModule& ui = UiModule::Get();
+  UpdateLayout(engine, ui, LayoutPass::Now(engine, ui));
+}
+
+bool Canvas::UpdateLayout(Engine& engine, UiModule& ui, const LayoutPass& pass) {
+  RectTransform* rt = rectTransform();
+  if (!rt) return false;
+  bool changed = false;
   if (isRootCanvas()) {
-    const Vector2 screen = ui.screenSize();
-    const float s = OwnScaleFactor(screen);
+    const Vector2 screen = pass.screen;
+    const float s = OwnScaleFactor(screen, pass.scalerSearch);
     // Fitted already while the screen, the factor and the rectangle stay as they were after the
     // last fit (its setters count their changes in the module; a move, turn or scale, its own or
     // a parent's, moves its version).
@@ -120,6 +141,7 @@ void Canvas::UpdateLayout() {
       if (Differs(rt->position(), screen / 2.0f)) rt->setPosition(screen / 2.0f);
       lastFit_ = fit();
       fitted_ = true;
+      changed = true;
     }
   }
   // Every element is visited when a rect transform was made since the last layout (it may sit
@@ -131,14 +153,11 @@ void Canvas::UpdateLayout() {
   // The steps change only when a fitter, group or layout element comes, goes or is switched (or an
   // object above one is), or the tree is rebuilt: the searches' count of those types, not of every
   // component.
-  Engine& engine = Engine::Get();
-  const unsigned long search = engine.searchVersionOf<ContentSizeFitter>() + engine.searchVersionOf<LayoutGroup>() +
-                               engine.searchVersionOf<LayoutElement>();
-  if (!stepsKnown_ || search != stepsSearch_ || ui.rectTransformsMade() != stepsMade_ ||
+  if (!stepsKnown_ || pass.stepsSearch != stepsSearch_ || ui.rectTransformsMade() != stepsMade_ ||
       ui.rectTransformsMoved() != stepsMoved_) {
     steps_ = LayoutRebuilder::CollectSteps(rt, elements_);
     stepsKnown_ = true;
-    stepsSearch_ = search;
+    stepsSearch_ = pass.stepsSearch;
     stepsMade_ = ui.rectTransformsMade();
     stepsMoved_ = ui.rectTransformsMoved();
     settings_.clear();
@@ -146,19 +165,18 @@ void Canvas::UpdateLayout() {
   }
   // A pass that changed nothing would change nothing again from the same inputs and settings.
   const bool settingsChanged = LayoutSettingsChanged();
-  const LayoutInputs before = CurrentLayoutInputs(engine, ui);
-  if (layoutSettled_ && !settingsChanged && before == settledInputs_) return;
+  const LayoutInputs before = CurrentLayoutInputs(ui, pass.inputsSearch);
+  if (layoutSettled_ && !settingsChanged && before == settledInputs_) return changed;
   LayoutRebuilder::Run(steps_);
-  settledInputs_ = CurrentLayoutInputs(engine, ui);
+  settledInputs_ = CurrentLayoutInputs(ui, engine.searchVersionOf<RectTransform>() + engine.searchVersionOf<Graphic>());
   layoutSettled_ = settledInputs_ == before;
+  return true;
 }
 
-Canvas::LayoutInputs Canvas::CurrentLayoutInputs(Engine& engine, const UiModule& ui) const {
+Canvas::LayoutInputs Canvas::CurrentLayoutInputs(const UiModule& ui, unsigned long inputsSearch) const {
   LayoutInputs in;
   in.changes = ui.layoutInputChanges();
-  // Elements (their activity decides which take part) and graphics (their preferred sizes) switched,
-  // made or destroyed; fitters, groups and layout elements come with the steps.
-  in.search = engine.searchVersionOf<RectTransform>() + engine.searchVersionOf<Graphic>();
+  in.search = inputsSearch;
   in.made = ui.rectTransformsMade();
   in.moved = ui.rectTransformsMoved();
   // A transform above the canvas that is no rect transform scales the texts' pixels too.

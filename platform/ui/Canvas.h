@@ -53,6 +53,19 @@ class Canvas : public Component {
 
   /// Fits a root canvas to the screen and lays out everything under it.
   void UpdateLayout();
+  /// What every canvas's layout reads of the engine and the interface module alike: the screen and
+  /// the searches' counts of the types a layout depends on. The module takes it once for all its
+  /// canvases, and again after a canvas changed something.
+  struct LayoutPass {
+    Vector2 screen;
+    unsigned long stepsSearch = 0;   // fitters, groups and layout elements
+    unsigned long inputsSearch = 0;  // rect transforms and graphics
+    unsigned long scalerSearch = 0;  // canvas scalers
+    static LayoutPass Now(Engine& engine, const UiModule& ui);
+  };
+  /// The same with the pass taken already; true when it fitted the canvas or laid it out again
+  /// (the pass may be out of date then).
+  bool UpdateLayout(Engine& engine, UiModule& ui, const LayoutPass& pass);
   /// Lays out every canvas now (before reading positions that layout groups decide).
   static void ForceUpdateCanvases();
 
@@ -77,6 +90,7 @@ class Canvas : public Component {
   // switched anywhere.
   /// A root canvas's factor for a screen of that size (its scaler's, or its own).
   float OwnScaleFactor(Vector2 screen) const;
+  float OwnScaleFactor(Vector2 screen, unsigned long scalerSearch) const;
   mutable Ref<CanvasScaler> scaler_;
   mutable unsigned long scalerSearch_ = 0;
   mutable bool scalerKnown_ = false;
@@ -105,7 +119,7 @@ class Canvas : public Component {
     unsigned long changes = 0, search = 0, made = 0, moved = 0, rootVersion = 0;
     bool operator==(const LayoutInputs&) const = default;
   };
-  LayoutInputs CurrentLayoutInputs(Engine& engine, const UiModule& ui) const;
+  LayoutInputs CurrentLayoutInputs(const UiModule& ui, unsigned long inputsSearch) const;
   /// Compares the steps' and elements' settings with those of the last pass and keeps the new ones;
   /// true when any differs.
   bool LayoutSettingsChanged();

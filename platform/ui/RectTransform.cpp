@@ -205,7 +205,11 @@ bool RectTransform::SyncChangedSubtreeIn(const Rect& parent, bool all) {
   return unsettled || below;
 }
 
-void RectTransform::SyncChangedSubtree(bool all) { SyncChangedSubtreeIn(parentRect(), all); }
+void RectTransform::SyncChangedSubtree(bool all) {
+  // Nothing marked (a frame where the interface stood still): no parent's rectangle to work out.
+  if (!all && !outOfStep_ && !outOfStepBelow_) return;
+  SyncChangedSubtreeIn(parentRect(), all);
+}
 
 void RectTransform::RectChanged() {
   UiModule::NoteLayoutInputChange();

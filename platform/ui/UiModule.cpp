@@ -60,10 +60,14 @@ std::vector<Canvas*> UiModule::SortedCanvases() const {
 
 void UiModule::UpdateLayout() {
   // Root canvases are separate trees and laying one out touches no other, so the drawing order
-  // does not matter here and is not worked out.
-  for (const Entry& e : canvases_) {
-    Canvas* c = e.canvas.get();
-    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
+  // does not matter here and is not worked out. What they all read of the engine is taken once,
+  // and again after a canvas changed something. By index: a layout may switch a canvas on.
+  Engine& engine = Engine::Get();
+  Canvas::LayoutPass pass = Canvas::LayoutPass::Now(engine, *this);
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i].canvas.get();
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas() && c->UpdateLayout(engine, *this, pass))
+      pass = Canvas::LayoutPass::Now(engine, *this);
   }
 }
 
