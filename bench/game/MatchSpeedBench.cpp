@@ -153,6 +153,14 @@ bool IsMenuScene(const std::string& name) {
   asm volatile("");
 }
 
+/// A timed frame that starts the objects of a round's reloaded arena: a function of its own too, so
+/// that a profiler can count the reloads alone (--toggle-collect='*ReloadFrame*' with
+/// --toggle-collect='*ProcessPending*', the scene loads of the frame before).
+[[gnu::noinline]] void ReloadFrame(engine::Engine& engine) {
+  TimedFrame(engine);
+  asm volatile("");
+}
+
 /// Plays one match of this session type (in `level`, or the level its list picks); only the frames
 /// from its arena's load to its result are timed.
 MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string& level = "") {
@@ -189,7 +197,9 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
     const auto start = Clock::now();
     const double cpuStart = timed ? ThreadSeconds() : 0.0;
     loaded = false;
-    if (timed)
+    if (timed && afterLoad && match.gameSeconds > 0.0)
+      ReloadFrame(engine);
+    else if (timed)
       TimedFrame(engine);
     else
       engine.Frame(kFrame);

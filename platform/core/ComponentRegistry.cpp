@@ -121,8 +121,11 @@ struct PoseMember {
 };
 
 struct ComponentStep {
-  std::string error;  // an entry that makes nothing: the line it logs
-  const ComponentRegistry::TypeInfo* info = nullptr;
+  std::string error;                          // an entry that makes nothing: the line it logs
+  std::string type;                           // the type name the entry gives ("": none)
+  std::type_index registered = typeid(void);  // the type the name stood for when planned
+  // The name's registry entry (null: no type had the name); taken again when the registry changed.
+  mutable const ComponentRegistry::TypeInfo* info = nullptr;
   const Json* data = nullptr;
   std::string at;    // the entry's place, with its type, for error lines
   int enabled = -1;  // -1: the data does not say
@@ -154,12 +157,57 @@ struct ObjectPlan {
 };
 
 /// A whole data file made into a plan: the parsed data its steps point into, and the registry's
-/// version it was made under (another type under a name makes it again).
+/// version it was last known to hold under (another type under a name makes it again).
 struct DataPlan {
   std::shared_ptr<const Json> data;
-  uint64_t registryVersion = 0;
+  mutable uint64_t registryVersion = 0;
   std::vector<ObjectPlan> objects;
 };
+
+// The registry entry a name stands for now and its type; null when no type has the name.
+const ComponentRegistry::TypeInfo* Registered(const std::string& name, std::type_index& type) {
+  Registry& r = Types();
+  auto it = r.byName.find(name);
+  if (it == r.byName.end()) return nullptr;
+  type = r.slotTypes[it->second];
+  return &r.types[it->second];
+}
+
+// Whether every type name of the plan's steps stands for the type it stood for when planned, and
+// no name unknown then is known now.
+bool NamesStandAsPlanned(const ObjectPlan& plan) {
+  for (const ComponentStep& step : plan.components) {
+    if (step.type.empty()) continue;
+    std::type_index now = typeid(void);
+    const ComponentRegistry::TypeInfo* info = Registered(step.type, now);
+    if (!info != !step.info || (info && now != step.registered)) return false;
+  }
+  for (const ChildStep& child : plan.children)
+    if (!NamesStandAsPlanned(*child.plan)) return false;
+  return true;
+}
+
+void TakeCurrentEntries(const ObjectPlan& plan) {
+  for (const ComponentStep& step : plan.components) {
+    std::type_index now = typeid(void);
+    if (step.info) step.info = Registered(step.type, now);
+  }
+  for (const ChildStep& child : plan.children) TakeCurrentEntries(*child.plan);
+}
+
+// Whether a plan still holds after the registry changed. A name given to another type and back (the
+// game's registration gives "BotCustomizer" to a stand-in that a later folder replaces, at every
+// engine built) leaves it whole, its steps taking their types' current entries; a name that stands
+// for another type makes it again.
+bool StillHolds(const DataPlan& plan) {
+  const uint64_t version = ComponentRegistry::version();
+  if (plan.registryVersion == version) return true;
+  for (const ObjectPlan& object : plan.objects)
+    if (!NamesStandAsPlanned(object)) return false;
+  for (const ObjectPlan& object : plan.objects) TakeCurrentEntries(object);
+  plan.registryVersion = version;
+  return true;
+}
 
 template <class T>
 bool TryRead(const Json& j, T& value, const std::string& path) {
@@ -224,7 +272,8 @@ void PlanComponents(const Json& j, ObjectPlan& plan, const std::string& where) {
       continue;
     }
     const std::string& type = typeField->get_ref<const std::string&>();
-    step.info = ComponentRegistry::Find(type);
+    step.type = type;
+    step.info = Registered(type, step.registered);
     if (!step.info) {
       step.error = at + ": unknown component type '" + type + "'";
       plan.components.push_back(std::move(step));
@@ -456,8 +505,7 @@ std::shared_ptr<const DataPlan> PlanTemplate(std::shared_ptr<const Json> data, c
 // A template's plan, made again when the registry's types changed since.
 std::shared_ptr<const DataPlan> TemplatePlan(const std::string& name) {
   auto& plans = Store().plans;
-  if (auto it = plans.find(name); it != plans.end() && it->second->registryVersion == ComponentRegistry::version())
-    return it->second;
+  if (auto it = plans.find(name); it != plans.end() && StillHolds(*it->second)) return it->second;
   auto data = TemplateData(name);
   if (!data) return nullptr;
   auto plan = PlanTemplate(std::move(data), name);
@@ -663,8 +711,7 @@ bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
   };
   static std::unordered_map<std::string, ScenePlan> plans;
   ScenePlan& kept = plans[path];
-  if (!kept.plan || kept.plan->data != data || kept.plan->registryVersion != ComponentRegistry::version() ||
-      kept.sceneName != scene.name()) {
+  if (!kept.plan || kept.plan->data != data || kept.sceneName != scene.name() || !StillHolds(*kept.plan)) {
     auto plan = std::make_shared<DataPlan>();
     plan->registryVersion = ComponentRegistry::version();
     plan->objects.resize(objects->size());

@@ -82,6 +82,18 @@ class Switchy : public Component {
   }
 };
 
+// Counts the readings of its data: a copy made from what a first reading kept reads none.
+class Counted : public Component {
+ public:
+  static inline int readings = 0;
+  int id = 0;
+  template <class V>
+  void Fields(V& v) {
+    if constexpr (std::is_same_v<V, detail::ComponentFieldReader>) ++readings;
+    v("id", id);
+  }
+};
+
 enum class Look { Plain, Striped, Dotted };
 
 // A component whose data names a layer and an enumeration's values.
@@ -416,6 +428,40 @@ TEST_F(TemplateTest, ANameGivenToAnotherTypeIsReadAsThatType) {
   EXPECT_NE(go->GetComponent<Stack>(), nullptr);
   ComponentRegistry::Register<Marker>("Marker");
   EXPECT_EQ(Prefabs::Instantiate("Tagged")->GetComponent<Marker>()->id, 4);
+}
+
+TEST_F(TemplateTest, ANameGivenToAnotherTypeAndBackKeepsWhatWasRead) {
+  ComponentRegistry::Register<Counted>("Counted");
+  Write("prefabs/Counter.json", R"({"components": [{"type": "Counted", "id": 5}]})");
+  Write("scenes/Counters.json", R"({"objects": [{"name": "C", "components": [{"type": "Counted", "id": 6}]}]})");
+  const int before = Counted::readings;
+  ASSERT_NE(Prefabs::Instantiate("Counter"), nullptr);
+  EXPECT_EQ(Counted::readings, before + 1);
+  SceneManager::LoadScene("Counters");
+  engine.Frame(0.0f);
+  const int read = Counted::readings;
+  // What every engine's registration does with a stand-in that a later folder replaces, and a name
+  // new to the registry.
+  ComponentRegistry::Register<Marker>("Counted");
+  ComponentRegistry::Register<Counted>("Counted");
+  ComponentRegistry::Register<Badge>("CountedBadge");
+  GameObject* go = Prefabs::Instantiate("Counter");
+  ASSERT_NE(go->GetComponent<Counted>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Counted>()->id, 5);
+  SceneManager::LoadScene("Counters");
+  engine.Frame(0.0f);
+  GameObject* c = GameObject::Find("C");
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c->GetComponent<Counted>(), nullptr);
+  EXPECT_EQ(c->GetComponent<Counted>()->id, 6);
+  EXPECT_EQ(Counted::readings, read);  // both made from the first readings
+  // The name left to another type: made as that type.
+  ComponentRegistry::Register<Marker>("Counted");
+  go = Prefabs::Instantiate("Counter");
+  EXPECT_EQ(go->GetComponent<Counted>(), nullptr);
+  ASSERT_NE(go->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Marker>()->id, 5);
+  ComponentRegistry::Register<Counted>("Counted");
 }
 
 TEST_F(TemplateTest, BuilderTemplatesAreWokenAfterTheBuilderRuns) {
