@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -447,8 +448,15 @@ void Engine::DestroyTree(GameObject* go) {
 }
 
 void Engine::NoteSearchChange(Component* c) {
-  for (SearchWatch& w : searchWatches_)
-    if (w.isA(c)) ++w.version;
+  if (searchWatches_.empty()) return;
+  // Whether the component is of a watched type is mostly remembered (the searches' type test): only a
+  // pair not yet known makes the watch's test.
+  const std::type_info* own = &typeid(*c);
+  for (SearchWatch& w : searchWatches_) {
+    std::size_t slot = 0;
+    const int known = detail::TypeTestMemo::Find(w.type, own, slot);
+    if (known > 0 || (known < 0 && w.isA(c))) ++w.version;
+  }
 }
 
 void Engine::NoteSearchChange(GameObject* go, bool withChildren) {
