@@ -29,6 +29,7 @@ void CameraThumbRoom::ForgetChangedPictures() const {
   const unsigned long anchors = engine.searchVersionOf<CameraFloorAnchor>();
   const unsigned long parents = engine.parentChanges();
   if (version != picturesVersion_ || anchors != anchorsVersion_ || parents != parentsVersion_) {
+    forgotten_.swap(pictures_);
     pictures_.clear();
     picturesVersion_ = version;
     anchorsVersion_ = anchors;
@@ -36,19 +37,58 @@ void CameraThumbRoom::ForgetChangedPictures() const {
   }
 }
 
-const CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
+CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
   auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Pictures& p) { return p.fighter == fighter; });
   if (kept != pictures_.end()) return *kept;
-  kept = pictures_.insert(pictures_.end(), Pictures{fighter, false, {}});
+  kept = pictures_.insert(pictures_.end(), Pictures{});
+  kept->fighter = fighter;
+  kept->fighterId = fighter->GetInstanceID();
   kept->anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
   nodes_.clear();
   ActiveNodes(fighter->transform(), nodes_);
   // The components looked at in place: most nodes hold no picture, and a list made for each was
   // most of a gathering (gatherings are frequent in a deathmatch, where bullets' pictures come and go).
   for (const engine::Transform* node : nodes_)
-    node->gameObject()->ForEachComponent<engine::SpriteRenderer>(
-        [&](engine::SpriteRenderer* r) { kept->renderers.push_back(r); });
+    node->gameObject()->ForEachComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer* r) {
+      kept->renderers.push_back(r);
+      kept->rendererIds.push_back(r->GetInstanceID());
+    });
+  for (Pictures& before : forgotten_) {
+    if (before.fighterId != kept->fighterId || before.rendererIds != kept->rendererIds) continue;
+    kept->measured = before.measured;
+    kept->drawn = before.drawn;
+    kept->lo = before.lo;
+    kept->hi = before.hi;
+    kept->version = before.version;
+    kept->changesBelow = before.changesBelow;
+    kept->rectangles = before.rectangles;
+    break;
+  }
   return *kept;
+}
+
+void CameraThumbRoom::MeasurePictures(Pictures& pictures, const engine::Transform& fighter) const {
+  // A picture's world box moves with its own transform and every one between it and the fighter
+  // (the fighter's count of changes below it) and with the fighter and its parents (its version).
+  const unsigned long version = fighter.version(), below = fighter.changesBelow();
+  unsigned long rectangles = 0;
+  for (const engine::SpriteRenderer* r : pictures.renderers) rectangles += r->localBoundsChanges();
+  if (pictures.measured && pictures.version == version && pictures.changesBelow == below &&
+      pictures.rectangles == rectangles)
+    return;
+  pictures.measured = true;
+  pictures.version = version;
+  pictures.changesBelow = below;
+  pictures.rectangles = rectangles;
+  pictures.drawn = false;
+  for (engine::SpriteRenderer* r : pictures.renderers) {
+    const engine::Rect b = r->bounds();
+    if (!(b.width > 0.0f || b.height > 0.0f)) continue;
+    const bool first = !pictures.drawn;
+    pictures.lo = first ? engine::Vector2{b.x, b.y} : engine::Vector2::Min(pictures.lo, {b.x, b.y});
+    pictures.hi = first ? engine::Vector2{b.xMax(), b.yMax()} : engine::Vector2::Max(pictures.hi, {b.xMax(), b.yMax()});
+    pictures.drawn = true;
+  }
 }
 
 CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size, float aspect, int width,
@@ -67,17 +107,13 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
   ForgetChangedPictures();
   for (const auto& m : g->members()) {
     if (!m.target || m.weight <= 0.0f) continue;
-    const Pictures& pictures = PicturesOf(m.target->gameObject());
+    Pictures& pictures = PicturesOf(m.target->gameObject());
     if (pictures.anchor) continue;
-    const engine::Vector2 p = m.target->position();
-    engine::Vector2 lo{p.x, p.y - feetBelow}, hi{p.x, p.y + headAbove};
-    bool drawn = false;
-    for (engine::SpriteRenderer* r : pictures.renderers) {
-      const engine::Rect b = r->bounds();
-      if (!(b.width > 0.0f || b.height > 0.0f)) continue;
-      lo = drawn ? engine::Vector2::Min(lo, {b.x, b.y}) : engine::Vector2{b.x, b.y};
-      hi = drawn ? engine::Vector2::Max(hi, {b.xMax(), b.yMax()}) : engine::Vector2{b.xMax(), b.yMax()};
-      drawn = true;
+    MeasurePictures(pictures, *m.target);
+    engine::Vector2 lo = pictures.lo, hi = pictures.hi;
+    if (!pictures.drawn) {
+      const engine::Vector2 p = m.target->position();
+      lo = {p.x, p.y - feetBelow}, hi = {p.x, p.y + headAbove};
     }
     boxes_.push_back({{lo.x - stepAhead - centre.x, lo.y}, {hi.x + stepAhead - centre.x, hi.y}});
   }

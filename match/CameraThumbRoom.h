@@ -91,11 +91,25 @@ class CameraThumbRoom : public engine::CameraExtension {
     const engine::GameObject* fighter = nullptr;
     bool anchor = false;
     std::vector<engine::SpriteRenderer*> renderers;
+    /// Who they are (ids are never given twice): a gathering that finds the same pictures under the
+    /// same fighter keeps the box measured before it (a bullet fired elsewhere changes nothing here).
+    int fighterId = 0;
+    std::vector<int> rendererIds;
+    /// The box of the pictures as last measured (drawn: any picture had one), kept while the
+    /// fighter's transform and everything above and below it stay and no picture's own rectangle
+    /// was set again: a fighter lying still (or every fighter between rounds) is not measured again.
+    bool measured = false;
+    bool drawn = false;
+    engine::Vector2 lo, hi;
+    unsigned long version = 0, changesBelow = 0, rectangles = 0;
   };
+  /// The box of a fighter's pictures (lower-left, upper-right), from the kept one when it still holds.
+  void MeasurePictures(Pictures& pictures, const engine::Transform& fighter) const;
   /// Forgets the kept pictures when what they were gathered from may have changed (asked once an update).
   void ForgetChangedPictures() const;
-  const Pictures& PicturesOf(const engine::GameObject* fighter) const;
+  Pictures& PicturesOf(const engine::GameObject* fighter) const;
   mutable std::vector<Pictures> pictures_;
+  mutable std::vector<Pictures> forgotten_;              // the gatherings before the last change, for their boxes
   mutable std::vector<const engine::Transform*> nodes_;  // this frame's walk
   /// This update's fighters' boxes: lower-left and upper-right, across from the view's middle.
   mutable std::vector<std::pair<engine::Vector2, engine::Vector2>> boxes_;

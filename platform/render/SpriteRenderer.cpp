@@ -24,14 +24,14 @@ const Sprite* SpriteRenderer::loadedSprite() {
 }
 
 void SpriteRenderer::setSprite(std::shared_ptr<Sprite> sprite) {
-  localKnown_ = false;
+  ForgetLocalBounds();
   sprite_ = std::move(sprite);
   spriteName_ = sprite_ ? sprite_->name() : std::string();
   loadedName_ = spriteName_;
 }
 
 void SpriteRenderer::setSpriteName(const std::string& assetPath) {
-  localKnown_ = false;
+  ForgetLocalBounds();
   spriteName_ = assetPath;
 }
 

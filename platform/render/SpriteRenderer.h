@@ -39,7 +39,7 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   SpriteShape shape() const { return shape_; }
   void setShape(SpriteShape s) {
     shape_ = s;
-    localKnown_ = false;
+    ForgetLocalBounds();
   }
   /// The sprite (loaded from `spriteName` under the assets folder on first use).
   std::shared_ptr<Sprite> sprite();
@@ -58,7 +58,7 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   Vector2 size() const { return size_; }
   void setSize(Vector2 s) {
     size_ = s;
-    localKnown_ = false;
+    ForgetLocalBounds();
   }
   float cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(float r) { cornerRadius_ = r; }
@@ -66,17 +66,20 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   const std::vector<Vector2>& points() const { return points_; }
   void setPoints(std::vector<Vector2> p) {
     points_ = std::move(p);
-    localKnown_ = false;
+    ForgetLocalBounds();
   }
   SpriteDrawMode drawMode() const { return drawMode_; }
   void setDrawMode(SpriteDrawMode m) {
     drawMode_ = m;
-    localKnown_ = false;
+    ForgetLocalBounds();
   }
 
   /// The drawn rectangle in local units (before the transform): kept until the shape, sprite, size,
   /// points or draw mode is set again (the camera asks for a fighter's pictures every frame).
   Rect localBounds();
+  /// Grows whenever what localBounds() measures is set again: with the transform's counts of
+  /// changes, a box kept from bounds() is known to be the same while it stays.
+  unsigned long localBoundsChanges() const { return localChanges_; }
   /// The world-space box around what is drawn.
   Rect bounds();
 
@@ -92,7 +95,7 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
 
   template <class V>
   void Fields(V& v) {
-    localKnown_ = false;  // a reader may write any of them
+    ForgetLocalBounds();  // a reader may write any of them
     Drawable::Fields(v);
     v("shape", shape_);
     v("sprite", spriteName_);
@@ -123,8 +126,13 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
   std::vector<Vector2> points_;
   SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
   Rect MeasureLocalBounds();
+  void ForgetLocalBounds() {
+    localKnown_ = false;
+    ++localChanges_;
+  }
   Rect local_{};
   bool localKnown_ = false;
+  unsigned long localChanges_ = 0;
 };
 
 }  // namespace engine

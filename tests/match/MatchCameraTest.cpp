@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "fighters/FightersRegistration.h"
 #include "fighters/Player.h"
@@ -394,6 +395,81 @@ TEST_F(CameraExtensionTest, TheThumbRoomCountsThePicturesAFighterHoldsNow) {
   EXPECT_EQ(widen(), holding);
   wide->transform()->SetParent(nullptr);
   EXPECT_EQ(widen(), 1.0f) << "taken away";
+}
+
+// A fighter's box is kept between asks while nothing of it moved: every change that moves a picture
+// (its own transform, one between it and the fighter, the fighter's, a parent above the fighter) or
+// sets its rectangle again is seen at the next ask, which answers as a room that never asked before.
+TEST_F(CameraExtensionTest, TheThumbRoomsKeptBoxesFollowEveryMoveOfAPicture) {
+  auto* group = engine::GameObject::Create("Group")->AddComponent<engine::TargetGroup>();
+  auto* keeping = vcam->gameObject()->AddComponent<Matches::CameraThumbRoom>();
+  keeping->group = group;
+  auto* stage = engine::GameObject::Create("Stage");
+  auto* fighter = engine::GameObject::Create("Fighter");
+  fighter->transform()->SetParent(stage->transform());
+  fighter->transform()->setPosition({-2.0f, 1.2f});
+  group->AddMember(fighter->transform(), 1.0f, 0.0f);
+  auto* arm = engine::GameObject::Create("Arm");
+  arm->transform()->SetParent(fighter->transform());
+  arm->transform()->setLocalPosition({0.3f, 0.4f});
+  auto* hand = engine::GameObject::Create("Hand");
+  hand->transform()->SetParent(arm->transform());
+  hand->transform()->setLocalPosition({0.5f, 0.0f});
+  auto* picture =
+      hand->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Rectangle, engine::Vector2{1.0f, 0.4f});
+  const int w = 1024, h = 768;
+  const engine::Vector2 centre{0, 2};
+  auto expectFresh = [&](const char* what) {
+    auto* fresh = engine::GameObject::Create("Fresh")->AddComponent<Matches::CameraThumbRoom>();
+    fresh->group = group;
+    const Matches::CameraThumbRoom::Room kept = keeping->Needed(centre, 4, 4.0f / 3.0f, w, h);
+    const Matches::CameraThumbRoom::Room asked = fresh->Needed(centre, 4, 4.0f / 3.0f, w, h);
+    EXPECT_EQ(kept.lower, asked.lower) << what;
+    EXPECT_EQ(kept.widen, asked.widen) << what;
+    engine::Object::DestroyImmediate(fresh->gameObject());
+    return kept;
+  };
+  const Matches::CameraThumbRoom::Room first = expectFresh("at first");
+  EXPECT_EQ(expectFresh("asked again").widen, first.widen);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"the picture's own transform turned", [&] { hand->transform()->setLocalRotation(80.0f); }},
+      {"the arm between it and the fighter moved",
+       [&] {
+         arm->transform()->setLocalPosition({-1.2f, -0.3f});
+       }},
+      {"the fighter moved",
+       [&] {
+         fighter->transform()->setPosition({-3.0f, 1.5f});
+       }},
+      {"the stage above the fighter moved",
+       [&] {
+         stage->transform()->setPosition({-0.6f, -0.4f});
+       }},
+      {"the stage grew",
+       [&] {
+         stage->transform()->setLocalScale({1.3f, 1.3f});
+       }},
+      {"the picture was resized",
+       [&] {
+         picture->setSize({2.5f, 0.6f});
+       }},
+      {"the picture became a polygon",
+       [&] {
+         picture->setPoints({{-2.0f, -1.0f}, {1.0f, -0.5f}, {0.0f, 2.0f}});
+         picture->setShape(engine::SpriteShape::Polygon);
+       }},
+  };
+  Matches::CameraThumbRoom::Room before = first;
+  for (const Change& c : changes) {
+    c.make();
+    const Matches::CameraThumbRoom::Room now = expectFresh(c.what);
+    EXPECT_TRUE(now.lower != before.lower || now.widen != before.widen) << c.what << " changed nothing to see";
+    before = now;
+  }
 }
 
 }  // namespace
