@@ -139,42 +139,55 @@ void Engine::ReportException(Component* c, const char* callback, const char* wha
   }
 }
 
-// live_ is kept sorted by LiveOrder, a strict order (each component has its own sequence): the
-// newly enabled are sorted among themselves and each goes where a binary search puts it, which is
-// the order one sort of them all would give.
+// A phase's list is kept sorted by LiveOrder, a strict order (each component has its own
+// sequence): the newly enabled are sorted among themselves and each goes where a binary search puts
+// it, which is the order one sort of them all would give. The gaps left by components gone off are
+// skipped by the phases and closed when the list is made again.
 void Engine::MergePending() {
-  if (!liveDirty_ && pendingLive_.empty()) return;
-  std::erase(live_, nullptr);
+  bool gapsDue = false;
+  for (int p = 0; p < 3; ++p) gapsDue = gapsDue || phaseGaps_[p] * 4 > phaseLive_[p].size();
+  if (pendingLive_.empty() && !gapsDue) return;
   std::vector<Component*> fresh;
   fresh.reserve(pendingLive_.size());
   for (Component* c : pendingLive_)
     if (c && ComponentAccess::live(c)) fresh.push_back(c);
   pendingLive_.clear();
-  if (!fresh.empty()) {
-    std::sort(fresh.begin(), fresh.end(), LiveOrder);
-    std::vector<Component*> merged;
-    merged.reserve(live_.size() + fresh.size());
-    auto from = live_.begin();
-    for (Component* c : fresh) {
-      auto to = std::upper_bound(from, live_.end(), c, LiveOrder);
-      merged.insert(merged.end(), from, to);
-      merged.push_back(c);
-      from = to;
-    }
-    merged.insert(merged.end(), from, live_.end());
-    live_ = std::move(merged);
+  std::sort(fresh.begin(), fresh.end(), LiveOrder);
+  for (Component* c : fresh) {
+    ComponentAccess::liveSlot(c) = live_.size();
+    live_.push_back(c);
   }
-  for (auto& list : phaseLive_) list.clear();
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    ComponentAccess::liveSlot(c) = i;
-    for (int p = 0; p < 3; ++p) {
-      if (!(ComponentAccess::phases(c) & (1 << p))) continue;
-      ComponentAccess::phaseSlot(c, p) = static_cast<std::uint32_t>(phaseLive_[p].size());
-      phaseLive_[p].push_back(c);
+  std::vector<Component*> joining;
+  for (int p = 0; p < 3; ++p) {
+    std::vector<Component*>& list = phaseLive_[p];
+    joining.clear();
+    for (Component* c : fresh)
+      if (ComponentAccess::phases(c) & (1 << p)) joining.push_back(c);
+    if (joining.empty() && phaseGaps_[p] * 4 <= list.size()) continue;
+    std::erase(list, nullptr);
+    if (!joining.empty()) {
+      std::vector<Component*> merged;
+      merged.reserve(list.size() + joining.size());
+      auto from = list.begin();
+      for (Component* c : joining) {
+        auto to = std::upper_bound(from, list.end(), c, LiveOrder);
+        merged.insert(merged.end(), from, to);
+        merged.push_back(c);
+        from = to;
+      }
+      merged.insert(merged.end(), from, list.end());
+      list = std::move(merged);
     }
+    for (size_t i = 0; i < list.size(); ++i) ComponentAccess::phaseSlot(list[i], p) = static_cast<std::uint32_t>(i);
+    phaseGaps_[p] = 0;
   }
-  liveDirty_ = false;
+}
+
+std::vector<Component*> Engine::LiveInOrder() {
+  MergePending();
+  std::vector<Component*> ordered = live_;
+  std::sort(ordered.begin(), ordered.end(), LiveOrder);
+  return ordered;
 }
 
 // Calls `callback` on the live components whose type fills it in (the others' are empty), in the
@@ -304,14 +317,22 @@ void Engine::DisableComponent(Component* c) {
     return;
   }
   ComponentAccess::live(c) = false;
-  size_t slot = ComponentAccess::liveSlot(c);
-  if (slot < live_.size() && live_[slot] == c) live_[slot] = nullptr;
-  for (int p = 0; p < 3; ++p) {
-    const std::uint32_t s = ComponentAccess::phaseSlot(c, p);
-    if (s < phaseLive_[p].size() && phaseLive_[p][s] == c) phaseLive_[p][s] = nullptr;
+  const size_t slot = ComponentAccess::liveSlot(c);
+  if (slot < live_.size() && live_[slot] == c) {
+    Component* last = live_.back();
+    live_[slot] = last;
+    ComponentAccess::liveSlot(last) = slot;
+    live_.pop_back();
+    for (int p = 0; p < 3; ++p) {
+      const std::uint32_t s = ComponentAccess::phaseSlot(c, p);
+      if (s < phaseLive_[p].size() && phaseLive_[p][s] == c) {
+        phaseLive_[p][s] = nullptr;
+        ++phaseGaps_[p];
+      }
+    }
+  } else if (slot < pendingLive_.size() && pendingLive_[slot] == c) {
+    pendingLive_[slot] = nullptr;
   }
-  if (slot < pendingLive_.size() && pendingLive_[slot] == c) pendingLive_[slot] = nullptr;
-  liveDirty_ = true;
   StopAllCoroutines(c);
   SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
 }
@@ -523,20 +544,16 @@ void Engine::SetApplicationFocus(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
   for (auto& m : modules_) m->OnApplicationFocus(focused);
-  MergePending();
-  auto snapshot = live_;
-  for (Component* c : snapshot) {
-    if (!c || !ComponentAccess::live(c)) continue;
+  for (Component* c : LiveInOrder()) {
+    if (!ComponentAccess::live(c)) continue;
     SafeCall(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
     SafeCall(c, "OnApplicationPause", [c, focused] { c->OnApplicationPause(!focused); });
   }
 }
 
 void Engine::NotifyQuit() {
-  MergePending();
-  auto snapshot = live_;
-  for (Component* c : snapshot) {
-    if (c && ComponentAccess::live(c)) SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  for (Component* c : LiveInOrder()) {
+    if (ComponentAccess::live(c)) SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
 }
 
@@ -644,19 +661,22 @@ bool Engine::IsReady(const CoroutineState& s, WaitKind phase) const {
 }
 
 void Engine::ResumeRoutines(WaitKind phase) {
+  // Only a routine that resumes takes a share of its state: it may start others, which moves the list.
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto s = routines_[i];
-    if (s->finished || s->stopRequested || s->running) continue;
+    const CoroutineState& s = *routines_[i];
+    if (s.finished || s.stopRequested || s.running) continue;
     bool ready = false;
     try {
-      ready = IsReady(*s, phase);
+      ready = IsReady(s, phase);
     } catch (const std::exception& e) {
-      ReportException(s->owner, "a routine's condition", e.what());
-      StopCoroutine(Coroutine(s));
+      ReportException(s.owner, "a routine's condition", e.what());
+      StopCoroutine(Coroutine(routines_[i]));
       continue;
     }
-    if (ready) Resume(s);
+    if (!ready) continue;
+    const std::shared_ptr<CoroutineState> resumed = routines_[i];
+    Resume(resumed);
   }
 }
 

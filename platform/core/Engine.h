@@ -195,6 +195,8 @@ class Engine {
   void RunFixedUpdates();
   void RunPhase(void (Component::*callback)(), const char* name, int phase);
   void MergePending();
+  /// The live components in the update order (for the rare calls sent to every one).
+  std::vector<Component*> LiveInOrder();
   void ResumeRoutines(WaitKind phase);
   bool IsReady(const CoroutineState& s, WaitKind phase) const;
   void CompactRoutines();
@@ -237,13 +239,16 @@ class Engine {
   T* As(Component* c) const {
     return ComponentCast<T>(c);
   }
-  std::vector<Component*> live_;  // receive updates; sorted by (order, sequence); null = removed
+  // The merged live components, in no order (one going off takes the last one's place); those
+  // enabled since the last merge wait in pendingLive_.
+  std::vector<Component*> live_;
   std::vector<Component*> pendingLive_;
-  // For each per-frame callback (bit 1 << index), the live components whose type fills it in, in
-  // live_'s order: rebuilt with live_, a slot nulled when its component goes off (as in live_).
+  // For each per-frame callback (bit 1 << index), the live components whose type fills it in,
+  // sorted by (order, sequence): a slot is nulled when its component goes off, and the list is made
+  // again only when one joins it or its gaps grow to a quarter of it.
   std::vector<Component*> phaseLive_[3];
+  std::uint32_t phaseGaps_[3] = {};
   std::vector<Component*> pendingStart_;
-  bool liveDirty_ = false;
 
   std::vector<std::shared_ptr<CoroutineState>> routines_;
   std::vector<InvokeEntry> invokes_;

@@ -275,6 +275,58 @@ TEST_F(LifecycleTest, ComponentsSwitchedOnInAnyOrderTakeTheirPlaceInTheUpdateOrd
   }
 }
 
+// Writes "<object>.Update" and "<object>.Focus" only.
+class Focused : public Component {
+ public:
+  explicit Focused(int order = 0) : order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  void Update() override { Write(this, "Update"); }
+  void OnApplicationFocus(bool) override { Write(this, "Focus"); }
+
+ private:
+  int order_;
+};
+
+// Components going off leave gaps the phases skip until the list is made again; many off at once,
+// a few, and some on again in the same frame: every frame's updates, and a focus change's calls,
+// follow the one update order of the components that are on.
+TEST_F(LifecycleTest, ComponentsGoingOffAndOnAgainKeepTheUpdateOrder) {
+  engine.time().fixedDeltaTime = 1.0f;
+  std::vector<Focused*> all;  // in the order made
+  for (int i = 0; i < 40; ++i)
+    all.push_back(GameObject::Create("F" + std::to_string(i))
+                      ->AddComponent<Focused>(i % 4 == 0   ? 10
+                                              : i % 4 == 1 ? -10
+                                                           : 0));
+  auto expected = [&](const char* what) {
+    Lines out;
+    for (int order : {-10, 0, 10})
+      for (Focused* f : all)
+        if (f->enabled() && f->ExecutionOrder() == order) out.push_back(f->gameObject()->name() + "." + what);
+    return out;
+  };
+  struct Step {
+    std::vector<int> off, on;
+  };
+  const Step steps[] = {
+      {{5}, {}},                                       // one gap
+      {{7, 30}, {5}},                                  // two more, the first back
+      {{0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 13}, {}},  // past a quarter at once
+      {{14}, {3, 11, 0}},                              // back in another order
+      {{20, 21, 22, 23, 24, 25}, {20}},                // off and on before the frame
+      {{}, {1, 2, 4, 6, 7, 8, 9, 10, 12, 13, 14, 21, 30}},
+  };
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    for (int i : steps[k].off) all[i]->setEnabled(false);
+    for (int i : steps[k].on) all[i]->setEnabled(true);
+    Take();
+    engine.Frame(0.1f);
+    EXPECT_EQ(Take(), expected("Update")) << "step " << k;
+    engine.SetApplicationFocus(k % 2 != 0);
+    EXPECT_EQ(Take(), expected("Focus")) << "step " << k;
+  }
+}
+
 TEST_F(LifecycleTest, FindByTypeNameAndTag) {
   GameObject* a = GameObject::Create("Alpha");
   a->setTag("Player");
