@@ -34,6 +34,34 @@ class TriggersExcluded {
   bool before_;
 };
 
+/// How far past a collider's box its shapes may reach for the physics' overlap test (polygons and
+/// edges carry a skin of 0.01 beyond their box), with room to spare.
+constexpr float kObstacleBoxMargin = 0.05f;
+
+/// The boxes of the obstacles (solid colliders of `mask`) that meet the area from `lo` to `hi`, each
+/// widened by kObstacleBoxMargin. Call it with triggers excluded from queries.
+std::vector<std::pair<engine::Vector2, engine::Vector2>> ObstacleBoxes(engine::Vector2 lo, engine::Vector2 hi,
+                                                                       int mask) {
+  std::vector<std::pair<engine::Vector2, engine::Vector2>> boxes;
+  const engine::Vector2 margin{kObstacleBoxMargin, kObstacleBoxMargin};
+  const engine::Vector2 size = hi - lo + margin * 4.0f;  // twice the margin on each side
+  for (const engine::Collider2D* c : engine::Physics2D::OverlapBoxAll((lo + hi) * 0.5f, size, 0, mask)) {
+    const engine::Bounds b = c->bounds();
+    boxes.emplace_back(b.min() - margin, b.max() + margin);
+  }
+  return boxes;
+}
+
+/// Whether the circle's box meets one of the boxes: a circle that meets none overlaps no obstacle.
+bool MeetsAny(const std::vector<std::pair<engine::Vector2, engine::Vector2>>& boxes, engine::Vector2 centre,
+              float radius) {
+  for (const auto& [lo, hi] : boxes)
+    if (centre.x + radius >= lo.x && centre.x - radius <= hi.x && centre.y + radius >= lo.y &&
+        centre.y - radius <= hi.y)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 void Grid::Awake() {
@@ -98,11 +126,16 @@ void Grid::CreateGrid() {
   nodes.reserve(static_cast<size_t>(MaxSize()));
   {
     TriggersExcluded noTriggers;
+    // Most of an arena is open air: the physics is asked about a node only when its circle's box
+    // meets the box of an obstacle near the grid (the answers are the same, the queries far fewer).
+    const engine::Vector2 topRight = bottomLeft + engine::Vector2{gridSizeX * nodeDiameter, gridSizeY * nodeDiameter};
+    const auto obstacles = ObstacleBoxes(bottomLeft, topRight, unwalkableMask);
     for (int x = 0; x < gridSizeX; ++x) {
       for (int y = 0; y < gridSizeY; ++y) {
         const engine::Vector2 centre =
             bottomLeft + engine::Vector2{x * nodeDiameter + nodeRadius, y * nodeDiameter + nodeRadius};
-        const bool walkable = engine::Physics2D::OverlapCircle(centre, nodeRadius, unwalkableMask) == nullptr;
+        const bool walkable = !MeetsAny(obstacles, centre, nodeRadius) ||
+                              engine::Physics2D::OverlapCircle(centre, nodeRadius, unwalkableMask) == nullptr;
         int penalty = RegionPenaltyAt(centre);
         if (!walkable) penalty += obstacleProximityPenalty;
         nodes.emplace_back(walkable, centre, x, y, penalty);

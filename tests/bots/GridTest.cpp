@@ -6,6 +6,9 @@
 
 #include "bots/NodeTrigger.h"
 #include "platform/core/Log.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/bots/GridFixture.h"
 
@@ -103,6 +106,36 @@ TEST_F(GridTest, ObstaclesMakeNodesUnwalkableAndAddTheirProximityPenaltyBeforeTh
   // At the top only row 2 of the wall is in the window: 49 / 49.
   EXPECT_EQ(g->At(4, 5).movementPenalty, 1);
   EXPECT_EQ(g->At(0, 5).movementPenalty, 0);
+}
+
+TEST_F(GridTest, EveryNodeIsWalkableExactlyWhenNoObstacleOverlapsItsCircle) {
+  // Obstacles whose boxes meet node circles their shapes miss (a turned box, a ball, a slanted edge),
+  // one whose skin reaches a node it does not touch, one outside the grid reaching in, a trigger and
+  // another layer: the grid asks the physics only near obstacles, and each answer is the one a
+  // circle query of the node gives.
+  Box({-2.0f, -1.0f}, {1.2f, 0.4f})->transform()->setRotation(40.0f);
+  engine::GameObject* ball = engine::GameObject::Create("Ball");
+  ball->setLayer(kGroundLayer);
+  ball->transform()->setPosition({1.3f, 1.3f});
+  ball->AddComponent<engine::CircleCollider2D>()->setRadius(0.45f);
+  engine::GameObject* slope = engine::GameObject::Create("Slope");
+  slope->setLayer(kGroundLayer);
+  slope->AddComponent<engine::EdgeCollider2D>()->setPoints({{2.2f, -2.9f}, {4.9f, -0.4f}});
+  Box({-4.0f, 1.495f}, {1.0f, 1.0f});  // its top 0.005 below a row of node circles, inside the skin
+  Box({-6.0f, 0.0f}, {2.3f, 1.0f});    // from outside the grid into its first column
+  Box({0.0f, 2.5f}, {1.0f, 1.0f})->GetComponent<engine::BoxCollider2D>()->setIsTrigger(true);
+  Box({3.0f, 2.5f}, {1.0f, 1.0f}, kObstacleLayer);
+  Grid* g = MakeGrid({10, 6}, 0.5f);
+  ASSERT_TRUE(g->IsBuilt());
+  engine::Physics2D::setQueriesHitTriggers(false);
+  int blocked = 0;
+  for (const Node& node : g->nodes) {
+    const bool free = engine::Physics2D::OverlapCircle(node.worldPosition, 0.5f, 1 << kGroundLayer) == nullptr;
+    EXPECT_EQ(node.walkable, free) << "node " << node.gridX << " " << node.gridY;
+    blocked += free ? 0 : 1;
+  }
+  engine::Physics2D::setQueriesHitTriggers(true);
+  EXPECT_GT(blocked, 5);  // the obstacles do block nodes: the comparison is not between empty grids
 }
 
 TEST_F(GridTest, TheGroundLayerUnderANodeGivesItsRegionPenalty) {
