@@ -55,6 +55,13 @@ class Collider2D;
 class Joint2D;
 class Rigidbody2D;
 
+namespace physics {
+class QueryTree;
+struct QueryTreeDeleter {
+  void operator()(QueryTree* tree) const;
+};
+}  // namespace physics
+
 class PhysicsWorld : public EngineModule {
  public:
   explicit PhysicsWorld(const PhysicsSettings& settings = {});
@@ -200,6 +207,13 @@ class PhysicsWorld : public EngineModule {
   /// null, the nearest into `nearest` (left as it was when the ray hits nothing).
   void CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, std::vector<RaycastHit2D>* all,
                RaycastHit2D* nearest);
+  // The world's own tree for rays (QueryTree.h), told of every change to the fixtures and of bodies
+  // and static colliders moved (or switched on, or given another type) outside a step.
+  physics::QueryTree& queryTree();
+  void NoteShapesBuilt(const ColliderRecord& c);
+  void NoteShapesGoing(const ColliderRecord& c);
+  void NoteBodyMoved(const BodyRecord& r);
+  void NoteColliderMoved(const ColliderRecord& c);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Callbacks> callbacks_;
@@ -235,6 +249,7 @@ class PhysicsWorld : public EngineModule {
   uint64_t steps_ = 0;
   bool unloading_ = false;
   bool stepping_ = false;
+  std::unique_ptr<physics::QueryTree, physics::QueryTreeDeleter> queryTree_;
 };
 
 }  // namespace engine

@@ -165,6 +165,7 @@ void PhysicsWorld::RebuildConstraint(BodyRecord& r) {
 
 void PhysicsWorld::SetBodyType(BodyRecord& r) {
   r.body->SetType(ToB2(r.component->bodyType()));
+  NoteBodyMoved(r);
   UpdateMass(r);
 }
 
@@ -173,6 +174,7 @@ void PhysicsWorld::SetSimulated(BodyRecord& r) {
   if (r.body->IsEnabled() == simulated) return;
   if (simulated) {
     r.body->SetEnabled(true);
+    NoteBodyMoved(r);
     return;
   }
   std::vector<ContactTable::ExitNote> exits;
@@ -186,6 +188,7 @@ void PhysicsWorld::Teleport(BodyRecord& r, Vector2 position, float degrees) {
   t->setPosition(position);
   t->setRotation(degrees);
   r.body->SetTransform(ToB2(position), degrees * Mathf::Deg2Rad);
+  NoteBodyMoved(r);
   r.body->SetAwake(true);
   r.syncVersion = t->version();
   r.syncParent = t->parent();
@@ -229,6 +232,7 @@ void PhysicsWorld::SyncBodyFromTransform(BodyRecord& r) {
   const float radians = degrees * Mathf::Deg2Rad;
   if (b2DistanceSquared(b->GetPosition(), ToB2(p)) > 1e-12f || std::abs(b->GetAngle() - radians) > 1e-6f) {
     b->SetTransform(ToB2(p), radians);
+    NoteBodyMoved(r);
     b->SetAwake(true);
     if (r.constraintJoint) RebuildConstraint(r);
   }
@@ -293,6 +297,7 @@ void PhysicsWorld::MoveStatic(ColliderRecord& c) {
   const float degrees = t->rotation();
   if (!IsUsable(p) || !std::isfinite(degrees)) return;
   c.staticBody->SetTransform(ToB2(p), degrees * Mathf::Deg2Rad);
+  NoteColliderMoved(c);
 }
 
 void PhysicsWorld::SortBodies() {

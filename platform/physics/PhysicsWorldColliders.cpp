@@ -93,6 +93,7 @@ physics::BodyRecord* PhysicsWorld::FindOwner(const Collider2D& c) {
 }
 
 void PhysicsWorld::DestroyFixtures(ColliderRecord& c) {
+  NoteShapesGoing(c);
   if (c.body)
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
   c.fixtures.clear();
@@ -167,6 +168,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& c) {
     owner->attached.push_back(&c);
     MarkMassDirty(*owner);
   }
+  NoteShapesBuilt(c);
 }
 
 void PhysicsWorld::Flush() {

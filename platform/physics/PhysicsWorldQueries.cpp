@@ -14,6 +14,7 @@
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorldParts.h"
+#include "platform/physics/QueryTree.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
 
@@ -37,6 +38,15 @@ bool PhysicsWorld::Accepts(const ColliderRecord* c, const b2Fixture* f, int laye
   return LayerMask::Contains(layerMask, c->object->layer());
 }
 
+namespace {
+
+/// Within this much of each other, two hits' fractions could come in either order depending on the
+/// walk (a circle's test rounds against the ray's clipped length): a nearest hit that close to
+/// another is asked of Box2D's tree, whose walk decides it as it always did.
+constexpr float kNearTie = 1e-5f;
+
+}  // namespace
+
 void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask,
                            std::vector<RaycastHit2D>* all, RaycastHit2D* nearest) {
   Flush();
@@ -46,63 +56,96 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
   const float reach = std::min(distance, kMaxRayLength);
   const Vector2 end = origin + direction / length * reach;
 
-  struct Collector : b2RayCastCallback {
-    const PhysicsWorld* world;
-    int mask;
-    float reach;
-    std::vector<RaycastHit2D>* all;
-    RaycastHit2D* nearest;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-      // Only fixtures the ray accepts get here (see Filtered below).
-      const ColliderRecord* record = ColliderOf(f);
-      Collider2D* c = record->component;
-      RaycastHit2D hit;
-      hit.collider = c;
-      hit.rigidbody = record->owner ? record->owner->component : nullptr;
-      hit.transform = c->transform();
-      hit.point = ToVector(point);
-      hit.normal = ToVector(normal);
-      hit.fraction = fraction;
-      hit.distance = fraction * reach;
-      if (!all) {
-        *nearest = hit;
-        return fraction;  // only something nearer may replace it
-      }
-      auto same = std::find_if(all->begin(), all->end(), [c](const RaycastHit2D& h) { return h.collider == c; });
-      if (same == all->end())
-        all->push_back(hit);
-      else if (fraction < same->fraction)
-        *same = hit;
-      return 1.0f;
-    }
-  } collector;
-  collector.world = this;
-  collector.mask = layerMask;
-  collector.reach = reach;
-  collector.all = all;
-  collector.nearest = nearest;
-  // b2World::RayCast tests a fixture's shape before the callback sees it; the ray instead asks the
-  // broad phase itself and tests a shape only when its layer and kind are wanted, so a fighter's
-  // ray through its own limbs costs no exact tests. Fixtures are reported exactly as Box2D would.
-  struct Filtered {
-    const b2BroadPhase* broadPhase;
-    Collector* collector;
-    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-      b2Fixture* f = proxy->fixture;
-      if (!collector->world->Accepts(ColliderOf(f), f, collector->mask)) return input.maxFraction;
-      b2RayCastOutput output;
-      if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
-      const b2Vec2 point = (1.0f - output.fraction) * input.p1 + output.fraction * input.p2;
-      return collector->ReportFixture(f, point, output.normal, output.fraction);
-    }
+  auto makeHit = [reach](const b2Fixture* f, const b2RayCastInput& input, const b2RayCastOutput& output) {
+    const ColliderRecord* record = ColliderOf(f);
+    Collider2D* c = record->component;
+    RaycastHit2D hit;
+    hit.collider = c;
+    hit.rigidbody = record->owner ? record->owner->component : nullptr;
+    hit.transform = c->transform();
+    hit.point = ToVector((1.0f - output.fraction) * input.p1 + output.fraction * input.p2);
+    hit.normal = ToVector(output.normal);
+    hit.fraction = output.fraction;
+    hit.distance = output.fraction * reach;
+    return hit;
   };
-  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-  Filtered filtered{&broadPhase, &collector};
   b2RayCastInput input;
   input.p1 = ToB2(origin);
   input.p2 = ToB2(end);
   input.maxFraction = 1.0f;
+
+  // The nearest hit, from the world's own tree: when it holds every trigger the ray may take, it
+  // holds every fixture the ray could report, and the nearest is the one Box2D's tree gives unless
+  // another hit comes within kNearTie of it (then the order of Box2D's walk decides, and the ray
+  // walks Box2D's tree as below).
+  physics::QueryTree& tree = queryTree();
+  if (!all && tree.WorthWalking() && (!queriesHitTriggers_ || tree.Covers(static_cast<uint32_t>(layerMask)))) {
+    tree.Refresh(steps_, lastStep_);
+    struct Nearest {
+      const PhysicsWorld* world;
+      const physics::QueryTree* tree;
+      int mask;
+      const b2Fixture* fixture = nullptr;
+      b2RayCastOutput best{};
+      float runnerUp = 2.0f;  // the next nearest fraction within reach of the best
+      float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+        const physics::QueryTree::Leaf& leaf = tree->leaf(proxyId);
+        b2Fixture* f = leaf.fixture;
+        if (!f->GetBody()->IsEnabled() || !world->Accepts(ColliderOf(f), f, mask)) return in.maxFraction;
+        b2RayCastOutput output;
+        if (!f->RayCast(&output, in, leaf.child)) return in.maxFraction;
+        if (!fixture || output.fraction < best.fraction) {
+          if (fixture) runnerUp = best.fraction;
+          fixture = f;
+          best = output;
+        } else {
+          runnerUp = std::min(runnerUp, output.fraction);
+        }
+        // Only something near enough to the best may still matter.
+        return std::min(1.0f, best.fraction + kNearTie);
+      }
+    } walk{this, &tree, layerMask};
+    tree.tree().RayCast(&walk, input);
+    if (!walk.fixture) return;
+    if (walk.runnerUp - walk.best.fraction > kNearTie) {
+      *nearest = makeHit(walk.fixture, input, walk.best);
+      return;
+    }
+  }
+
+  // Box2D's tree. b2World::RayCast tests a fixture's shape before the callback sees it; the ray
+  // instead asks the broad phase itself and tests a shape only when its layer and kind are wanted,
+  // so a fighter's ray through its own limbs costs no exact tests. Fixtures are reported exactly
+  // as Box2D would.
+  struct Filtered {
+    const PhysicsWorld* world;
+    const b2BroadPhase* broadPhase;
+    int mask;
+    std::vector<RaycastHit2D>* all;
+    RaycastHit2D* nearest;
+    decltype(makeHit)* make;
+    float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
+      if (!world->Accepts(ColliderOf(f), f, mask)) return in.maxFraction;
+      b2RayCastOutput output;
+      if (!f->RayCast(&output, in, proxy->childIndex)) return in.maxFraction;
+      const RaycastHit2D hit = (*make)(f, in, output);
+      if (!all) {
+        *nearest = hit;
+        return output.fraction;  // only something nearer may replace it
+      }
+      auto same =
+          std::find_if(all->begin(), all->end(), [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
+      if (same == all->end())
+        all->push_back(hit);
+      else if (hit.fraction < same->fraction)
+        *same = hit;
+      return 1.0f;
+    }
+  };
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  Filtered filtered{this, &broadPhase, layerMask, all, nearest, &makeHit};
   broadPhase.RayCast(&filtered, input);
   if (all)
     std::sort(all->begin(), all->end(),
@@ -233,4 +276,29 @@ void PhysicsWorld::OverlapPoint(Vector2 point, int layerMask, size_t limit, std:
   QueryOverlap(nullptr, nullptr, point, layerMask, &ListSink::Add, &sink);
 }
 
+// ----------------------------------------------------------------------------------------------
+// The tree for rays, kept in step with the fixtures.
+
+physics::QueryTree& PhysicsWorld::queryTree() {
+  if (!queryTree_) queryTree_.reset(new physics::QueryTree());
+  return *queryTree_;
+}
+
+void PhysicsWorld::NoteShapesBuilt(const ColliderRecord& c) { queryTree().Add(c); }
+
+void PhysicsWorld::NoteShapesGoing(const ColliderRecord& c) {
+  if (queryTree_) queryTree_->Remove(c);
+}
+
+void PhysicsWorld::NoteBodyMoved(const BodyRecord& r) {
+  if (queryTree_)
+    for (const ColliderRecord* c : r.attached) queryTree_->Moved(*c);
+}
+
+void PhysicsWorld::NoteColliderMoved(const ColliderRecord& c) {
+  if (queryTree_) queryTree_->Moved(c);
+}
+
 }  // namespace engine
+
+void engine::physics::QueryTreeDeleter::operator()(QueryTree* tree) const { delete tree; }
