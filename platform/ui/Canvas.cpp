@@ -111,14 +111,14 @@ Canvas::LayoutPass Canvas::LayoutPass::Now(Engine& engine, const UiModule& ui) {
 void Canvas::UpdateLayout() {
   Engine& engine = Engine::Get();
   UiModule& ui = UiModule::Get();
-  UpdateLayout(engine, ui, LayoutPass::Now(engine, ui));
+  LayOut(engine, ui, LayoutPass::Now(engine, ui), isRootCanvas());
 }
 
-bool Canvas::UpdateLayout(Engine& engine, UiModule& ui, const LayoutPass& pass) {
+bool Canvas::LayOut(Engine& engine, UiModule& ui, const LayoutPass& pass, bool root) {
   RectTransform* rt = rectTransform();
   if (!rt) return false;
   bool changed = false;
-  if (isRootCanvas()) {
+  if (root) {
     const Vector2 screen = pass.screen;
     const float s = OwnScaleFactor(screen, pass.scalerSearch);
     // Fitted already while the screen, the factor and the rectangle stay as they were after the
@@ -185,15 +185,16 @@ Canvas::LayoutInputs Canvas::CurrentLayoutInputs(const UiModule& ui, unsigned lo
 }
 
 bool Canvas::LayoutSettingsChanged() {
-  bool changed = settings_.size() != steps_.size() + elements_.size();
-  settings_.resize(steps_.size() + elements_.size());
-  size_t i = 0;
+  const size_t count = steps_.size() + elements_.size();
+  bool changed = settings_.size() != count;
+  if (changed) settings_.resize(count);
+  LayoutSettings* kept = settings_.data();
   auto compare = [&](const LayoutSettings& now) {
-    if (!(settings_[i] == now)) {
-      settings_[i] = now;
+    if (!(*kept == now)) {
+      *kept = now;
       changed = true;
     }
-    ++i;
+    ++kept;
   };
   for (const LayoutRebuilder::Step& step : steps_)
     compare(step.group ? step.group->Settings() : step.fitter->Settings());

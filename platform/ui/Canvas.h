@@ -63,9 +63,9 @@ class Canvas : public Component {
     unsigned long scalerSearch = 0;  // canvas scalers
     static LayoutPass Now(Engine& engine, const UiModule& ui);
   };
-  /// The same with the pass taken already; true when it fitted the canvas or laid it out again
-  /// (the pass may be out of date then).
-  bool UpdateLayout(Engine& engine, UiModule& ui, const LayoutPass& pass);
+  /// The same for a root canvas (the module's, which has made sure it is one) with the pass taken
+  /// already; true when it fitted the canvas or laid it out again (the pass may be out of date then).
+  bool UpdateRootLayout(Engine& engine, UiModule& ui, const LayoutPass& pass) { return LayOut(engine, ui, pass, true); }
   /// Lays out every canvas now (before reading positions that layout groups decide).
   static void ForceUpdateCanvases();
 
@@ -91,6 +91,7 @@ class Canvas : public Component {
   /// A root canvas's factor for a screen of that size (its scaler's, or its own).
   float OwnScaleFactor(Vector2 screen) const;
   float OwnScaleFactor(Vector2 screen, unsigned long scalerSearch) const;
+  bool LayOut(Engine& engine, UiModule& ui, const LayoutPass& pass, bool root);
   mutable Ref<CanvasScaler> scaler_;
   mutable unsigned long scalerSearch_ = 0;
   mutable bool scalerKnown_ = false;

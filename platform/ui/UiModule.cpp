@@ -66,7 +66,7 @@ void UiModule::UpdateLayout() {
   Canvas::LayoutPass pass = Canvas::LayoutPass::Now(engine, *this);
   for (size_t i = 0; i < canvases_.size(); ++i) {
     Canvas* c = canvases_[i].canvas.get();
-    if (c && c->isActiveAndEnabled() && c->isRootCanvas() && c->UpdateLayout(engine, *this, pass))
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas() && c->UpdateRootLayout(engine, *this, pass))
       pass = Canvas::LayoutPass::Now(engine, *this);
   }
 }
