@@ -119,12 +119,14 @@ void GunPosition::Update() {
 void GunPosition::FixedUpdate() {
   if (specialType != SpecialType::HarleyQueen || !harleyCanHit || !harleyHammer) return;
   if (!IsAlive() || !GameStarted() || !NetworkAuthority::IsOurs(networkView.get())) return;
+  // A hammer still in the air strikes no second time: the ray's answer could change nothing then.
+  if (harleyHammer->activeSelf()) return;
   const LayerSetup& layers = FoundationServices::Settings().layerMask;
   const int mask = engine::LayerMask::GetMask(gameObject()->layer() == layers.bodyLayer ? "enemyBody" : "body");
   const engine::RaycastHit2D hit = engine::Physics2D::Raycast(
       transform()->position(), {0, -1}, FoundationServices::Settings().specials.raycastLength, mask);
   // A fighter's head is its part named "Head" (every part carries the fighter's tag).
-  if (!hit || harleyHammer->activeSelf() || hit.collider->gameObject()->name() != "Head") return;
+  if (!hit || hit.collider->gameObject()->name() != "Head") return;
   if (NetworkAuthority::IsNetworked(networkView.get()))
     networkView->Send(RemoteCalls::HarleyHit, hit.point);
   else

@@ -7,6 +7,7 @@
 #include "fighters/Health.h"
 #include "match/SpawnInLevelBounds.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "tests/weapons/GunFixture.h"
 #include "tests/weapons/LevelBoundsStandIn.h"
 #include "weapons/CollisionEffectsController.h"
@@ -191,6 +192,37 @@ TEST_F(SpecialsTest, JackShootsTheNearestLivingOpponentAndNothingWithoutOne) {
   const int before = bonus->shots;
   Run(Tuning().jackShootDelay * 3);
   EXPECT_EQ(bonus->shots, before);
+}
+
+// Harley's hammer falls on a head that stands below her holder on the other side's layer, and no
+// second time while the first is still in the air, whatever lies below then.
+TEST_F(SpecialsTest, HarleysHammerFallsOnAHeadBelowAndNotAgainWhileInTheAir) {
+  holder->specialType = SpecialType::HarleyQueen;
+  engine::GameObject* hammer = engine::GameObject::Create("Hammer");
+  hammer->SetActive(false);
+  holder->harleyHammer = hammer;
+  const LayerSetup& layers = LevelSettings::Active()->layerMask;
+  engine::GameObject* head = engine::GameObject::Create("Head");
+  head->setLayer(player->gameObject()->layer() == layers.bodyLayer ? layers.enemyBodyLayer : layers.bodyLayer);
+  head->AddComponent<engine::BoxCollider2D>()->setSize({0.4f, 0.4f});
+  const engine::Vector2 above = holder->transform()->position();
+  head->transform()->setPosition(above + engine::Vector2{3, -2});  // aside: nothing happens
+  Run(0.1f);
+  EXPECT_TRUE(holder->harleyCanHit);
+  EXPECT_FALSE(hammer->activeSelf());
+  head->transform()->setPosition(holder->transform()->position() + engine::Vector2{0, -2});
+  Run(0.1f);
+  EXPECT_FALSE(holder->harleyCanHit);
+  EXPECT_TRUE(hammer->activeSelf());
+  // Ready again while the hammer still flies: the head below draws no second blow.
+  holder->harleyCanHit = true;
+  head->transform()->setPosition(holder->transform()->position() + engine::Vector2{0, -2});
+  Run(0.1f);
+  EXPECT_TRUE(holder->harleyCanHit);
+  hammer->SetActive(false);
+  head->transform()->setPosition(holder->transform()->position() + engine::Vector2{0, -2});
+  Run(0.1f);
+  EXPECT_FALSE(holder->harleyCanHit);
 }
 
 }  // namespace
