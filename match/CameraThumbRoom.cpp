@@ -50,7 +50,7 @@ CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject*
   // most of a gathering (gatherings are frequent in a deathmatch, where bullets' pictures come and go).
   for (const engine::Transform* node : nodes_)
     node->gameObject()->ForEachComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer* r) {
-      kept->renderers.push_back(r);
+      kept->renderers.push_back({r, node});
       kept->rendererIds.push_back(r->GetInstanceID());
     });
   for (Pictures& before : forgotten_) {
@@ -70,25 +70,30 @@ CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject*
 void CameraThumbRoom::MeasurePictures(Pictures& pictures, const engine::Transform& fighter) const {
   // A picture's world box moves with its own transform and every one between it and the fighter
   // (the fighter's count of changes below it) and with the fighter and its parents (its version).
+  // The pictures' own counts are summed only when the transforms stayed: a fighter that moved is
+  // measured at once, and the sum made on the way.
   const unsigned long version = fighter.version(), below = fighter.changesBelow();
-  unsigned long rectangles = 0;
-  for (const engine::SpriteRenderer* r : pictures.renderers) rectangles += r->localBoundsChanges();
-  if (pictures.measured && pictures.version == version && pictures.changesBelow == below &&
-      pictures.rectangles == rectangles)
-    return;
+  if (pictures.measured && pictures.version == version && pictures.changesBelow == below) {
+    unsigned long rectangles = 0;
+    for (const Picture& p : pictures.renderers) rectangles += p.renderer->localBoundsChanges();
+    if (rectangles == pictures.rectangles) return;
+  }
   pictures.measured = true;
   pictures.version = version;
   pictures.changesBelow = below;
-  pictures.rectangles = rectangles;
   pictures.drawn = false;
-  for (engine::SpriteRenderer* r : pictures.renderers) {
-    const engine::Rect b = r->bounds();
+  unsigned long rectangles = 0;
+  for (const Picture& p : pictures.renderers) {
+    const engine::Rect b =
+        engine::SpriteRenderer::BoundsUnder(p.renderer->localBounds(), p.transform->localToWorldMatrix());
+    rectangles += p.renderer->localBoundsChanges();
     if (!(b.width > 0.0f || b.height > 0.0f)) continue;
     const bool first = !pictures.drawn;
     pictures.lo = first ? engine::Vector2{b.x, b.y} : engine::Vector2::Min(pictures.lo, {b.x, b.y});
     pictures.hi = first ? engine::Vector2{b.xMax(), b.yMax()} : engine::Vector2::Max(pictures.hi, {b.xMax(), b.yMax()});
     pictures.drawn = true;
   }
+  pictures.rectangles = rectangles;
 }
 
 CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size, float aspect, int width,

@@ -82,6 +82,11 @@ class CameraThumbRoom : public engine::CameraExtension {
                                  float deltaTime) override;
 
  private:
+  /// A picture and the transform it is drawn at (asked for its world matrix without a detour).
+  struct Picture {
+    engine::SpriteRenderer* renderer = nullptr;
+    const engine::Transform* transform = nullptr;
+  };
   /// A framed fighter's pictures, kept between frames: gathered again when a picture anywhere came,
   /// went or was switched, or an object was switched on or off above one (the searches' count of
   /// pictures, which also grows before any is freed), or any object was given another parent (a gun
@@ -90,7 +95,7 @@ class CameraThumbRoom : public engine::CameraExtension {
   struct Pictures {
     const engine::GameObject* fighter = nullptr;
     bool anchor = false;
-    std::vector<engine::SpriteRenderer*> renderers;
+    std::vector<Picture> renderers;
     /// Who they are (ids are never given twice): a gathering that finds the same pictures under the
     /// same fighter keeps the box measured before it (a bullet fired elsewhere changes nothing here).
     int fighterId = 0;

@@ -35,14 +35,6 @@ void SpriteRenderer::setSpriteName(const std::string& assetPath) {
   spriteName_ = assetPath;
 }
 
-Rect SpriteRenderer::localBounds() {
-  if (!localKnown_) {
-    local_ = MeasureLocalBounds();
-    localKnown_ = true;
-  }
-  return local_;
-}
-
 Rect SpriteRenderer::MeasureLocalBounds() {
   if (shape_ == SpriteShape::Polygon) {
     if (points_.empty()) return {};
@@ -62,18 +54,7 @@ Rect SpriteRenderer::MeasureLocalBounds() {
   return Rect(-size_.x / 2, -size_.y / 2, size_.x, size_.y);
 }
 
-Rect SpriteRenderer::bounds() {
-  const Rect local = localBounds();
-  const Matrix2D& m = transform()->localToWorldMatrix();
-  // The box of the four corners, each at (a x + c y + tx, b x + d y + ty): rounding keeps the order
-  // of sums, so the least corner is the sum of the least terms, the same floats the corners give.
-  const float x0 = local.x, x1 = local.xMax(), y0 = local.y, y1 = local.yMax();
-  const float ax0 = m.a * x0, ax1 = m.a * x1, cy0 = m.c * y0, cy1 = m.c * y1;
-  const float bx0 = m.b * x0, bx1 = m.b * x1, dy0 = m.d * y0, dy1 = m.d * y1;
-  const Vector2 lo{std::min(ax0, ax1) + std::min(cy0, cy1) + m.tx, std::min(bx0, bx1) + std::min(dy0, dy1) + m.ty};
-  const Vector2 hi{std::max(ax0, ax1) + std::max(cy0, cy1) + m.tx, std::max(bx0, bx1) + std::max(dy0, dy1) + m.ty};
-  return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-}
+Rect SpriteRenderer::bounds() { return BoundsUnder(localBounds(), transform()->localToWorldMatrix()); }
 
 void SpriteRenderer::Draw(Renderer& r) {
   Matrix2D model = transform()->localToWorldMatrix();

@@ -5,12 +5,14 @@
 // Shapes are `size` world units across (before the transform's scale), centred on the object.
 // An image is drawn at its natural size (pixels / pixels per unit) around its pivot, or, in the
 // tiled mode, repeated over `size`. The flips mirror the drawing about the object's origin.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/JsonField.h"
+#include "platform/core/Transform.h"
 #include "platform/render/AnimationTarget.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Sprite.h"
@@ -76,12 +78,32 @@ class SpriteRenderer : public Drawable, public AnimationTarget {
 
   /// The drawn rectangle in local units (before the transform): kept until the shape, sprite, size,
   /// points or draw mode is set again (the camera asks for a fighter's pictures every frame).
-  Rect localBounds();
+  Rect localBounds() {
+    if (!localKnown_) {
+      local_ = MeasureLocalBounds();
+      localKnown_ = true;
+    }
+    return local_;
+  }
   /// Grows whenever what localBounds() measures is set again: with the transform's counts of
   /// changes, a box kept from bounds() is known to be the same while it stays.
   unsigned long localBoundsChanges() const { return localChanges_; }
   /// The world-space box around what is drawn.
   Rect bounds();
+  /// The box around a local rectangle under a world matrix, as bounds() makes it (for a caller that
+  /// holds the picture's transform already).
+  static Rect BoundsUnder(const Rect& local, const Matrix2D& m) {
+    // The box of the four corners, each at (a x + c y + tx, b x + d y + ty): rounding keeps the order
+    // of sums, so the least corner is the sum of the least terms, the same floats the corners give.
+    const float x0 = local.x, x1 = local.xMax(), y0 = local.y, y1 = local.yMax();
+    const float ax0 = m.a * x0, ax1 = m.a * x1, cy0 = m.c * y0, cy1 = m.c * y1;
+    const float bx0 = m.b * x0, bx1 = m.b * x1, dy0 = m.d * y0, dy1 = m.d * y1;
+    const float loX = std::min(ax0, ax1) + std::min(cy0, cy1) + m.tx,
+                loY = std::min(bx0, bx1) + std::min(dy0, dy1) + m.ty;
+    const float hiX = std::max(ax0, ax1) + std::max(cy0, cy1) + m.tx,
+                hiY = std::max(bx0, bx1) + std::max(dy0, dy1) + m.ty;
+    return Rect(loX, loY, hiX - loX, hiY - loY);
+  }
 
   void Draw(Renderer& r) override;
   /// Draws a procedural shape (not Image) of `size` centred on the origin of the renderer's space.
