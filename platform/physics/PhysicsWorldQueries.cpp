@@ -79,7 +79,7 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
   // another hit comes within kNearTie of it (then the order of Box2D's walk decides, and the ray
   // walks Box2D's tree as below).
   physics::QueryTree& tree = queryTree();
-  if (!all && tree.WorthWalking() && (!queriesHitTriggers_ || tree.Covers(static_cast<uint32_t>(layerMask)))) {
+  if (!all && tree.Walkable(colliders_) && (!queriesHitTriggers_ || tree.Covers(static_cast<uint32_t>(layerMask)))) {
     tree.Refresh(steps_, lastStep_);
     struct Nearest {
       const PhysicsWorld* world;

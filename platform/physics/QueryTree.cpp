@@ -19,12 +19,13 @@ const Transform* QueryTree::HolderOf(const ColliderRecord& c) {
 
 void QueryTree::Add(const ColliderRecord& c) {
   if (c.fixtures.empty()) return;
-  Entry& entry = entries_[&c];
-  if (!entry.proxies.empty() || entry.watch >= 0) return;  // already in
   if (!LeavesOut(c)) {
-    Hold(c, entry);
+    // While the tree is not walked, it keeps nothing of the fixtures it would hold.
+    if (walkable_) Hold(c, entries_[&c]);
     return;
   }
+  Entry& entry = entries_[&c];
+  if (!entry.proxies.empty() || entry.watch >= 0) return;  // already in
   const Transform* holder = HolderOf(c);
   auto [it, fresh] = watchOf_.try_emplace(holder, -1);
   if (fresh) {
@@ -69,6 +70,34 @@ void QueryTree::Hold(const ColliderRecord& c, Entry& entry) {
       entry.proxies.push_back(proxy);
     }
   }
+}
+
+bool QueryTree::Walkable(const std::vector<ColliderRecord*>& colliders) {
+  if (walkable_ && leftOut_ < kWorthWalking / 2) DropLeaves();
+  if (walkable_ || leftOut_ < kWorthWalking) return walkable_;
+  walkable_ = true;
+  step_ = ~uint64_t{0};
+  for (const ColliderRecord* c : colliders) {
+    if (c->fixtures.empty()) continue;
+    Entry& entry = entries_[c];
+    if (entry.watch < 0 && entry.proxies.empty()) Hold(*c, entry);
+  }
+  return true;
+}
+
+void QueryTree::DropLeaves() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    for (int32 proxy : it->second.proxies) tree_.DestroyProxy(proxy);
+    if (it->second.watch >= 0) {
+      it->second.proxies.clear();
+      ++it;
+    } else {
+      it = entries_.erase(it);
+    }
+  }
+  leaves_.clear();
+  moving_.clear();
+  walkable_ = false;
 }
 
 void QueryTree::Remove(const ColliderRecord& c) {

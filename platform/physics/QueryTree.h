@@ -66,7 +66,9 @@ class QueryTree {
   bool Covers(uint32_t layers);
 
   /// Whether it leaves out enough triggers to pay for its upkeep (rays walk Box2D's tree otherwise).
-  bool WorthWalking() const { return leftOut_ >= kWorthWalking; }
+  /// The leaves are made when it first does (in the order of `colliders`, the world's list) and
+  /// dropped again when it leaves out less than half as many.
+  bool Walkable(const std::vector<ColliderRecord*>& colliders);
   const b2DynamicTree& tree() const { return tree_; }
   const Leaf& leaf(int32 proxy) const { return leaves_[static_cast<size_t>(proxy)]; }
 
@@ -97,6 +99,7 @@ class QueryTree {
   void HoldWanted(int32 watch, uint32_t layers);
   void Unwatch(int32 watch, size_t member);
   void SumLayers();
+  void DropLeaves();
 
   b2DynamicTree tree_;
   std::vector<Leaf> leaves_;   // by proxy id
@@ -107,7 +110,8 @@ class QueryTree {
   uint32_t leftOutLayers_ = 0;  // the layers of the left-out triggers
   uint32_t crowdedLayers_ = 0;  // the layers some holder has too many of
   bool layersStale_ = false;
-  size_t leftOut_ = 0;  // how many triggers are left out
+  size_t leftOut_ = 0;     // how many triggers are left out
+  bool walkable_ = false;  // the leaves are made
   uint64_t step_ = ~uint64_t{0};
 };
 

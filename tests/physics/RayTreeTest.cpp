@@ -120,8 +120,8 @@ TEST_F(RayTreeTest, RaysFindWhatBoxTwoDsTreeFindsWhileTheWorldChanges) {
       Rigidbody2D* rb = bodies[random() % bodies.size()];
       rb->setSimulated(!rb->simulated());
     }
-    if (chance(0.1f)) nodes[random() % nodes.size()]->setLayer(chance(0.5f) ? 0 : kNodeLayer);
-    if (chance(0.05f)) {  // a node leaves its holder, then changes layer
+    if (chance(0.1f) && !nodes.empty()) nodes[random() % nodes.size()]->setLayer(chance(0.5f) ? 0 : kNodeLayer);
+    if (chance(0.05f) && !nodes.empty()) {  // a node leaves its holder, then changes layer
       GameObject* node = nodes[random() % nodes.size()];
       node->transform()->SetParent(nullptr);
       node->setLayer(chance(0.5f) ? 0 : 8);
@@ -130,7 +130,7 @@ TEST_F(RayTreeTest, RaysFindWhatBoxTwoDsTreeFindsWhileTheWorldChanges) {
       Collider2D* c = bodies[random() % bodies.size()]->gameObject()->GetComponent<Collider2D>();
       c->setIsTrigger(!c->isTrigger());
     }
-    if (chance(0.04f)) {
+    if (chance(0.04f) && !nodes.empty()) {
       GameObject* node = nodes[random() % nodes.size()];
       node->transform()->setPosition({uniform(-15.0f, 15.0f), uniform(0.5f, 8.0f)});
       Physics2D::SyncTransforms();
@@ -141,6 +141,14 @@ TEST_F(RayTreeTest, RaysFindWhatBoxTwoDsTreeFindsWhileTheWorldChanges) {
       nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (chance(0.05f)) bodies.push_back(MakeBall({uniform(-15.0f, 15.0f), uniform(3.0f, 12.0f)}, 0.3f, "Late"));
+    if (frame == 60) {  // the crowd goes (the rays walk Box2D's tree) and a new one comes later
+      for (GameObject* node : nodes) Object::DestroyImmediate(node);
+      nodes.clear();
+    }
+    if (frame == 90)
+      for (int i = 0; i < 150; ++i)
+        nodes.push_back(Trigger({uniform(-19.0f, 19.0f), uniform(0.5f, 11.0f)}, {0.5f, 0.5f}, kNodeLayer, "Node",
+                                holder->transform()));
     if (chance(0.05f)) Physics2D::setQueriesHitTriggers(!Physics2D::queriesHitTriggers());
     for (int ray = 0; ray < 30; ++ray) {
       const Vector2 origin{uniform(-20.0f, 20.0f), uniform(-1.0f, 12.0f)};
