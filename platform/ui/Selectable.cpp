@@ -53,8 +53,10 @@ void Selectable::SwapSprite(bool pressed) {
 void Selectable::UpdateTint(bool instant) {
   Graphic* g = targetGraphic_.get();
   if (!g) return;
-  SwapSprite(currentState() == SelectionState::Pressed);
-  const Color target = transition_ == Transition::ColorTint ? StateColor(currentState()) : Color::white();
+  // The state once: each ask combines the canvas groups above.
+  const SelectionState state = currentState();
+  SwapSprite(state == SelectionState::Pressed);
+  const Color target = transition_ == Transition::ColorTint ? StateColor(state) : Color::white();
   if (instant || colors_.fadeDuration <= 0.0f) {
     fadeFrom_ = fadeTo_ = target;
     fadeElapsed_ = fadeLength_ = 0.0f;
