@@ -15,22 +15,25 @@ namespace engine {
 namespace detail {
 
 /// The remembered answers of one thread: an open-addressed table of (searched, own) type pairs.
-/// A pair that finds no free place nearby is simply not remembered (the cast is made each time).
+/// A pair that finds no free place nearby takes the place of one of its neighbours (a game that
+/// has run a while asks about more pairs than the table holds; a pair left out was cast each time).
 class TypeTestMemo {
  public:
-  static constexpr std::size_t kSize = 4096;  // a power of two
+  static constexpr std::size_t kSize = 16384;  // a power of two
   static constexpr std::size_t kProbes = 8;
 
-  /// 1 or 0 when remembered, -1 when not.
+  /// 1 or 0 when remembered, -1 when not (then `slot` is where Remember puts the pair).
   static int Find(const std::type_info* searched, const std::type_info* own, std::size_t& slot) {
     Entry* table = Table();
-    slot = Hash(searched, own);
+    const std::size_t home = Hash(searched, own);
+    slot = home;
     for (std::size_t i = 0; i < kProbes; ++i, slot = (slot + 1) & (kSize - 1)) {
       const Entry& e = table[slot];
       if (!e.own) return -1;  // the free place where the pair goes
       if (e.own == own && e.searched == searched) return e.isA ? 1 : 0;
     }
-    slot = kSize;  // no place
+    // No free place: the pair goes over a neighbour, the one its own bits pick.
+    slot = (home + ((Mix(searched, own) >> 44) & (kProbes - 1))) & (kSize - 1);
     return -1;
   }
   static void Remember(std::size_t slot, const std::type_info* searched, const std::type_info* own, bool isA) {
@@ -47,10 +50,12 @@ class TypeTestMemo {
     thread_local Entry table[kSize];  // trivially built: zeroes, no guard on each use
     return table;
   }
+  static std::uint64_t Mix(const std::type_info* a, const std::type_info* b) {
+    return (reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull) ^
+           (reinterpret_cast<std::uintptr_t>(b) * 0xC2B2AE3D27D4EB4Full);
+  }
   static std::size_t Hash(const std::type_info* a, const std::type_info* b) {
-    const std::uint64_t k = (reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull) ^
-                            (reinterpret_cast<std::uintptr_t>(b) * 0xC2B2AE3D27D4EB4Full);
-    return static_cast<std::size_t>(k >> 52) & (kSize - 1);
+    return static_cast<std::size_t>(Mix(a, b) >> 50) & (kSize - 1);
   }
 };
 
