@@ -388,6 +388,12 @@ void Engine::DestroyImmediate(Object* object) {
   CompactObjects();
 }
 
+void Engine::DestroyImmediate(const std::vector<GameObject*>& objects) {
+  for (GameObject* go : objects)
+    if (go) DestroyNow(go);
+  CompactObjects();
+}
+
 void Engine::ProcessDestroys(bool all) {
   if (destroys_.empty()) return;
   std::vector<PendingDestroy> later;

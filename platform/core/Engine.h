@@ -105,6 +105,9 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   void Destroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
+  /// Destroys each object at once, as DestroyImmediate does one by one, and drops them from the
+  /// object list once at the end (a scene's unload: each drop walks the whole list).
+  void DestroyImmediate(const std::vector<GameObject*>& objects);
   void DontDestroyOnLoad(GameObject* object);
   /// A root object now belongs to `scene` (SceneManager::MoveGameObjectToScene checks the call).
   void MoveToScene(GameObject* root, Scene* scene);

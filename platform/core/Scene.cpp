@@ -256,12 +256,12 @@ bool SceneManagerState::SetActive(Scene* scene) {
 void SceneManagerState::Unload(Scene* scene) {
   for (auto& m : engine_.modules()) m->OnSceneUnloading(*scene);
   SceneManager::sceneUnloading.Invoke(*scene);
-  for (GameObject* root : scene->GetRootGameObjects()) engine_.DestroyImmediate(root);
+  engine_.DestroyImmediate(scene->GetRootGameObjects());
   // Objects already marked for destruction still belong to the scene: free them too.
   std::vector<GameObject*> rest;
   for (const auto& go : engine_.objects())
     if (!go->transform()->parent() && go->scene() == scene) rest.push_back(go.get());
-  for (GameObject* go : rest) engine_.DestroyImmediate(go);
+  engine_.DestroyImmediate(rest);
   scene->loaded_ = false;
   SceneManager::sceneUnloaded.Invoke(*scene);
   for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {
