@@ -36,11 +36,15 @@ struct KeptCopy {
   std::string templateName;
   engine::Ref<engine::GameObject> copy;
   engine::Vector2 templateScale{1, 1};
+  bool taken = false;  // handed to the level's next pooler
 };
 struct KeptCopies {
   engine::Engine* engine = nullptr;  // they belong to this engine's objects
   std::string scene;                 // the level they were made for
   std::vector<KeptCopy> copies;
+  // The first copy not yet handed on: the next pooler asks for its copies in the order they were
+  // kept, so the one it asks for is mostly here.
+  std::size_t firstUntaken = 0;
   engine::Event<engine::Scene&, engine::LoadSceneMode>::Id watch = 0;
 };
 KeptCopies& Kept() {
@@ -105,12 +109,16 @@ void ObjectPooler::OnSceneUnloading(engine::Scene& scene) {
 engine::GameObject* ObjectPooler::StartCopy(const engine::PrefabRef& prefab, engine::Transform* parent, bool isEffect,
                                             engine::Vector2& templateScale) {
   KeptCopies& kept = Kept();
-  if (!kept.copies.empty() && kept.engine == engine::Engine::Current() && kept.scene == gameObject()->scene()->name()) {
-    for (auto it = kept.copies.begin(); it != kept.copies.end(); ++it) {
-      if (it->templateName != prefab.name) continue;
-      engine::GameObject* copy = it->copy.get();
-      const engine::Vector2 scale = it->templateScale;
-      kept.copies.erase(it);
+  if (kept.firstUntaken < kept.copies.size() && kept.engine == engine::Engine::Current() &&
+      kept.scene == gameObject()->scene()->name()) {
+    for (std::size_t i = kept.firstUntaken; i < kept.copies.size(); ++i) {
+      KeptCopy& k = kept.copies[i];
+      if (k.taken || k.templateName != prefab.name) continue;
+      engine::GameObject* copy = k.copy.get();
+      const engine::Vector2 scale = k.templateScale;
+      k.taken = true;
+      k.copy = nullptr;
+      while (kept.firstUntaken < kept.copies.size() && kept.copies[kept.firstUntaken].taken) ++kept.firstUntaken;
       if (!copy || copy->IsDestroyRequested()) break;
       // Placed as a fresh copy is: at the origin under the pool's node, at its template's scale.
       if (parent)
