@@ -16,6 +16,7 @@
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorldParts.h"
+#include "platform/physics/QueryTree.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
 

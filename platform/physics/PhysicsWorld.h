@@ -57,9 +57,6 @@ class Rigidbody2D;
 
 namespace physics {
 class QueryTree;
-struct QueryTreeDeleter {
-  void operator()(QueryTree* tree) const;
-};
 }  // namespace physics
 
 class PhysicsWorld : public EngineModule {
@@ -249,7 +246,7 @@ class PhysicsWorld : public EngineModule {
   uint64_t steps_ = 0;
   bool unloading_ = false;
   bool stepping_ = false;
-  std::unique_ptr<physics::QueryTree, physics::QueryTreeDeleter> queryTree_;
+  std::unique_ptr<physics::QueryTree> queryTree_;
 };
 
 }  // namespace engine

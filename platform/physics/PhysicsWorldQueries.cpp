@@ -280,7 +280,7 @@ void PhysicsWorld::OverlapPoint(Vector2 point, int layerMask, size_t limit, std:
 // The tree for rays, kept in step with the fixtures.
 
 physics::QueryTree& PhysicsWorld::queryTree() {
-  if (!queryTree_) queryTree_.reset(new physics::QueryTree());
+  if (!queryTree_) queryTree_ = std::make_unique<physics::QueryTree>();
   return *queryTree_;
 }
 
@@ -300,5 +300,3 @@ void PhysicsWorld::NoteColliderMoved(const ColliderRecord& c) {
 }
 
 }  // namespace engine
-
-void engine::physics::QueryTreeDeleter::operator()(QueryTree* tree) const { delete tree; }
