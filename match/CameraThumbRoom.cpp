@@ -55,45 +55,40 @@ CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject*
     });
   for (Pictures& before : forgotten_) {
     if (before.fighterId != kept->fighterId || before.rendererIds != kept->rendererIds) continue;
-    kept->measured = before.measured;
-    kept->drawn = before.drawn;
-    kept->lo = before.lo;
-    kept->hi = before.hi;
-    kept->version = before.version;
-    kept->changesBelow = before.changesBelow;
-    kept->rectangles = before.rectangles;
+    kept->box = before.box;
     break;
   }
   return *kept;
 }
 
 void CameraThumbRoom::MeasurePictures(Pictures& pictures, const engine::Transform& fighter) const {
+  Pictures::Box& box = pictures.box;
   // A picture's world box moves with its own transform and every one between it and the fighter
   // (the fighter's count of changes below it) and with the fighter and its parents (its version).
   // The pictures' own counts are summed only when the transforms stayed: a fighter that moved is
   // measured at once, and the sum made on the way.
   const unsigned long version = fighter.version(), below = fighter.changesBelow();
-  if (pictures.measured && pictures.version == version && pictures.changesBelow == below) {
+  if (box.measured && box.version == version && box.changesBelow == below) {
     unsigned long rectangles = 0;
     for (const Picture& p : pictures.renderers) rectangles += p.renderer->localBoundsChanges();
-    if (rectangles == pictures.rectangles) return;
+    if (rectangles == box.rectangles) return;
   }
-  pictures.measured = true;
-  pictures.version = version;
-  pictures.changesBelow = below;
-  pictures.drawn = false;
+  box.measured = true;
+  box.version = version;
+  box.changesBelow = below;
+  box.drawn = false;
   unsigned long rectangles = 0;
   for (const Picture& p : pictures.renderers) {
     const engine::Rect b =
         engine::SpriteRenderer::BoundsUnder(p.renderer->localBounds(), p.transform->localToWorldMatrix());
     rectangles += p.renderer->localBoundsChanges();
     if (!(b.width > 0.0f || b.height > 0.0f)) continue;
-    const bool first = !pictures.drawn;
-    pictures.lo = first ? engine::Vector2{b.x, b.y} : engine::Vector2::Min(pictures.lo, {b.x, b.y});
-    pictures.hi = first ? engine::Vector2{b.xMax(), b.yMax()} : engine::Vector2::Max(pictures.hi, {b.xMax(), b.yMax()});
-    pictures.drawn = true;
+    const bool first = !box.drawn;
+    box.lo = first ? engine::Vector2{b.x, b.y} : engine::Vector2::Min(box.lo, {b.x, b.y});
+    box.hi = first ? engine::Vector2{b.xMax(), b.yMax()} : engine::Vector2::Max(box.hi, {b.xMax(), b.yMax()});
+    box.drawn = true;
   }
-  pictures.rectangles = rectangles;
+  box.rectangles = rectangles;
 }
 
 CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size, float aspect, int width,
@@ -115,8 +110,8 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
     Pictures& pictures = PicturesOf(m.target->gameObject());
     if (pictures.anchor) continue;
     MeasurePictures(pictures, *m.target);
-    engine::Vector2 lo = pictures.lo, hi = pictures.hi;
-    if (!pictures.drawn) {
+    engine::Vector2 lo = pictures.box.lo, hi = pictures.box.hi;
+    if (!pictures.box.drawn) {
       const engine::Vector2 p = m.target->position();
       lo = {p.x, p.y - feetBelow}, hi = {p.x, p.y + headAbove};
     }

@@ -103,10 +103,12 @@ class CameraThumbRoom : public engine::CameraExtension {
     /// The box of the pictures as last measured (drawn: any picture had one), kept while the
     /// fighter's transform and everything above and below it stay and no picture's own rectangle
     /// was set again: a fighter lying still (or every fighter between rounds) is not measured again.
-    bool measured = false;
-    bool drawn = false;
-    engine::Vector2 lo, hi;
-    unsigned long version = 0, changesBelow = 0, rectangles = 0;
+    struct Box {
+      bool measured = false;
+      bool drawn = false;
+      engine::Vector2 lo, hi;
+      unsigned long version = 0, changesBelow = 0, rectangles = 0;
+    } box;
   };
   /// The box of a fighter's pictures (lower-left, upper-right), from the kept one when it still holds.
   void MeasurePictures(Pictures& pictures, const engine::Transform& fighter) const;
