@@ -101,11 +101,15 @@ Canvas::LayoutPass Canvas::LayoutPass::Now(Engine& engine, const UiModule& ui) {
   pass.screen = ui.screenSize();
   pass.stepsSearch = engine.searchVersionOf<ContentSizeFitter>() + engine.searchVersionOf<LayoutGroup>() +
                      engine.searchVersionOf<LayoutElement>();
-  // Elements (their activity decides which take part) and graphics (their preferred sizes) switched,
-  // made or destroyed; fitters, groups and layout elements come with the steps.
-  pass.inputsSearch = engine.searchVersionOf<RectTransform>() + engine.searchVersionOf<Graphic>();
+  pass.inputsSearch = InputsSearch(engine);
   pass.scalerSearch = engine.searchVersionOf<CanvasScaler>();
   return pass;
+}
+
+unsigned long Canvas::LayoutPass::InputsSearch(Engine& engine) {
+  // Elements (their activity decides which take part) and graphics (their preferred sizes) switched,
+  // made or destroyed; fitters, groups and layout elements come with the steps.
+  return engine.searchVersionOf<RectTransform>() + engine.searchVersionOf<Graphic>();
 }
 
 void Canvas::UpdateLayout() {
@@ -168,7 +172,7 @@ bool Canvas::LayOut(Engine& engine, UiModule& ui, const LayoutPass& pass, bool r
   const LayoutInputs before = CurrentLayoutInputs(ui, pass.inputsSearch);
   if (layoutSettled_ && !settingsChanged && before == settledInputs_) return changed;
   LayoutRebuilder::Run(steps_);
-  settledInputs_ = CurrentLayoutInputs(ui, engine.searchVersionOf<RectTransform>() + engine.searchVersionOf<Graphic>());
+  settledInputs_ = CurrentLayoutInputs(ui, LayoutPass::InputsSearch(engine));
   layoutSettled_ = settledInputs_ == before;
   return true;
 }

@@ -62,6 +62,8 @@ class Canvas : public Component {
     unsigned long inputsSearch = 0;  // rect transforms and graphics
     unsigned long scalerSearch = 0;  // canvas scalers
     static LayoutPass Now(Engine& engine, const UiModule& ui);
+    /// The count of rect transforms and graphics switched, made or destroyed.
+    static unsigned long InputsSearch(Engine& engine);
   };
   /// The same for a root canvas (the module's, which has made sure it is one) with the pass taken
   /// already; true when it fitted the canvas or laid it out again (the pass may be out of date then).
