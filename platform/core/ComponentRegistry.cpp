@@ -4,6 +4,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFastParse.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/LayerNames.h"
 #include "platform/core/Log.h"
@@ -79,7 +80,7 @@ std::shared_ptr<const nlohmann::ordered_json> ParseScene(const std::string& path
 
 std::shared_ptr<const nlohmann::ordered_json> ParseText(const std::string& path, const std::string& text) {
   std::string why;
-  auto j = ParseJson(text, &why);
+  auto j = ParseJsonFast(text, &why);
   if (j.is_discarded()) {
     Log::Error("Broken JSON in " + path + ": " + why);
     return nullptr;
