@@ -566,6 +566,66 @@ void Engine::NotifyQuit() {
 // ----------------------------------------------------------------------------------------------
 // Routines.
 
+namespace {
+
+// Runs a routine on to its next wait. The state is held by the engine's list of routines until the
+// end of the frame (CompactRoutines), whatever the routine starts or stops meanwhile, so a resume
+// takes no share of it.
+void ResumeState(Engine& engine, CoroutineState& s) {
+  s.running = true;
+  s.wait = WaitKind::None;
+  s.current.resume();
+  s.running = false;
+  if (s.root && s.root.done()) {
+    s.finished = true;
+    if (auto ex = s.root.promise().exception) {
+      try {
+        std::rethrow_exception(ex);
+      } catch (const std::exception& e) {
+        engine.ReportException(s.owner, "a routine", e.what());
+      } catch (...) {
+        engine.ReportException(s.owner, "a routine", "unknown exception");
+      }
+    }
+  }
+  if (s.finished || s.stopRequested) {
+    s.finished = true;
+    if (s.root) {
+      s.root.destroy();
+      s.root = nullptr;
+    }
+  }
+}
+
+// Stops a routine: at once, or as it next suspends when it is the one running now.
+void StopState(CoroutineState& s) {
+  if (s.finished) return;
+  s.stopRequested = true;
+  if (s.running) return;
+  s.finished = true;
+  if (s.root) {
+    auto root = s.root;
+    s.root = nullptr;
+    root.destroy();
+  }
+}
+
+// Whether a routine's wait can end in this phase at all: after a physics step only a wait for the
+// step, after the drawing only a wait for the end of the frame, in the routine phase every other.
+bool MayEndIn(WaitKind wait, WaitKind phase) {
+  switch (wait) {
+    case WaitKind::None:
+      return false;
+    case WaitKind::FixedStep:
+    case WaitKind::EndOfFrame:
+      return wait == phase;
+    default:
+      return phase == WaitKind::NextFrame;
+  }
+}
+
+}  // namespace
+
 Coroutine Engine::StartCoroutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
   // A routine may start from Awake (before OnEnable) but not on a switched-off component or object.
@@ -587,56 +647,19 @@ Coroutine Engine::StartCoroutine(Component* owner, Routine routine) {
   return Coroutine(state);
 }
 
-void Engine::Resume(const std::shared_ptr<CoroutineState>& s) {
-  s->running = true;
-  s->wait = WaitKind::None;
-  s->current.resume();
-  s->running = false;
-  if (s->root && s->root.done()) {
-    s->finished = true;
-    if (auto ex = s->root.promise().exception) {
-      try {
-        std::rethrow_exception(ex);
-      } catch (const std::exception& e) {
-        ReportException(s->owner, "a routine", e.what());
-      } catch (...) {
-        ReportException(s->owner, "a routine", "unknown exception");
-      }
-    }
-  }
-  if (s->finished || s->stopRequested) {
-    s->finished = true;
-    if (s->root) {
-      s->root.destroy();
-      s->root = nullptr;
-    }
-  }
-}
+void Engine::Resume(const std::shared_ptr<CoroutineState>& s) { ResumeState(*this, *s); }
 
 void Engine::StopCoroutine(const Coroutine& c) {
-  auto s = c.state().lock();
-  if (!s || s->finished) return;
-  s->stopRequested = true;
-  if (!s->running) {
-    s->finished = true;
-    if (s->root) {
-      auto root = s->root;
-      s->root = nullptr;
-      root.destroy();
-    }
-  }
+  if (auto s = c.state().lock()) StopState(*s);
 }
 
 void Engine::StopAllCoroutines(Component* owner) {
   // Asked for every component switched off or destroyed: one that never started a routine owns
-  // none; otherwise the list is looked through without taking a share of each routine, only of
-  // the owner's own.
+  // none; otherwise the list is looked through for the owner's own.
   if (owner && !ComponentAccess::startedRoutine(owner)) return;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    const CoroutineState& state = *routines_[i];
-    if (state.owner != owner || state.finished) continue;
-    auto s = routines_[i];
-    StopCoroutine(Coroutine(s));
+    CoroutineState& state = *routines_[i];
+    if (state.owner == owner && !state.finished) StopState(state);
   }
 }
 
@@ -667,22 +690,21 @@ bool Engine::IsReady(const CoroutineState& s, WaitKind phase) const {
 }
 
 void Engine::ResumeRoutines(WaitKind phase) {
-  // Only a routine that resumes takes a share of its state: it may start others, which moves the list.
+  // Routines started meanwhile wait for a later phase; the list may move as they join it, the
+  // states themselves stay where they are.
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
-    const CoroutineState& s = *routines_[i];
-    if (s.finished || s.stopRequested || s.running) continue;
+    CoroutineState& s = *routines_[i];
+    if (s.finished || s.stopRequested || s.running || !MayEndIn(s.wait, phase)) continue;
     bool ready = false;
     try {
       ready = IsReady(s, phase);
     } catch (const std::exception& e) {
       ReportException(s.owner, "a routine's condition", e.what());
-      StopCoroutine(Coroutine(routines_[i]));
+      StopState(s);
       continue;
     }
-    if (!ready) continue;
-    const std::shared_ptr<CoroutineState> resumed = routines_[i];
-    Resume(resumed);
+    if (ready) ResumeState(*this, s);
   }
 }
 

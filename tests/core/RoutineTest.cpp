@@ -221,6 +221,39 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
   EXPECT_EQ(after, 1);
 }
 
+TEST_F(RoutineTest, ARoutineThatStartsManyOthersAsItResumesGoesOnWhereItWas) {
+  // Starting routines while one resumes makes the engine's list of routines grow and move; the
+  // resumed routine, those after it in the list and the new ones each run as they should.
+  std::vector<std::string> seen;
+  int childSteps = 0;
+  auto child = [&]() -> Routine {
+    co_await NextFixedStep();
+    ++childSteps;
+  };
+  auto later = [&]() -> Routine {
+    co_await NextFrame();
+    seen.push_back("later resumed");
+  };
+  auto spawner = [&]() -> Routine {
+    co_await NextFrame();
+    for (int i = 0; i < 200; ++i) host->StartCoroutine(child());
+    seen.push_back("spawned");
+    co_await NextFrame();
+    seen.push_back("spawner resumed");
+  };
+  Coroutine c = host->StartCoroutine(spawner());
+  host->StartCoroutine(later());
+  engine.Frame(0.02f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"spawned", "later resumed"}));
+  EXPECT_EQ(childSteps, 0);  // they wait for a step after the one they started after
+  engine.Frame(0.02f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"spawned", "later resumed", "spawner resumed"}));
+  EXPECT_EQ(childSteps, 200);
+  EXPECT_FALSE(c.IsRunning());
+  engine.Frame(0.02f);
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
 TEST_F(RoutineTest, AnExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
   LogCapture log;
   bool otherDone = false;
