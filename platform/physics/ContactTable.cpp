@@ -95,15 +95,22 @@ void ContactTable::Dispatch(Engine& engine) {
   ++dispatching_;
   const size_t n = pairs_.size();  // no pair begins outside a step, so none are added meanwhile
   for (size_t i = 0; i < n; ++i) {
-    if (pairs_[i].dead) continue;
-    const bool touching = pairs_[i].touching > 0;
-    const bool entered = pairs_[i].enteredA || pairs_[i].enteredB;
-    if (touching) {
-      const Phase phase = entered ? Phase::Stay : Phase::Enter;
-      if (phase == Phase::Stay && QuietStay(engine, pairs_[i])) {
-        pairs_[i].began = false;
+    Pair& pair = pairs_[i];
+    if (pair.dead) continue;
+    const bool touching = pair.touching > 0;
+    const bool entered = pair.enteredA || pair.enteredB;
+    if (touching && entered) {
+      // Most pairs rest and neither side takes Stay: that answer, kept, settles them here (a
+      // callback may add a component that takes it, so the version is read for each pair).
+      const bool known = pair.quietVersion == engine.contactCallbacksVersion() && pair.quietOwnerA == pair.a->owner &&
+                         pair.quietOwnerB == pair.b->owner;
+      if (known ? pair.quietStay : QuietStay(engine, pair)) {
+        pair.began = false;
         continue;
       }
+    }
+    if (touching) {
+      const Phase phase = entered ? Phase::Stay : Phase::Enter;
       Send(engine, i, true, phase);
       if (!pairs_[i].dead) Send(engine, i, false, phase);
     } else {

@@ -246,6 +246,9 @@ void PhysicsWorld::SyncFromTransforms() {
     // pass, none of them moved against the body or changed layer (a static holder of hundreds of
     // trigger boxes costs one comparison a step).
     r->collidersResting = t == r->seenTransform && t->changesBelow() == r->seenChangesBelow;
+    // Nothing below changes the transforms, so what this pass sees is taken now.
+    r->seenTransform = t;
+    r->seenChangesBelow = t->changesBelow();
   }
   if (colliderRunsStale_) MakeColliderRuns();
   for (size_t i = 0; i < colliders_.size();) {
@@ -268,10 +271,6 @@ void PhysicsWorld::SyncFromTransforms() {
     } else if (t->version() != c->syncVersion || t->parent() != c->syncParent) {
       MoveStatic(*c);
     }
-  }
-  for (BodyRecord* r : bodies_) {
-    r->seenTransform = r->component->transform();
-    r->seenChangesBelow = r->seenTransform->changesBelow();
   }
 }
 
