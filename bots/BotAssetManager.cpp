@@ -1,5 +1,8 @@
 #include "bots/BotAssetManager.h"
 
+#include <optional>
+
+#include "foundation/HeldRecordMemo.h"
 #include "foundation/LoadManager.h"
 #include "foundation/PathManager.h"
 #include "foundation/SaveManager.h"
@@ -10,15 +13,38 @@
 
 namespace Brawler::ArtificialIntelligence::Data {
 
+namespace {
+
+// The record each bot of a match saves and the next one reads back (a deathmatch's bots at every
+// appearance), kept while its save is held.
+HeldRecordMemo<AIEasy>& HeldRecord() {
+  static HeldRecordMemo<AIEasy> memo;
+  return memo;
+}
+
+}  // namespace
+
+// The asset is read at every bot's start; its text read last time, when it read well, is not parsed again.
 AIEasy AIEasy::Initial() {
+  struct Read {
+    std::string text;
+    AIEasy record;
+  };
+  static std::optional<Read> last;
   AIEasy record;
   const auto text = engine::Assets::ReadText("Settings/AIEasy.json");
   if (!text) return record;
+  if (last && last->text == *text) return last->record;
   const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
   std::string error;
-  if (json.is_discarded() || !engine::TryPopulateFromJson(record, json, &error))
+  const bool good = !json.is_discarded() && engine::TryPopulateFromJson(record, json, &error);
+  if (!good)
     engine::Log::Error("The initial bot difficulty could not be read" + (error.empty() ? std::string() : ": " + error));
   record.name = kName;
+  if (good)
+    last = Read{*text, record};
+  else
+    last.reset();
   return record;
 }
 
@@ -46,12 +72,17 @@ void BotAssetManager::Save() {
   fresh.name = AIEasy::kName;
   stored_ = fresh;
   LoadManager::SaveBinary(stored_, AIEasy::kName, Folder());
+  HeldRecord().Saved(FilePath(), stored_);
 }
 
 void BotAssetManager::Load() {
   AIEasy fresh = asset;
   fresh.name = AIEasy::kName;
-  LoadManager::LoadBinary(fresh, AIEasy::kName, Folder());
+  // The text held is the one the last save made: it reads back to the record that save kept.
+  if (const AIEasy* kept = HeldRecord().Find(FilePath()))
+    fresh = *kept;
+  else
+    LoadManager::LoadBinary(fresh, AIEasy::kName, Folder());
   asset = fresh;
   stored_ = fresh;
   overridden_ = false;

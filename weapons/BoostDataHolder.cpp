@@ -3,12 +3,26 @@
 #include <filesystem>
 #include <map>
 
+#include "foundation/HeldRecordMemo.h"
 #include "foundation/LoadManager.h"
 #include "foundation/PathManager.h"
 #include "foundation/SaveManager.h"
 #include "foundation/SavePoints.h"
 
 namespace Brawler::Boosts {
+
+namespace {
+
+// The tuning the first boost of a fresh folder's match saved, kept while its save is held: every later
+// boost of the match (each pooled copy's Awake) takes it instead of deciphering the held text again.
+HeldRecordMemo<BoostData>& HeldRecord() {
+  static HeldRecordMemo<BoostData> memo;
+  return memo;
+}
+
+std::string FilePath() { return BoostDataHolder::BoostPath::GetPath() + BoostDataHolder::BoostPath::fileName; }
+
+}  // namespace
 
 std::string BoostDataHolder::BoostPath::GetPath() { return PathManager::PersistentDataPath() + "/Save/Data/"; }
 
@@ -17,9 +31,11 @@ void BoostDataHolder::SaveData(const BoostData& data) {
   std::filesystem::create_directories(BoostPath::GetPath(), ec);
   BoostData copy = data;
   LoadManager::SaveBinary(copy, BoostPath::fileName, BoostPath::GetPath());
+  HeldRecord().Saved(FilePath(), copy);
 }
 
 BoostData BoostDataHolder::LoadData() {
+  if (const BoostData* kept = HeldRecord().Find(FilePath())) return *kept;
   BoostData record;
   LoadManager::LoadBinary(record, BoostPath::fileName, BoostPath::GetPath());
   return record;
@@ -27,7 +43,7 @@ BoostData BoostDataHolder::LoadData() {
 
 BoostData BoostDataHolder::InitializeData(const BoostData* data) {
   // A record held for the match's end counts as stored: every later boost reads the first one's.
-  const bool stored = SaveManager::Saved(BoostPath::GetPath() + BoostPath::fileName);
+  const bool stored = SaveManager::Saved(FilePath());
   if (stored || !data) return LoadData();
   BoostData record;
   record.antigravityWorkTime = data->antigravityWorkTime;

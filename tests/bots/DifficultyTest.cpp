@@ -12,6 +12,7 @@
 #include "foundation/Settings.h"
 #include "match/SceneManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Record.h"
 #include "platform/core/Scene.h"
 #include "platform/os/AtomicFile.h"
 #include "tests/bots/BotFixture.h"
@@ -79,6 +80,46 @@ TEST_F(DifficultyTest, AMatchsBotsShareTheHeldRecordAndItIsWrittenAtTheMatchsEnd
   ASSERT_TRUE(FileExists());
   EXPECT_EQ(Stored().gameWithBotPlayed, AIEasy::Initial().gameWithBotPlayed + 3);
   EXPECT_TRUE(Stored().SameSettings(AIEasy::Initial()));
+}
+
+// Each bot of a match reads back what the one before saved, as deciphering the held text gives it, and
+// a record held by anyone else since (or none held any more) is read from its text or file again.
+TEST_F(DifficultyTest, ABotReadsTheHeldRecordAsItsTextReadsAndWhateverReplacedItSince) {
+  SavePoints points;
+  SavePoints::ArenaLoaded();
+  AIEasy odd = Softened(4);
+  odd.targetShootingOffset = 0.1f;
+  odd.aimRateInSeconds = 1.2345678f;
+  odd.meleePunchRate = 3e-7f;
+  odd.canAttackMelee = false;
+  {
+    const SavePoints::ForMatch held;
+    Store(odd);
+  }
+  BotAssetManager first;
+  first.InitializeAsset();
+  first.SaveGame();
+  BotAssetManager second;
+  second.InitializeAsset();
+  EXPECT_EQ(engine::ToJsonText(second.asset), engine::ToJsonText(Stored())) << "as the held text reads";
+  EXPECT_EQ(second.asset.gameWithBotPlayed, 5);
+  EXPECT_EQ(second.asset.aimRateInSeconds, 1.2345678f);
+  EXPECT_EQ(second.asset.meleePunchRate, 3e-7f);
+  EXPECT_FALSE(second.asset.canAttackMelee);
+  {
+    const SavePoints::ForMatch held;
+    Store(Softened(11));
+  }
+  BotAssetManager third;
+  third.InitializeAsset();
+  EXPECT_EQ(third.asset.gameWithBotPlayed, 11) << "another save held since is the record";
+  third.SaveGame();
+  SavePoints::MatchEnded();
+  ASSERT_TRUE(FileExists());
+  Store(Softened(30));  // on disk, nothing held
+  BotAssetManager fourth;
+  fourth.InitializeAsset();
+  EXPECT_EQ(fourth.asset.gameWithBotPlayed, 30);
 }
 
 // The level pick reads the count a match holds for its end, as every other reader of the record does.

@@ -11,6 +11,7 @@
 #include "foundation/LoadManager.h"
 #include "foundation/SavePoints.h"
 #include "platform/core/Log.h"
+#include "platform/core/Record.h"
 #include "platform/core/Time.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -374,6 +375,36 @@ TEST_F(PickupTest, AMatchsFirstBoostTuningIsHeldForTheMatchsEndAndReadByTheNextB
   SavePoints::MatchEnded();
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(Boosts::BoostDataHolder::LoadData().jetWorkTime, 6);
+  std::filesystem::remove(file);
+}
+
+// Every pooled boost's Awake reads the held tuning back: as deciphering its text gives it, and the text
+// another save held since when there is one.
+TEST_F(PickupTest, EveryBoostReadsTheHeldTuningAsItsTextReadsAndANewerHeldOne) {
+  const std::string file = Boosts::BoostDataHolder::BoostPath::GetPath() + "BData";
+  std::filesystem::remove(file);
+  SavePoints points;
+  SavePoints::ArenaLoaded();
+  BoostData editor;
+  editor.jetWorkTime = 6.125f;
+  editor.antigravityWorkTime = 0.1f;
+  editor.gravity = 1.2345678f;
+  const BoostData first = Boosts::BoostDataHolder::InitializeData(&editor);
+  BoostData decoded;
+  decoded.jetWorkTime = -1;
+  LoadManager::LoadBinary(decoded, "BData", Boosts::BoostDataHolder::BoostPath::GetPath());
+  for (int copy = 0; copy < 3; ++copy)
+    EXPECT_EQ(engine::ToJsonText(Boosts::BoostDataHolder::InitializeData(&editor)), engine::ToJsonText(decoded));
+  EXPECT_EQ(engine::ToJsonText(first), engine::ToJsonText(decoded));
+  BoostData other;
+  other.jetWorkTime = 11;
+  {
+    const SavePoints::ForMatch held;
+    LoadManager::SaveBinary(other, "BData", Boosts::BoostDataHolder::BoostPath::GetPath());
+  }
+  EXPECT_EQ(Boosts::BoostDataHolder::InitializeData(&editor).jetWorkTime, 11);
+  SavePoints::MatchEnded();
+  EXPECT_EQ(Boosts::BoostDataHolder::LoadData().jetWorkTime, 11);
   std::filesystem::remove(file);
 }
 
