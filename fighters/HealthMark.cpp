@@ -49,8 +49,7 @@ void HealthMark::LateUpdate() {
     if (_health || subscription) gameObject()->SetActive(false);  // its fighter is gone
     return;
   }
-  transform()->setPosition(followed->position() + engine::Vector2{0, yOffset + newMarkDelta});
-  transform()->setRotation(0);
+  transform()->SetPositionAndRotation(followed->position() + engine::Vector2{0, yOffset + newMarkDelta}, 0);
 }
 
 void HealthMark::Unsubscribe() {

@@ -41,7 +41,8 @@ void Transform::Touch() {
   ++version_;
   NoteChangeBelow();
   localStale_ = true;
-  Invalidate();
+  // Marked already (a body's part written back after its root): nothing below to mark either.
+  if (!(worldStale_ && versionStale_)) Invalidate();
   OnTransformChanged();
 }
 

@@ -266,7 +266,7 @@ void PhysicsWorld::SyncFromTransforms() {
     }
     const Transform* t = c->component->transform();
     if (c->owner) {
-      const Transform* bodyTransform = c->owner->component->transform();
+      const Transform* bodyTransform = c->owner->seenTransform;  // taken in this pass, above
       if (t != bodyTransform && t->version() - bodyTransform->version() != c->syncVersion) MarkDirty(*c);
     } else if (t->version() != c->syncVersion || t->parent() != c->syncParent) {
       MoveStatic(*c);
