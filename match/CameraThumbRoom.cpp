@@ -40,25 +40,39 @@ void CameraThumbRoom::ForgetChangedPictures() const {
 CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject* fighter) const {
   auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Pictures& p) { return p.fighter == fighter; });
   if (kept != pictures_.end()) return *kept;
-  kept = pictures_.insert(pictures_.end(), Pictures{});
-  kept->fighter = fighter;
-  kept->fighterId = fighter->GetInstanceID();
-  kept->anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
+  // The pictures are gathered into lists kept for every gathering (a new list for each grew a
+  // little at a time, most of a gathering's cost after the walk).
+  const int fighterId = fighter->GetInstanceID();
+  gathered_.clear();
+  gatheredIds_.clear();
   nodes_.clear();
   ActiveNodes(fighter->transform(), nodes_);
   // The components looked at in place: most nodes hold no picture, and a list made for each was
   // most of a gathering (gatherings are frequent in a deathmatch, where bullets' pictures come and go).
   for (const engine::Transform* node : nodes_)
     node->gameObject()->ForEachComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer* r) {
-      kept->renderers.push_back({r, node});
-      kept->rendererIds.push_back(r->GetInstanceID());
+      gathered_.push_back({r, node});
+      gatheredIds_.push_back(r->GetInstanceID());
     });
-  for (Pictures& before : forgotten_) {
-    if (before.fighterId != kept->fighterId || before.rendererIds != kept->rendererIds) continue;
-    kept->box = before.box;
-    break;
+  // The same pictures under the same fighter as before the change (ids are never given twice, so
+  // the same ids are the same renderers on the same objects): the gathering before is taken whole,
+  // with its box.
+  auto before = std::find_if(forgotten_.begin(), forgotten_.end(), [&](const Pictures& p) {
+    return p.fighterId == fighterId && p.rendererIds == gatheredIds_;
+  });
+  if (before != forgotten_.end()) {
+    pictures_.push_back(std::move(*before));
+    before->fighterId = 0;  // taken (no object has id 0)
+  } else {
+    pictures_.push_back(Pictures{});
+    pictures_.back().fighterId = fighterId;
+    pictures_.back().renderers = gathered_;
+    pictures_.back().rendererIds = gatheredIds_;
   }
-  return *kept;
+  Pictures& fresh = pictures_.back();
+  fresh.fighter = fighter;
+  fresh.anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
+  return fresh;
 }
 
 void CameraThumbRoom::MeasurePictures(Pictures& pictures, const engine::Transform& fighter) const {

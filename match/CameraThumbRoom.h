@@ -118,6 +118,8 @@ class CameraThumbRoom : public engine::CameraExtension {
   mutable std::vector<Pictures> pictures_;
   mutable std::vector<Pictures> forgotten_;              // the gatherings before the last change, for their boxes
   mutable std::vector<const engine::Transform*> nodes_;  // this frame's walk
+  mutable std::vector<Picture> gathered_;                // the pictures it finds, and their ids
+  mutable std::vector<int> gatheredIds_;
   /// This update's fighters' boxes: lower-left and upper-right, across from the view's middle.
   mutable std::vector<std::pair<engine::Vector2, engine::Vector2>> boxes_;
   mutable unsigned long picturesVersion_ = 0;

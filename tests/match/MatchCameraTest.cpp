@@ -472,5 +472,79 @@ TEST_F(CameraExtensionTest, TheThumbRoomsKeptBoxesFollowEveryMoveOfAPicture) {
   }
 }
 
+// Pictures that come and go elsewhere (bullets) have the fighters' pictures gathered again: a fighter
+// whose pictures are still the same keeps its box, which follows its next move all the same, and a
+// fighter given another picture is measured with it. Each ask answers as a room that never asked.
+TEST_F(CameraExtensionTest, TheThumbRoomKeepsAFightersBoxOnlyWhileItsPicturesStayTheSame) {
+  auto* group = engine::GameObject::Create("Group")->AddComponent<engine::TargetGroup>();
+  auto* keeping = vcam->gameObject()->AddComponent<Matches::CameraThumbRoom>();
+  keeping->group = group;
+  auto fighterAt = [&](engine::Vector2 at) {
+    auto* fighter = engine::GameObject::Create("Fighter");
+    fighter->transform()->setPosition(at);
+    group->AddMember(fighter->transform(), 1.0f, 0.0f);
+    auto* arm = engine::GameObject::Create("Arm");
+    arm->transform()->SetParent(fighter->transform());
+    arm->transform()->setLocalPosition({0.3f, 0.4f});
+    arm->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Rectangle, engine::Vector2{1.0f, 0.4f});
+    return fighter;
+  };
+  // The left one stands low over its stick's zone; the right one between the sticks.
+  auto* left = fighterAt({-4.0f, -0.5f});
+  auto* right = fighterAt({2.5f, 1.2f});
+  engine::GameObject* bullet = nullptr;
+  engine::SpriteRenderer* held = nullptr;
+  const int w = 1024, h = 768;
+  const engine::Vector2 centre{0, 2};
+  auto ask = [&](const char* what) {
+    auto* fresh = engine::GameObject::Create("Fresh")->AddComponent<Matches::CameraThumbRoom>();
+    fresh->group = group;
+    const Matches::CameraThumbRoom::Room kept = keeping->Needed(centre, 4, 4.0f / 3.0f, w, h);
+    const Matches::CameraThumbRoom::Room asked = fresh->Needed(centre, 4, 4.0f / 3.0f, w, h);
+    EXPECT_EQ(kept.lower, asked.lower) << what;
+    EXPECT_EQ(kept.widen, asked.widen) << what;
+    engine::Object::DestroyImmediate(fresh->gameObject());
+    return kept;
+  };
+  struct Step {
+    const char* what;
+    bool seen;  // whether the room changes
+    std::function<void()> make;
+  };
+  const Step steps[] = {
+      {"a bullet's picture came elsewhere", false,
+       [&] {
+         bullet = engine::GameObject::Create("Bullet");
+         bullet->transform()->setPosition({-4.5f, -1.5f});
+         bullet->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Circle, engine::Vector2{0.2f, 0.2f});
+       }},
+      {"the left fighter then moved", true,
+       [&] {
+         left->transform()->setPosition({-4.2f, -0.8f});
+       }},
+      {"the bullet went", false, [&] { engine::Object::DestroyImmediate(bullet); }},
+      {"the right fighter took a tall picture", true,
+       [&] {
+         auto* gun = engine::GameObject::Create("Gun");
+         gun->transform()->SetParent(right->transform());
+         gun->transform()->setLocalPosition({0.0f, 0.0f});
+         held = gun->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Rectangle, engine::Vector2{0.2f, 9.0f});
+       }},
+      {"a second bullet came and the tall picture shrank", true,
+       [&] {
+         engine::GameObject::Create("Bullet")->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Circle,
+                                                                                    engine::Vector2{0.2f, 0.2f});
+         held->setSize({0.2f, 8.0f});
+       }},
+  };
+  Matches::CameraThumbRoom::Room before = ask("at first");
+  for (const Step& step : steps) {
+    step.make();
+    const Matches::CameraThumbRoom::Room now = ask(step.what);
+    EXPECT_EQ(now.lower != before.lower || now.widen != before.widen, step.seen) << step.what;
+    before = now;
+  }
+}
+
 }  // namespace
 }  // namespace Brawler::Testing
