@@ -247,10 +247,13 @@ void Grid::CreateNodeTriggers() {
   holder->transform()->setLocalRotation(0);
   holder->transform()->setLocalScale({1, 1});
   holder->setLayer(triggerLayer);
-  // The triggers never move, so they are the fixtures of one static body on the holder rather than
-  // a kinematic body each: Box2D pairs both only with moving (dynamic) bodies, so they meet the same
-  // obstacles, and the world steps hundreds of bodies fewer.
-  holder->AddComponent<engine::Rigidbody2D>()->setBodyType(engine::RigidbodyType2D::Static);
+  // The triggers never move, so they are the colliders of one static body on the holder rather than
+  // a kinematic body each: both meet only moving (dynamic) bodies, so they meet the same obstacles,
+  // and the world steps hundreds of bodies fewer. The world keeps them beside Box2D's broad phase
+  // (Rigidbody2D::keepTriggersAside): hundreds of boxes that only a few crates meet.
+  auto* body = holder->AddComponent<engine::Rigidbody2D>();
+  body->setBodyType(engine::RigidbodyType2D::Static);
+  body->setKeepTriggersAside(true);
   HolderForNodeTriggers = holder->transform();
   // The physics settings let the trigger layer meet only the obstacle layers, so that fighters,
   // bullets and guns make no trigger contacts with hundreds of boxes; a layer of `triggerLayers`

@@ -8,11 +8,26 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Box2DConvert.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SideTriggers.h"
 
 namespace engine {
 
 using physics::ToB2;
 using physics::ToVector;
+
+namespace {
+
+/// Calls `fn(const b2Shape*)` for each shape of the collider: its fixtures', or those kept aside.
+template <class Fn>
+void ForEachShape(const physics::ColliderRecord& record, Fn&& fn) {
+  if (record.side) {
+    record.side->ForEach([&](const b2Shape& shape) { fn(&shape); });
+    return;
+  }
+  for (const b2Fixture* f : record.fixtures) fn(f->GetShape());
+}
+
+}  // namespace
 
 Collider2D::~Collider2D() { LeaveWorld(); }
 
@@ -79,17 +94,17 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 
 int Collider2D::shapeCount() const {
   FlushIfDirty();
-  return record_ ? static_cast<int>(record_->fixtures.size()) : 0;
+  if (!record_) return 0;
+  return static_cast<int>(record_->side ? record_->side->size() : record_->fixtures.size());
 }
 
 Bounds Collider2D::bounds() const {
   FlushIfDirty();
-  if (!record_ || record_->fixtures.empty() || !record_->body) return {transform()->position(), {}};
+  if (!record_ || shapeCount() == 0 || !record_->body) return {transform()->position(), {}};
   b2AABB all;
   bool first = true;
-  for (const b2Fixture* f : record_->fixtures) {
+  ForEachShape(*record_, [&](const b2Shape* shape) {
     b2AABB box;
-    const b2Shape* shape = f->GetShape();
     shape->ComputeAABB(&box, record_->body->GetTransform(), 0);
     if (shape->GetType() != b2Shape::e_circle) {
       // Box2D pads polygons and edges with a thin skin; the collider's extent is without it.
@@ -102,16 +117,18 @@ Bounds Collider2D::bounds() const {
     else
       all.Combine(box);
     first = false;
-  }
+  });
   return Bounds::FromMinMax(ToVector(all.lowerBound), ToVector(all.upperBound));
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
   FlushIfDirty();
   if (!record_ || !physics::IsUsable(point)) return false;
-  for (const b2Fixture* f : record_->fixtures)
-    if (f->TestPoint(ToB2(point))) return true;
-  return false;
+  bool inside = false;
+  ForEachShape(*record_, [&](const b2Shape* shape) {
+    inside = inside || shape->TestPoint(record_->body->GetTransform(), ToB2(point));
+  });
+  return inside;
 }
 
 }  // namespace engine

@@ -39,10 +39,7 @@ uint64_t ContactTable::PairKey(const Collider2D* a, const Collider2D* b) {
   return (static_cast<uint64_t>(ia) << 32) | ib;
 }
 
-void ContactTable::Begin(b2Contact* contact) {
-  ColliderRecord* ca = ColliderOf(contact->GetFixtureA());
-  ColliderRecord* cb = ColliderOf(contact->GetFixtureB());
-  if (!ca || !cb || ca == cb) return;
+ContactTable::Pair& ContactTable::Touch(ColliderRecord* ca, ColliderRecord* cb, bool trigger) {
   const uint64_t key = PairKey(ca, cb);
   auto it = index_.find(key);
   uint32_t i;
@@ -52,15 +49,23 @@ void ContactTable::Begin(b2Contact* contact) {
     const bool aFirst = ca->component->GetInstanceID() < cb->component->GetInstanceID();
     fresh.a = aFirst ? ca : cb;
     fresh.b = aFirst ? cb : ca;
-    fresh.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    fresh.trigger = trigger;
     index_.emplace(key, i);
   } else {
     i = it->second;
   }
   Pair& p = pairs_[i];
   ++p.touching;
-  p.contacts.push_back(contact);
   p.began = true;
+  return p;
+}
+
+void ContactTable::Begin(b2Contact* contact) {
+  ColliderRecord* ca = ColliderOf(contact->GetFixtureA());
+  ColliderRecord* cb = ColliderOf(contact->GetFixtureB());
+  if (!ca || !cb || ca == cb) return;
+  Pair& p = Touch(ca, cb, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
+  p.contacts.push_back(contact);
   if (!p.trigger && p.touching == 1) {
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
@@ -89,6 +94,16 @@ void ContactTable::End(b2Contact* contact) {
   *found = p.contacts.back();
   p.contacts.pop_back();
   --p.touching;
+}
+
+void ContactTable::BeginTrigger(ColliderRecord* trigger, ColliderRecord* other) {
+  if (trigger && other && trigger != other) Touch(trigger, other, true);
+}
+
+void ContactTable::EndTrigger(const ColliderRecord* trigger, const ColliderRecord* other) {
+  if (!trigger || !other || trigger == other) return;
+  auto it = index_.find(PairKey(trigger, other));
+  if (it != index_.end() && pairs_[it->second].touching > 0) --pairs_[it->second].touching;
 }
 
 void ContactTable::Dispatch(Engine& engine) {

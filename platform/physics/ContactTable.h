@@ -45,6 +45,10 @@ class ContactTable {
   // Box2D's contact listener calls these.
   void Begin(b2Contact* contact);
   void End(b2Contact* contact);
+  // The physics world calls these for the triggers it keeps beside Box2D's world (SideTriggers.h):
+  // one touching shape pair, as Begin and End for one sensor contact.
+  void BeginTrigger(physics::ColliderRecord* trigger, physics::ColliderRecord* other);
+  void EndTrigger(const physics::ColliderRecord* trigger, const physics::ColliderRecord* other);
 
   /// Sends the callbacks of the last step (see the top of this file).
   void Dispatch(Engine& engine);
@@ -94,6 +98,8 @@ class ContactTable {
     Vector2 beginVelocity{0.0f, 0.0f};
   };
   enum class Phase { Enter, Stay, Exit };
+  /// The pair of the two (made when it is new) with one more touching contact.
+  Pair& Touch(physics::ColliderRecord* ca, physics::ColliderRecord* cb, bool trigger);
   /// The component's contact-callback bit (engine::ContactCallback) of this kind and phase.
   static unsigned char CallbackBit(bool trigger, Phase phase);
   static bool AnyHandles(const Collider2D* receiver, const Rigidbody2D* receiverBody, unsigned char bit);

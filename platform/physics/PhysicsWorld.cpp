@@ -16,9 +16,9 @@
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorldParts.h"
-#include "platform/physics/QueryTree.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/SideTriggers.h"
 
 namespace engine {
 
@@ -49,10 +49,7 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter, b2Destructi
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     const ColliderRecord* a = ColliderOf(fa);
     const ColliderRecord* b = ColliderOf(fb);
-    if (!a || !b) return true;
-    if ((world.collides_[static_cast<size_t>(a->layer)] & (1u << b->layer)) == 0) return false;
-    return world.ignoredPairs_.empty() ||
-           world.ignoredPairs_.count(ContactTable::PairKey(a->component, b->component)) == 0;
+    return !a || !b || world.Meet(*a, *b);
   }
   void SayGoodbye(b2Joint* joint) override {
     // Joints are destroyed before their bodies; this only guards against a missed case.
@@ -247,6 +244,11 @@ bool PhysicsWorld::InContact(const ColliderRecord& a, const ColliderRecord& b) c
   return false;
 }
 
+bool PhysicsWorld::Meet(const ColliderRecord& a, const ColliderRecord& b) const {
+  if ((collides_[static_cast<size_t>(a.layer)] & (1u << b.layer)) == 0) return false;
+  return ignoredPairs_.empty() || ignoredPairs_.count(ContactTable::PairKey(a.component, b.component)) == 0;
+}
+
 bool PhysicsWorld::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const {
   if (!a || !b || a == b) return false;
   return ignoredPairs_.count(ContactTable::PairKey(a, b)) != 0;
@@ -265,6 +267,9 @@ void PhysicsWorld::ForgetIgnores(const Collider2D& c) {
 
 void PhysicsWorld::Refilter(ColliderRecord& c) {
   for (b2Fixture* f : c.fixtures) f->Refilter();
+  c.touchedAfterStep = steps_;
+  // A side trigger's contacts are filtered at every step (UpdateSideContacts); only its layer is counted.
+  if (c.side) side_->Relayer(c);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -284,10 +289,12 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     if (j->joint) j->component->PrepareStep(physics::WorldKey{});
   ApplyEffectors();
   ApplyMoves(dt);
+  UpdateSideContacts();  // where Box2D's step begins by updating its sensors' contacts
   stepping_ = true;
   world_->Step(dt, velocityIterations_, positionIterations_);
   ++steps_;
   stepping_ = false;
+  pairSearchFirst_ = false;
   FinishMoves();
   WriteBack();
   BreakJoints(dt);

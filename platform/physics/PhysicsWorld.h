@@ -23,7 +23,8 @@
 // The world is written in parts by concern: PhysicsWorld.cpp (Box2D's callbacks, settings, layers and
 // ignored pairs, the step), PhysicsWorldBodies.cpp (bodies, mass, following transforms),
 // PhysicsWorldColliders.cpp (fixtures), PhysicsWorldJoints.cpp (joints and effectors),
-// PhysicsWorldQueries.cpp (rays and overlaps) and PhysicsWorldDebugShapes.cpp. What the world keeps
+// PhysicsWorldQueries.cpp (rays and overlaps), PhysicsWorldSideTriggers.cpp (the triggers kept beside Box2D's
+// world, SideTriggers.h) and PhysicsWorldDebugShapes.cpp. What the world keeps
 // for each component (its native body, fixtures or joint and the bookkeeping of the step) is a record
 // of the world's own (WorldRecords.h): components read their record and ask the world for changes.
 #include <array>
@@ -46,6 +47,8 @@ class b2Fixture;
 class b2Joint;
 class b2Shape;
 class b2World;
+struct b2AABB;
+struct b2RayCastInput;
 struct b2Transform;
 
 namespace engine {
@@ -56,7 +59,7 @@ class Joint2D;
 class Rigidbody2D;
 
 namespace physics {
-class QueryTree;
+class SideTriggers;
 }  // namespace physics
 
 class PhysicsWorld : public EngineModule {
@@ -145,6 +148,8 @@ class PhysicsWorld : public EngineModule {
   void UpdateMass(BodyRecord& r);
   void RebuildConstraint(BodyRecord& r);
   void SetBodyType(BodyRecord& r);
+  /// Builds the body's colliders again (Rigidbody2D::keepTriggersAside changed).
+  void RebuildAttached(BodyRecord& r);
   void SetSimulated(BodyRecord& r);
   void Teleport(BodyRecord& r, Vector2 position, float degrees);
   void QueueMove(BodyRecord& r, Vector2 target);
@@ -204,13 +209,27 @@ class PhysicsWorld : public EngineModule {
   /// null, the nearest into `nearest` (left as it was when the ray hits nothing).
   void CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, std::vector<RaycastHit2D>* all,
                RaycastHit2D* nearest);
-  // The world's own tree for rays (QueryTree.h), told of every change to the fixtures and of bodies
-  // and static colliders moved (or switched on, or given another type) outside a step.
-  physics::QueryTree& queryTree();
-  void NoteShapesBuilt(const ColliderRecord& c);
-  void NoteShapesGoing(const ColliderRecord& c);
+  /// Whether the layer matrix and the ignored pairs let the two meet (Box2D's contact filter).
+  bool Meet(const ColliderRecord& a, const ColliderRecord& b) const;
+
+  // The triggers kept beside Box2D's world (SideTriggers.h).
+  physics::SideTriggers& sideTriggers();
+  /// Whether the collider's shapes are to be kept aside rather than made fixtures on `body`.
+  static bool KeepsAside(const Collider2D& c, const BodyRecord* owner);
+  /// Begins and ends the contacts of the side triggers, as Box2D's step does for a sensor's.
+  void UpdateSideContacts();
+  /// Whether Box2D would not yet have the new pairs of the collider in this step (see touchedAfterStep).
+  bool Waits(const ColliderRecord& c) const { return c.touchedAfterStep == steps_ && !pairSearchFirst_; }
+  /// Drops the side contacts the collider takes part in, ending them in the contact table when `end`.
+  void DropSideTouches(const ColliderRecord& c, bool end);
+  /// The body was moved, switched on or given another type outside a step: its side triggers follow.
   void NoteBodyMoved(const BodyRecord& r);
-  void NoteColliderMoved(const ColliderRecord& c);
+  /// The nearest side trigger the ray meets before `nearest` (which it replaces), or every one into `all`.
+  void CastRaySide(const b2RayCastInput& input, float reach, int layerMask, std::vector<RaycastHit2D>* all,
+                   RaycastHit2D* nearest);
+  /// The side triggers for QueryOverlap; returns false when the sink stopped.
+  bool QueryOverlapSide(const b2Shape* shape, const b2Transform* transform, Vector2 point, const b2AABB& box,
+                        int layerMask, OverlapSink sink, void* context);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Callbacks> callbacks_;
@@ -246,7 +265,10 @@ class PhysicsWorld : public EngineModule {
   uint64_t steps_ = 0;
   bool unloading_ = false;
   bool stepping_ = false;
-  std::unique_ptr<physics::QueryTree> queryTree_;
+  // Whether Box2D's next step begins by looking for new pairs (a fixture was made, a body moved by
+  // hand or switched on since the last step).
+  bool pairSearchFirst_ = false;
+  std::unique_ptr<physics::SideTriggers> side_;
 };
 
 }  // namespace engine

@@ -165,8 +165,16 @@ void PhysicsWorld::RebuildConstraint(BodyRecord& r) {
 
 void PhysicsWorld::SetBodyType(BodyRecord& r) {
   r.body->SetType(ToB2(r.component->bodyType()));
+  for (ColliderRecord* c : r.attached) c->touchedAfterStep = steps_;
   NoteBodyMoved(r);
+  // Triggers are kept aside only on a static body.
+  if (r.component->keepTriggersAside()) RebuildAttached(r);
   UpdateMass(r);
+}
+
+void PhysicsWorld::RebuildAttached(BodyRecord& r) {
+  for (ColliderRecord* c : r.attached)
+    if (c->component->isTrigger()) MarkDirty(*c);
 }
 
 void PhysicsWorld::SetSimulated(BodyRecord& r) {
@@ -174,6 +182,7 @@ void PhysicsWorld::SetSimulated(BodyRecord& r) {
   if (r.body->IsEnabled() == simulated) return;
   if (simulated) {
     r.body->SetEnabled(true);
+    pairSearchFirst_ = true;
     NoteBodyMoved(r);
     return;
   }
@@ -188,6 +197,7 @@ void PhysicsWorld::Teleport(BodyRecord& r, Vector2 position, float degrees) {
   t->setPosition(position);
   t->setRotation(degrees);
   r.body->SetTransform(ToB2(position), degrees * Mathf::Deg2Rad);
+  pairSearchFirst_ = true;
   NoteBodyMoved(r);
   r.body->SetAwake(true);
   r.syncVersion = t->version();
@@ -232,6 +242,7 @@ void PhysicsWorld::SyncBodyFromTransform(BodyRecord& r) {
   const float radians = degrees * Mathf::Deg2Rad;
   if (b2DistanceSquared(b->GetPosition(), ToB2(p)) > 1e-12f || std::abs(b->GetAngle() - radians) > 1e-6f) {
     b->SetTransform(ToB2(p), radians);
+    pairSearchFirst_ = true;
     NoteBodyMoved(r);
     b->SetAwake(true);
     if (r.constraintJoint) RebuildConstraint(r);
@@ -296,7 +307,7 @@ void PhysicsWorld::MoveStatic(ColliderRecord& c) {
   const float degrees = t->rotation();
   if (!IsUsable(p) || !std::isfinite(degrees)) return;
   c.staticBody->SetTransform(ToB2(p), degrees * Mathf::Deg2Rad);
-  NoteColliderMoved(c);
+  pairSearchFirst_ = true;
 }
 
 void PhysicsWorld::SortBodies() {

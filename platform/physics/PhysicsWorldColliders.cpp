@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorldParts.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/SideTriggers.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ void PhysicsWorld::TakeContacts(ColliderRecord& c, std::vector<ContactTable::Exi
   const size_t before = exits.size();
   contacts_.RemoveCollider(&c, notifyOwnSide, exits);
   if (!ExitsAllowed()) exits.resize(before);
+  DropSideTouches(c, false);  // their pairs went with the others
 }
 
 physics::BodyRecord* PhysicsWorld::FindOwner(const Collider2D& c) {
@@ -93,7 +95,10 @@ physics::BodyRecord* PhysicsWorld::FindOwner(const Collider2D& c) {
 }
 
 void PhysicsWorld::DestroyFixtures(ColliderRecord& c) {
-  NoteShapesGoing(c);
+  // As Box2D ends the contacts of a fixture it destroys (a rebuilt collider's contacts that go on
+  // read as Stay).
+  DropSideTouches(c, true);
+  if (c.side) side_->Remove(c);
   if (c.body)
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
   c.fixtures.clear();
@@ -147,6 +152,18 @@ void PhysicsWorld::AttachCollider(ColliderRecord& c) {
                  " piece(s) too small or degenerate to simulate were left out");
     c.warnedShapes = true;
   }
+  c.body = body;
+  c.owner = owner;
+  if (owner) {
+    colliderRunsStale_ = true;
+    owner->attached.push_back(&c);
+    MarkMassDirty(*owner);
+  }
+  if (KeepsAside(collider, owner)) {
+    sideTriggers().Add(c, shapes);
+    pairSearchFirst_ = true;  // as a new fixture: its pairs are looked for as the step begins
+    return;
+  }
   auto nonNegative = [](float v, float fallback) { return std::isfinite(v) && v >= 0.0f ? v : fallback; };
   b2FixtureDef def;
   def.density = collider.isTrigger() ? 0.0f : nonNegative(collider.density(), 1.0f);
@@ -157,18 +174,11 @@ void PhysicsWorld::AttachCollider(ColliderRecord& c) {
   auto add = [&](const b2Shape& shape) {
     def.shape = &shape;
     c.fixtures.push_back(body->CreateFixture(&def));
+    pairSearchFirst_ = true;
   };
   for (const auto& s : shapes.polygons) add(s);
   for (const auto& s : shapes.circles) add(s);
   for (const auto& s : shapes.edges) add(s);
-  c.body = body;
-  c.owner = owner;
-  if (owner) {
-    colliderRunsStale_ = true;
-    owner->attached.push_back(&c);
-    MarkMassDirty(*owner);
-  }
-  NoteShapesBuilt(c);
 }
 
 void PhysicsWorld::Flush() {

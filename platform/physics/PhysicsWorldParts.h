@@ -9,6 +9,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Box2DConvert.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/WorldRecords.h"
 
@@ -19,6 +22,21 @@ inline constexpr float kMaxRayLength = 1.0e6f;
 /// The record of the collider a Box2D fixture was made for.
 inline ColliderRecord* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<ColliderRecord*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+/// A ray's hit of the collider, from Box2D's answer for one of its shapes (`reach`: the ray's length).
+inline RaycastHit2D MakeHit(const ColliderRecord* record, const b2RayCastInput& input, const b2RayCastOutput& output,
+                            float reach) {
+  Collider2D* c = record->component;
+  RaycastHit2D hit;
+  hit.collider = c;
+  hit.rigidbody = record->owner ? record->owner->component : nullptr;
+  hit.transform = c->transform();
+  hit.point = ToVector((1.0f - output.fraction) * input.p1 + output.fraction * input.p2);
+  hit.normal = ToVector(output.normal);
+  hit.fraction = output.fraction;
+  hit.distance = output.fraction * reach;
+  return hit;
 }
 
 /// How many parents a transform has.

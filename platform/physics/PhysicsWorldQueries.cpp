@@ -14,7 +14,6 @@
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorldParts.h"
-#include "platform/physics/QueryTree.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
 
@@ -38,15 +37,6 @@ bool PhysicsWorld::Accepts(const ColliderRecord* c, const b2Fixture* f, int laye
   return LayerMask::Contains(layerMask, c->object->layer());
 }
 
-namespace {
-
-/// Within this much of each other, two hits' fractions could come in either order depending on the
-/// walk (a circle's test rounds against the ray's clipped length): a nearest hit that close to
-/// another is asked of Box2D's tree, whose walk decides it as it always did.
-constexpr float kNearTie = 1e-5f;
-
-}  // namespace
-
 void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask,
                            std::vector<RaycastHit2D>* all, RaycastHit2D* nearest) {
   Flush();
@@ -56,62 +46,10 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
   const float reach = std::min(distance, kMaxRayLength);
   const Vector2 end = origin + direction / length * reach;
 
-  auto makeHit = [reach](const b2Fixture* f, const b2RayCastInput& input, const b2RayCastOutput& output) {
-    const ColliderRecord* record = ColliderOf(f);
-    Collider2D* c = record->component;
-    RaycastHit2D hit;
-    hit.collider = c;
-    hit.rigidbody = record->owner ? record->owner->component : nullptr;
-    hit.transform = c->transform();
-    hit.point = ToVector((1.0f - output.fraction) * input.p1 + output.fraction * input.p2);
-    hit.normal = ToVector(output.normal);
-    hit.fraction = output.fraction;
-    hit.distance = output.fraction * reach;
-    return hit;
-  };
   b2RayCastInput input;
   input.p1 = ToB2(origin);
   input.p2 = ToB2(end);
   input.maxFraction = 1.0f;
-
-  // The nearest hit, from the world's own tree: when it holds every trigger the ray may take, it
-  // holds every fixture the ray could report, and the nearest is the one Box2D's tree gives unless
-  // another hit comes within kNearTie of it (then the order of Box2D's walk decides, and the ray
-  // walks Box2D's tree as below).
-  physics::QueryTree& tree = queryTree();
-  if (!all && tree.Walkable(colliders_) && (!queriesHitTriggers_ || tree.Covers(static_cast<uint32_t>(layerMask)))) {
-    tree.Refresh(steps_, lastStep_);
-    struct Nearest {
-      const PhysicsWorld* world;
-      const physics::QueryTree* tree;
-      int mask;
-      const b2Fixture* fixture = nullptr;
-      b2RayCastOutput best{};
-      float runnerUp = 2.0f;  // the next nearest fraction within reach of the best
-      float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
-        const physics::QueryTree::Leaf& leaf = tree->leaf(proxyId);
-        b2Fixture* f = leaf.fixture;
-        if (!f->GetBody()->IsEnabled() || !world->Accepts(ColliderOf(f), f, mask)) return in.maxFraction;
-        b2RayCastOutput output;
-        if (!f->RayCast(&output, in, leaf.child)) return in.maxFraction;
-        if (!fixture || output.fraction < best.fraction) {
-          if (fixture) runnerUp = best.fraction;
-          fixture = f;
-          best = output;
-        } else {
-          runnerUp = std::min(runnerUp, output.fraction);
-        }
-        // Only something near enough to the best may still matter.
-        return std::min(1.0f, best.fraction + kNearTie);
-      }
-    } walk{this, &tree, layerMask};
-    tree.tree().RayCast(&walk, input);
-    if (!walk.fixture) return;
-    if (walk.runnerUp - walk.best.fraction > kNearTie) {
-      *nearest = makeHit(walk.fixture, input, walk.best);
-      return;
-    }
-  }
 
   // Box2D's tree. b2World::RayCast tests a fixture's shape before the callback sees it; the ray
   // instead asks the broad phase itself and tests a shape only when its layer and kind are wanted,
@@ -123,14 +61,14 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
     int mask;
     std::vector<RaycastHit2D>* all;
     RaycastHit2D* nearest;
-    decltype(makeHit)* make;
+    float reach;
     float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
       const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
       b2Fixture* f = proxy->fixture;
       if (!world->Accepts(ColliderOf(f), f, mask)) return in.maxFraction;
       b2RayCastOutput output;
       if (!f->RayCast(&output, in, proxy->childIndex)) return in.maxFraction;
-      const RaycastHit2D hit = (*make)(f, in, output);
+      const RaycastHit2D hit = physics::MakeHit(ColliderOf(f), in, output, reach);
       if (!all) {
         *nearest = hit;
         return output.fraction;  // only something nearer may replace it
@@ -145,8 +83,9 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
     }
   };
   const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-  Filtered filtered{this, &broadPhase, layerMask, all, nearest, &makeHit};
+  Filtered filtered{this, &broadPhase, layerMask, all, nearest, reach};
   broadPhase.RayCast(&filtered, input);
+  CastRaySide(input, reach, layerMask, all, nearest);
   if (all)
     std::sort(all->begin(), all->end(),
               [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
@@ -185,6 +124,7 @@ void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transfo
     OverlapSink sink;
     void* context;
     Collider2D* last = nullptr;
+    bool going = true;  // the sink wants more
     bool ReportFixture(b2Fixture* f) override {
       const ColliderRecord* record = ColliderOf(f);
       Collider2D* c = record ? record->component : nullptr;
@@ -193,7 +133,7 @@ void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transfo
                                   : f->TestPoint(point);
       if (!overlaps) return true;
       last = c;
-      return sink(context, c);
+      return going = sink(context, c);
     }
   } collector;
   collector.world = this;
@@ -204,6 +144,7 @@ void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transfo
   collector.sink = sink;
   collector.context = context;
   world_->QueryAABB(&collector, box);
+  if (collector.going) QueryOverlapSide(shape, transform, point, box, layerMask, sink, context);
 }
 
 namespace {
@@ -274,29 +215,6 @@ void PhysicsWorld::OverlapPoint(Vector2 point, int layerMask, size_t limit, std:
   if (limit == 0 || !IsUsable(point)) return;
   ListSink sink{&out, limit};
   QueryOverlap(nullptr, nullptr, point, layerMask, &ListSink::Add, &sink);
-}
-
-// ----------------------------------------------------------------------------------------------
-// The tree for rays, kept in step with the fixtures.
-
-physics::QueryTree& PhysicsWorld::queryTree() {
-  if (!queryTree_) queryTree_ = std::make_unique<physics::QueryTree>();
-  return *queryTree_;
-}
-
-void PhysicsWorld::NoteShapesBuilt(const ColliderRecord& c) { queryTree().Add(c); }
-
-void PhysicsWorld::NoteShapesGoing(const ColliderRecord& c) {
-  if (queryTree_) queryTree_->Remove(c);
-}
-
-void PhysicsWorld::NoteBodyMoved(const BodyRecord& r) {
-  if (queryTree_)
-    for (const ColliderRecord* c : r.attached) queryTree_->Moved(*c);
-}
-
-void PhysicsWorld::NoteColliderMoved(const ColliderRecord& c) {
-  if (queryTree_) queryTree_->Moved(c);
 }
 
 }  // namespace engine

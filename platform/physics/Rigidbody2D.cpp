@@ -96,6 +96,12 @@ void Rigidbody2D::setBodyType(RigidbodyType2D type) {
   if (record_) world_->SetBodyType(*record_);
 }
 
+void Rigidbody2D::setKeepTriggersAside(bool value) {
+  if (value == keepTriggersAside_) return;
+  keepTriggersAside_ = value;
+  if (record_) world_->RebuildAttached(*record_);
+}
+
 void Rigidbody2D::setIsKinematic(bool kinematic) {
   setBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
 }

@@ -160,6 +160,14 @@ class Rigidbody2D : public Component {
   bool useFullKinematicContacts() const { return fullKinematicContacts_; }
   void setUseFullKinematicContacts(bool value) { fullKinematicContacts_ = value; }
 
+  /// A static body holding a crowd of trigger colliders that stay put (the bots' node triggers): the
+  /// world keeps those triggers beside Box2D's world (SideTriggers.h) and finds what meets them
+  /// itself, with the same callbacks and query results, so that they cost Box2D's pair search, its
+  /// sensor contacts and rays nothing. Colliders that are not triggers, and the triggers of a body
+  /// that is not static, stay Box2D fixtures.
+  bool keepTriggersAside() const { return keepTriggersAside_; }
+  void setKeepTriggersAside(bool value);
+
   /// The physics world went away before this body: it is no longer simulated.
   void WorldGone(physics::WorldKey) {
     world_ = nullptr;
@@ -190,6 +198,7 @@ class Rigidbody2D : public Component {
   RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
   std::optional<Vector2> customCenter_;
   int passThroughLayers_ = 0;
+  bool keepTriggersAside_ = false;
 
   // Values set while the body is not in the world.
   Vector2 velocity_;

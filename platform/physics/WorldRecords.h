@@ -30,6 +30,7 @@ class WorldKey {
 };
 
 struct ColliderRecord;
+struct SideShapes;
 
 /// A Rigidbody2D in the world.
 struct BodyRecord {
@@ -64,6 +65,11 @@ struct ColliderRecord {
   b2Body* body = nullptr;              // the native body the fixtures are on
   b2Body* staticBody = nullptr;        // own body of a static collider
   std::vector<b2Fixture*> fixtures;
+  SideShapes* side = nullptr;  // the shapes kept beside Box2D's world instead of fixtures (SideTriggers.h)
+  // Refiltered or its body given another type after this many steps: Box2D looks for its new pairs
+  // only at the end of the next step, unless something makes it look at the start (see
+  // PhysicsWorld::UpdateSideContacts).
+  unsigned long long touchedAfterStep = ~0ull;
   int layer = 0;                  // layer the contact filter last saw
   unsigned long syncVersion = 0;  // transform version relative to the body's
   const Transform* syncParent = nullptr;

@@ -248,6 +248,33 @@ TEST_F(NodeTriggerTest, ANodeUnderTwoObstaclesIsFreedOnlyWhenTheLastLeaves) {
   EXPECT_FALSE(grid->At(5, 5).walkable);
 }
 
+TEST_F(NodeTriggerTest, ACratePushedAcrossTheNodesBlocksThemWhileOnThemEvenAsleepAndFreesThemWhenItBreaks) {
+  MakeTriggeredGrid();
+  // The grid's 6 x 6 nodes of radius 0.5 span -3..3; the crate (0.3 wide) slides along the middle
+  // of row 2 (y -1..0).
+  engine::GameObject* crate = Crate({-2.5f, -0.5f});
+  auto* body = crate->GetComponent<engine::Rigidbody2D>();
+  body->setVelocity({2.5f, 0.0f});
+  auto blocked = [&] {
+    std::string row;
+    for (int x = 0; x < 6; ++x) row += grid->At(x, 2).walkable ? '.' : '#';
+    return row;
+  };
+  engine.RunFrames(2, 0.02f);
+  EXPECT_EQ(blocked(), "#.....");
+  EXPECT_TRUE(grid->At(0, 3).walkable && grid->At(0, 1).walkable) << "only its own row";
+  engine.RunFrames(28, 0.02f);  // 1.4 further, at x = -1 (from -1.15 to -0.85)
+  EXPECT_EQ(blocked(), ".##...") << "the node it left is free again";
+  body->setVelocity({0.0f, 0.0f});
+  body->Sleep();
+  engine.RunFrames(10, 0.02f);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_EQ(blocked(), ".##...") << "a sleeping crate still blocks";
+  engine::Object::Destroy(crate);
+  engine.RunFrames(1, 0.02f);
+  EXPECT_EQ(blocked(), "......");
+}
+
 TEST_F(NodeTriggerTest, TriggersAndOtherLayersDoNotBlock) {
   MakeTriggeredGrid();
   engine::GameObject* ghost = Crate({-0.5f, -0.5f});
