@@ -58,15 +58,30 @@ Vector2 TargetGroup::Position() const {
 }
 
 Rect TargetGroup::BoundingBox() const {
-  Vector2 center = Position();
-  float maxWeight = MaxWeight();
+  // One walk over the members for the centre (Position), the heaviest weight (MaxWeight) and the
+  // places the box is made of: each member's place is asked once, and the sums and comparisons
+  // are made in the members' order, as the three walks made them.
+  places_.clear();
+  Vector2 sum{};
+  float total = 0.0f, maxWeight = 0.0f;
+  for (const Member& m : members_) {
+    const Transform* target = m.target.get();
+    if (!target) continue;
+    maxWeight = std::max(maxWeight, m.weight);
+    if (m.weight <= 0.0f) continue;
+    const Vector2 p = target->position();
+    sum += p * m.weight;
+    total += m.weight;
+    places_.push_back({p, m.weight, m.radius});
+  }
+  const Vector2 center = total > 1e-5f ? sum / total : transform()->position();
   if (maxWeight <= 1e-5f) return Rect(center.x, center.y, 0, 0);
   bool any = false;
   Vector2 lo{}, hi{};
-  for (const Member& m : members_) {
-    if (!m.target || m.weight <= 1e-5f) continue;
+  for (const Place& m : places_) {
+    if (m.weight <= 1e-5f) continue;
     float w = std::min(1.0f, m.weight / maxWeight);
-    Vector2 p = Vector2::LerpUnclamped(center, m.target->position(), w);
+    Vector2 p = Vector2::LerpUnclamped(center, m.position, w);
     float r = std::max(0.0f, m.radius) * w;
     Vector2 a = p - Vector2(r, r), b = p + Vector2(r, r);
     lo = any ? Vector2::Min(lo, a) : a;

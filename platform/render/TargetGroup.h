@@ -46,6 +46,12 @@ class TargetGroup : public Component {
  private:
   float MaxWeight() const;
   std::vector<Member> members_;
+  /// BoundingBox's members with a weight above zero, as their places were asked.
+  struct Place {
+    Vector2 position;
+    float weight, radius;
+  };
+  mutable std::vector<Place> places_;
   // Members as data lists them (three parallel lists), made into members when the group wakes.
   std::vector<Ref<Transform>> dataTargets_;
   std::vector<float> dataWeights_;

@@ -40,7 +40,8 @@ void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain
   float desiredSize = std::max(0.01f, lens_.orthographicSize);
   Transform* target = follow_.get();
   TargetGroup* group = target ? group_.Get(target->gameObject()) : nullptr;
-  if (group && !group->IsEmpty()) {
+  const bool framesGroup = group && !group->IsEmpty();  // asked once: nothing below changes the group
+  if (framesGroup) {
     Rect box = group->BoundingBox();
     desired = box.center() + framing_.offset;
     float fill = std::clamp(framing_.groupFramingSize, 0.01f, 1.0f);
@@ -56,7 +57,7 @@ void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain
   }
   if (deltaTime >= 0.0f) {
     s.rawPosition = state_.rawPosition + Damper::Damp(desired - state_.rawPosition, framing_.damping, deltaTime);
-    if (group && !group->IsEmpty()) {
+    if (framesGroup) {
       bodySize_ += Damper::Damp(desiredSize - bodySize_, framing_.sizeDamping, deltaTime);
     } else {
       bodySize_ = desiredSize;
