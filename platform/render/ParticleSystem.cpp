@@ -19,13 +19,21 @@ float Uniform(std::mt19937& rng, float lo, float hi) { return std::uniform_real_
 }  // namespace
 
 void ParticleSystem::Awake() {
-  rng_.emplace(seed_ != 0 ? seed_ : 0x9E3779B9u ^ static_cast<unsigned>(GetInstanceID()));
+  rng_.reset();
+  awakeSeed_ = seed_ != 0 ? seed_ : 0x9E3779B9u ^ static_cast<unsigned>(GetInstanceID());
 }
 
-// The generator is made when it is seeded (Awake) rather than with the system: a generator filled at
-// the making only for Awake to fill it again was 7% of instantiating a bot match's templates.
+// The generator is made at the first draw, from the seed Awake gave (none: the default seed), rather
+// than with the system or at Awake: most pooled copies are woken and switched off without drawing,
+// and filling a generator was 3% of a level's pool start.
 std::mt19937& ParticleSystem::Rng() {
-  if (!rng_) rng_.emplace();
+  if (!rng_) {
+    if (awakeSeed_)
+      rng_.emplace(*awakeSeed_);
+    else
+      rng_.emplace();
+    awakeSeed_.reset();
+  }
   return *rng_;
 }
 
@@ -53,7 +61,9 @@ void ParticleSystem::Restart() {
   paused_ = false;
   time_ = 0.0f;
   rateCarry_ = 0.0f;
-  delay_ = std::max(0.0f, main_.startDelay.Pick(Rng()));
+  // A fixed delay draws nothing (Pick), so it needs no generator.
+  const FloatRange& delay = main_.startDelay;
+  delay_ = std::max(0.0f, delay.min == delay.max ? delay.min : delay.Pick(Rng()));
 }
 
 void ParticleSystem::Play(bool withChildren) {

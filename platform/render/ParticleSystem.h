@@ -205,7 +205,10 @@ class ParticleSystem : public Drawable {
   std::function<void(const ParticleCollisionHit&)> onParticleCollision;
   void SetCollisionQuery(CollisionQuery query) { collisionQuery_ = std::move(query); }
   /// Seeds the random draws (the same seed gives the same particles).
-  void SetRandomSeed(unsigned seed) { rng_.emplace(seed); }
+  void SetRandomSeed(unsigned seed) {
+    awakeSeed_.reset();
+    rng_.emplace(seed);
+  }
 
   /// Advances the simulation by `seconds` (Update does this each frame).
   void Step(float seconds);
@@ -247,6 +250,9 @@ class ParticleSystem : public Drawable {
   std::vector<Particle> particles_;
   /// The draws, from their seed on (a default-seeded generator if one is drawn from before any seed).
   std::optional<std::mt19937> rng_;
+  /// The seed Awake gave, for the generator made at the first draw: a pooled copy that never emits
+  /// never fills one (the same draws as a generator seeded at Awake).
+  std::optional<unsigned> awakeSeed_;
   std::mt19937& Rng();
   CollisionQuery collisionQuery_;
   std::shared_ptr<Sprite> sprite_;

@@ -66,6 +66,36 @@ TEST_F(ParticleSystemTest, RateEmitsThatManyPerSecondAndLoopingRepeatsBursts) {
   EXPECT_NEAR(ps->particleCount(), 10 + 2 * 3, 1);
 }
 
+// Awake's seed (the instance's own when the data gives none) draws as a generator seeded with it at
+// once would, however late the first draw comes.
+TEST_F(ParticleSystemTest, TheSeedAwakeGivesDrawsAsAGeneratorSeededAtAwake) {
+  auto make = [&](bool seedAtOnce, unsigned id) {
+    auto* ps = GameObject::Create("Effect")->AddComponent<ParticleSystem>();
+    ps->main().playOnAwake = false;
+    ps->emission().rateOverTime = 0;
+    ps->main().startSpeed = FloatRange{1.0f, 5.0f};
+    ps->main().startLifetime = FloatRange{1.0f, 2.0f};
+    ps->main().startSize = FloatRange{0.1f, 0.4f};
+    ps->emission().bursts.push_back({0.0f, 12, 1, 0.01f});
+    if (seedAtOnce) ps->SetRandomSeed(0x9E3779B9u ^ id);
+    return ps;
+  };
+  auto* lazy = make(false, 0);
+  auto* eager = make(true, static_cast<unsigned>(lazy->GetInstanceID()));
+  engine.RunFrames(3, kDt);  // nothing drawn yet
+  lazy->Play();
+  eager->Play();
+  engine.Frame(kDt);
+  ASSERT_EQ(lazy->particleCount(), 12);
+  ASSERT_EQ(eager->particleCount(), 12);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(lazy->particles()[i].velocity.x, eager->particles()[i].velocity.x) << i;
+    EXPECT_EQ(lazy->particles()[i].velocity.y, eager->particles()[i].velocity.y) << i;
+    EXPECT_EQ(lazy->particles()[i].lifetime, eager->particles()[i].lifetime) << i;
+    EXPECT_EQ(lazy->particles()[i].startSize, eager->particles()[i].startSize) << i;
+  }
+}
+
 TEST_F(ParticleSystemTest, MaxParticlesCapsTheCount) {
   auto* ps = Make();
   ps->main().maxParticles = 5;
