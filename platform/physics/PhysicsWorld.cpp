@@ -225,7 +225,7 @@ void PhysicsWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
   // shapes in the broad phase, which changes the order the step finds its next contacts in.
   auto find = [this](const Collider2D* c) -> ColliderRecord* {
     auto it = colliderRecords_.find(c);
-    return it != colliderRecords_.end() && !it->second.fixtures.empty() ? &it->second : nullptr;
+    return it != colliderRecords_.end() && (!it->second.fixtures.empty() || it->second.side) ? &it->second : nullptr;
   };
   ColliderRecord* ra = find(a);
   ColliderRecord* rb = find(b);
@@ -236,6 +236,10 @@ void PhysicsWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
 
 bool PhysicsWorld::InContact(const ColliderRecord& a, const ColliderRecord& b) const {
   if (!a.body) return false;
+  // A side trigger's contacts are its touches (it has no Box2D contacts that don't touch).
+  if (side_)
+    for (const physics::SideTriggers::Touch& t : side_->touches())
+      if ((t.trigger == &a && t.other == &b) || (t.trigger == &b && t.other == &a)) return true;
   for (const b2ContactEdge* e = a.body->GetContactList(); e; e = e->next) {
     const ColliderRecord* x = ColliderOf(e->contact->GetFixtureA());
     const ColliderRecord* y = ColliderOf(e->contact->GetFixtureB());

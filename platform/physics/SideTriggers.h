@@ -89,6 +89,7 @@ class SideTriggers {
 
   // The touching contacts, in the order they began.
   std::vector<Touch>& touches() { return touches_; }
+  const std::vector<Touch>& touches() const { return touches_; }
   /// The touch of this shape and fixture child, or null.
   Touch* FindTouch(int32 proxy, const b2Fixture* fixture, int32 child);
   Touch& AddTouch(const Touch& touch);

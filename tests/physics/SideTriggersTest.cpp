@@ -257,6 +257,37 @@ TEST_F(SideTriggersTest, AKeptAsideTriggerIsFoundAtOnceAfterItChangesLayerOrLeav
   EXPECT_EQ(first(Physics2D::AllLayers), "none");
 }
 
+TEST_F(SideTriggersTest, PairsKeptApartByHandLeaveAndComeBackInTheFramesTheirTwinsDo) {
+  MakeGround({0.0f, -0.5f}, {10.0f, 1.0f});
+  auto [a, b] = Node({0.0f, 0.5f}, {1.0f, 1.0f}, 1);
+  // One crate for each node, on layers that pass through each other: each pair is kept apart alone.
+  Physics2D::IgnoreLayerCollision(0, 8, true);
+  Rigidbody2D* crates[2] = {MakeBox({0.0f, 0.3f}, {0.5f, 0.5f}, "CrateA"),
+                            MakeBox({0.0f, 0.3f}, {0.5f, 0.5f}, "CrateB")};
+  crates[1]->gameObject()->setLayer(8);
+  Step(3);
+  for (bool ignore : {true, false, true, false}) {
+    Physics2D::IgnoreCollision(a->GetComponent<Collider2D>(), crates[0]->gameObject()->GetComponent<Collider2D>(),
+                               ignore);
+    Physics2D::IgnoreCollision(b->GetComponent<Collider2D>(), crates[1]->gameObject()->GetComponent<Collider2D>(),
+                               ignore);
+    Step(3);
+  }
+  const ContactRecorder* heardA = a->GetComponent<ContactRecorder>();
+  const ContactRecorder* heardB = b->GetComponent<ContactRecorder>();
+  EXPECT_EQ(heardA->Sequence("CrateA"),
+            "TriggerEnter TriggerStay* TriggerExit TriggerEnter TriggerStay* TriggerExit "
+            "TriggerEnter TriggerStay*");
+  auto frames = [](const ContactRecorder* r, const std::string& crate) {
+    std::vector<long> out;
+    for (const ContactRecorder::Event& e : r->events)
+      if (e.other == crate && e.kind != "TriggerStay") out.push_back(e.frame);
+    return out;
+  };
+  EXPECT_EQ(frames(heardA, "CrateA"), frames(heardB, "CrateB"));
+  EXPECT_EQ(heardA->Sequence("CrateB"), heardB->Sequence("CrateA")) << "the other crates stay";
+}
+
 TEST_F(SideTriggersTest, AKeptAsideColliderAnswersForItsShapes) {
   auto [a, b] = Node({2.0f, 1.0f}, {1.0f, 2.0f}, 1);
   Step();
