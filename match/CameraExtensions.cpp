@@ -48,44 +48,46 @@ bool CameraCustomConfiner::CameraWasDisplaced(const engine::VirtualCamera& camer
 }
 
 bool CameraCustomConfiner::BuildCache() {
-  if (!m_pathCache.empty()) return true;
-  auto* polygon = dynamic_cast<engine::PolygonCollider2D*>(m_BoundingShape2D.get());
-  if (!polygon || polygon->points().size() < 3) return false;
-  std::vector<Vector2> path;
-  for (Vector2 p : polygon->points()) path.push_back(polygon->transform()->TransformPoint(p + polygon->offset()));
-  m_pathCache.push_back(std::move(path));
+  if (m_pathCache.empty()) {
+    auto* polygon = dynamic_cast<engine::PolygonCollider2D*>(m_BoundingShape2D.get());
+    if (!polygon || polygon->points().size() < 3) return false;
+    std::vector<Vector2> path;
+    for (Vector2 p : polygon->points()) path.push_back(polygon->transform()->TransformPoint(p + polygon->offset()));
+    m_pathCache.push_back(std::move(path));
+  }
+  if (sides_.size() != m_pathCache.size()) {
+    sides_.clear();
+    for (const auto& path : m_pathCache) {
+      std::vector<Side> sides;
+      for (size_t i = 0, n = path.size(); i < n; ++i) {
+        const Vector2 a = path[i], next = path[(i + 1) % n], prev = path[(i + n - 1) % n];
+        const Vector2 toNext = next - a;
+        sides.push_back({a, toNext, Vector2::Dot(toNext, toNext), prev.y, prev - a});
+      }
+      sides_.push_back(std::move(sides));
+    }
+  }
   return true;
 }
 
-namespace {
-
-bool Inside(const std::vector<Vector2>& path, Vector2 p) {
-  bool inside = false;
-  for (size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
-    const Vector2 a = path[i], b = path[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
-
-Vector2 NearestOnSegment(Vector2 a, Vector2 b, Vector2 p) {
-  const Vector2 ab = b - a;
-  const float len2 = Vector2::Dot(ab, ab);
-  const float t = len2 > 1e-12f ? engine::Mathf::Clamp01(Vector2::Dot(p - a, ab) / len2) : 0.0f;
-  return a + ab * t;
-}
-
-}  // namespace
-
 Vector2 CameraCustomConfiner::ConfinePoint(Vector2 p) {
-  if (!BuildCache()) return {};
-  for (const auto& path : m_pathCache)
-    if (Inside(path, p)) return {};
+  if ((sides_.empty() || sides_.size() != m_pathCache.size()) && !BuildCache()) return {};
+  // Inside a path: an odd count of its sides crossed by a ray from the point toward +x.
+  for (const auto& sides : sides_) {
+    bool inside = false;
+    for (const Side& s : sides) {
+      if ((s.a.y > p.y) != (s.prevY > p.y) && p.x < s.toPrev.x * (p.y - s.a.y) / s.toPrev.y + s.a.x) inside = !inside;
+    }
+    if (inside) return {};
+  }
+  // Outside every path: the nearest point of any side.
   float best = std::numeric_limits<float>::max();
   Vector2 nearest = p;
-  for (const auto& path : m_pathCache) {
-    for (size_t i = 0; i < path.size(); ++i) {
-      const Vector2 q = NearestOnSegment(path[i], path[(i + 1) % path.size()], p);
+  for (const auto& sides : sides_) {
+    for (const Side& s : sides) {
+      const float t =
+          s.toNextSqr > 1e-12f ? engine::Mathf::Clamp01(Vector2::Dot(p - s.a, s.toNext) / s.toNextSqr) : 0.0f;
+      const Vector2 q = s.a + s.toNext * t;
       const float d = (q - p).sqrMagnitude();
       if (d < best) {
         best = d;

@@ -89,7 +89,10 @@ class CameraCustomConfiner : public engine::CameraExtension {
   /// There is a shape to confine to (this game has no 3D volumes, so only the 2D mode is).
   bool IsValid() const;
   bool CameraWasDisplaced(const engine::VirtualCamera& camera);
-  void InvalidatePathCache() { m_pathCache.clear(); }
+  void InvalidatePathCache() {
+    m_pathCache.clear();
+    sides_.clear();
+  }
 
   /// The move that brings a point inside the shape (zero when it is inside).
   engine::Vector2 ConfinePoint(engine::Vector2 p);
@@ -104,6 +107,16 @@ class CameraCustomConfiner : public engine::CameraExtension {
  private:
   bool BuildCache();
   float m_Damping = 0.0f;
+  /// Each cached path's corners with the differences the inside test and the nearest point take of
+  /// them, made once with the path (the same floats as made from its points at every ask).
+  struct Side {
+    engine::Vector2 a;       // this corner
+    engine::Vector2 toNext;  // the next corner less this one, and its squared length
+    float toNextSqr;
+    float prevY;  // the corner before: its y, and it less this one
+    engine::Vector2 toPrev;
+  };
+  std::vector<std::vector<Side>> sides_;
 };
 
 }  // namespace Brawler::Matches

@@ -246,6 +246,12 @@ TEST_F(CameraExtensionTest, TheConfinerMovesAViewOnlyWhenACornerIsOutside) {
   EXPECT_NEAR(move.x, -1, 1e-4f);
   EXPECT_NEAR(move.y, -1, 1e-4f);
   EXPECT_LE(confiner->lastPasses, 2);
+  // A new outline is taken whole: the same view now fits, and one past its corner moves as far.
+  Shape(20, 10);
+  EXPECT_EQ(confiner->ConfineScreenEdges({9, 4}, up, right), engine::Vector2());
+  const engine::Vector2 past = confiner->ConfineScreenEdges({19, 9}, up, right);
+  EXPECT_NEAR(past.x, -1, 1e-4f);
+  EXPECT_NEAR(past.y, -1, 1e-4f);
 }
 
 TEST_F(CameraExtensionTest, AShapeSmallerThanTheViewStopsAfterTwelvePasses) {
