@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,43 @@ TEST(JsonFastParse, TakesEdgeCasesAsParseJsonDoes) {
   EXPECT_TRUE(engine::detail::ReadJsonFast(cases[1], quick, engine::kMaxJsonDepth));
   EXPECT_TRUE(engine::detail::ReadJsonFast(R"(["\u0041\ud83d\ude00"])", quick, engine::kMaxJsonDepth));
   EXPECT_FALSE(engine::detail::ReadJsonFast("[1e400]", quick, engine::kMaxJsonDepth));
+}
+
+// Damaged text (a game file with bytes changed, cut short or doubled) is taken or refused as ParseJson
+// takes or refuses it, with the same value. The changes are drawn from a fixed seed: the same cases
+// every run.
+TEST(JsonFastParse, DamagedTextIsTakenOrRefusedAsParseJsonDoes) {
+  const auto original = engine::ReadWholeFile(engine::Assets::Path("prefabs/Fighter.json"));
+  ASSERT_TRUE(original);
+  const std::string text = original->substr(0, 6000);
+  const std::string bytes = "{}[]\",:.-+eE0123456789 \n\tantrufl\\u\xc3\xa9\x80\xff\x01";
+  std::mt19937 draw(20261228u);
+  int refused = 0;
+  for (int n = 0; n < 400; ++n) {
+    std::string damaged = text;
+    const int changes = 1 + static_cast<int>(draw() % 3);
+    for (int c = 0; c < changes; ++c) {
+      const size_t at = draw() % damaged.size();
+      switch (draw() % 4) {
+        case 0:
+          damaged[at] = bytes[draw() % bytes.size()];
+          break;
+        case 1:
+          damaged.erase(at, 1 + draw() % 8);
+          break;
+        case 2:
+          damaged.insert(at, 1, bytes[draw() % bytes.size()]);
+          break;
+        default:
+          damaged.resize(at);
+          break;
+      }
+      if (damaged.empty()) damaged = "{";
+    }
+    EXPECT_TRUE(ParsesAlike(damaged)) << "case " << n;
+    if (engine::ParseJson(damaged).is_discarded()) ++refused;
+  }
+  EXPECT_GT(refused, 0) << "the damage reached the refusals";
 }
 
 TEST(JsonFastParse, RefusesNestingBeyondTheLimitWithParseJsonsReason) {
