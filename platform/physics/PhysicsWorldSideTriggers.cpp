@@ -62,7 +62,8 @@ void PhysicsWorld::UpdateSideContacts() {
       const SideTriggers::Leaf& leaf = side->leaf(proxy);
       ColliderRecord* trigger = leaf.collider;
       if (!SideTriggers::Present(*trigger) || !world->Meet(*trigger, *other)) return true;
-      if (!b2TestOverlap(leaf.shape, 0, fixture->GetShape(), child, SideTriggers::TransformOf(*trigger), *transform))
+      if (!SideTriggers::Overlap(*leaf.shape, SideTriggers::TransformOf(*trigger), *fixture->GetShape(), child,
+                                 *transform))
         return true;
       if (SideTriggers::Touch* touch = side->FindTouch(proxy, fixture, child)) {
         touch->seen = true;

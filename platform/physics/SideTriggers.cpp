@@ -109,6 +109,47 @@ void SideTriggers::Relayer(const ColliderRecord& c) {
   Count(c.side->layer, 1);
 }
 
+namespace {
+
+/// The largest separation of `b` from a face of `a` (negative when every face has `b` behind it),
+/// or at least `enough` as soon as one face keeps `b` that far.
+float FaceSeparation(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b, const b2Transform& xb,
+                     float enough) {
+  const b2Transform bInA = b2MulT(xa, xb);
+  b2Vec2 points[b2_maxPolygonVertices];
+  for (int32 j = 0; j < b.m_count; ++j) points[j] = b2Mul(bInA, b.m_vertices[j]);
+  float best = -b2_maxFloat;
+  for (int32 i = 0; i < a.m_count; ++i) {
+    const b2Vec2 n = a.m_normals[i];
+    const float offset = b2Dot(n, a.m_vertices[i]);
+    float least = b2_maxFloat;
+    for (int32 j = 0; j < b.m_count; ++j) least = std::min(least, b2Dot(n, points[j]));
+    best = std::max(best, least - offset);
+    if (best > enough) break;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool SideTriggers::Overlap(const b2Shape& trigger, const b2Transform& triggerXf, const b2Shape& other, int32 child,
+                           const b2Transform& otherXf) {
+  if (trigger.GetType() == b2Shape::e_polygon && other.GetType() == b2Shape::e_polygon) {
+    // The cores' distance is at least the largest face separation, and zero when that is negative;
+    // b2TestOverlap says they overlap when it is below the radii (plus a hair). Only a case within
+    // kClear of either edge needs the distance search.
+    constexpr float kClear = 1e-3f;
+    const auto& a = static_cast<const b2PolygonShape&>(trigger);
+    const auto& b = static_cast<const b2PolygonShape&>(other);
+    const float apart = a.m_radius + b.m_radius + kClear;
+    float separation = FaceSeparation(a, triggerXf, b, otherXf, apart);
+    if (separation <= apart) separation = std::max(separation, FaceSeparation(b, otherXf, a, triggerXf, apart));
+    if (separation > apart) return false;
+    if (separation < -kClear) return true;
+  }
+  return b2TestOverlap(&trigger, 0, &other, child, triggerXf, otherXf);
+}
+
 SideTriggers::Touch* SideTriggers::FindTouch(int32 proxy, const b2Fixture* fixture, int32 child) {
   auto it = touchIndex_.find(TouchKey{proxy, child, fixture});
   return it == touchIndex_.end() ? nullptr : &touches_[it->second];

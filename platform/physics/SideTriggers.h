@@ -86,6 +86,10 @@ class SideTriggers {
   /// The transform of a collider's shapes, and whether it may be met now (its body is enabled).
   static const b2Transform& TransformOf(const ColliderRecord& c) { return c.body->GetTransform(); }
   static bool Present(const ColliderRecord& c) { return c.body && c.body->IsEnabled(); }
+  /// b2TestOverlap(trigger, 0, other, child, ...), with polygons that clearly overlap or clearly lie
+  /// apart told by their faces' separations (a few dot products instead of a distance search).
+  static bool Overlap(const b2Shape& trigger, const b2Transform& triggerXf, const b2Shape& other, int32 child,
+                      const b2Transform& otherXf);
 
   // The touching contacts, in the order they began.
   std::vector<Touch>& touches() { return touches_; }

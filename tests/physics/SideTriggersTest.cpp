@@ -16,6 +16,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/SideTriggers.h"
 
 namespace physics_test {
 namespace {
@@ -325,6 +326,35 @@ TEST_F(SideTriggersTest, AHolderThatStopsBeingStaticTakesItsTriggersBackWithoutA
   EXPECT_EQ(heard->Count("TriggerExit", "Crate"), 0);
   EXPECT_EQ(heard->Sequence("Crate"), b->GetComponent<ContactRecorder>()->Sequence("Crate"));
   EXPECT_EQ(a->GetComponent<Collider2D>()->shapeCount(), 1);
+}
+
+TEST(SideTriggersOverlapTest, TellsWhatBoxTwoDsOverlapTestTells) {
+  // Boxes and a triangle, turned and placed from deep inside each other to just apart, grazing included.
+  std::mt19937 random(5);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  b2PolygonShape node;
+  node.SetAsBox(0.5f, 0.5f);
+  b2PolygonShape triangle;
+  const b2Vec2 corners[3] = {{-0.3f, -0.2f}, {0.4f, -0.1f}, {0.0f, 0.35f}};
+  triangle.Set(corners, 3);
+  int overlapping = 0, apart = 0;
+  for (int i = 0; i < 20000; ++i) {
+    b2PolygonShape crate;
+    crate.SetAsBox(uniform(0.05f, 0.6f), uniform(0.05f, 0.6f));
+    const b2Shape& other = i % 4 == 3 ? static_cast<const b2Shape&>(triangle) : crate;
+    const b2Transform nodeXf(b2Vec2(uniform(-20.0f, 20.0f), uniform(-5.0f, 10.0f)), b2Rot(0.0f));
+    const float reach = i % 2 ? uniform(0.0f, 1.6f) : 0.5f + uniform(0.0f, 0.7f);  // half of them near an edge
+    const float angle = uniform(0.0f, 6.2831853f);
+    b2Transform otherXf(nodeXf.p + reach * b2Vec2(std::cos(angle), std::sin(angle)),
+                        b2Rot(i % 3 ? uniform(-3.2f, 3.2f) : 0.0f));
+    if (i % 5 == 0)
+      otherXf.p.x = nodeXf.p.x + 0.5f + node.m_radius + other.m_radius + uniform(-2e-3f, 2e-3f);  // grazing
+    const bool expected = b2TestOverlap(&node, 0, &other, 0, nodeXf, otherXf);
+    ASSERT_EQ(engine::physics::SideTriggers::Overlap(node, nodeXf, other, 0, otherXf), expected) << "case " << i;
+    (expected ? overlapping : apart)++;
+  }
+  EXPECT_GT(overlapping, 1000);
+  EXPECT_GT(apart, 1000);
 }
 
 }  // namespace
