@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,16 +108,16 @@ TEST(JsonFastParse, TakesEdgeCasesAsParseJsonDoes) {
 TEST(JsonFastParse, DamagedTextIsTakenOrRefusedAsParseJsonDoes) {
   const auto original = engine::ReadWholeFile(engine::Assets::Path("prefabs/Fighter.json"));
   ASSERT_TRUE(original);
-  const std::string text = original->substr(0, 6000);
+  const std::string& text = *original;
   const std::string bytes = "{}[]\",:.-+eE0123456789 \n\tantrufl\\u\xc3\xa9\x80\xff\x01";
   std::mt19937 draw(20261228u);
-  int refused = 0;
+  int refused = 0, taken = 0;
   for (int n = 0; n < 400; ++n) {
     std::string damaged = text;
     const int changes = 1 + static_cast<int>(draw() % 3);
     for (int c = 0; c < changes; ++c) {
       const size_t at = draw() % damaged.size();
-      switch (draw() % 4) {
+      switch (draw() % 8) {
         case 0:
           damaged[at] = bytes[draw() % bytes.size()];
           break;
@@ -126,16 +127,23 @@ TEST(JsonFastParse, DamagedTextIsTakenOrRefusedAsParseJsonDoes) {
         case 2:
           damaged.insert(at, 1, bytes[draw() % bytes.size()]);
           break;
-        default:
+        case 3:
           damaged.resize(at);
+          break;
+        default:  // a value's digit or letter changed for another of its kind
+          if (std::isdigit(static_cast<unsigned char>(damaged[at])))
+            damaged[at] = static_cast<char>('0' + draw() % 10);
+          else if (std::isalpha(static_cast<unsigned char>(damaged[at])))
+            damaged[at] = static_cast<char>('a' + draw() % 26);
           break;
       }
       if (damaged.empty()) damaged = "{";
     }
     EXPECT_TRUE(ParsesAlike(damaged)) << "case " << n;
-    if (engine::ParseJson(damaged).is_discarded()) ++refused;
+    ++(engine::ParseJson(damaged).is_discarded() ? refused : taken);
   }
   EXPECT_GT(refused, 0) << "the damage reached the refusals";
+  EXPECT_GT(taken, 0) << "some damage left JSON that reads";
 }
 
 TEST(JsonFastParse, RefusesNestingBeyondTheLimitWithParseJsonsReason) {
