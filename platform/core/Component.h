@@ -48,7 +48,9 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  /// The object's transform (null before the component is on an object). Kept here, so that the
+  /// frame's many asks cost no call.
+  Transform* transform() const { return transform_; }
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
 
@@ -124,6 +126,7 @@ class Component : public Object {
   template <class T, class... Args>
   friend std::unique_ptr<T> MakeComponent(Args&&... args);
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, set with gameObject_ and when it is replaced
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -43,6 +43,7 @@ Scene* GameObject::scene() const {
 
 void GameObject::AttachComponent(Component* c) {
   c->gameObject_ = this;
+  c->transform_ = transform_;
   c->setName(name_);
   SetContactCallbacks(static_cast<unsigned char>(contactCallbacks_ | c->contactCallbacks_));
 }

@@ -144,6 +144,7 @@ T* GameObject::ReplaceTransform() {
     }
   }
   transform_ = raw;
+  for (auto& c : components_) c->transform_ = raw;
   GatherContactCallbacks();
   return raw;
 }

@@ -58,10 +58,11 @@ static bool Mirrors(Vector2 s) { return (s.x < 0.0f) != (s.y < 0.0f); }
 void Transform::RefreshWorld() const {
   if (localStale_) {
     local_ = Matrix2D::TRS(localPosition_, localRotation_, localScale_);
+    localMirror_ = Mirrors(localScale_) ? -1.0f : 1.0f;
     localStale_ = false;
   }
   const Matrix2D& local = local_;
-  const float ownMirror = Mirrors(localScale_) ? -1.0f : 1.0f;
+  const float ownMirror = localMirror_;
   if (parent_) {
     const World& up = parent_->world();
     world_.matrix = up.matrix * local;
@@ -96,16 +97,10 @@ void Transform::setLocalScale(Vector2 s) {
   Touch();
 }
 
-Vector2 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(Vector2 p) {
   localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint(p) : p;
   Touch();
 }
-
-float Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void Transform::setRotation(float degrees) {
   if (parent_) {

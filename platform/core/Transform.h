@@ -46,9 +46,9 @@ class Transform : public Component {
   void setLocalZ(float z) { localZ_ = z; }
 
   // World values.
-  Vector2 position() const;
+  Vector2 position() const { return parent_ ? parent_->world().matrix.MultiplyPoint(localPosition_) : localPosition_; }
   void setPosition(Vector2 p);
-  float rotation() const;  // degrees
+  float rotation() const { return parent_ ? world().rotation : localRotation_; }  // degrees
   void setRotation(float degrees);
   /// setPosition and setRotation as one change (a body's pose written back after a physics step).
   void SetPositionAndRotation(Vector2 position, float degrees);
@@ -146,7 +146,8 @@ class Transform : public Component {
   // (the children's poses written back after a physics step each ask their parent's).
   mutable Matrix2D inverse_;
   mutable bool inverseKnown_ = false;
-  mutable Matrix2D local_;  // the local values as a matrix, made again after they change
+  mutable Matrix2D local_;            // the local values as a matrix, made again after they change
+  mutable float localMirror_ = 1.0f;  // -1 when the local scale mirrors (one negative axis)
   mutable bool localStale_ = true;
   mutable unsigned long worldVersion_ = 0;
   mutable bool worldStale_ = true;

@@ -26,6 +26,21 @@ TEST(TransformTest, ATransformTakesNoContactCallbacks) {
   EXPECT_FALSE(replaced->ReplaceTransform<Transform>()->HandlesContact(kAllContactCallbacks));
 }
 
+TEST(TransformTest, EveryComponentSeesItsObjectsTransformAlsoAfterItIsReplaced) {
+  Engine engine;
+  struct Part : Component {};
+  GameObject* go = GameObject::Create("Holder");
+  Part* before = go->AddComponent<Part>();
+  EXPECT_EQ(before->transform(), go->transform());
+  EXPECT_EQ(go->transform()->transform(), go->transform());
+  Transform* replaced = go->ReplaceTransform<Transform>();
+  Part* after = go->AddComponent<Part>();
+  EXPECT_EQ(go->transform(), replaced);
+  for (const Component* c : {static_cast<const Component*>(before), static_cast<const Component*>(after),
+                             static_cast<const Component*>(replaced)})
+    EXPECT_EQ(c->transform(), replaced);
+}
+
 TEST(TransformTest, WorldValuesComposeThroughParents) {
   Engine engine;
   Transform* p = GameObject::Create("P")->transform();
