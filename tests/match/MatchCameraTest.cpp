@@ -230,6 +230,21 @@ class CameraExtensionTest : public MatchCameraTest {
         {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}});
     confiner->InvalidatePathCache();
   }
+  /// What `keeping` answers for the test's view, checked against a room of the same group that never
+  /// asked before.
+  static Matches::CameraThumbRoom::Room KeptAsFresh(Matches::CameraThumbRoom* keeping, engine::TargetGroup* group,
+                                                    const char* what) {
+    const int w = 1024, h = 768;
+    const engine::Vector2 centre{0, 2};
+    auto* fresh = engine::GameObject::Create("Fresh")->AddComponent<Matches::CameraThumbRoom>();
+    fresh->group = group;
+    const Matches::CameraThumbRoom::Room kept = keeping->Needed(centre, 4, 4.0f / 3.0f, w, h);
+    const Matches::CameraThumbRoom::Room asked = fresh->Needed(centre, 4, 4.0f / 3.0f, w, h);
+    EXPECT_EQ(kept.lower, asked.lower) << what;
+    EXPECT_EQ(kept.widen, asked.widen) << what;
+    engine::Object::DestroyImmediate(fresh->gameObject());
+    return kept;
+  }
   engine::VirtualCamera* vcam = nullptr;
   CameraSmoothZoom* zoom = nullptr;
   CameraCustomConfiner* confiner = nullptr;
@@ -423,18 +438,7 @@ TEST_F(CameraExtensionTest, TheThumbRoomsKeptBoxesFollowEveryMoveOfAPicture) {
   hand->transform()->setLocalPosition({0.5f, 0.0f});
   auto* picture =
       hand->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Rectangle, engine::Vector2{1.0f, 0.4f});
-  const int w = 1024, h = 768;
-  const engine::Vector2 centre{0, 2};
-  auto expectFresh = [&](const char* what) {
-    auto* fresh = engine::GameObject::Create("Fresh")->AddComponent<Matches::CameraThumbRoom>();
-    fresh->group = group;
-    const Matches::CameraThumbRoom::Room kept = keeping->Needed(centre, 4, 4.0f / 3.0f, w, h);
-    const Matches::CameraThumbRoom::Room asked = fresh->Needed(centre, 4, 4.0f / 3.0f, w, h);
-    EXPECT_EQ(kept.lower, asked.lower) << what;
-    EXPECT_EQ(kept.widen, asked.widen) << what;
-    engine::Object::DestroyImmediate(fresh->gameObject());
-    return kept;
-  };
+  auto expectFresh = [&](const char* what) { return KeptAsFresh(keeping, group, what); };
   const Matches::CameraThumbRoom::Room first = expectFresh("at first");
   EXPECT_EQ(expectFresh("asked again").widen, first.widen);
   struct Change {
@@ -500,18 +504,7 @@ TEST_F(CameraExtensionTest, TheThumbRoomKeepsAFightersBoxOnlyWhileItsPicturesSta
   auto* right = fighterAt({2.5f, 1.2f});
   engine::GameObject* bullet = nullptr;
   engine::SpriteRenderer* held = nullptr;
-  const int w = 1024, h = 768;
-  const engine::Vector2 centre{0, 2};
-  auto ask = [&](const char* what) {
-    auto* fresh = engine::GameObject::Create("Fresh")->AddComponent<Matches::CameraThumbRoom>();
-    fresh->group = group;
-    const Matches::CameraThumbRoom::Room kept = keeping->Needed(centre, 4, 4.0f / 3.0f, w, h);
-    const Matches::CameraThumbRoom::Room asked = fresh->Needed(centre, 4, 4.0f / 3.0f, w, h);
-    EXPECT_EQ(kept.lower, asked.lower) << what;
-    EXPECT_EQ(kept.widen, asked.widen) << what;
-    engine::Object::DestroyImmediate(fresh->gameObject());
-    return kept;
-  };
+  auto ask = [&](const char* what) { return KeptAsFresh(keeping, group, what); };
   struct Step {
     const char* what;
     bool seen;  // whether the room changes
