@@ -39,6 +39,16 @@ inline RaycastHit2D MakeHit(const ColliderRecord* record, const b2RayCastInput& 
   return hit;
 }
 
+/// Keeps `hit` in a ray's list of every collider it meets: a collider's first hit joins the list, a
+/// nearer one replaces it.
+inline void KeepNearestOfCollider(std::vector<RaycastHit2D>& all, const RaycastHit2D& hit) {
+  auto same = std::find_if(all.begin(), all.end(), [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
+  if (same == all.end())
+    all.push_back(hit);
+  else if (hit.fraction < same->fraction)
+    *same = hit;
+}
+
 /// How many parents a transform has.
 inline int Depth(const Transform* t) {
   int depth = 0;

@@ -73,12 +73,7 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
         *nearest = hit;
         return output.fraction;  // only something nearer may replace it
       }
-      auto same =
-          std::find_if(all->begin(), all->end(), [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
-      if (same == all->end())
-        all->push_back(hit);
-      else if (hit.fraction < same->fraction)
-        *same = hit;
+      physics::KeepNearestOfCollider(*all, hit);
       return 1.0f;
     }
   };

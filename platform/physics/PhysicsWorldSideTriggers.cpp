@@ -130,12 +130,7 @@ void PhysicsWorld::CastRaySide(const b2RayCastInput& input, float reach, int lay
         if (!*nearest || output.fraction < nearest->fraction) *nearest = hit;
         return std::min(in.maxFraction, nearest->fraction);
       }
-      auto same =
-          std::find_if(all->begin(), all->end(), [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
-      if (same == all->end())
-        all->push_back(hit);
-      else if (hit.fraction < same->fraction)
-        *same = hit;
+      physics::KeepNearestOfCollider(*all, hit);
       return in.maxFraction;
     }
   } walk{this, side_.get(), layerMask, reach, all, nearest};
