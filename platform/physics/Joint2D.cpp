@@ -58,11 +58,13 @@ void Joint2D::setEnableCollision(bool value) {
 void Joint2D::setBreakForce(float value) {
   if (std::isnan(value)) return;
   breakForce_ = std::max(value, 0.0f);
+  if (record_) world_->NoteBreakLimits(*record_);
 }
 
 void Joint2D::setBreakTorque(float value) {
   if (std::isnan(value)) return;
   breakTorque_ = std::max(value, 0.0f);
+  if (record_) world_->NoteBreakLimits(*record_);
 }
 
 float Joint2D::lastStepLength() const { return world_ ? world_->lastStepLength() : 0.02f; }

@@ -306,29 +306,42 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 }
 
 void PhysicsWorld::ApplyMoves(float dt) {
-  for (BodyRecord* r : bodies_) {
-    if (!r->moveQueued && !r->rotateQueued) continue;
-    b2Body* b = r->body;
-    if (b->GetType() == b2_staticBody) {
-      Teleport(*r, r->moveQueued ? r->moveTarget : ToVector(b->GetPosition()),
-               r->rotateQueued ? r->rotateTarget : b->GetAngle() * Mathf::Rad2Deg);
-      r->moveQueued = r->rotateQueued = false;
-      continue;
-    }
-    r->savedVelocity = ToVector(b->GetLinearVelocity());
-    r->savedAngularVelocity = b->GetAngularVelocity();
-    if (r->moveQueued) b->SetLinearVelocity((1.0f / dt) * (ToB2(r->moveTarget) - b->GetPosition()));
-    if (r->rotateQueued) b->SetAngularVelocity((r->rotateTarget * Mathf::Deg2Rad - b->GetAngle()) / dt);
-    b->SetAwake(true);
+  if (moving_.empty()) return;
+  // A static body's move is a teleport, which moves its shapes in the broad phase: those are made in
+  // the order of the bodies, as the step finds new pairs in the order shapes moved. The others' moves
+  // only set their own velocities, so the queue's order serves.
+  const bool anyStatic = std::any_of(moving_.begin(), moving_.end(),
+                                     [](const BodyRecord* r) { return r->body->GetType() == b2_staticBody; });
+  if (!anyStatic) {
+    for (BodyRecord* r : moving_) StartMove(*r, dt);
+    return;
   }
+  for (BodyRecord* r : bodies_)
+    if (r->moveQueued || r->rotateQueued) StartMove(*r, dt);
+}
+
+void PhysicsWorld::StartMove(BodyRecord& r, float dt) {
+  b2Body* b = r.body;
+  if (b->GetType() == b2_staticBody) {
+    Teleport(r, r.moveQueued ? r.moveTarget : ToVector(b->GetPosition()),
+             r.rotateQueued ? r.rotateTarget : b->GetAngle() * Mathf::Rad2Deg);
+    r.moveQueued = r.rotateQueued = false;
+    return;
+  }
+  r.savedVelocity = ToVector(b->GetLinearVelocity());
+  r.savedAngularVelocity = b->GetAngularVelocity();
+  if (r.moveQueued) b->SetLinearVelocity((1.0f / dt) * (ToB2(r.moveTarget) - b->GetPosition()));
+  if (r.rotateQueued) b->SetAngularVelocity((r.rotateTarget * Mathf::Deg2Rad - b->GetAngle()) / dt);
+  b->SetAwake(true);
 }
 
 void PhysicsWorld::FinishMoves() {
-  for (BodyRecord* r : bodies_) {
+  for (BodyRecord* r : moving_) {
     if (r->moveQueued) r->body->SetLinearVelocity(ToB2(r->savedVelocity));
     if (r->rotateQueued) r->body->SetAngularVelocity(r->savedAngularVelocity);
     r->moveQueued = r->rotateQueued = false;
   }
+  moving_.clear();
 }
 
 void PhysicsWorld::WriteBack() {

@@ -186,6 +186,8 @@ class PhysicsWorld : public EngineModule {
   void DestroyNativeJoint(JointRecord& j);
   void TryCreateJoint(JointRecord& j);
   void RebuildJointsOf(const Rigidbody2D& rb);
+  /// Lists the joint among those that can break (breakable_), or takes it out, after its limits were set.
+  void NoteBreakLimits(JointRecord& j);
 
   // Effectors.
   void AddEffector(BuoyancyEffector2D& e);
@@ -194,6 +196,8 @@ class PhysicsWorld : public EngineModule {
 
   // The step.
   void ApplyMoves(float dt);
+  /// Sets the body going toward its queued pose for one step (a static body is put there).
+  void StartMove(BodyRecord& r, float dt);
   void FinishMoves();
   void WriteBack();
   void BreakJoints(float dt);
@@ -248,6 +252,7 @@ class PhysicsWorld : public EngineModule {
   std::unordered_map<const Joint2D*, JointRecord> jointRecords_;
   std::vector<BodyRecord*> bodies_;   // parents before children
   std::vector<BodyRecord*> written_;  // scratch of WriteBack
+  std::vector<BodyRecord*> moving_;   // the bodies with a queued move or rotation, each once
   bool bodiesUnsorted_ = false;
   std::vector<ColliderRecord*> colliders_;
   // colliderRunEnd_[i]: the end of the run of neighbours in colliders_ that share the body of
@@ -258,6 +263,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<ColliderRecord*> dirty_;
   std::vector<BodyRecord*> massDirty_;
   std::vector<JointRecord*> joints_;
+  std::vector<JointRecord*> breakable_;  // the joints whose break force or torque is finite, as in joints_
   std::vector<JointRecord*> pendingJoints_;
   std::vector<BuoyancyEffector2D*> effectors_;
   ContactTable contacts_;

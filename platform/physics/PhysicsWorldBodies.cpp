@@ -92,6 +92,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   world_->DestroyBody(r.body);
   Erase(bodies_, &r);
   Erase(massDirty_, &r);
+  if (r.moveQueued || r.rotateQueued) Erase(moving_, &r);
   bodyRecords_.erase(it);
   DeliverExits(exits);
 }
@@ -206,11 +207,13 @@ void PhysicsWorld::Teleport(BodyRecord& r, Vector2 position, float degrees) {
 }
 
 void PhysicsWorld::QueueMove(BodyRecord& r, Vector2 target) {
+  if (!r.moveQueued && !r.rotateQueued) moving_.push_back(&r);
   r.moveQueued = true;
   r.moveTarget = target;
 }
 
 void PhysicsWorld::QueueRotation(BodyRecord& r, float degrees) {
+  if (!r.moveQueued && !r.rotateQueued) moving_.push_back(&r);
   r.rotateQueued = true;
   r.rotateTarget = degrees;
 }

@@ -37,6 +37,7 @@ physics::JointRecord* PhysicsWorld::AddJoint(Joint2D& j) {
   if (!fresh) return &r;
   r.component = &j;
   joints_.push_back(&r);
+  NoteBreakLimits(r);
   RequestJointRebuild(r);
   return &r;
 }
@@ -46,6 +47,7 @@ void PhysicsWorld::RemoveJoint(Joint2D& j) {
   if (it == jointRecords_.end()) return;
   JointRecord& r = it->second;
   DestroyNativeJoint(r);
+  Erase(breakable_, &r);
   Erase(joints_, &r);
   Erase(pendingJoints_, &r);
   jointRecords_.erase(it);
@@ -108,12 +110,25 @@ void PhysicsWorld::TryCreateJoint(JointRecord& j) {
   j.connectedBody = connected;
 }
 
+static bool CanBreak(const Joint2D& j) { return !std::isinf(j.breakForce()) || !std::isinf(j.breakTorque()); }
+
+void PhysicsWorld::NoteBreakLimits(JointRecord& j) {
+  const bool listed = std::find(breakable_.begin(), breakable_.end(), &j) != breakable_.end();
+  if (listed == CanBreak(*j.component)) return;
+  // Made again in the order of all joints, the order the broken ones are switched off in.
+  breakable_.clear();
+  for (JointRecord* r : joints_)
+    if (CanBreak(*r->component)) breakable_.push_back(r);
+}
+
 void PhysicsWorld::BreakJoints(float dt) {
+  // Most worlds hold no joint that can break: then no joint is looked at.
+  if (breakable_.empty()) return;
   std::vector<Joint2D*> broken;
   const float inverse = 1.0f / dt;
-  for (JointRecord* j : joints_) {
+  for (JointRecord* j : breakable_) {
+    if (!j->joint) continue;
     const float breakForce = j->component->breakForce(), breakTorque = j->component->breakTorque();
-    if (!j->joint || (std::isinf(breakForce) && std::isinf(breakTorque))) continue;
     const float force = j->joint->GetReactionForce(inverse).Length();
     const float torque = std::abs(j->joint->GetReactionTorque(inverse));
     if (force > breakForce || torque > breakTorque) broken.push_back(j->component);

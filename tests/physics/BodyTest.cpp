@@ -49,6 +49,33 @@ TEST_F(BodyTest, MoveRotationTurnsWithinOneStep) {
   EXPECT_NEAR(bar->angularVelocity(), 0.0f, 1e-4f);
 }
 
+TEST_F(BodyTest, QueuedMovesOfEveryKindArriveInOneStep) {
+  Rigidbody2D* wall = MakeBox({0.0f, 0.0f}, {1.0f, 1.0f}, "Wall");
+  wall->setBodyType(RigidbodyType2D::Static);
+  Rigidbody2D* lift = MakeBox({5.0f, 0.0f}, {1.0f, 1.0f}, "Lift");
+  lift->setBodyType(RigidbodyType2D::Kinematic);
+  Rigidbody2D* gone = MakeBox({10.0f, 0.0f}, {1.0f, 1.0f}, "Gone");
+  gone->setBodyType(RigidbodyType2D::Kinematic);
+  wall->MovePosition({0.0f, 3.0f});
+  wall->MoveRotation(45.0f);
+  lift->MovePosition({5.0f, 2.0f});
+  lift->MoveRotation(10.0f);
+  lift->MovePosition({5.0f, 1.0f});  // the last target counts
+  gone->MovePosition({10.0f, 4.0f});
+  Object::DestroyImmediate(gone->gameObject());  // its queued move goes with it
+  Step();
+  EXPECT_NEAR(Vector2::Distance(wall->position(), {0.0f, 3.0f}), 0.0f, 1e-4f);
+  EXPECT_NEAR(wall->rotation(), 45.0f, 1e-3f);
+  EXPECT_NEAR(Vector2::Distance(lift->position(), {5.0f, 1.0f}), 0.0f, 1e-4f);
+  EXPECT_NEAR(lift->rotation(), 10.0f, 1e-3f);
+  EXPECT_EQ(lift->transform()->position(), lift->position());
+  // Once there it stays: a move leaves no velocity behind, and none is queued again.
+  Step(5);
+  EXPECT_NEAR(Vector2::Distance(lift->position(), {5.0f, 1.0f}), 0.0f, 1e-4f);
+  EXPECT_NEAR(lift->velocity().magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR(lift->angularVelocity(), 0.0f, 1e-4f);
+}
+
 TEST_F(BodyTest, BodyMovesItsObjectAndAHandMoveMovesTheBody) {
   Rigidbody2D* ball = MakeBall({0.0f, 10.0f});
   ball->setVelocity({1.0f, 0.0f});

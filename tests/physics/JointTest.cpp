@@ -1,4 +1,7 @@
 // Hinge limits and motors, springs, distance joints, breaking, and joints on mirrored bodies.
+#include <functional>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/DistanceJoint2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -206,6 +209,52 @@ TEST_F(JointTest, JointBreaksWhenOverstrained) {
   EXPECT_FALSE(hinge->isActive());
   Step(20);
   EXPECT_LT(heavy->position().y, -1.0f);  // falls free
+}
+
+// A joint's limits may be set, taken back or carried over a switch-off while it is in the world:
+// each heavy bar hangs on its hinge and is then struck.
+TEST_F(JointTest, BreakLimitsChangedInTheWorldAreHeeded) {
+  struct Case {
+    const char* name;
+    std::function<void(HingeJoint2D&)> change;
+    bool breaks;
+  };
+  const Case cases[] = {
+      {"a force limit", [](HingeJoint2D& h) { h.setBreakForce(500.0f); }, true},
+      {"a limit taken back",
+       [](HingeJoint2D& h) {
+         h.setBreakForce(500.0f);
+         h.setBreakForce(INFINITY);
+       },
+       false},
+      {"a limit kept over a switch-off",
+       [](HingeJoint2D& h) {
+         h.setBreakForce(500.0f);
+         h.setEnabled(false);
+         h.setEnabled(true);
+       },
+       true},
+      {"no limit", [](HingeJoint2D&) {}, false},
+  };
+  std::vector<std::pair<HingeJoint2D*, Rigidbody2D*>> bars;
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    Rigidbody2D* heavy = MakeBox({x + 1.0f, 0.0f}, {2.0f, 0.2f}, c.name);
+    heavy->setMass(10.0f);
+    auto* hinge = heavy->gameObject()->AddComponent<HingeJoint2D>();
+    hinge->setAnchor({-1.0f, 0.0f});
+    c.change(*hinge);
+    bars.push_back({hinge, heavy});
+    x += 10.0f;
+  }
+  Step(20);
+  for (auto& [hinge, heavy] : bars) heavy->AddForce({0.0f, -2000.0f}, ForceMode2D::Impulse);
+  Step();
+  for (size_t i = 0; i < bars.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(bars[i].first->enabled(), !cases[i].breaks);
+    EXPECT_EQ(bars[i].first->isActive(), !cases[i].breaks);
+  }
 }
 
 TEST_F(JointTest, JointBetweenTwoBodiesWaitsForBothAndForAGoneBody) {
