@@ -294,6 +294,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   ApplyEffectors();
   ApplyMoves(dt);
   UpdateSideContacts();  // where Box2D's step begins by updating its sensors' contacts
+  ChooseContinuousStep();
   stepping_ = true;
   world_->Step(dt, velocityIterations_, positionIterations_);
   ++steps_;
@@ -303,6 +304,12 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   WriteBack();
   BreakJoints(dt);
   if (Engine* engine = Engine::Current()) contacts_.Dispatch(*engine);
+}
+
+void PhysicsWorld::ChooseContinuousStep() {
+  const bool needed = std::any_of(continuousBodies_.begin(), continuousBodies_.end(),
+                                  [](const BodyRecord* r) { return physics::NeedsSweep(*r->body); });
+  world_->SetContinuousPhysics(needed);
 }
 
 void PhysicsWorld::ApplyMoves(float dt) {

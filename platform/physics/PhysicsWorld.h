@@ -151,6 +151,8 @@ class PhysicsWorld : public EngineModule {
   /// Builds the body's colliders again (Rigidbody2D::keepTriggersAside changed).
   void RebuildAttached(BodyRecord& r);
   void SetSimulated(BodyRecord& r);
+  /// Rigidbody2D::continuous changed.
+  void SetContinuous(BodyRecord& r);
   void Teleport(BodyRecord& r, Vector2 position, float degrees);
   void QueueMove(BodyRecord& r, Vector2 target);
   void QueueRotation(BodyRecord& r, float degrees);
@@ -195,6 +197,8 @@ class PhysicsWorld : public EngineModule {
   void ApplyEffectors();
 
   // The step.
+  /// Switches Box2D's continuous step on for the next step only when a body needs it (NeedsSweep).
+  void ChooseContinuousStep();
   void ApplyMoves(float dt);
   /// Sets the body going toward its queued pose for one step (a static body is put there).
   void StartMove(BodyRecord& r, float dt);
@@ -262,6 +266,7 @@ class PhysicsWorld : public EngineModule {
   bool colliderRunsStale_ = true;
   std::vector<ColliderRecord*> dirty_;
   std::vector<BodyRecord*> massDirty_;
+  std::vector<BodyRecord*> continuousBodies_;  // bodies asking for continuous collision (few: the bullets)
   std::vector<JointRecord*> joints_;
   std::vector<JointRecord*> breakable_;  // the joints whose break force or torque is finite, as in joints_
   std::vector<JointRecord*> pendingJoints_;

@@ -64,6 +64,7 @@ physics::BodyRecord* PhysicsWorld::AddBody(Rigidbody2D& rb) {
   r.depth = Depth(t);
   bodies_.push_back(&r);
   bodiesUnsorted_ = true;
+  if (rb.continuous()) continuousBodies_.push_back(&r);
   // Colliders below the body now belong to it.
   for (ColliderRecord* c : colliders_)
     if (c->component->transform()->IsChildOf(t)) MarkDirty(*c);
@@ -93,6 +94,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   Erase(bodies_, &r);
   Erase(massDirty_, &r);
   if (r.moveQueued || r.rotateQueued) Erase(moving_, &r);
+  Erase(continuousBodies_, &r);
   bodyRecords_.erase(it);
   DeliverExits(exits);
 }
@@ -191,6 +193,15 @@ void PhysicsWorld::SetSimulated(BodyRecord& r) {
   for (ColliderRecord* c : r.attached) TakeContacts(*c, exits);
   r.body->SetEnabled(false);
   DeliverExits(exits);
+}
+
+void PhysicsWorld::SetContinuous(BodyRecord& r) {
+  const bool continuous = r.component->continuous();
+  r.body->SetBullet(continuous);
+  if (continuous)
+    continuousBodies_.push_back(&r);
+  else
+    Erase(continuousBodies_, &r);
 }
 
 void PhysicsWorld::Teleport(BodyRecord& r, Vector2 position, float degrees) {

@@ -49,6 +49,15 @@ inline void KeepNearestOfCollider(std::vector<RaycastHit2D>& all, const RaycastH
     *same = hit;
 }
 
+/// Whether the body needs Box2D's continuous step now: an awake, simulated, dynamic bullet. Box2D
+/// switches its continuous step for the whole world only, and with it on it sweeps every awake
+/// dynamic body against static and kinematic ones (bullets against moving ones too); so the world
+/// turns it on just for the steps in which some body that asks for it is about (the world and its
+/// replica alike). A bullet asleep as a step begins and woken during it is not swept in that step.
+inline bool NeedsSweep(const b2Body& b) {
+  return b.IsBullet() && b.IsAwake() && b.IsEnabled() && b.GetType() == b2_dynamicBody;
+}
+
 /// How many parents a transform has.
 inline int Depth(const Transform* t) {
   int depth = 0;

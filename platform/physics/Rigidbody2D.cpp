@@ -106,6 +106,12 @@ void Rigidbody2D::setIsKinematic(bool kinematic) {
   setBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
 }
 
+void Rigidbody2D::setContinuous(bool value) {
+  if (value == continuous_) return;
+  continuous_ = value;
+  if (record_) world_->SetContinuous(*record_);
+}
+
 void Rigidbody2D::setSimulated(bool value) {
   simulated_ = value;
   if (record_) world_->SetSimulated(*record_);

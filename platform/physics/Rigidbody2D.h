@@ -145,10 +145,14 @@ class Rigidbody2D : public Component {
     v("continuous", continuous_);
     v("useFullKinematicContacts", fullKinematicContacts_);
   }
-  /// Fast small bodies (bullets) sweep their motion against other moving bodies too, so they do
-  /// not pass through thin parts in one step. Read when the body is made.
+  /// Continuous collision: fast small bodies (bullets) sweep their motion from one step's pose to
+  /// the next against static, kinematic and other moving bodies, so they do not pass through thin
+  /// parts in one step. A body without it is discrete: it is moved step by step and only its pose
+  /// at the end of a step meets other shapes, so a thin part it crosses within one step is missed
+  /// (the sweep is costly: most bodies do without). The switch works on dynamic bodies; Box2D
+  /// sweeps no kinematic body.
   bool continuous() const { return continuous_; }
-  void setContinuous(bool value) { continuous_ = value; }
+  void setContinuous(bool value);
   /// Layers whose colliders this body's colliders touch without pushing: those contacts are reported
   /// (enter, stay and exit, with their points) but not solved, so they move neither side. A mask of
   /// layers; 0 (the default) solves every contact.

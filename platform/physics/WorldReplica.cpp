@@ -2,11 +2,13 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -166,6 +168,7 @@ struct WorldReplica::Native {
   }
   CollisionRules rules;  // before the world, which goes first
   b2World world;
+  std::vector<const b2Body*> bullets;  // the copies that may ask for the continuous step
   int velocityIterations = 8;
   int positionIterations = 3;
 };
@@ -180,14 +183,24 @@ WorldReplica::WorldReplica(PhysicsWorld& from) {
   native_->rules.ignored = from.ignoredPairs_;
   std::unordered_map<const b2Body*, b2Body*> copies;
   copies.reserve(static_cast<size_t>(source.GetBodyCount()));
-  for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) copies[b] = CopyBody(native_->world, native_->rules, *b);
+  for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
+    b2Body* copy = CopyBody(native_->world, native_->rules, *b);
+    copies[b] = copy;
+    if (copy->IsBullet()) native_->bullets.push_back(copy);
+  }
   for (b2Joint* j = source.GetJointList(); j; j = j->GetNext())
     if (!CopyJoint(native_->world, *j, copies[j->GetBodyA()], copies[j->GetBodyB()])) ++jointsLeftOut_;
 }
 
 WorldReplica::~WorldReplica() = default;
 
-void WorldReplica::Step(float dt) { native_->world.Step(dt, native_->velocityIterations, native_->positionIterations); }
+void WorldReplica::Step(float dt) {
+  // The same rule as the world's own step: the continuous step only while a bullet needs it.
+  const std::vector<const b2Body*>& bullets = native_->bullets;
+  native_->world.SetContinuousPhysics(
+      std::any_of(bullets.begin(), bullets.end(), [](const b2Body* b) { return physics::NeedsSweep(*b); }));
+  native_->world.Step(dt, native_->velocityIterations, native_->positionIterations);
+}
 
 size_t WorldReplica::bodyCount() const { return static_cast<size_t>(native_->world.GetBodyCount()); }
 size_t WorldReplica::jointCount() const { return static_cast<size_t>(native_->world.GetJointCount()); }

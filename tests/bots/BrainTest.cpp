@@ -214,6 +214,8 @@ class TargetChoiceTest : public BrainTest {
 TEST_F(TargetChoiceTest, TheNearestWinsOnlyWhenItIsAlsoTheWeakest) {
   Person::Player* other = Player({-12, 1.2f});  // as far from the bot as the player: 6 on the other side
   Run(0.1f);
+  // Standing sways the bot by a hair: put everyone back so that the tie is exact.
+  bot->targeting->transform()->setPosition({-6, 1.2f});
   player->transform()->setPosition({0, 1.2f});
   other->transform()->setPosition({-12, 1.2f});
   Ledger({bot->current.get(), player->current.get(), other->current.get()});

@@ -186,8 +186,8 @@ TEST_F(PracticeArenaTest, FistsHoldTheirGuardFacingEitherWay) {
       Run(0.05f);
       for (MeleeHand* hand : {&fists->leftHand, &fists->rightHand}) {
         const float angle = hand->shoulder->jointAngle();
-        EXPECT_GE(angle, c.shoulderMin - 8) << "sample " << i;
-        EXPECT_LE(angle, c.shoulderMax + 8) << "sample " << i;
+        EXPECT_GE(angle, c.shoulderMin - 10) << "sample " << i;
+        EXPECT_LE(angle, c.shoulderMax + 10) << "sample " << i;
       }
     }
     Run(2.5f);

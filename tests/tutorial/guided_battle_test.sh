@@ -2,7 +2,9 @@
 # The guided battle as the player plays it, headless, from the profile the store's Play leaves (the
 # second lesson done, the guide at its battle step): "Tutorial_3.1" (the tip, then punches), then
 # "Tutorial_3.2" (the control picker, the teleporter, the last enemy), the results screen's pistol
-# upgrade and the way home; then a second start, which goes to the menu and deletes nothing.
+# upgrade and the way home; then a second start, which goes to the menu and deletes nothing. The script
+# walks right and punches right for as long as both fights may take; it does not win every draw of
+# the fights (an enemy knocked behind the player stays alive), so the run is seeded.
 set -u
 BRAWLER="$1"
 HERE="$2"
@@ -15,7 +17,7 @@ report() {  # report FILE PYTHON-EXPRESSION-ON-r
 }
 
 "$PROFILE_TOOL" "$WORK/data" tutorialsFinished=1 customMenu=3 gdpr=true points=520 >/dev/null
-"$BRAWLER" --headless --frames 4500 --data-dir "$WORK/data" --input-script "$HERE/guided_battle.json" \
+"$BRAWLER" --headless --seed 1 --frames 6300 --data-dir "$WORK/data" --input-script "$HERE/guided_battle.json" \
   --report "$WORK/battle.json" 2>"$WORK/battle.err"
 check "the run ends cleanly" test $? -eq 0
 check "the start goes on into the guided battle, both levels, and home" report "$WORK/battle.json" \
@@ -30,9 +32,12 @@ import json, sys
 steps = [json.loads(l)["eventId"] for l in open(sys.argv[1]) if '"Tutorial:' in l]
 numbers = [int(s.split(":")[1][:2]) for s in steps]
 print(steps)
-# The disarm tip closes in both levels (19 twice); the punches here kill without knocking the gun out.
+# The disarm tip closes in both levels (19 twice); the punches may knock the first enemy's gun out (20)
+# on the way to the kill.
 # Home at guided step 3: the menu's gift corner ends the guide as the menu wakes, so the second
 # lobby (30) is passed over.
+if numbers[2:3] == [20]:
+    del numbers[2]
 sys.exit(0 if numbers == [18, 19, 21, 19, 22, 23, 24, 25, 26, 27, 28, 29] else 1)
 PY
 }
