@@ -197,6 +197,13 @@ void Engine::RunPhase(void (Component::*callback)(), const char* name, int phase
   const std::vector<Component*>& list = phaseLive_[phase];
   const size_t n = list.size();
   for (size_t i = 0; i < n && i < list.size(); ++i) {
+    // The components lie far apart: the one two places on is fetched while this one runs (its
+    // table of calls and its live flag, which the test below reads, lie on different lines).
+    if (i + 2 < list.size())
+      if (Component* next = list[i + 2]) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(&ComponentAccess::live(next));
+      }
     Component* c = list[i];
     if (!c || !ComponentAccess::live(c)) continue;
     SafeCall(c, name, [c, callback] { (c->*callback)(); });
