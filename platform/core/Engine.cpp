@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/ComponentCast.h"
@@ -483,14 +484,24 @@ void Engine::DestroyTree(GameObject* go) {
 
 void Engine::NoteSearchChange(Component* c) {
   if (searchWatches_.empty()) return;
-  // Whether the component is of a watched type is mostly remembered (the searches' type test): only a
-  // pair not yet known makes the watch's test.
   const std::type_info* own = &typeid(*c);
-  for (SearchWatch& w : searchWatches_) {
-    std::size_t slot = 0;
-    const int known = detail::TypeTestMemo::Find(w.type, own, slot);
-    if (known > 0 || (known < 0 && w.isA(c))) ++w.version;
+  constexpr std::size_t kBits = 64;
+  if (searchWatches_.size() > kBits) {
+    // More watches than a type's mask holds: each asks the searches' type test.
+    for (SearchWatch& w : searchWatches_) {
+      std::size_t slot = 0;
+      const int known = detail::TypeTestMemo::Find(w.type, own, slot);
+      if (known > 0 || (known < 0 && w.isA(c))) ++w.version;
+    }
+    return;
   }
+  // The watches a type falls under are worked out once for it, and again only for watches added
+  // since.
+  WatchesOfType& of = watchesOfType_[own];
+  for (; of.tested < searchWatches_.size(); ++of.tested)
+    if (searchWatches_[of.tested].isA(c)) of.matched |= std::uint64_t{1} << of.tested;
+  for (std::uint64_t left = of.matched; left; left &= left - 1)
+    ++searchWatches_[static_cast<std::size_t>(std::countr_zero(left))].version;
 }
 
 void Engine::NoteSearchChange(GameObject* go, bool withChildren) {

@@ -7,6 +7,7 @@
 //   routines waiting for the step] -> Update -> delayed calls -> routines -> LateUpdate ->
 //   render (modules) -> end-of-frame routines -> deferred destroys -> pending scene loads.
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -230,6 +231,14 @@ class Engine {
     unsigned long version;
   };
   std::vector<SearchWatch> searchWatches_;
+  // For each component type met, which watches it falls under (bit i: searchWatches_[i]) and how
+  // many of the watches it was tested against: a reload notes thousands of components, of a few
+  // hundred types, against every watch.
+  struct WatchesOfType {
+    std::uint64_t matched = 0;
+    std::size_t tested = 0;
+  };
+  std::unordered_map<const std::type_info*, WatchesOfType> watchesOfType_;
   long fixedStepCounter_ = 0;
   size_t retiredCount_ = 0;
   long endOfFrameCounter_ = 0;

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -18,6 +19,14 @@ namespace {
 class Watched : public Component {};
 class DerivedWatched : public Watched {};
 class Other : public Component {};
+
+template <int N>
+class Numbered : public Component {};
+
+template <int... N>
+void WatchNumbered(Engine& engine, std::integer_sequence<int, N...>) {
+  (engine.searchVersionOf<Numbered<N>>(), ...);
+}
 
 class SearchVersionTest : public ::testing::Test {
  protected:
@@ -39,6 +48,37 @@ TEST_F(SearchVersionTest, ChangesThatTouchNoWatchedComponentLeaveTheNumberAlone)
   EXPECT_EQ(engine.searchVersionOf<Other>(), 0u) << "a type is counted from its first look";
   GameObject::Create("Child", holder->transform())->AddComponent<DerivedWatched>();
   EXPECT_NE(engine.searchVersionOf<Watched>(), start) << "a derived type is a watched type";
+}
+
+// What a type falls under is worked out when it is first met: a watch taken later still counts it.
+TEST_F(SearchVersionTest, AWatchTakenAfterATypeWasMetCountsThatType) {
+  GameObject* go = GameObject::Create("Holder");
+  engine.searchVersionOf<Other>();
+  go->AddComponent<DerivedWatched>();
+  const unsigned long start = engine.searchVersionOf<Watched>();
+  go->AddComponent<DerivedWatched>();
+  EXPECT_NE(engine.searchVersionOf<Watched>(), start);
+  const unsigned long other = engine.searchVersionOf<Other>();
+  go->AddComponent<DerivedWatched>();
+  EXPECT_EQ(engine.searchVersionOf<Other>(), other);
+}
+
+// Past the watches a type's mask holds, each watch still counts its own type and no other.
+TEST_F(SearchVersionTest, ManyWatchesEachCountTheirOwnType) {
+  constexpr int kWatches = 70;
+  WatchNumbered(engine, std::make_integer_sequence<int, kWatches>{});
+  GameObject* go = GameObject::Create("Holder");
+  auto versions = [&] {
+    return std::vector<unsigned long>{engine.searchVersionOf<Numbered<0>>(), engine.searchVersionOf<Numbered<3>>(),
+                                      engine.searchVersionOf<Numbered<63>>(), engine.searchVersionOf<Numbered<64>>(),
+                                      engine.searchVersionOf<Numbered<69>>()};
+  };
+  const std::vector<unsigned long> before = versions();
+  go->AddComponent<Numbered<3>>();
+  go->AddComponent<Numbered<64>>();
+  const std::vector<unsigned long> after = versions();
+  const std::vector<bool> moved{false, true, false, true, false};  // Numbered 0, 3, 63, 64, 69
+  for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(after[i] != before[i], moved[i]) << "watch " << i;
 }
 
 // Random changes of every kind to a small forest of objects: whenever the number did not move, the
