@@ -132,6 +132,10 @@ class Engine {
   /// (the pictures under a fighter) is known to be the same while neither number moved.
   unsigned long parentChanges() const { return parentChanges_; }
   void NoteParentChange() { ++parentChanges_; }
+  /// Grows whenever an object is given another layer: the physics queries keep each collider's layer
+  /// beside its shapes while it stays.
+  unsigned long layerChanges() const { return layerChanges_; }
+  void NoteLayerChange() { ++layerChanges_; }
   /// Grows whenever an object's contactCallbacks() changes (a component that takes contact
   /// callbacks came, or one went): the physics layer keeps which contacts nobody takes while it stays.
   unsigned long contactCallbacksVersion() const { return contactCallbacksVersion_; }
@@ -222,6 +226,7 @@ class Engine {
   long nextSequence_ = 0;
   unsigned long searchVersion_ = 0;
   unsigned long parentChanges_ = 0;
+  unsigned long layerChanges_ = 0;
   unsigned long contactCallbacksVersion_ = 1;
   // The component types whose searches a caller keeps (searchVersionOf): each counts the changes
   // that touched a component of its type. Usually one or two, so a list.

@@ -20,6 +20,7 @@ void GameObject::setLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
   if (transform_) transform_->NoteChangeBelow();
+  if (Engine* engine = Engine::Current()) engine->NoteLayerChange();
 }
 
 void GameObject::SetActive(bool active) {

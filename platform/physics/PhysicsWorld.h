@@ -208,6 +208,9 @@ class PhysicsWorld : public EngineModule {
   void DeliverExits(std::vector<ContactTable::ExitNote>& exits);
   bool ExitsAllowed() const { return !unloading_; }
   bool Accepts(const ColliderRecord* c, const b2Fixture* f, int layerMask) const;
+  /// Brings the colliders' query layers (ColliderRecord::queryLayerBit) up to date after an object
+  /// was given another layer; queries call it before they filter.
+  void RefreshQueryLayers();
   /// Calls `sink(context, collider)` once for each accepted collider overlapping the shape (or
   /// containing `point` when `shape` is null) until it returns false.
   using OverlapSink = bool (*)(void* context, Collider2D* collider);
@@ -279,6 +282,7 @@ class PhysicsWorld : public EngineModule {
   // Whether Box2D's next step begins by looking for new pairs (a fixture was made, a body moved by
   // hand or switched on since the last step).
   bool pairSearchFirst_ = false;
+  unsigned long layerChangesSeen_ = ~0ul;  // the engine's count of layer changes the query layers agree with
   std::unique_ptr<physics::SideTriggers> side_;
 };
 

@@ -38,6 +38,7 @@ physics::ColliderRecord* PhysicsWorld::AddCollider(Collider2D& c) {
   if (!fresh) return &r;
   r.component = &c;
   r.object = c.gameObject();
+  r.queryLayerBit = physics::LayerBit(r.object->layer());
   colliders_.push_back(&r);
   colliderRunsStale_ = true;
   MarkDirty(r);

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ inline constexpr float kMaxRayLength = 1.0e6f;
 inline ColliderRecord* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<ColliderRecord*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
+
+/// A layer (0..31) as its bit in a mask.
+inline uint32_t LayerBit(int layer) { return 1u << static_cast<uint32_t>(layer & 31); }
+
+/// Whether the collider's object is on a layer of `mask` (its query layer, see RefreshQueryLayers).
+inline bool InMask(const ColliderRecord& c, int mask) { return (c.queryLayerBit & static_cast<uint32_t>(mask)) != 0; }
 
 /// A ray's hit of the collider, from Box2D's answer for one of its shapes (`reach`: the ray's length).
 inline RaycastHit2D MakeHit(const ColliderRecord* record, const b2RayCastInput& input, const b2RayCastOutput& output,

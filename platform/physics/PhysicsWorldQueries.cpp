@@ -12,7 +12,6 @@
 #include "platform/physics/BuoyancyEffector2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Joint2D.h"
-#include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorldParts.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
@@ -34,12 +33,23 @@ using physics::ToVector;
 bool PhysicsWorld::Accepts(const ColliderRecord* c, const b2Fixture* f, int layerMask) const {
   if (!c) return false;
   if (f->IsSensor() && !queriesHitTriggers_) return false;
-  return LayerMask::Contains(layerMask, c->object->layer());
+  return physics::InMask(*c, layerMask);
+}
+
+void PhysicsWorld::RefreshQueryLayers() {
+  // Layers change seldom (a fighter's body joining a side, a corpse): the filter of every shape a
+  // query meets then reads the record it holds already instead of going on to the object.
+  const Engine* engine = Engine::Current();
+  const unsigned long changes = engine ? engine->layerChanges() : 0;
+  if (changes == layerChangesSeen_) return;
+  layerChangesSeen_ = changes;
+  for (ColliderRecord* c : colliders_) c->queryLayerBit = physics::LayerBit(c->object->layer());
 }
 
 void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask,
                            std::vector<RaycastHit2D>* all, RaycastHit2D* nearest) {
   Flush();
+  RefreshQueryLayers();
   if (!IsUsable(origin) || !IsUsable(direction) || std::isnan(distance) || !(distance > 0.0f)) return;
   const float length = direction.magnitude();
   if (length < 1e-6f) return;
@@ -102,6 +112,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direc
 void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transform, Vector2 point, int layerMask,
                                 OverlapSink sink, void* context) {
   Flush();
+  RefreshQueryLayers();
   b2AABB box;
   const b2Vec2 p = ToB2(point);
   if (shape) {

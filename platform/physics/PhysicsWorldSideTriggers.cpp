@@ -121,7 +121,7 @@ void PhysicsWorld::CastRaySide(const b2RayCastInput& input, float reach, int lay
     float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
       const SideTriggers::Leaf& leaf = side->leaf(proxy);
       const ColliderRecord* c = leaf.collider;
-      if (!SideTriggers::Present(*c) || !LayerMask::Contains(mask, c->object->layer())) return in.maxFraction;
+      if (!SideTriggers::Present(*c) || !physics::InMask(*c, mask)) return in.maxFraction;
       b2RayCastOutput output;
       if (!leaf.shape->RayCast(&output, in, SideTriggers::TransformOf(*c), 0)) return in.maxFraction;
       const RaycastHit2D hit = physics::MakeHit(c, in, output, reach);
@@ -157,8 +157,7 @@ bool PhysicsWorld::QueryOverlapSide(const b2Shape* shape, const b2Transform* tra
     bool QueryCallback(int32 proxy) {
       const SideTriggers::Leaf& leaf = side->leaf(proxy);
       const ColliderRecord* c = leaf.collider;
-      if (c->component == last || !SideTriggers::Present(*c) || !LayerMask::Contains(mask, c->object->layer()))
-        return true;
+      if (c->component == last || !SideTriggers::Present(*c) || !physics::InMask(*c, mask)) return true;
       const b2Transform& xf = SideTriggers::TransformOf(*c);
       const bool overlaps =
           shape ? b2TestOverlap(shape, 0, leaf.shape, 0, *transform, xf) : leaf.shape->TestPoint(xf, point);

@@ -3,6 +3,7 @@
 // the only one that writes them; while a component is in the world it holds a pointer to its own
 // record and reads its native body, shapes or joint through it. A record goes away when its
 // component leaves the world.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -59,11 +60,14 @@ struct BodyRecord {
 /// A Collider2D in the world (enabled on an active object).
 struct ColliderRecord {
   Collider2D* component = nullptr;
-  const GameObject* object = nullptr;  // the component's object (queries read its layer)
-  bool dirty = false;                  // shapes wait to be (re)built
-  BodyRecord* owner = nullptr;         // the body the fixtures are on, null for a static collider
-  b2Body* body = nullptr;              // the native body the fixtures are on
-  b2Body* staticBody = nullptr;        // own body of a static collider
+  const GameObject* object = nullptr;  // the component's object
+  // Its object's layer now, as a bit: the queries' filter reads it here instead of from the object
+  // (PhysicsWorld::RefreshQueryLayers keeps it after layer changes).
+  uint32_t queryLayerBit = 1u;
+  bool dirty = false;            // shapes wait to be (re)built
+  BodyRecord* owner = nullptr;   // the body the fixtures are on, null for a static collider
+  b2Body* body = nullptr;        // the native body the fixtures are on
+  b2Body* staticBody = nullptr;  // own body of a static collider
   std::vector<b2Fixture*> fixtures;
   SideShapes* side = nullptr;  // the shapes kept beside Box2D's world instead of fixtures (SideTriggers.h)
   // Refiltered or its body given another type after this many steps: Box2D looks for its new pairs

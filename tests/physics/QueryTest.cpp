@@ -20,15 +20,17 @@ class QueryTest : public PhysicsFixture {
  public:
   QueryTest() {
     Place("Hidden", 1.0f, 2, false);
-    Place("Solid8", 3.0f, 8, false);
+    solid8 = Place("Solid8", 3.0f, 8, false);
     Place("Trigger9", 5.0f, 9, true);
     Place("Solid0", 7.0f, 0, false);
   }
-  void Place(const std::string& name, float x, int layer, bool trigger) {
+  GameObject* Place(const std::string& name, float x, int layer, bool trigger) {
     GameObject* go = MakeGround({x, 0.0f}, {1.0f, 1.0f}, name);
     go->setLayer(layer);
     go->GetComponent<Collider2D>()->setIsTrigger(trigger);
+    return go;
   }
+  GameObject* solid8 = nullptr;
   static std::string NameOf(const Collider2D* c) { return c ? c->gameObject()->name() : "none"; }
   /// Names in alphabetical order (overlaps come in no particular order).
   static std::vector<std::string> Names(const std::vector<Collider2D*>& list) {
@@ -241,6 +243,20 @@ TEST_F(QueryTest, QueriesSeeCollidersMadeThisFrameAndForgetRemovedOnes) {
   EXPECT_EQ(NameOf(Physics2D::OverlapPoint({0.0f, 8.0f})), "Ball");
   RaycastHit2D hit = Physics2D::Raycast({0.0f, 12.0f}, {0.0f, -1.0f});
   EXPECT_EQ(hit.rigidbody, ball);
+}
+
+TEST_F(QueryTest, QueriesSeeALayerChangeAtOnce) {
+  // No step between a change and the queries after it: each query filters by the layer the object
+  // is on now, also after earlier queries read the one before.
+  int before = 8;
+  for (int layer : {10, 8, 31, 0, 8}) {
+    solid8->setLayer(layer);
+    EXPECT_EQ(NameOf(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 20.0f, 1 << layer).collider), "Solid8") << layer;
+    EXPECT_NE(NameOf(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 20.0f, 1 << before).collider), "Solid8") << layer;
+    EXPECT_THAT(Names(Physics2D::OverlapCircleAll({3.0f, 0.0f}, 0.2f, 1 << layer)), ElementsAre("Solid8")) << layer;
+    EXPECT_TRUE(Physics2D::OverlapCircleAll({3.0f, 0.0f}, 0.2f, 1 << before).empty()) << layer;
+    before = layer;
+  }
 }
 
 TEST(QueryWithoutWorldTest, QueriesWithoutAWorldFindNothing) {
