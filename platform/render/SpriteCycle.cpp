@@ -1,6 +1,7 @@
 #include "platform/render/SpriteCycle.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -11,22 +12,42 @@ namespace {
 float SpriteWidth(SpriteRenderer& r) { return r.localBounds().width; }
 }  // namespace
 
+bool SpriteCycle::RowHolds() const {
+  if (!laidOut_ || laid_.size() != spriteRenderers.size()) return false;
+  for (std::size_t i = 0; i < laid_.size(); ++i) {
+    const SpriteRenderer* r = spriteRenderers[i].get();
+    if (r != laid_[i].renderer || (r && r->localBoundsChanges() != laid_[i].changes)) return false;
+  }
+  return true;
+}
+
+void SpriteCycle::LayOutRow() {
+  places_.clear();
+  laid_.clear();
+  laidWidth_ = 0;
+  for (const auto& ref : spriteRenderers) {
+    SpriteRenderer* r = ref.get();
+    // A picture is loaded (or found missing) as the rectangle is measured, and set again only with a
+    // new count of changes: whether a sprite is drawn stays with the count.
+    const bool drawn = r && r->sprite();
+    laid_.push_back({r, r ? r->localBoundsChanges() : 0});
+    if (!drawn) continue;
+    const float w = SpriteWidth(*r);
+    places_.push_back({r, laidWidth_, w});
+    laidWidth_ += w;
+  }
+  laidOut_ = true;
+}
+
 void SpriteCycle::setPosition(float v) {
   const float scaleX = transform()->localScale().x;
   mPosition = scaleX > 0 ? v / scaleX : v;
   // The row laid side by side from 0, then moved along by the position and wrapped: each sprite's
-  // place worked out first and written once (the camera moves the row every frame).
-  places_.clear();
-  totalWidth = 0;
-  for (const auto& ref : spriteRenderers) {
-    SpriteRenderer* r = ref.get();
-    if (!r || !r->sprite()) continue;
-    const float w = SpriteWidth(*r);
-    places_.push_back({r->transform(), totalWidth, w});
-    totalWidth += w;
-  }
+  // place worked out first and written once.
+  if (!RowHolds()) LayOutRow();
+  totalWidth = laidWidth_;
   if (totalWidth <= 0) {
-    for (const Place& p : places_) p.transform->setLocalPosition({p.x, 0});
+    for (const Place& p : places_) p.renderer->transform()->setLocalPosition({p.x, 0});
     return;
   }
   const float m = std::fmod(mPosition, totalWidth);
@@ -36,7 +57,7 @@ void SpriteCycle::setPosition(float v) {
       local += totalWidth;
     else if (local > totalWidth)
       local -= totalWidth;
-    p.transform->setLocalPosition({local - offset * totalWidth, 0});
+    p.renderer->transform()->setLocalPosition({local - offset * totalWidth, 0});
   }
 }
 

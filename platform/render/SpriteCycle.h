@@ -30,12 +30,27 @@ class SpriteCycle : public Component {
   }
 
  private:
-  // This move's sprites with a picture: each one's transform, its place from the row's start and its width.
+  /// Whether the row laid out last still holds: the same renderers listed, none of which had its
+  /// picture, shape or size set again since (its rectangle's count of changes).
+  bool RowHolds() const;
+  /// Lays the listed sprites with a picture side by side from 0.
+  void LayOutRow();
+  // The sprites with a picture: each one's renderer, its place from the row's start and its width,
+  // kept between moves (the camera moves the row every frame, its sprites stay).
   struct Place {
-    Transform* transform;
+    SpriteRenderer* renderer;
     float x, width;
   };
   std::vector<Place> places_;
+  // Every listed renderer as the row was laid out from (null when gone) and its rectangle's count
+  // of changes then.
+  struct Laid {
+    const SpriteRenderer* renderer;
+    unsigned long changes;
+  };
+  std::vector<Laid> laid_;
+  float laidWidth_ = 0.0f;
+  bool laidOut_ = false;
 };
 
 class SpriteCycleParallax : public Component {

@@ -1,6 +1,7 @@
 // Screen shapes and the helpers that adapt the interface to them; the interface's small animators.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "UiTestScene.h"
@@ -227,6 +228,53 @@ TEST_F(ScreenHelpersTest, TheEndlessRowWrapsItsSpritesAroundThePosition) {
   cycle->offset = 0;
   cycle->setPosition(2);
   EXPECT_FLOAT_EQ(cycle->position(), 1);
+}
+
+// The row is laid out once and kept while it moves; a sprite given another picture, left without
+// one or taken away is laid out anew at the next move.
+TEST_F(ScreenHelpersTest, TheEndlessRowLaysItselfOutAgainWhenASpriteChanges) {
+  auto image = [](int width) {
+    std::vector<uint8_t> pixels(width * 10 * 4, 255);
+    return Sprite::FromImage(Image::FromRgba(width, 10, pixels), 100);
+  };
+  auto narrow = image(200), wide = image(300);  // 2 and 3 units wide
+  GameObject* row = GameObject::Create("Row");
+  auto* cycle = row->AddComponent<SpriteCycle>();
+  std::vector<SpriteRenderer*> parts;
+  for (int i = 0; i < 3; ++i) {
+    auto* r = GameObject::Create("Part", row->transform())->AddComponent<SpriteRenderer>();
+    r->setSprite(narrow);
+    parts.push_back(r);
+    cycle->spriteRenderers.emplace_back(r);
+  }
+  cycle->setPosition(0);
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+    float width;
+    std::vector<float> xs;  // of the parts still there, at position 1
+  };
+  const Step steps[] = {
+      {"moved only", [] {}, 6, {1, 3, 5}},
+      {"the middle one given a wider picture", [&] { parts[1]->setSprite(wide); }, 7, {1, 3, 6}},
+      {"the first one left without a picture", [&] { parts[0]->setSprite(nullptr); }, 5, {0, 1, 4}},
+      {"the last one taken away",
+       [&] {
+         Object::DestroyImmediate(parts[2]->gameObject());
+         parts.pop_back();
+       },
+       3,
+       {0, 1}},
+  };
+  for (const Step& step : steps) {
+    step.make();
+    cycle->setPosition(1);
+    EXPECT_FLOAT_EQ(cycle->totalWidth, step.width) << step.what;
+    for (size_t i = 0; i < step.xs.size(); ++i) {
+      if (!parts[i]->sprite()) continue;  // not in the row
+      EXPECT_NEAR(parts[i]->transform()->localPosition().x, step.xs[i], 1e-4f) << step.what << ", part " << i;
+    }
+  }
 }
 
 }  // namespace
