@@ -56,6 +56,27 @@ inline void KeepNearestOfCollider(std::vector<RaycastHit2D>& all, const RaycastH
     *same = hit;
 }
 
+/// One overlap query's look at the shapes its walk meets, in Box2D's tree or the side tree alike:
+/// whether a shape meets the query's shape (or holds its point), and each collider met handed to the
+/// sink once in a row (a collider's shapes lie side by side in a walk).
+struct OverlapVisit {
+  const b2Shape* shape;  // null: the query is a point
+  const b2Transform* transform;
+  b2Vec2 point;
+  bool (*sink)(void* context, Collider2D* collider);
+  void* context;
+  Collider2D* last = nullptr;
+  bool going = true;  // the sink wants more
+  /// Offers the collider's shape `other`, placed at `xf`; false once the sink wants no more.
+  bool Offer(Collider2D* collider, const b2Shape& other, const b2Transform& xf) {
+    if (collider == last) return true;
+    const bool overlaps = shape ? b2TestOverlap(shape, 0, &other, 0, *transform, xf) : other.TestPoint(xf, point);
+    if (!overlaps) return true;
+    last = collider;
+    return going = sink(context, collider);
+  }
+};
+
 /// Whether the body needs Box2D's continuous step now: an awake, simulated, dynamic bullet. Box2D
 /// switches its continuous step for the whole world only, and with it on it sweeps every awake
 /// dynamic body against static and kinematic ones (bullets against moving ones too); so the world

@@ -122,35 +122,18 @@ void PhysicsWorld::QueryOverlap(const b2Shape* shape, const b2Transform* transfo
     box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
   }
   struct Collector : b2QueryCallback {
+    Collector(const PhysicsWorld* w, int m, const physics::OverlapVisit& v) : world(w), mask(m), visit(v) {}
     const PhysicsWorld* world;
-    const b2Shape* shape;
-    const b2Transform* transform;
-    b2Vec2 point;
     int mask;
-    OverlapSink sink;
-    void* context;
-    Collider2D* last = nullptr;
-    bool going = true;  // the sink wants more
+    physics::OverlapVisit visit;
     bool ReportFixture(b2Fixture* f) override {
       const ColliderRecord* record = ColliderOf(f);
-      Collider2D* c = record ? record->component : nullptr;
-      if (c == last || !world->Accepts(record, f, mask)) return true;
-      const bool overlaps = shape ? b2TestOverlap(shape, 0, f->GetShape(), 0, *transform, f->GetBody()->GetTransform())
-                                  : f->TestPoint(point);
-      if (!overlaps) return true;
-      last = c;
-      return going = sink(context, c);
+      if (!world->Accepts(record, f, mask)) return true;
+      return visit.Offer(record->component, *f->GetShape(), f->GetBody()->GetTransform());
     }
-  } collector;
-  collector.world = this;
-  collector.shape = shape;
-  collector.transform = transform;
-  collector.point = p;
-  collector.mask = layerMask;
-  collector.sink = sink;
-  collector.context = context;
+  } collector(this, layerMask, {shape, transform, p, sink, context});
   world_->QueryAABB(&collector, box);
-  if (collector.going) QueryOverlapSide(shape, transform, point, box, layerMask, sink, context);
+  if (collector.visit.going) QueryOverlapSide(shape, transform, point, box, layerMask, sink, context);
 }
 
 namespace {

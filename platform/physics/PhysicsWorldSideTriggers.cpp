@@ -146,29 +146,17 @@ bool PhysicsWorld::QueryOverlapSide(const b2Shape* shape, const b2Transform* tra
     return true;
   struct Collector {
     const SideTriggers* side;
-    const b2Shape* shape;
-    const b2Transform* transform;
-    b2Vec2 point;
     int mask;
-    OverlapSink sink;
-    void* context;
-    Collider2D* last = nullptr;
-    bool going = true;
+    physics::OverlapVisit visit;
     bool QueryCallback(int32 proxy) {
       const SideTriggers::Leaf& leaf = side->leaf(proxy);
       const ColliderRecord* c = leaf.collider;
-      if (c->component == last || !SideTriggers::Present(*c) || !physics::InMask(*c, mask)) return true;
-      const b2Transform& xf = SideTriggers::TransformOf(*c);
-      const bool overlaps =
-          shape ? b2TestOverlap(shape, 0, leaf.shape, 0, *transform, xf) : leaf.shape->TestPoint(xf, point);
-      if (!overlaps) return true;
-      last = c->component;
-      going = sink(context, c->component);
-      return going;
+      if (!SideTriggers::Present(*c) || !physics::InMask(*c, mask)) return true;
+      return visit.Offer(c->component, *leaf.shape, SideTriggers::TransformOf(*c));
     }
-  } collector{side_.get(), shape, transform, physics::ToB2(point), layerMask, sink, context};
+  } collector{side_.get(), layerMask, {shape, transform, physics::ToB2(point), sink, context}};
   side_->tree().Query(&collector, box);
-  return collector.going;
+  return collector.visit.going;
 }
 
 }  // namespace engine
