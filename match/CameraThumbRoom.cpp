@@ -111,7 +111,12 @@ CameraThumbRoom::Room CameraThumbRoom::Needed(engine::Vector2 centre, float size
   const engine::TargetGroup* g = group.get();
   if (!g || width <= 0 || height <= 0 || !(size > 0.0f) || !(aspect > 0.0f)) return room;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float scale = TouchControls::ScaleFor({w, h});
+  if (width != scaledWidth_ || height != scaledHeight_) {
+    scale_ = TouchControls::ScaleFor({w, h});
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+  }
+  const float scale = scale_;
   // The zones as shares of the screen: across (left zone; the right one is its mirror) and up.
   const float zoneFrom = (zoneInsetX - zoneHalfSize) * scale / w, zoneTo = (zoneInsetX + zoneHalfSize) * scale / w;
   const float zoneTop = (zoneInsetY + zoneHalfSize + clearance) * scale / h, roof = 1.0f - topBand * scale / h;

@@ -122,6 +122,9 @@ class CameraThumbRoom : public engine::CameraExtension {
   mutable std::vector<int> gatheredIds_;
   /// This update's fighters' boxes: lower-left and upper-right, across from the view's middle.
   mutable std::vector<std::pair<engine::Vector2, engine::Vector2>> boxes_;
+  /// The touch controls' scale for the screen last asked about (a power and two logarithms).
+  mutable int scaledWidth_ = 0, scaledHeight_ = 0;
+  mutable float scale_ = 1.0f;
   mutable unsigned long picturesVersion_ = 0;
   mutable unsigned long anchorsVersion_ = 0;
   mutable unsigned long parentsVersion_ = 0;

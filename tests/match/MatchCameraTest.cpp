@@ -390,6 +390,32 @@ TEST_F(CameraExtensionTest, TheThumbRoomWidensThenLowersTheViewUntilAFighterOver
   }
 }
 
+// The sticks' canvas scales with the screen: a room asked about one screen and then about another
+// (a window resized, a phone turned) answers for the new one as a room that never asked before.
+TEST_F(CameraExtensionTest, TheThumbRoomFollowsTheScreenItIsAskedAbout) {
+  auto* group = engine::GameObject::Create("Group")->AddComponent<engine::TargetGroup>();
+  auto* keeping = vcam->gameObject()->AddComponent<Matches::CameraThumbRoom>();
+  keeping->group = group;
+  auto* fighter = engine::GameObject::Create("Fighter");
+  fighter->transform()->setPosition({-3.0f, 1.2f});  // over the left stick
+  group->AddMember(fighter->transform(), 1.0f, 0.0f);
+  const engine::Vector2 centre{0, 2};
+  const struct { int w, h; } screens[] = {{1024, 768}, {2340, 1080}, {2340, 1000}, {1280, 720}, {1024, 768}};
+  Matches::CameraThumbRoom::Room previous{};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.w << " x " << screen.h);
+    auto* fresh = engine::GameObject::Create("Fresh")->AddComponent<Matches::CameraThumbRoom>();
+    fresh->group = group;
+    const Matches::CameraThumbRoom::Room kept = keeping->Needed(centre, 4, 4.0f / 3.0f, screen.w, screen.h);
+    const Matches::CameraThumbRoom::Room asked = fresh->Needed(centre, 4, 4.0f / 3.0f, screen.w, screen.h);
+    EXPECT_EQ(kept.lower, asked.lower);
+    EXPECT_EQ(kept.widen, asked.widen);
+    EXPECT_NE(kept.lower, previous.lower) << "the same room as on the screen before";
+    previous = kept;
+    engine::Object::DestroyImmediate(fresh->gameObject());
+  }
+}
+
 // The room keeps each fighter's pictures between frames: a picture given to the fighter (a gun taken
 // into a hand), switched off or taken away again counts from the next ask.
 TEST_F(CameraExtensionTest, TheThumbRoomCountsThePicturesAFighterHoldsNow) {
