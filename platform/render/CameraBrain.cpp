@@ -10,7 +10,7 @@ namespace engine {
 void CameraBrain::LateUpdate() { ManualUpdate(ignoreTimeScale_ ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void CameraBrain::ManualUpdate(float deltaTime) {
-  Camera* camera = GetComponent<Camera>();
+  Camera* camera = camera_.Get(gameObject());
   float aspect = camera ? camera->aspect() : 16.0f / 9.0f;
   VirtualCamera* best = nullptr;
   Engine& engine = Engine::Get();

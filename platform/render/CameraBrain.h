@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/KeptSearch.h"
 #include "platform/core/Object.h"
 #include "platform/render/CameraState.h"
 #include "platform/render/ImpulseManager.h"
@@ -52,6 +53,7 @@ class CameraBrain : public Component {
   float blendElapsed_ = 0.0f;
   bool blending_ = false;
   ImpulseManager impulses_;
+  KeptComponent<Camera> camera_;  // the camera beside it, asked for once instead of each frame
   // The enabled virtual cameras, searched again only when a change touched a virtual camera
   // (Engine::searchVersionOf).
   std::vector<Ref<VirtualCamera>> cameras_;
