@@ -309,7 +309,8 @@ void Engine::WakeHierarchy(GameObject* go) {
 
 void Engine::EnableComponent(Component* c) {
   ++searchVersion_;
-  if (ComponentAccess::live(c) || dynamic_cast<Transform*>(c)) return;
+  // Every component of a woken object comes here: the type test is remembered per type.
+  if (ComponentAccess::live(c) || ComponentCast<Transform>(c)) return;
   ComponentAccess::live(c) = true;
   // Until the next merge the slot is its place in the waiting list (it is in the update list no more).
   ComponentAccess::liveSlot(c) = pendingLive_.size();
@@ -429,7 +430,7 @@ void Engine::DestroyNow(Object* object) {
   }
   auto* c = dynamic_cast<Component*>(object);
   if (!c) return;
-  if (dynamic_cast<Transform*>(c)) {
+  if (ComponentCast<Transform>(c)) {
     DestroyTree(c->gameObject());
     return;
   }
@@ -466,7 +467,7 @@ void Engine::DestroyTree(GameObject* go) {
       if (ComponentAccess::destroyed(c)) continue;
       DisableComponent(c);
       ComponentAccess::destroyed(c) = true;
-      if (ComponentAccess::awoken(c) && !dynamic_cast<Transform*>(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (ComponentAccess::awoken(c) && !ComponentCast<Transform>(c)) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }
   for (GameObject* g : tree)
