@@ -1,12 +1,27 @@
 #include "platform/core/MathJson.h"
 
+#include <limits>
+
 namespace engine {
 namespace {
 
-float Number(const nlohmann::ordered_json& j, const std::string& path) {
+// A number of a vector or a colour, read as JsonField<float> reads it. Templates and scenes read
+// thousands of them each round: the element's path (`path()`), which only an error line needs, is
+// made only for a number that does not read.
+template <class Path>
+float Number(const nlohmann::ordered_json& j, Path&& path) {
+  if (j.is_number()) {
+    const double v = j.get<double>();
+    if (!(v > std::numeric_limits<float>::max() || v < std::numeric_limits<float>::lowest()))
+      return static_cast<float>(v);
+  }
   float f = 0.0f;
-  JsonField<float>::Read(j, f, path);
+  JsonField<float>::Read(j, f, path());
   return f;
+}
+
+float Element(const nlohmann::ordered_json& j, size_t index, const std::string& path) {
+  return Number(j[index], [&] { return detail::ElementPath(path, index); });
 }
 
 // Reads the listed members of an object into floats, keeping those the object leaves out.
@@ -15,7 +30,7 @@ void ReadMembers(const nlohmann::ordered_json& j, const char* const (&names)[N],
                  const std::string& path) {
   for (size_t i = 0; i < N; ++i) {
     auto it = j.find(names[i]);
-    if (it != j.end() && !it->is_null()) *out[i] = Number(*it, detail::MemberPath(path, names[i]));
+    if (it != j.end() && !it->is_null()) *out[i] = Number(*it, [&] { return detail::MemberPath(path, names[i]); });
   }
 }
 
@@ -37,7 +52,7 @@ void JsonField<Vector2>::Write(nlohmann::ordered_json& j, const Vector2& v) {
 void JsonField<Vector2>::Read(const nlohmann::ordered_json& j, Vector2& v, const std::string& path) {
   if (j.is_array()) {
     if (j.size() != 2) throw RecordError(path, "expected [x, y]");
-    v = {Number(j[0], path + "[0]"), Number(j[1], path + "[1]")};
+    v = {Element(j, 0, path), Element(j, 1, path)};
     return;
   }
   if (!j.is_object()) throw RecordError(path, "expected a vector {\"x\":..,\"y\":..} or [x, y]");
@@ -69,8 +84,7 @@ void JsonField<Color>::Read(const nlohmann::ordered_json& j, Color& c, const std
   }
   if (j.is_array()) {
     if (j.size() != 3 && j.size() != 4) throw RecordError(path, "expected [r, g, b] or [r, g, b, a]");
-    c = {Number(j[0], path + "[0]"), Number(j[1], path + "[1]"), Number(j[2], path + "[2]"),
-         j.size() == 4 ? Number(j[3], path + "[3]") : 1.0f};
+    c = {Element(j, 0, path), Element(j, 1, path), Element(j, 2, path), j.size() == 4 ? Element(j, 3, path) : 1.0f};
     return;
   }
   if (!j.is_object()) throw RecordError(path, "expected a colour");
