@@ -238,6 +238,9 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, boo
   // never called on it (every object has one: each contact on any object went through them).
   auto transform = MakeComponent<Transform>();
   go->transform_ = transform.get();
+  // Room for the transform and the few components most objects get, so that adding them grows the
+  // list once rather than at the second and third.
+  go->components_.reserve(4);
   go->AttachComponent(transform.get());
   ComponentAccess::awoken(transform.get()) = true;
   ComponentAccess::started(transform.get()) = true;
@@ -291,20 +294,32 @@ void Engine::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
     WakeHierarchy(go);
 }
 
-void Engine::WakeHierarchy(GameObject* go) {
-  if (!go->activeInHierarchy_ || go->IsDestroyRequested()) return;
-  for (size_t i = 0; i < go->components_.size(); ++i) {
-    Component* c = go->components_[i].get();
-    if (c->IsDestroyRequested()) continue;
-    if (!ComponentAccess::awoken(c)) {
-      ComponentAccess::awoken(c) = true;
-      SafeCall(c, "Awake", [c] { c->Awake(); });
+// Each object's children are walked as they were once its own components woke (an Awake may add or
+// move children). The lists of the objects on the way down lie one after another on one stack
+// rather than in a copy each: a template's tree is woken with one allocation at most.
+void Engine::WakeHierarchy(GameObject* root) {
+  std::vector<Transform*> stack;
+  auto wake = [this, &stack](auto& self, GameObject* go) -> void {
+    if (!go->activeInHierarchy_ || go->IsDestroyRequested()) return;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component* c = go->components_[i].get();
+      if (c->IsDestroyRequested()) continue;
+      if (!ComponentAccess::awoken(c)) {
+        ComponentAccess::awoken(c) = true;
+        SafeCall(c, "Awake", [c] { c->Awake(); });
+      }
+      if (!go->activeInHierarchy_) return;  // Awake switched the object off
+      if (ComponentAccess::enabledSelf(c) && !c->IsDestroyRequested()) EnableComponent(c);
     }
-    if (!go->activeInHierarchy_) return;  // Awake switched the object off
-    if (ComponentAccess::enabledSelf(c) && !c->IsDestroyRequested()) EnableComponent(c);
-  }
-  auto children = go->transform_->children();
-  for (Transform* child : children) WakeHierarchy(child->gameObject());
+    const std::vector<Transform*>& children = go->transform_->children();
+    if (children.empty()) return;
+    const size_t first = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    for (size_t i = first; i < end; ++i) self(self, stack[i]->gameObject());
+    stack.resize(first);
+  };
+  wake(wake, root);
 }
 
 void Engine::EnableComponent(Component* c) {
@@ -346,22 +361,30 @@ void Engine::DisableComponent(Component* c) {
   SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
-void Engine::DisableHierarchy(GameObject* go) {
-  for (size_t i = 0; i < go->components_.size(); ++i) DisableComponent(go->components_[i].get());
-  auto children = go->transform_->children();
-  for (Transform* child : children) DisableHierarchy(child->gameObject());
+// As WakeHierarchy: the children as they were once the object's components went off, on one stack.
+void Engine::DisableHierarchy(GameObject* root) {
+  std::vector<Transform*> stack;
+  auto disable = [this, &stack](auto& self, GameObject* go) -> void {
+    for (size_t i = 0; i < go->components_.size(); ++i) DisableComponent(go->components_[i].get());
+    const std::vector<Transform*>& children = go->transform_->children();
+    if (children.empty()) return;
+    const size_t first = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    for (size_t i = first; i < end; ++i) self(self, stack[i]->gameObject());
+    stack.resize(first);
+  };
+  disable(disable, root);
 }
 
 void Engine::FinishLoading(GameObject* root) {
   ++searchVersion_;
   NoteSearchChange(root, true);
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
+  auto loaded = [](auto& self, GameObject* go) -> void {
     go->loading_ = false;
-    for (Transform* child : go->transform_->children()) stack.push_back(child->gameObject());
-  }
+    for (Transform* child : go->transform_->children()) self(self, child->gameObject());
+  };
+  loaded(loaded, root);
   Transform* p = root->transform_->parent();
   root->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy_ : true);
   WakeHierarchy(root);
