@@ -434,8 +434,15 @@ void AddComponents(const ObjectPlan& plan, GameObject* go, LoadContext& ctx) {
         }
       }
     }
-    if (!target && info->attachTransform) target = info->attachTransform(*go);
     bool fresh = false;
+    if (!target && info->attachTransform) {
+      // A transform of this type swapped in for the object's plain one has its own fields as a made
+      // one has them (it takes over only the pose), so it takes what the first of its data read, as
+      // made components do; one the object already had is read over.
+      Component* before = go->transform();
+      target = info->attachTransform(*go);
+      fresh = target != before;
+    }
     if (!target) {
       auto made = info->create();
       target = made.get();

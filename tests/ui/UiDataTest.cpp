@@ -68,6 +68,25 @@ const char* kPauseMenu = R"({
   ]
 })";
 
+// A badge whose elements give some of their rectangle's fields, one as {"x": ..} alone, and a card
+// made from the badge that sets its root's rectangle again (the badge's rect transform read over).
+const char* kBadge = R"({
+  "name": "Badge",
+  "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchoredPosition": [7, 9], "sizeDelta": [80, 40] } ],
+  "children": [
+    { "name": "Icon",
+      "components": [
+        { "type": "RectTransform", "anchoredPosition": {"x": 12}, "pivot": [0, 1], "anchorMax": [1, 0.5] }
+      ] },
+    { "name": "Plain", "components": [ { "type": "RectTransform" } ] }
+  ]
+})";
+const char* kCard = R"({
+  "prefab": "Badge",
+  "name": "Card",
+  "components": [ { "type": "RectTransform", "anchoredPosition": {"y": -3}, "pivot": [1, 1] } ]
+})";
+
 class UiDataTest : public UiTestScene {
  public:
   UiDataTest() {
@@ -76,6 +95,8 @@ class UiDataTest : public UiTestScene {
     fs::create_directories(dir);
     Prefabs::SetFolder(dir.string());
     std::ofstream(dir / "PauseMenu.json") << kPauseMenu;
+    std::ofstream(dir / "Badge.json") << kBadge;
+    std::ofstream(dir / "Card.json") << kCard;
     Prefabs::ClearCache();
   }
   ~UiDataTest() override {
@@ -117,6 +138,51 @@ TEST_F(UiDataTest, ScreenTemplateIsBuiltWithItsLayoutFieldsAndReferences) {
   EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Clamped);
   EXPECT_FALSE(scroll->horizontal);
   EXPECT_EQ(scroll->content()->GetComponent<VerticalLayoutGroup>()->padding.top, 10);
+}
+
+struct RectFields {
+  const char* path;  // from the template's root ("" the root)
+  Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+};
+
+void ExpectRect(GameObject* root, const RectFields& want, int copy) {
+  Transform* t = *want.path ? root->transform()->Find(want.path) : root->transform();
+  ASSERT_NE(t, nullptr) << want.path;
+  auto* rt = dynamic_cast<RectTransform*>(t);
+  ASSERT_NE(rt, nullptr) << want.path;
+  SCOPED_TRACE(std::string(root->name()) + "/" + want.path + ", copy " + std::to_string(copy));
+  EXPECT_EQ(rt->anchorMin(), want.anchorMin);
+  EXPECT_EQ(rt->anchorMax(), want.anchorMax);
+  EXPECT_EQ(rt->anchoredPosition(), want.anchoredPosition);
+  EXPECT_EQ(rt->sizeDelta(), want.sizeDelta);
+  EXPECT_EQ(rt->pivot(), want.pivot);
+}
+
+// Every copy of a template gets the rectangles its data gives, each field it leaves out at the rect
+// transform's default (the later copies too, which take what the first one read), and a template
+// made from another reads its root's rectangle over the other's.
+TEST_F(UiDataTest, EveryCopyGetsTheRectanglesOfItsData) {
+  const Vector2 half{0.5f, 0.5f}, zero{0, 0}, size{100, 100};
+  const RectFields badge[] = {
+      {"", zero, half, {7, 9}, {80, 40}, half},
+      {"Icon", half, {1, 0.5f}, {12, 0}, size, {0, 1}},
+      {"Plain", half, half, zero, size, half},
+  };
+  const RectFields card[] = {
+      {"", zero, half, {7, -3}, {80, 40}, {1, 1}},
+      badge[1],
+      badge[2],
+  };
+  LogCapture log;
+  for (int copy = 0; copy < 3; ++copy) {
+    GameObject* b = Prefabs::Instantiate("Badge");
+    GameObject* c = Prefabs::Instantiate("Card");
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(c, nullptr);
+    for (const RectFields& want : badge) ExpectRect(b, want, copy);
+    for (const RectFields& want : card) ExpectRect(c, want, copy);
+  }
+  EXPECT_FALSE(log.Contains("rror")) << log.text();
 }
 
 TEST_F(UiDataTest, PointerSamplesOfTheInputModuleClickAButton) {
