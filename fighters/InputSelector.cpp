@@ -67,10 +67,19 @@ void InputSelector::Update() {
   }
   const GunPosition* holder = holder_.Get(pl->gameObject());
   RightJoystick* stick = rightJoystick.get();
-  auto* knob = stick ? dynamic_cast<engine::UiImage*>(stick->joystickKnobImage.get()) : nullptr;
+  engine::UiImage* knob = KnobImage(stick ? stick->joystickKnobImage.get() : nullptr);
   if (!holder || !knob) return;
   const std::string& look = holder->hasGun ? images.aim : images.fist;
   if (!look.empty() && knob->spritePath() != look) knob->setSpritePath(look);
+}
+
+engine::UiImage* InputSelector::KnobImage(engine::Graphic* knob) {
+  // The same live graphic is the same kind of graphic: cast once while the stick keeps it.
+  if (!knob || knob != knobSeen_.get()) {
+    knobSeen_ = knob;
+    knobImage_ = dynamic_cast<engine::UiImage*>(knob);
+  }
+  return knobImage_;
 }
 
 void InputSelector::SetInput() { SetInput(ProfileLayout()); }

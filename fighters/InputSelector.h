@@ -14,6 +14,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
+namespace engine {
+class UiImage;
+}
+
 namespace Brawler {
 
 class GunPosition;
@@ -100,6 +104,10 @@ class InputSelector : public engine::Component {
   void FilledAlpha();
 
   engine::KeptComponent<GunPosition> holder_;  // the local fighter's, asked each frame
+  /// The aim stick's knob as an image, or null when it is none.
+  engine::UiImage* KnobImage(engine::Graphic* knob);
+  engine::Ref<engine::Graphic> knobSeen_;
+  engine::UiImage* knobImage_ = nullptr;
 };
 
 }  // namespace Brawler

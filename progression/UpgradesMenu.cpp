@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiModule.h"
 #include "progression/BuyCoinsEnergy.h"
 #include "progression/CoinsHandler.h"
 #include "progression/ProgressionLinks.h"
@@ -162,6 +163,19 @@ float UpgradesMenu::GroupWidth(const UpgradeMenuItem& item) const {
   return item.groupRect ? item.groupRect->rect().width : 0.0f;
 }
 
+float UpgradesMenu::WeaponsWidth() const {
+  const engine::RectTransform* rect = weapons.groupRect.get();
+  const engine::UiModule* ui = engine::UiModule::Find();
+  if (!rect || !ui) return GroupWidth(weapons);
+  const KeptWidth now{rect, ui->layoutInputChanges(), ui->rectTransformsMade(), ui->rectTransformsMoved()};
+  if (!weaponsWidthKnown_ || !(now == weaponsWidthFor_)) {
+    weaponsWidth_ = rect->rect().width;
+    weaponsWidthFor_ = now;
+    weaponsWidthKnown_ = true;
+  }
+  return weaponsWidth_;
+}
+
 float UpgradesMenu::GroupX(const UpgradeMenuItem& item) const {
   return item.groupRect ? item.groupRect->offsetMin().x : 0.0f;
 }
@@ -292,7 +306,7 @@ void UpgradesMenu::CloseUpgrades() {
 
 int UpgradesMenu::TabZone(float x) const {
   const float m = scrollMod != 0 ? scrollMod : 1.0f;
-  const float W = GroupWidth(weapons), S0 = GroupX(shields), B0 = GroupX(bonuses);
+  const float W = WeaponsWidth(), S0 = GroupX(shields), B0 = GroupX(bonuses);
   if (x <= 10 && x > -W / m) return 0;
   if (x <= -W / m && x > (-W - S0) / m) return 1;
   if (x <= (-W - S0) / m && x >= (-W - S0 - B0) / m) return 2;

@@ -294,6 +294,18 @@ class UpgradesMenu : public engine::Component {
   float PanelWidth() const;
   float GroupWidth(const UpgradeMenuItem& item) const;
   float GroupX(const UpgradeMenuItem& item) const;
+  /// The weapons group's width for the tab asked every frame: worked out again only when an element's
+  /// rectangle, parent or set of elements changed anywhere (the interface module counts each), since
+  /// the width of an element walks up to its canvas.
+  float WeaponsWidth() const;
+  struct KeptWidth {
+    const engine::RectTransform* rect = nullptr;
+    unsigned long changes = 0, made = 0, moved = 0;
+    bool operator==(const KeptWidth&) const = default;
+  };
+  mutable KeptWidth weaponsWidthFor_;
+  mutable float weaponsWidth_ = 0.0f;
+  mutable bool weaponsWidthKnown_ = false;
   engine::Routine ScrollStrip(float target);
   engine::Routine NewUpgradePopup();
   static bool InTutorial();

@@ -221,7 +221,8 @@ void CustomOffer::Update() {
     }
   }
   // The back key closes an open offer (and only then: a paused menu's own time scale is left alone).
-  if (BannerShowing() && InputFilter::IsEscPressed()) Skip();
+  // The key is asked first: it is rarely down, and the banners' objects lie apart in memory.
+  if (InputFilter::IsEscPressed() && BannerShowing()) Skip();
 }
 
 void CustomOffer::ShowCountdown(bool show) {

@@ -2,11 +2,14 @@
 // and opens the mini bank, and a step that could raise nothing is never charged.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "FoundationTest.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 #include "progression/ProgressionLinks.h"
 #include "progression/UpgradesData.h"
 #include "progression/UpgradesMenu.h"
@@ -135,6 +138,55 @@ TEST_F(UpgradesMenuTest, AStepThatCanRaiseNothingIsNotCharged) {
   EXPECT_EQ(profile->souls, 1000);
   EXPECT_EQ(pistol.currentTier, 3);
   EXPECT_EQ(bank.opened, 1);  // the finished gun's coin price is beyond any balance
+}
+
+TEST_F(UpgradesMenuTest, TheTabZonesFollowEachChangeOfTheWeaponsGroupsWidthAtOnce) {
+  engine::UiModule::Get();
+  // The weapons group spans its strip; the shields and bonuses groups start 100 units in.
+  engine::RectTransform* strip = engine::RectTransform::Create("Strip");
+  strip->setSizeDelta({300, 100});
+  engine::RectTransform* narrow = engine::RectTransform::Create("Narrow");
+  narrow->setSizeDelta({100, 100});
+  engine::RectTransform* weapons = engine::RectTransform::Create("Weapons", strip);
+  weapons->setAnchors({0, 0}, {1, 1});
+  weapons->setSizeDelta({0, 0});
+  auto group = [&](const char* name) {
+    engine::RectTransform* rt = engine::RectTransform::Create(name, strip);
+    rt->setSizeDelta({100, 100});
+    rt->setAnchoredPosition({150, 0});
+    return rt;
+  };
+  menu->weapons.groupRect = weapons;
+  menu->shields.groupRect = group("Shields");
+  menu->bonuses.groupRect = group("Bonuses");
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float x;
+    int zone;
+  };
+  const Case cases[] = {
+      {"as made", [] {}, -350, 1},
+      {"the strip widened",
+       [&] {
+         strip->setSizeDelta({400, 100});
+       },
+       -350, 0},
+      {"read again", [] {}, -450, 1},
+      {"the group moved to a narrow strip", [&] { weapons->SetParent(narrow); }, -150, 1},
+      {"on the narrow strip", [] {}, -250, 2},
+      {"the group's own width set",
+       [&] {
+         weapons->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+         weapons->setSizeDelta({50, 50});
+       },
+       -60, 1},
+      {"the group taken away", [&] { menu->weapons.groupRect = nullptr; }, -120, 2},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_EQ(menu->TabZone(c.x), c.zone) << c.change;
+  }
 }
 
 }  // namespace
