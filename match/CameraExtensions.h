@@ -37,6 +37,7 @@ class CameraLookDown : public engine::CameraExtension {
 
   void PostPipelineStageCallback(engine::VirtualCamera& camera, engine::CameraStage stage, engine::CameraState& state,
                                  float deltaTime) override;
+  unsigned StagesRun() const override { return StageBit(engine::CameraStage::Body); }
 };
 
 class CameraSmoothZoom : public engine::CameraExtension {
@@ -103,6 +104,7 @@ class CameraCustomConfiner : public engine::CameraExtension {
 
   void PostPipelineStageCallback(engine::VirtualCamera& camera, engine::CameraStage stage, engine::CameraState& state,
                                  float deltaTime) override;
+  unsigned StagesRun() const override { return StageBit(engine::CameraStage::Body); }
 
  private:
   bool BuildCache();

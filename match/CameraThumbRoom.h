@@ -80,6 +80,7 @@ class CameraThumbRoom : public engine::CameraExtension {
 
   void PostPipelineStageCallback(engine::VirtualCamera& camera, engine::CameraStage stage, engine::CameraState& state,
                                  float deltaTime) override;
+  unsigned StagesRun() const override { return StageBit(engine::CameraStage::Body); }
 
  private:
   /// A picture and the transform it is drawn at (asked for its world matrix without a detour).

@@ -27,6 +27,7 @@ class CameraConfiner : public CameraExtension {
 
   void PostPipelineStageCallback(VirtualCamera& camera, CameraStage stage, CameraState& state,
                                  float deltaTime) override;
+  unsigned StagesRun() const override { return StageBit(CameraStage::Body); }
 
   /// The move that brings a point inside the bounds (zero when it is inside).
   Vector2 ConfinePoint(Vector2 p) const;

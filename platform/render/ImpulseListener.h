@@ -14,6 +14,7 @@ class ImpulseListener : public CameraExtension {
 
   void PostPipelineStageCallback(VirtualCamera& camera, CameraStage stage, CameraState& state,
                                  float deltaTime) override;
+  unsigned StagesRun() const override { return StageBit(CameraStage::Noise); }
 
   template <class V>
   void Fields(V& v) {

@@ -17,10 +17,11 @@ void VirtualCamera::OnEnable() {
 
 void VirtualCamera::OnDisable() { live_ = false; }
 
-void VirtualCamera::RunExtensions(const std::vector<Ref<CameraExtension>>& extensions, CameraStage stage,
-                                  CameraState& state, float deltaTime) {
-  for (const Ref<CameraExtension>& ref : extensions) {
-    CameraExtension* e = ref.get();
+void VirtualCamera::RunExtensions(CameraStage stage, CameraState& state, float deltaTime) {
+  const unsigned bit = CameraExtension::StageBit(stage);
+  for (const KeptExtension& kept : extensions_) {
+    if (!(kept.stages & bit)) continue;
+    CameraExtension* e = kept.extension.get();
     if (!e || !e->enabled()) continue;
     Engine::Get().SafeCall(e, "PostPipelineStageCallback",
                            [&] { e->PostPipelineStageCallback(*this, stage, state, deltaTime); });
@@ -74,15 +75,14 @@ void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain
   if (const unsigned long version = Engine::Get().searchVersionOf<CameraExtension>();
       !extensionsKnown_ || version != extensionsVersion_) {
     extensions_.clear();
-    for (CameraExtension* e : GetComponents<CameraExtension>()) extensions_.emplace_back(e);
+    for (CameraExtension* e : GetComponents<CameraExtension>()) extensions_.push_back({e, e->StagesRun()});
     extensionsVersion_ = version;
     extensionsKnown_ = true;
   }
-  const std::vector<Ref<CameraExtension>>& extensions = extensions_;
-  RunExtensions(extensions, CameraStage::Body, s, deltaTime);
-  RunExtensions(extensions, CameraStage::Aim, s, deltaTime);
-  RunExtensions(extensions, CameraStage::Noise, s, deltaTime);
-  RunExtensions(extensions, CameraStage::Finalize, s, deltaTime);
+  RunExtensions(CameraStage::Body, s, deltaTime);
+  RunExtensions(CameraStage::Aim, s, deltaTime);
+  RunExtensions(CameraStage::Noise, s, deltaTime);
+  RunExtensions(CameraStage::Finalize, s, deltaTime);
 
   state_ = s;
   previousValid_ = true;

@@ -80,8 +80,12 @@ class VirtualCamera : public Component {
 
  private:
   friend class CameraBrain;
-  void RunExtensions(const std::vector<Ref<CameraExtension>>& extensions, CameraStage stage, CameraState& state,
-                     float deltaTime);
+  /// An extension of this object and the stages it runs after (CameraExtension::StagesRun).
+  struct KeptExtension {
+    Ref<CameraExtension> extension;
+    unsigned stages = 0;
+  };
+  void RunExtensions(CameraStage stage, CameraState& state, float deltaTime);
 
   int priority_ = 10;
   Ref<Transform> follow_;
@@ -95,7 +99,7 @@ class VirtualCamera : public Component {
   CameraBrain* brain_ = nullptr;
   long activation_ = 0;
   /// This object's extensions, looked up again when one came, went or was switched anywhere.
-  std::vector<Ref<CameraExtension>> extensions_;
+  std::vector<KeptExtension> extensions_;
   unsigned long extensionsVersion_ = 0;
   bool extensionsKnown_ = false;
 };

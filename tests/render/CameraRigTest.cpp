@@ -248,6 +248,39 @@ TEST_F(CameraRigTest, ExtensionsRunAfterEachStageWithTheirOwnStatePerCamera) {
   EXPECT_LT(recorder->times.back(), 0.0f);
 }
 
+/// A recorder with nothing to do after the aim and final stages.
+class BodyAndNoiseRecorder : public StageRecorder {
+ public:
+  unsigned StagesRun() const override { return StageBit(CameraStage::Body) | StageBit(CameraStage::Noise); }
+};
+
+TEST_F(CameraRigTest, AnExtensionIsCalledAfterTheStagesItRunsAfterOnly) {
+  vcam->setFollow(Target({0, 0}));
+  auto* every = vcam->gameObject()->AddComponent<StageRecorder>();
+  auto* some = vcam->gameObject()->AddComponent<BodyAndNoiseRecorder>();
+  engine.Frame(kDt);
+  engine.Frame(kDt);
+  using S = CameraStage;
+  EXPECT_EQ(every->stages,
+            (std::vector<S>{S::Body, S::Aim, S::Noise, S::Finalize, S::Body, S::Aim, S::Noise, S::Finalize}));
+  EXPECT_EQ(some->stages, (std::vector<S>{S::Body, S::Noise, S::Body, S::Noise}));
+  EXPECT_NEAR(CameraPosition().y, -2.0f, 1e-5) << "both looked down after the body stage";
+}
+
+TEST_F(CameraRigTest, AnExtensionAskedAboutCamerasInTurnKeepsEachOnesState) {
+  auto* other = MakeVirtualCamera("Other", 1);
+  auto* recorder = vcam->gameObject()->AddComponent<StageRecorder>();
+  using Count = StageRecorder::Count;
+  recorder->GetExtraState<Count>(*vcam).updates = 1;
+  recorder->GetExtraState<Count>(*other).updates = 20;
+  recorder->GetExtraState<Count>(*vcam).updates += 2;
+  EXPECT_EQ(recorder->GetExtraState<Count>(*other).updates, 20);
+  EXPECT_EQ(recorder->GetExtraState<Count>(*vcam).updates, 3);
+  auto* third = MakeVirtualCamera("Third", 1);
+  EXPECT_EQ(recorder->GetExtraState<Count>(*third).updates, 0) << "a camera never asked about starts afresh";
+  EXPECT_EQ(recorder->GetExtraState<Count>(*other).updates, 20);
+}
+
 TEST_F(CameraRigTest, ShakeMovesTheCameraThenDecaysToRest) {
   vcam->setFollow(Target({1, 2}));
   vcam->gameObject()->AddComponent<ImpulseListener>();
