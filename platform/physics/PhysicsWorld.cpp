@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
 #include "platform/physics/SideTriggers.h"
+#include "platform/physics/StaticRayTree.h"
 
 namespace engine {
 

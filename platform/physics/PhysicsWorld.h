@@ -60,6 +60,7 @@ class Rigidbody2D;
 
 namespace physics {
 class SideTriggers;
+class StaticRayTree;
 }  // namespace physics
 
 class PhysicsWorld : public EngineModule {
@@ -220,6 +221,15 @@ class PhysicsWorld : public EngineModule {
   /// null, the nearest into `nearest` (left as it was when the ray hits nothing).
   void CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, std::vector<RaycastHit2D>* all,
                RaycastHit2D* nearest);
+  /// The nearest hit from the static shapes' tree (StaticRayTree.h) into `nearest`, when the mask
+  /// meets no shape of a moving body and the tree can tell; false when Box2D's tree must be asked.
+  bool CastRayStatic(const b2RayCastInput& input, float reach, int layerMask, RaycastHit2D* nearest);
+  /// The static shapes' tree, made again first when the shapes of a static body were made, moved or
+  /// dropped, a body changed type or switch, or a collider changed layer.
+  physics::StaticRayTree& StaticRays();
+  /// The body's shapes changed, moved or were switched: when it is static, the rays' tree of static
+  /// shapes is made again before the next ray.
+  void NoteStaticShapes(const b2Body* body);
   /// Whether the layer matrix and the ignored pairs let the two meet (Box2D's contact filter).
   bool Meet(const ColliderRecord& a, const ColliderRecord& b) const;
 
@@ -284,6 +294,8 @@ class PhysicsWorld : public EngineModule {
   bool pairSearchFirst_ = false;
   unsigned long layerChangesSeen_ = ~0ul;  // the engine's count of layer changes the query layers agree with
   std::unique_ptr<physics::SideTriggers> side_;
+  std::unique_ptr<physics::StaticRayTree> staticRays_;
+  bool staticRaysStale_ = true;
 };
 
 }  // namespace engine

@@ -168,6 +168,7 @@ void PhysicsWorld::RebuildConstraint(BodyRecord& r) {
 
 void PhysicsWorld::SetBodyType(BodyRecord& r) {
   r.body->SetType(ToB2(r.component->bodyType()));
+  staticRaysStale_ = true;
   for (ColliderRecord* c : r.attached) c->touchedAfterStep = steps_;
   NoteBodyMoved(r);
   // Triggers are kept aside only on a static body.
@@ -183,6 +184,7 @@ void PhysicsWorld::RebuildAttached(BodyRecord& r) {
 void PhysicsWorld::SetSimulated(BodyRecord& r) {
   const bool simulated = r.component->simulated();
   if (r.body->IsEnabled() == simulated) return;
+  NoteStaticShapes(r.body);
   if (simulated) {
     r.body->SetEnabled(true);
     pairSearchFirst_ = true;
@@ -209,6 +211,7 @@ void PhysicsWorld::Teleport(BodyRecord& r, Vector2 position, float degrees) {
   t->setPosition(position);
   t->setRotation(degrees);
   r.body->SetTransform(ToB2(position), degrees * Mathf::Deg2Rad);
+  NoteStaticShapes(r.body);
   pairSearchFirst_ = true;
   NoteBodyMoved(r);
   r.body->SetAwake(true);
@@ -256,6 +259,7 @@ void PhysicsWorld::SyncBodyFromTransform(BodyRecord& r) {
   const float radians = degrees * Mathf::Deg2Rad;
   if (b2DistanceSquared(b->GetPosition(), ToB2(p)) > 1e-12f || std::abs(b->GetAngle() - radians) > 1e-6f) {
     b->SetTransform(ToB2(p), radians);
+    NoteStaticShapes(b);
     pairSearchFirst_ = true;
     NoteBodyMoved(r);
     b->SetAwake(true);
@@ -321,6 +325,7 @@ void PhysicsWorld::MoveStatic(ColliderRecord& c) {
   const float degrees = t->rotation();
   if (!IsUsable(p) || !std::isfinite(degrees)) return;
   c.staticBody->SetTransform(ToB2(p), degrees * Mathf::Deg2Rad);
+  NoteStaticShapes(c.staticBody);
   pairSearchFirst_ = true;
 }
 

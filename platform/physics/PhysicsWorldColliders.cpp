@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
 #include "platform/physics/SideTriggers.h"
+#include "platform/physics/StaticRayTree.h"
 
 namespace engine {
 
@@ -100,8 +101,10 @@ void PhysicsWorld::DestroyFixtures(ColliderRecord& c) {
   // read as Stay).
   DropSideTouches(c, true);
   if (c.side) side_->Remove(c);
-  if (c.body)
+  if (c.body && !c.fixtures.empty()) {
+    NoteStaticShapes(c.body);
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
+  }
   c.fixtures.clear();
   if (c.staticBody) world_->DestroyBody(c.staticBody);
   c.staticBody = nullptr;
@@ -180,6 +183,11 @@ void PhysicsWorld::AttachCollider(ColliderRecord& c) {
   for (const auto& s : shapes.polygons) add(s);
   for (const auto& s : shapes.circles) add(s);
   for (const auto& s : shapes.edges) add(s);
+  if (c.fixtures.empty()) return;
+  if (body->GetType() == b2_staticBody)
+    staticRaysStale_ = true;
+  else if (staticRays_ && !staticRaysStale_)
+    staticRays_->AddMoving(c.queryLayerBit);
 }
 
 void PhysicsWorld::Flush() {

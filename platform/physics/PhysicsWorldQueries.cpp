@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorldParts.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/StaticRayTree.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void PhysicsWorld::RefreshQueryLayers() {
   const unsigned long changes = engine ? engine->layerChanges() : 0;
   if (changes == layerChangesSeen_) return;
   layerChangesSeen_ = changes;
+  staticRaysStale_ = true;
   for (ColliderRecord* c : colliders_) c->queryLayerBit = physics::LayerBit(c->object->layer());
 }
 
@@ -87,6 +89,10 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
       return 1.0f;
     }
   };
+  if (!all && CastRayStatic(input, reach, layerMask, nearest)) {
+    CastRaySide(input, reach, layerMask, all, nearest);
+    return;
+  }
   const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
   Filtered filtered{this, &broadPhase, layerMask, all, nearest, reach};
   broadPhase.RayCast(&filtered, input);
@@ -94,6 +100,47 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, in
   if (all)
     std::sort(all->begin(), all->end(),
               [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+}
+
+void PhysicsWorld::NoteStaticShapes(const b2Body* body) {
+  if (body && body->GetType() == b2_staticBody) staticRaysStale_ = true;
+}
+
+physics::StaticRayTree& PhysicsWorld::StaticRays() {
+  if (!staticRays_) staticRays_ = std::make_unique<physics::StaticRayTree>();
+  physics::StaticRayTree& tree = *staticRays_;
+  if (!staticRaysStale_) return tree;
+  staticRaysStale_ = false;
+  tree.Clear();
+  for (ColliderRecord* c : colliders_) {
+    if (c->fixtures.empty()) continue;
+    const b2Body* body = c->body;
+    if (body->GetType() != b2_staticBody) {
+      tree.AddMoving(c->queryLayerBit);  // a switched-off body counts too: it may be switched on
+    } else if (body->IsEnabled()) {
+      for (b2Fixture* f : c->fixtures) tree.Add(*c, *f);
+    }
+  }
+  return tree;
+}
+
+bool PhysicsWorld::CastRayStatic(const b2RayCastInput& input, float reach, int layerMask, RaycastHit2D* nearest) {
+  physics::StaticRayTree& statics = StaticRays();
+  if (!statics.Serves(layerMask)) return false;
+  RaycastHit2D hit{};
+  auto make = [&](const ColliderRecord* c, const b2RayCastInput& in, const b2RayCastOutput& output) {
+    hit = physics::MakeHit(c, in, output, reach);
+  };
+  switch (statics.Nearest(input, layerMask, queriesHitTriggers_, make)) {
+    case physics::StaticRayTree::Answer::Unsure:
+      return false;
+    case physics::StaticRayTree::Answer::Found:
+      *nearest = hit;
+      return true;
+    case physics::StaticRayTree::Answer::Missed:
+      return true;
+  }
+  return false;
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
