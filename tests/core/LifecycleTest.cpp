@@ -143,6 +143,44 @@ TEST_F(LifecycleTest, DestroyWithDelayWaitsForGameTime) {
   EXPECT_FALSE(ref);
 }
 
+// The handles of freed objects are made again for new ones: a reference kept to a freed object stays
+// null whatever is made after it, and a reference to a new one sees that one alone.
+TEST_F(LifecycleTest, ReferencesStayTrueToTheirObjectWhileNewOnesAreMade) {
+  std::vector<Ref<GameObject>> gone;
+  std::vector<Ref<Recorder>> goneParts;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<GameObject*> made;
+    std::vector<Ref<GameObject>> refs;
+    std::vector<Ref<Recorder>> parts;
+    for (int i = 0; i < 40; ++i) {
+      GameObject* go = GameObject::Create("R" + std::to_string(round) + "-" + std::to_string(i));
+      parts.emplace_back(go->AddComponent<Recorder>());
+      made.push_back(go);
+      refs.emplace_back(go);
+    }
+    for (const Ref<GameObject>& ref : gone) EXPECT_FALSE(ref);
+    for (const Ref<Recorder>& ref : goneParts) EXPECT_FALSE(ref);
+    for (size_t i = 0; i < made.size(); ++i) {
+      ASSERT_EQ(refs[i].get(), made[i]);
+      EXPECT_EQ(refs[i]->name(), made[i]->name());
+      ASSERT_NE(parts[i].get(), nullptr);
+      EXPECT_EQ(parts[i]->gameObject(), made[i]);
+    }
+    // Every other reference outlives its object; the others' handles go with their objects.
+    for (size_t i = 0; i < made.size(); i += 2) {
+      gone.push_back(refs[i]);
+      goneParts.push_back(parts[i]);
+    }
+    refs.clear();
+    parts.clear();
+    for (GameObject* go : made) Object::Destroy(go);
+    engine.Frame(0.1f);
+    for (const Ref<GameObject>& ref : gone) EXPECT_FALSE(ref);
+    for (const Ref<Recorder>& ref : goneParts) EXPECT_FALSE(ref);
+  }
+  EXPECT_TRUE(engine.objects().empty());
+}
+
 class Thrower : public Component {
  public:
   int updates = 0;
