@@ -575,7 +575,13 @@ bool LoadContext::IsFromTemplate(const Component* c) const { return templateComp
 void LoadContext::ClaimOverride(const Component* c) { templateComponents_.erase(c); }
 
 void LoadContext::NoteTemplateComponents(GameObject* root) {
-  for (auto* c : root->GetComponentsInChildren<Component>(true)) templateComponents_.insert(c);
+  // The components GetComponentsInChildren<Component>(true) lists (a fighter's hundreds), noted as
+  // the walk meets them rather than gathered in a list of each object's subtree first.
+  auto note = [this](auto& self, GameObject* go) -> void {
+    go->ForEachComponent<Component>([this](Component* c) { templateComponents_.insert(c); });
+    for (Transform* child : go->transform()->children()) self(self, child->gameObject());
+  };
+  note(note, root);
 }
 
 // ----------------------------------------------------------------------------------------------
