@@ -81,11 +81,14 @@ void PhysicsWorld::TryCreateJoint(JointRecord& j) {
   Joint2D& joint = *j.component;
   Rigidbody2D* own = nullptr;
   BodyRecord* ownRecord = nullptr;
-  for (Rigidbody2D* rb : joint.GetComponents<Rigidbody2D>())
+  // The last of the object's bodies in the world, looked over in place (a fighter's respawn builds
+  // its dozen joints at once).
+  joint.gameObject()->ForEachComponent<Rigidbody2D>([&](Rigidbody2D* rb) {
     if (BodyRecord* r = RecordOf(rb)) {
       own = rb;
       ownRecord = r;
     }
+  });
   if (!own) return;  // waits for its body
   Rigidbody2D* connected = joint.connectedBody();
   if (joint.connectedBodyLost()) return;  // its connected body has gone: inactive
