@@ -29,6 +29,7 @@ void CameraThumbRoom::ForgetChangedPictures() const {
   const unsigned long anchors = engine.searchVersionOf<CameraFloorAnchor>();
   const unsigned long parents = engine.parentChanges();
   if (version != picturesVersion_ || anchors != anchorsVersion_ || parents != parentsVersion_) {
+    anchorsMoved_ = anchors != anchorsVersion_;
     forgotten_.swap(pictures_);
     pictures_.clear();
     picturesVersion_ = version;
@@ -50,16 +51,22 @@ CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject*
   // The components looked at in place: most nodes hold no picture, and a list made for each was
   // most of a gathering (gatherings are frequent in a deathmatch, where bullets' pictures come and go).
   for (const engine::Transform* node : nodes_)
-    node->gameObject()->ForEachComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer* r) {
-      gathered_.push_back({r, node});
-      gatheredIds_.push_back(r->GetInstanceID());
-    });
+    for (const auto& c : node->gameObject()->components()) {
+      if (c->destroyed()) continue;  // as the component searches pass over it
+      if (engine::SpriteRenderer* r = AsPicture(c.get())) {
+        gathered_.push_back({r, node});
+        gatheredIds_.push_back(r->GetInstanceID());
+      }
+    }
   // The same pictures under the same fighter as before the change (ids are never given twice, so
   // the same ids are the same renderers on the same objects): the gathering before is taken whole,
   // with its box.
   auto before = std::find_if(forgotten_.begin(), forgotten_.end(), [&](const Pictures& p) {
     return p.fighterId == fighterId && p.rendererIds == gatheredIds_;
   });
+  // Whether it is the floor anchor is asked again unless the gathering before is taken and no
+  // anchor came, went or was switched since it was asked.
+  bool askAnchor = anchorsMoved_;
   if (before != forgotten_.end()) {
     pictures_.push_back(std::move(*before));
     before->fighterId = 0;  // taken (no object has id 0)
@@ -68,11 +75,21 @@ CameraThumbRoom::Pictures& CameraThumbRoom::PicturesOf(const engine::GameObject*
     pictures_.back().fighterId = fighterId;
     pictures_.back().renderers = gathered_;
     pictures_.back().rendererIds = gatheredIds_;
+    askAnchor = true;
   }
   Pictures& fresh = pictures_.back();
   fresh.fighter = fighter;
-  fresh.anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
+  if (askAnchor) fresh.anchor = fighter->GetComponent<CameraFloorAnchor>() != nullptr;
   return fresh;
+}
+
+engine::SpriteRenderer* CameraThumbRoom::AsPicture(engine::Component* c) const {
+  const std::type_info* type = &typeid(*c);
+  for (const auto& [known, picture] : pictureTypes_)
+    if (known == type) return picture ? static_cast<engine::SpriteRenderer*>(c) : nullptr;
+  auto* renderer = dynamic_cast<engine::SpriteRenderer*>(c);
+  pictureTypes_.emplace_back(type, renderer != nullptr);
+  return renderer;
 }
 
 void CameraThumbRoom::MeasurePictures(Pictures& pictures, const engine::Transform& fighter) const {

@@ -5,6 +5,7 @@
 // view lowered until its feet clear the zone's top (the ground it stands on then runs under the
 // stick), widened more when that would push the highest fighter under the screen's top bar. Runs after the confiner:
 // the view may then show the ground's depth below the level's outline, which the arenas draw.
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,11 @@ class CameraThumbRoom : public engine::CameraExtension {
   /// Forgets the kept pictures when what they were gathered from may have changed (asked once an update).
   void ForgetChangedPictures() const;
   Pictures& PicturesOf(const engine::GameObject* fighter) const;
+  /// The component as a picture, or null: its type's answer is kept here for the few dozen types a
+  /// fighter holds (the engine's remembered type test looks each pair up in a table far larger than
+  /// the cache, then casts through the class tree; a gathering asks about every component).
+  engine::SpriteRenderer* AsPicture(engine::Component* c) const;
+  mutable std::vector<std::pair<const std::type_info*, bool>> pictureTypes_;
   mutable std::vector<Pictures> pictures_;
   mutable std::vector<Pictures> forgotten_;              // the gatherings before the last change, for their boxes
   mutable std::vector<const engine::Transform*> nodes_;  // this frame's walk
@@ -128,6 +134,7 @@ class CameraThumbRoom : public engine::CameraExtension {
   mutable float scale_ = 1.0f;
   mutable unsigned long picturesVersion_ = 0;
   mutable unsigned long anchorsVersion_ = 0;
+  mutable bool anchorsMoved_ = true;  // the last forgetting saw a floor anchor come, go or be switched
   mutable unsigned long parentsVersion_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "fighters/Target.h"
 #include "foundation/GameSessionType.h"
 #include "match/CameraExtensions.h"
+#include "match/CameraFloorAnchor.h"
 #include "match/CameraGroupSetup.h"
 #include "match/CameraSize.h"
 #include "match/CameraThumbRoom.h"
@@ -31,6 +32,7 @@ namespace Brawler::Testing {
 namespace {
 
 using Matches::CameraCustomConfiner;
+using Matches::CameraFloorAnchor;
 using Matches::CameraGroupSetup;
 using Matches::CameraSize;
 using Matches::CameraSizeChanger;
@@ -530,6 +532,7 @@ TEST_F(CameraExtensionTest, TheThumbRoomKeepsAFightersBoxOnlyWhileItsPicturesSta
   auto* right = fighterAt({2.5f, 1.2f});
   engine::GameObject* bullet = nullptr;
   engine::SpriteRenderer* held = nullptr;
+  CameraFloorAnchor* anchor = nullptr;
   auto ask = [&](const char* what) { return KeptAsFresh(keeping, group, what); };
   struct Step {
     const char* what;
@@ -548,6 +551,14 @@ TEST_F(CameraExtensionTest, TheThumbRoomKeepsAFightersBoxOnlyWhileItsPicturesSta
          left->transform()->setPosition({-4.2f, -0.8f});
        }},
       {"the bullet went", false, [&] { engine::Object::DestroyImmediate(bullet); }},
+      {"the left fighter became the camera's floor anchor (passed over)", true,
+       [&] { anchor = left->AddComponent<CameraFloorAnchor>(); }},
+      {"a bullet came while it stayed the anchor", false,
+       [&] {
+         engine::GameObject::Create("Bullet")->AddComponent<engine::SpriteRenderer>(engine::SpriteShape::Circle,
+                                                                                    engine::Vector2{0.2f, 0.2f});
+       }},
+      {"it stopped being the anchor", true, [&] { engine::Object::DestroyImmediate(anchor); }},
       {"the right fighter took a tall picture", true,
        [&] {
          auto* gun = engine::GameObject::Create("Gun");
