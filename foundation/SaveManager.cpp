@@ -91,7 +91,11 @@ std::string DamageNote(const std::string& filePath, const LoadResult& result) {
 SaveManager::SaveManager() : SaveManager(SettingsPath::DefaultFileName) {}
 
 SaveManager::SaveManager(const std::string& fileName)
-    : path(std::make_shared<SettingsPath>(fileName)), cryptography(std::make_shared<MD5Cryptography>()) {}
+    : SaveManager(std::make_shared<SettingsPath>(fileName), std::make_shared<MD5Cryptography>()) {}
+
+SaveManager::SaveManager(std::shared_ptr<IFolderPath> folderPath,
+                         std::shared_ptr<ICryptographyHandler> cryptographyHandler)
+    : path(std::move(folderPath)), cryptography(std::move(cryptographyHandler)) {}
 
 void SaveManager::Construct(IFolderPath* folderPath, ICryptographyHandler* cryptographyHandler) {
   auto borrowed = [](auto* p) { return std::shared_ptr<std::remove_pointer_t<decltype(p)>>(p, [](auto*) {}); };
@@ -104,10 +108,11 @@ void SaveManager::SetParts(std::shared_ptr<IFolderPath> folderPath,
   if (cryptographyHandler) cryptography = std::move(cryptographyHandler);
 }
 
+// Made with its own parts only: the main save's path and cipher, which it does not use, are not made
+// first (the cipher reads its pass phrase from its file: a bot's record is saved at every appearance).
 SaveManager SaveManager::ForFile(const std::string& filePath, std::shared_ptr<ICryptographyHandler> codec) {
-  SaveManager saver;
-  saver.SetParts(std::make_shared<DataFilePath>(filePath), std::move(codec));
-  return saver;
+  if (!codec) codec = std::make_shared<MD5Cryptography>();
+  return SaveManager(std::make_shared<DataFilePath>(filePath), std::move(codec));
 }
 
 std::string SaveManager::EncipheredText(const SavedRecord& record) {

@@ -49,12 +49,15 @@ class SaveManager : public ISaveLoadDataHandler {
   SaveManager();
   /// For the record file `fileName` in "/Save/".
   explicit SaveManager(const std::string& fileName);
+  /// With these parts (neither null).
+  SaveManager(std::shared_ptr<IFolderPath> folderPath, std::shared_ptr<ICryptographyHandler> cryptographyHandler);
   /// Injection: the container's path and cipher (the container keeps them alive).
   void Construct(IFolderPath* folderPath, ICryptographyHandler* cryptographyHandler);
   /// Replaces the path and the cipher (null keeps the one held).
   void SetParts(std::shared_ptr<IFolderPath> folderPath, std::shared_ptr<ICryptographyHandler> cryptographyHandler);
 
-  /// A saver for the file at `filePath` (any folder) in the form `codec` (plain, binary-wrapped...).
+  /// A saver for the file at `filePath` (any folder) in the form `codec` (plain, binary-wrapped...;
+  /// null: the main save's cipher).
   static SaveManager ForFile(const std::string& filePath, std::shared_ptr<ICryptographyHandler> codec);
 
   /// Whether a failed save switches on the global save-error panel (on by default).

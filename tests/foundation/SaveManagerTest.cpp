@@ -307,5 +307,29 @@ TEST_F(SaveManagerTest, PlainFilesAnywhere) {
   EXPECT_EQ(loaded.points, 12);
 }
 
+// A saver for a file of its own writes in the form it is given, and in the main save's when given none.
+TEST_F(SaveManagerTest, AFileOfItsOwnIsWrittenInTheFormGiven) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<ICryptographyHandler> codec;
+    std::shared_ptr<ICryptographyHandler> reader;
+  };
+  const Case cases[] = {{"plain.json", std::make_shared<PlainText>(), std::make_shared<PlainText>()},
+                        {"wrapped", std::make_shared<BinaryWrapped>(), std::make_shared<BinaryWrapped>()},
+                        {"main", nullptr, std::make_shared<MD5Cryptography>()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / (std::string("Own/") + c.name);
+    SaveManager own = SaveManager::ForFile(path, c.codec);
+    SampleRecord record;
+    record.points = 41;
+    ASSERT_TRUE(own.Save(record));
+    EXPECT_EQ(nlohmann::ordered_json::parse(c.reader->Decrypting(ReadBytes(path)))["points"], 41);
+    SampleRecord loaded;
+    EXPECT_EQ(own.Load(loaded).status, LoadStatus::Loaded);
+    EXPECT_EQ(loaded.points, 41);
+  }
+}
+
 }  // namespace
 }  // namespace Brawler
