@@ -119,6 +119,30 @@ TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
   EXPECT_NEAR(ps->particles()[0].velocity.y, -9.81f, 0.05f);
 }
 
+// A local system's particles fall down the world whichever way the system is turned, and follow
+// each new turn and each new pull from the next step on.
+TEST_F(ParticleSystemTest, ALocalSystemsPullFollowsEachTurnAndEachNewGravity) {
+  auto* ps = Make();
+  ps->main().startSpeed = 0.0f;
+  ps->main().startLifetime = 10.0f;
+  ps->shape().enabled = false;
+  ps->Emit(1);
+  struct Case {
+    float turn, gravity;
+  };
+  for (const Case& c : {Case{0, 1}, Case{90, 1}, Case{90, 1}, Case{180, 1}, Case{180, 2}, Case{-45, 0.5f}}) {
+    SCOPED_TRACE(::testing::Message() << "turned " << c.turn << ", gravity " << c.gravity);
+    ps->transform()->setRotation(c.turn);
+    ps->main().gravityModifier = c.gravity;
+    const Vector2 before = ps->particles()[0].velocity;
+    ps->Step(kDt);
+    const Vector2 gained = ps->particles()[0].velocity - before;
+    const Vector2 down = Rotate({0.0f, -9.81f * c.gravity * kDt}, -c.turn);
+    EXPECT_NEAR(gained.x, down.x, 1e-5f);
+    EXPECT_NEAR(gained.y, down.y, 1e-5f);
+  }
+}
+
 TEST_F(ParticleSystemTest, ShapeRadiusAndStartRotationCanBeSetAtRunTime) {
   auto* ps = Make();
   ps->shape().radius = 2.0f;
