@@ -19,13 +19,25 @@ void InputManager::Start() {
 }
 
 FighterInput InputManager::Sample() const {
+  // What the single asks below read, with the sticks found and the move stick read once.
   FighterInput value;
-  value.move = GetJoystickMovement();
-  value.left = MoveToTheLeft();
-  value.right = MoveToTheRight();
-  value.jump = Jump();
-  value.aim = GunJoystick();
-  value.aimHeld = GunJoystickPressed();
+  if (disableControls) return value;
+  DualJoystickTouchContoller* sticks = Sticks();
+  LeftJoystick* move = sticks ? sticks->leftJoystick.get() : nullptr;
+  RightJoystick* aim = sticks ? sticks->rightJoystick.get() : nullptr;
+  value.move = move ? move->GetInputDirection() : engine::Vector2{};
+  value.left = engine::Input::GetKey(engine::KeyCode::LeftArrow) || (move && value.move.x < 0);
+  value.right = engine::Input::GetKey(engine::KeyCode::RightArrow) || (move && value.move.x > 0);
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
+    value.jump = true;
+  } else if (sticks && Layout() == InputType::fixedJoysticks) {
+    ButtonCon::ButtonController* button = sticks->jumpButton.get();
+    value.jump = button && button->GetButtonDown();
+  } else {
+    value.jump = move && StickJumps(value.move);
+  }
+  value.aim = aim ? aim->GetInputDirection() : engine::Vector2{};
+  value.aimHeld = aim && aim->IsPressed();
   return value;
 }
 

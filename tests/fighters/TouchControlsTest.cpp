@@ -249,6 +249,46 @@ TEST_F(TouchControlsTest, DisabledControlsReadNeutral) {
   EXPECT_FALSE(manager->GunJoystickPressed());
 }
 
+// The frame's value, sampled in one go, is what each single ask reads of the same sticks and button.
+TEST_F(TouchControlsTest, TheFramesValueIsWhatTheSingleAsksRead) {
+  struct Case {
+    InputType layout;
+    Vector2 push, aimPush;  // as fractions of the stick's half size
+    bool pressJump, disabled, jumps;
+  };
+  const float half = TouchControls::kStickSize / 2;
+  for (Case c : {Case{InputType::fixedJoysticks, {0.8f, 0}, {0, 0.8f}, false, false, false},
+                 Case{InputType::fixedJoysticks, {-0.8f, 0.2f}, {0, 0}, true, false, true},
+                 Case{InputType::floatJoysticks, {0, 1}, {0.6f, 0}, false, false, true},
+                 Case{InputType::joystJump, {0.5f, 0.6f}, {0, 0}, false, false, true},
+                 Case{InputType::joystJump, {-0.5f, 0.6f}, {0, 0.8f}, true, true, false}}) {
+    SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(c.layout) << " push " << c.push.x << ","
+                                      << c.push.y << " disabled " << c.disabled);
+    selector->SetInput(c.layout);
+    manager->disableControls = c.disabled;
+    const Vector2 moveAt = Centre(move), aimAt = Centre(aim);
+    Down(1, moveAt);
+    MoveTo(1, moveAt + c.push * half);
+    Down(2, aimAt);
+    MoveTo(2, aimAt + c.aimPush * half);
+    if (c.pressJump) Down(3, Centre(jump));
+    const Managers::FighterInput value = manager->Current();
+    EXPECT_EQ(value.move.x, manager->GetJoystickMovement().x);
+    EXPECT_EQ(value.move.y, manager->GetJoystickMovement().y);
+    EXPECT_EQ(value.left, manager->MoveToTheLeft());
+    EXPECT_EQ(value.right, manager->MoveToTheRight());
+    EXPECT_EQ(value.jump, manager->Jump());
+    EXPECT_EQ(value.jump, c.jumps);
+    EXPECT_EQ(value.aim.x, manager->GunJoystick().x);
+    EXPECT_EQ(value.aim.y, manager->GunJoystick().y);
+    EXPECT_EQ(value.aimHeld, manager->GunJoystickPressed());
+    manager->disableControls = false;
+    if (c.pressJump) Up(3, Centre(jump));
+    Up(2, aimAt);
+    Up(1, moveAt);
+  }
+}
+
 TEST_F(TouchControlsTest, AStepTakesOneValueAndAJumpBetweenStepsOnce) {
   // The jump is down for one frame, and no physics step comes for a few frames: it is kept.
   const Vector2 at = Centre(jump);
