@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/core/Log.h"
 #include "platform/physics/Box2DConvert.h"
@@ -267,8 +268,31 @@ void PhysicsWorld::SyncBodyFromTransform(BodyRecord& r) {
   }
 }
 
+namespace {
+// Asks for the cache lines of [p + begin, p + end) ahead of their use.
+void PrefetchSpan(const void* p, size_t begin, size_t end) {
+  const char* first = static_cast<const char*>(p) + begin;
+  const char* last = static_cast<const char*>(p) + end - 1;
+  for (const char* line = first; line <= last; line += 64) __builtin_prefetch(line);
+  __builtin_prefetch(last);
+}
+}  // namespace
+
 void PhysicsWorld::SyncFromTransforms() {
-  for (BodyRecord* r : bodies_) {
+  // Each body's record, component and transform lie apart in memory, and the pass reads little of
+  // each: the record four bodies on (its fields up to the built scale), and two on its component's
+  // object and transform pointers (its first fields past Object's) and the fields of the transform
+  // seen last time past Component's are fetched while this body is looked at. A prefetch never
+  // faults, so that transform may have been replaced since.
+  const size_t n = bodies_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 4 < n) PrefetchSpan(bodies_[i + 4], 0, offsetof(BodyRecord, builtScale));
+    if (i + 2 < n) {
+      const BodyRecord* ahead = bodies_[i + 2];
+      PrefetchSpan(ahead->component, sizeof(Object), sizeof(Object) + 2 * sizeof(void*));
+      if (ahead->seenTransform) PrefetchSpan(ahead->seenTransform, sizeof(Component), sizeof(Transform));
+    }
+    BodyRecord* r = bodies_[i];
     const Transform* t = r->component->transform();
     if (t->version() != r->syncVersion || t->parent() != r->syncParent) SyncBodyFromTransform(*r);
     // A body's colliders lie at or below its transform: when nothing there changed since the last
