@@ -38,6 +38,26 @@ bool LiveOrder(const Component* a, const Component* b) {
   if (oa != ob) return oa < ob;
   return ComponentAccess::sequence(const_cast<Component*>(a)) < ComponentAccess::sequence(const_cast<Component*>(b));
 }
+
+// Walks the tree under `root` depth first: `visit(go)` handles an object and says whether to go on into
+// its children, which are walked as they were once it returned (an Awake may add or move children).
+// The lists of the objects on the way down lie one after another on one stack rather than in a copy
+// each: a template's tree is walked with one allocation at most.
+template <class Visit>
+void WalkTree(GameObject* root, const Visit& visit) {
+  std::vector<Transform*> stack;
+  auto walk = [&visit, &stack](auto& self, GameObject* go) -> void {
+    if (!visit(go)) return;
+    const std::vector<Transform*>& children = go->transform()->children();
+    if (children.empty()) return;
+    const size_t first = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    for (size_t i = first; i < end; ++i) self(self, stack[i]->gameObject());
+    stack.resize(first);
+  };
+  walk(walk, root);
+}
 }  // namespace
 
 Engine::Engine() : scenes_(std::make_unique<SceneManagerState>(*this)) {
@@ -294,13 +314,9 @@ void Engine::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
     WakeHierarchy(go);
 }
 
-// Each object's children are walked as they were once its own components woke (an Awake may add or
-// move children). The lists of the objects on the way down lie one after another on one stack
-// rather than in a copy each: a template's tree is woken with one allocation at most.
 void Engine::WakeHierarchy(GameObject* root) {
-  std::vector<Transform*> stack;
-  auto wake = [this, &stack](auto& self, GameObject* go) -> void {
-    if (!go->activeInHierarchy_ || go->IsDestroyRequested()) return;
+  WalkTree(root, [this](GameObject* go) {
+    if (!go->activeInHierarchy_ || go->IsDestroyRequested()) return false;
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component* c = go->components_[i].get();
       if (c->IsDestroyRequested()) continue;
@@ -308,18 +324,11 @@ void Engine::WakeHierarchy(GameObject* root) {
         ComponentAccess::awoken(c) = true;
         SafeCall(c, "Awake", [c] { c->Awake(); });
       }
-      if (!go->activeInHierarchy_) return;  // Awake switched the object off
+      if (!go->activeInHierarchy_) return false;  // Awake switched the object off
       if (ComponentAccess::enabledSelf(c) && !c->IsDestroyRequested()) EnableComponent(c);
     }
-    const std::vector<Transform*>& children = go->transform_->children();
-    if (children.empty()) return;
-    const size_t first = stack.size();
-    stack.insert(stack.end(), children.begin(), children.end());
-    const size_t end = stack.size();
-    for (size_t i = first; i < end; ++i) self(self, stack[i]->gameObject());
-    stack.resize(first);
-  };
-  wake(wake, root);
+    return true;
+  });
 }
 
 void Engine::EnableComponent(Component* c) {
@@ -361,20 +370,11 @@ void Engine::DisableComponent(Component* c) {
   SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
-// As WakeHierarchy: the children as they were once the object's components went off, on one stack.
 void Engine::DisableHierarchy(GameObject* root) {
-  std::vector<Transform*> stack;
-  auto disable = [this, &stack](auto& self, GameObject* go) -> void {
+  WalkTree(root, [this](GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) DisableComponent(go->components_[i].get());
-    const std::vector<Transform*>& children = go->transform_->children();
-    if (children.empty()) return;
-    const size_t first = stack.size();
-    stack.insert(stack.end(), children.begin(), children.end());
-    const size_t end = stack.size();
-    for (size_t i = first; i < end; ++i) self(self, stack[i]->gameObject());
-    stack.resize(first);
-  };
-  disable(disable, root);
+    return true;
+  });
 }
 
 void Engine::FinishLoading(GameObject* root) {
