@@ -56,10 +56,6 @@ class StaticRayTree {
   /// Fractions this close (relative) count as a tie.
   static constexpr float kCloseFraction = 1.0e-5f;
 
-  /// Whether the tree must be made again before the next ray (shapes of a static body made, moved
-  /// or dropped, a body's type or switch changed, a layer changed).
-  bool stale = true;
-
  private:
   b2DynamicTree tree_;
   std::vector<Leaf> leaves_;  // by the index a proxy holds as its user data
