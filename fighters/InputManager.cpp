@@ -19,7 +19,7 @@ void InputManager::Start() {
 }
 
 FighterInput InputManager::Sample() const {
-  // What the single asks below read, with the sticks found and the move stick read once.
+  // The sticks found and the move stick read once for every field.
   FighterInput value;
   if (disableControls) return value;
   DualJoystickTouchContoller* sticks = Sticks();
@@ -65,54 +65,12 @@ InputType InputManager::Layout() const {
   return InputSelector::ProfileLayout();
 }
 
-engine::Vector2 InputManager::GetJoystickMovement() const {
-  if (disableControls) return {};
-  DualJoystickTouchContoller* sticks = Sticks();
-  LeftJoystick* move = sticks ? sticks->leftJoystick.get() : nullptr;
-  return move ? move->GetInputDirection() : engine::Vector2{};
-}
-
-bool InputManager::MoveToTheRight() const {
-  if (disableControls) return false;
-  if (engine::Input::GetKey(engine::KeyCode::RightArrow)) return true;
-  DualJoystickTouchContoller* sticks = Sticks();
-  LeftJoystick* move = sticks ? sticks->leftJoystick.get() : nullptr;
-  return move && move->GetInputDirection().x > 0;
-}
-
-bool InputManager::MoveToTheLeft() const {
-  if (disableControls) return false;
-  if (engine::Input::GetKey(engine::KeyCode::LeftArrow)) return true;
-  DualJoystickTouchContoller* sticks = Sticks();
-  LeftJoystick* move = sticks ? sticks->leftJoystick.get() : nullptr;
-  return move && move->GetInputDirection().x < 0;
-}
-
-bool InputManager::Jump() const {
-  if (disableControls) return false;
-  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) return true;
-  DualJoystickTouchContoller* sticks = Sticks();
-  if (!sticks) return false;
-  if (Layout() == InputType::fixedJoysticks) {
-    ButtonCon::ButtonController* button = sticks->jumpButton.get();
-    return button && button->GetButtonDown();
-  }
-  LeftJoystick* move = sticks->leftJoystick.get();
-  return move && StickJumps(move->GetInputDirection());
-}
-
-engine::Vector2 InputManager::GunJoystick() const {
-  if (disableControls) return {};
-  DualJoystickTouchContoller* sticks = Sticks();
-  RightJoystick* aim = sticks ? sticks->rightJoystick.get() : nullptr;
-  return aim ? aim->GetInputDirection() : engine::Vector2{};
-}
-
-bool InputManager::GunJoystickPressed() const {
-  if (disableControls) return false;
-  DualJoystickTouchContoller* sticks = Sticks();
-  RightJoystick* aim = sticks ? sticks->rightJoystick.get() : nullptr;
-  return aim && aim->IsPressed();
-}
+// The single asks read what a frame's sample reads (Sample), field by field.
+engine::Vector2 InputManager::GetJoystickMovement() const { return Sample().move; }
+bool InputManager::MoveToTheRight() const { return Sample().right; }
+bool InputManager::MoveToTheLeft() const { return Sample().left; }
+bool InputManager::Jump() const { return Sample().jump; }
+engine::Vector2 InputManager::GunJoystick() const { return Sample().aim; }
+bool InputManager::GunJoystickPressed() const { return Sample().aimHeld; }
 
 }  // namespace Brawler::Managers
