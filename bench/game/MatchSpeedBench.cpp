@@ -34,6 +34,7 @@
 #include "app/CommandLineSession.h"
 #include "app/Game.h"
 #include "foundation/RandomSeed.h"
+#include "match/HealthDamageManager.h"
 #include "match/MatchReport.h"
 #include "match/MatchSettings.h"
 #include "platform/core/Engine.h"
@@ -102,6 +103,7 @@ struct MatchTime {
   int reloads = 0;              // the arena's loads after the first (the rounds' reloads)
   double reloadSeconds = 0.0;   // the wall time of the frames that load a scene and of the frame after each
   double reloadCpuSeconds = 0.0;
+  int fighters = 0;  // the fighters the arena's damage ledger expects (the most seen)
   std::string arena;
 };
 
@@ -216,12 +218,16 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
       match.gameSeconds += kFrame;
       // The timed span ends with the frame that decides the result: the results screen that comes
       // in after it is no part of the match.
-      if (Brawler::Matches::MatchReport::Decided()) {
+      const bool decided = Brawler::Matches::MatchReport::Decided();
+      if (decided || frame % 60 == 0) {
         physics.Mark(engine::PhysicsWorld::Find(), match.physicsSeconds);
+        if (const auto* ledger = engine::FindObjectOfType<Brawler::Managers::HealthDamageManager>())
+          match.fighters = std::max(match.fighters, ledger->playerCount);
+      }
+      if (decided) {
         match.ended = true;
         break;
       }
-      if (frame % 60 == 0) physics.Mark(engine::PhysicsWorld::Find(), match.physicsSeconds);
     }
   }
   engine::SceneManager::sceneLoaded.Remove(watch);
@@ -231,15 +237,16 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
 }  // namespace
 
 /// Each level of the session's lists, `matches` matches in each: the per-level factor against the
-/// per-level target (a one-against-one level 500x, a deathmatch arena 200x). The number of levels
-/// under their target. `only`: that level alone (it must be in the lists).
+/// per-level target of its kind of match. A level where the player meets one bot is one against one
+/// (500x); a level of three or four fighters, a deathmatch arena or a ladder level with two or three
+/// bots, carries a deathmatch's bodies and joints and is held to the deathmatch's figure (200x).
+/// The number of levels under their target. `only`: that level alone (it must be in the lists).
 int EachLevel(const char* sessionType, int matches, const std::string& only) {
   const auto type = Brawler::CommandLineSession::Parse(sessionType, nullptr);
   if (!type) {
     std::fprintf(stderr, "bench_matches: no session type '%s'\n", sessionType);
     return 1;
   }
-  const double target = *type == Brawler::GameSessionType::PVEDeathmatch ? 200.0 : 500.0;
   std::vector<std::string> levels;
   for (const std::string& level : Brawler::Matches::MatchSettings::LevelsOf(*type))
     if (std::find(levels.begin(), levels.end(), level) == levels.end() && (only.empty() || level == only))
@@ -250,7 +257,8 @@ int EachLevel(const char* sessionType, int matches, const std::string& only) {
   }
   int under = 0;
   for (const std::string& level : levels) {
-    double game = 0.0, wall = 0.0, cpu = 0.0;
+    double game = 0.0, wall = 0.0, cpu = 0.0, physics = 0.0;
+    int fighters = 0;
     for (int i = 0; i < matches; ++i) {
       SeedMatch(i);
       const MatchTime m = PlayMatch(sessionType, false, level);
@@ -263,15 +271,19 @@ int EachLevel(const char* sessionType, int matches, const std::string& only) {
       game += m.gameSeconds;
       wall += m.wallSeconds;
       cpu += m.cpuSeconds;
+      physics += m.physicsSeconds;
+      fighters = std::max(fighters, m.fighters);
     }
     if (wall <= 0.0) continue;
+    const bool oneAgainstOne = *type != Brawler::GameSessionType::PVEDeathmatch && fighters <= 2;
+    const double target = oneAgainstOne ? 500.0 : 200.0;
     const double factor = game / wall;
     if (factor < target) ++under;
     std::printf(
-        "%-20s %s: %.1f s of game time, real-time factor %.0f (target: at least %.0f; over processor time "
-        "%.0f)%s\n",
-        level.c_str(), sessionType, game, factor, target, cpu > 0.0 ? game / cpu : 0.0,
-        factor < target ? "  UNDER" : "");
+        "%-20s %s, %d fighters: %.1f s of game time, real-time factor %.0f (target: at least %.0f; over processor "
+        "time %.0f; physics alone %.0fx)%s\n",
+        level.c_str(), sessionType, fighters, game, factor, target, cpu > 0.0 ? game / cpu : 0.0,
+        physics > 0.0 ? game / physics : 0.0, factor < target ? "  UNDER" : "");
   }
   Brawler::Matches::MatchSettings::ChooseLevel(*type, "");
   return under;
