@@ -223,15 +223,17 @@ void SceneManagerState::Perform(const Request& r) {
     SceneManager::sceneFailed.Invoke(r.name);
   }
 
-  // Objects holding early components (a lower execution order) wake first.
+  // Objects holding early components (a lower execution order) wake first. The trees are walked in
+  // place: a list of each object's components below it would be made and dropped for every object.
   auto roots = scene->GetRootGameObjects();
-  auto earliest = [](GameObject* go) {
-    int order = 0;
-    for (auto* c : go->GetComponentsInChildren<Component>(true)) order = std::min(order, c->ExecutionOrder());
+  auto earliest = [](auto& self, const GameObject* go, int order) -> int {
+    go->ForEachComponent<Component>([&order](Component* c) { order = std::min(order, c->ExecutionOrder()); });
+    for (const Transform* child : go->transform()->children()) order = self(self, child->gameObject(), order);
     return order;
   };
   std::vector<std::pair<int, GameObject*>> ordered;
-  for (GameObject* root : roots) ordered.emplace_back(earliest(root), root);
+  ordered.reserve(roots.size());
+  for (GameObject* root : roots) ordered.emplace_back(earliest(earliest, root, 0), root);
   std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [order, root] : ordered) engine_.FinishLoading(root);
   scene->loaded_ = true;
