@@ -221,11 +221,14 @@ class PhysicsWorld : public EngineModule {
   /// null, the nearest into `nearest` (left as it was when the ray hits nothing).
   void CastRay(Vector2 origin, Vector2 direction, float distance, int layerMask, std::vector<RaycastHit2D>* all,
                RaycastHit2D* nearest);
-  /// The nearest hit from the static shapes' tree (StaticRayTree.h) into `nearest`, when the mask
-  /// meets no shape of a moving body and the tree can tell; false when Box2D's tree must be asked.
+  /// The nearest hit from the static shapes' tree and the moving shapes' lists (StaticRayTree.h) into
+  /// `nearest`, when the mask meets few shapes of moving bodies and the tree can tell; false when
+  /// Box2D's tree must be asked.
   bool CastRayStatic(const b2RayCastInput& input, float reach, int layerMask, RaycastHit2D* nearest);
-  /// The static shapes' tree, made again first when the shapes of a static body were made, moved or
-  /// dropped, a body changed type or switch, or a collider changed layer.
+  /// The static shapes' tree and the moving shapes' lists, the tree made again first when the shapes
+  /// of a static body were made, moved or dropped, a body changed type or switch, or a collider changed
+  /// layer, the lists when shapes of a moving body were made or dropped, a body changed type or a
+  /// collider changed layer.
   physics::StaticRayTree& StaticRays();
   /// The body's shapes changed, moved or were switched: when it is static, the rays' tree of static
   /// shapes is made again before the next ray.
@@ -296,6 +299,7 @@ class PhysicsWorld : public EngineModule {
   std::unique_ptr<physics::SideTriggers> side_;
   std::unique_ptr<physics::StaticRayTree> staticRays_;
   bool staticRaysStale_ = true;
+  bool movingRaysStale_ = true;
 };
 
 }  // namespace engine

@@ -169,7 +169,7 @@ void PhysicsWorld::RebuildConstraint(BodyRecord& r) {
 
 void PhysicsWorld::SetBodyType(BodyRecord& r) {
   r.body->SetType(ToB2(r.component->bodyType()));
-  staticRaysStale_ = true;
+  staticRaysStale_ = movingRaysStale_ = true;
   for (ColliderRecord* c : r.attached) c->touchedAfterStep = steps_;
   NoteBodyMoved(r);
   // Triggers are kept aside only on a static body.

@@ -103,6 +103,7 @@ void PhysicsWorld::DestroyFixtures(ColliderRecord& c) {
   if (c.side) side_->Remove(c);
   if (c.body && !c.fixtures.empty()) {
     NoteStaticShapes(c.body);
+    if (c.body->GetType() != b2_staticBody) movingRaysStale_ = true;
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
   }
   c.fixtures.clear();
@@ -186,8 +187,8 @@ void PhysicsWorld::AttachCollider(ColliderRecord& c) {
   if (c.fixtures.empty()) return;
   if (body->GetType() == b2_staticBody)
     staticRaysStale_ = true;
-  else if (staticRays_ && !staticRaysStale_)
-    staticRays_->AddMoving(c.queryLayerBit);
+  else
+    movingRaysStale_ = true;
 }
 
 void PhysicsWorld::Flush() {

@@ -44,7 +44,7 @@ void PhysicsWorld::RefreshQueryLayers() {
   const unsigned long changes = engine ? engine->layerChanges() : 0;
   if (changes == layerChangesSeen_) return;
   layerChangesSeen_ = changes;
-  staticRaysStale_ = true;
+  staticRaysStale_ = movingRaysStale_ = true;
   for (ColliderRecord* c : colliders_) c->queryLayerBit = physics::LayerBit(c->object->layer());
 }
 
@@ -109,15 +109,18 @@ void PhysicsWorld::NoteStaticShapes(const b2Body* body) {
 physics::StaticRayTree& PhysicsWorld::StaticRays() {
   if (!staticRays_) staticRays_ = std::make_unique<physics::StaticRayTree>();
   physics::StaticRayTree& tree = *staticRays_;
-  if (!staticRaysStale_) return tree;
-  staticRaysStale_ = false;
-  tree.Clear();
+  if (!staticRaysStale_ && !movingRaysStale_) return tree;
+  const bool statics = staticRaysStale_, moving = movingRaysStale_;
+  staticRaysStale_ = movingRaysStale_ = false;
+  if (statics) tree.Clear();
+  if (moving) tree.ClearMoving();
   for (ColliderRecord* c : colliders_) {
     if (c->fixtures.empty()) continue;
     const b2Body* body = c->body;
     if (body->GetType() != b2_staticBody) {
-      tree.AddMoving(c->queryLayerBit);  // a switched-off body counts too: it may be switched on
-    } else if (body->IsEnabled()) {
+      if (moving)
+        for (b2Fixture* f : c->fixtures) tree.AddMoving(*c, *f);
+    } else if (statics && body->IsEnabled()) {
       for (b2Fixture* f : c->fixtures) tree.Add(*c, *f);
     }
   }
@@ -126,7 +129,7 @@ physics::StaticRayTree& PhysicsWorld::StaticRays() {
 
 bool PhysicsWorld::CastRayStatic(const b2RayCastInput& input, float reach, int layerMask, RaycastHit2D* nearest) {
   physics::StaticRayTree& statics = StaticRays();
-  if (!statics.Serves(layerMask)) return false;
+  if (!statics.Serves(layerMask) && !statics.ServesWithMoving(layerMask)) return false;
   RaycastHit2D hit{};
   auto make = [&](const ColliderRecord* c, const b2RayCastInput& in, const b2RayCastOutput& output) {
     hit = physics::MakeHit(c, in, output, reach);

@@ -6,7 +6,6 @@ void StaticRayTree::Clear() {
   for (int32 proxy : proxies_) tree_.DestroyProxy(proxy);
   proxies_.clear();
   leaves_.clear();
-  movingLayers_ = 0;
 }
 
 void StaticRayTree::Add(ColliderRecord& c, b2Fixture& f) {
@@ -19,6 +18,26 @@ void StaticRayTree::Add(ColliderRecord& c, b2Fixture& f) {
     leaves_.push_back({&c, &f, child, c.queryLayerBit, f.IsSensor()});
     proxies_.push_back(tree_.CreateProxy(box, reinterpret_cast<void*>(index)));
   }
+}
+
+void StaticRayTree::ClearMoving() {
+  for (std::vector<Leaf>& layer : moving_) layer.clear();
+  movingLayers_ = 0;
+}
+
+void StaticRayTree::AddMoving(ColliderRecord& c, b2Fixture& f) {
+  const uint32_t bit = c.queryLayerBit;
+  std::vector<Leaf>& layer = moving_[static_cast<size_t>(__builtin_ctz(bit))];
+  for (int32 child = 0; child < f.GetShape()->GetChildCount(); ++child)
+    layer.push_back({&c, &f, child, bit, f.IsSensor()});
+  movingLayers_ |= bit;
+}
+
+bool StaticRayTree::ServesWithMoving(int layerMask) const {
+  size_t count = 0;
+  for (uint32_t layers = movingLayers_ & static_cast<uint32_t>(layerMask); layers != 0; layers &= layers - 1)
+    count += moving_[static_cast<size_t>(__builtin_ctz(layers))].size();
+  return count <= kMostMovingTested;
 }
 
 }  // namespace engine::physics

@@ -1,8 +1,9 @@
 // A ray for the nearest hit whose layers meet only static shapes walks a tree of the static shapes
-// alone: it must answer exactly as Box2D's own walk over every shape does (the same collider, the
-// same fraction and normal, and between shapes hit at the same fraction the one Box2D keeps), also
-// right after static shapes were made, moved by hand, switched off, turned into moving ones and
-// back, given other layers or destroyed, with no step in between.
+// alone, and one whose layers meet a few moving shapes tests those one by one besides: it must answer
+// exactly as Box2D's own walk over every shape does (the same collider, the same fraction and normal,
+// and between shapes hit at the same fraction the one Box2D keeps), also right after static or moving
+// shapes were made, moved, switched off, turned into moving or static ones, given other layers or
+// destroyed, with no step in between.
 #include <box2d/box2d.h>
 #include <gmock/gmock.h>
 
@@ -20,7 +21,8 @@ namespace physics_test {
 namespace {
 
 constexpr int kGround = 0, kLedge = 5, kLimbs = 8;  // static shapes on the first two, moving ones on the third
-constexpr int kMasks[] = {1 << kGround, 1 << kLedge, (1 << kGround) | (1 << kLedge), 1 << kLimbs};
+constexpr int kMasks[] = {1 << kGround, 1 << kLedge, (1 << kGround) | (1 << kLedge), 1 << kLimbs,
+                          (1 << kGround) | (1 << kLimbs)};
 
 class StaticShapeRaysTest : public PhysicsFixture {
  public:
@@ -184,6 +186,27 @@ TEST_F(StaticShapeRaysTest, NearestHitIsBox2DsThroughEveryChange) {
        }},
       {"the rolling ball destroyed", [&] { GameObject::DestroyImmediate(GameObject::Find("Rolling")); }},
       {"steps", [&] { Step(30); }},
+      {"a limb's body not simulated", [&] { limbs[1]->setSimulated(false); }},
+      {"the limb's body simulated again", [&] { limbs[1]->setSimulated(true); }},
+      {"a limb made a trigger", [&] { limbs[3]->GetComponent<Collider2D>()->setIsTrigger(true); }},
+      {"queries blind to the limb trigger", [] { Physics2D::setQueriesHitTriggers(false); }},
+      {"queries see the limb trigger", [] { Physics2D::setQueriesHitTriggers(true); }},
+      {"a limb switched off", [&] { limbs[5]->gameObject()->SetActive(false); }},
+      {"a limb destroyed", [&] { GameObject::DestroyImmediate(limbs[6]->gameObject()); }},
+      {"the static limb made dynamic again", [&] { limbs[4]->setBodyType(RigidbodyType2D::Dynamic); }},
+      {"a limb pushed sideways for a step",
+       [&] {
+         limbs[0]->setVelocity({40.0f, 0.0f});
+         Step();
+       }},
+      {"limbs made until the ray tests them no more one by one",
+       [&] {
+         for (int i = 0; i < 60; ++i)
+           MakeBox({-10.0f + 0.33f * static_cast<float>(i), 7.0f}, {0.2f, 0.2f}, "Crowd" + std::to_string(i))
+               ->gameObject()
+               ->setLayer(kLimbs);
+       }},
+      {"the crowd falling", [&] { Step(20); }},
   };
   for (const Change& change : changes) {
     change.apply();
