@@ -1,5 +1,7 @@
 #include "platform/core/ComponentRegistry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/core/Assets.h"
@@ -163,6 +165,8 @@ struct DataPlan {
   std::shared_ptr<const Json> data;
   mutable uint64_t registryVersion = 0;
   std::vector<ObjectPlan> objects;
+  std::string source;         // what the error lines of a build name
+  mutable size_t fixups = 0;  // the most fix-ups a build of it queued
 };
 
 // The registry entry a name stands for now and its type; null when no type has the name.
@@ -503,6 +507,7 @@ GameObject* BuildPlanned(const ObjectPlan& plan, Transform* parent, LoadContext&
 
 std::shared_ptr<const DataPlan> PlanTemplate(std::shared_ptr<const Json> data, const std::string& where) {
   auto plan = std::make_shared<DataPlan>();
+  plan->source = "prefabs/" + where + ".json";
   plan->registryVersion = ComponentRegistry::version();
   plan->objects.resize(1);
   PlanObject(*data, plan->objects[0], where);
@@ -568,11 +573,78 @@ void LoadContext::ResolveAll() {
   }
 }
 
-void LoadContext::Error(const std::string& message) const { Log::Error(source_ + ": " + message); }
+void LoadContext::Error(const std::string& message) const { Log::Error(source() + ": " + message); }
 
-bool LoadContext::IsFromTemplate(const Component* c) const { return templateComponents_.count(c) != 0; }
+bool LoadContext::IsFromTemplate(const Component* c) const { return templateComponents_.contains(c); }
 
 void LoadContext::ClaimOverride(const Component* c) { templateComponents_.erase(c); }
+
+namespace {
+// A slot whose component was taken out: the look-ups go on past it, an insert may take it again.
+const Component* Erased() { return reinterpret_cast<const Component*>(std::uintptr_t{1}); }
+
+// The first slot to look at for a component (the table's size is a power of two).
+size_t HomeSlot(const Component* c, size_t size) {
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c));
+  return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (size - 1);
+}
+}  // namespace
+
+void LoadContext::ComponentSet::insert(const Component* c) {
+  if ((taken_ + 1) * 4 > slots_.size() * 3) Grow();
+  const size_t mask = slots_.size() - 1;
+  size_t free = slots_.size();
+  for (size_t i = HomeSlot(c, slots_.size());; i = (i + 1) & mask) {
+    const Component* at = slots_[i];
+    if (at == c) return;
+    if (at == Erased()) {
+      if (free == slots_.size()) free = i;
+      continue;
+    }
+    if (!at) {
+      if (free == slots_.size()) {
+        free = i;
+        ++taken_;
+      }
+      break;
+    }
+  }
+  slots_[free] = c;
+  ++live_;
+}
+
+bool LoadContext::ComponentSet::contains(const Component* c) const {
+  if (live_ == 0) return false;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = HomeSlot(c, slots_.size());; i = (i + 1) & mask) {
+    if (slots_[i] == c) return true;
+    if (!slots_[i]) return false;
+  }
+}
+
+void LoadContext::ComponentSet::erase(const Component* c) {
+  if (live_ == 0) return;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = HomeSlot(c, slots_.size());; i = (i + 1) & mask) {
+    if (slots_[i] == c) {
+      slots_[i] = Erased();
+      --live_;
+      return;
+    }
+    if (!slots_[i]) return;
+  }
+}
+
+void LoadContext::ComponentSet::Grow() {
+  size_t size = slots_.empty() ? 64 : slots_.size();
+  while ((live_ + 1) * 2 > size) size *= 2;  // at most half full once the taken-out slots are dropped
+  std::vector<const Component*> old(size, nullptr);
+  old.swap(slots_);
+  live_ = 0;
+  taken_ = 0;
+  for (const Component* c : old)
+    if (c && c != Erased()) insert(c);
+}
 
 void LoadContext::NoteTemplateComponents(GameObject* root) {
   // The components GetComponentsInChildren<Component>(true) lists (a fighter's hundreds), noted as
@@ -668,10 +740,12 @@ GameObject* BuildTemplate(const std::string& name, Transform* parent) {
     Log::Error("No template named '" + name + "'");
     return nullptr;
   }
-  LoadContext ctx("prefabs/" + name + ".json");
+  LoadContext ctx(&plan->source);
   ctx.Keep(plan);
+  ctx.ReserveFixups(plan->fixups);
   GameObject* root = BuildPlanned(plan->objects[0], parent, ctx);
   if (root) {
+    plan->fixups = std::max(plan->fixups, ctx.queuedFixups());
     ctx.SetTemplateRoot(root);
     ctx.ResolveAll();
   }
@@ -739,10 +813,12 @@ bool TemplateLoader::LoadSceneFile(const std::string& path, Scene& scene) {
     kept = {scene.name(), std::move(plan)};
   }
   std::shared_ptr<const DataPlan> plan = kept.plan;
-  LoadContext ctx(path);
+  LoadContext ctx(&path);
   ctx.Keep(plan);
+  ctx.ReserveFixups(plan->fixups);
   for (const ObjectPlan& object : plan->objects)
     if (GameObject* root = BuildPlanned(object, nullptr, ctx)) ctx.AddSceneRoot(root);
+  plan->fixups = std::max(plan->fixups, ctx.queuedFixups());
   ctx.ResolveAll();
   return true;
 }

@@ -55,10 +55,14 @@ struct JsonField<PrefabRef> {
 class LoadContext {
  public:
   /// `source` names the data for error messages.
-  explicit LoadContext(std::string source) : source_(std::move(source)) {}
+  explicit LoadContext(std::string source) : ownSource_(std::move(source)) {}
+  /// The same with a name that outlives the context (a template's, kept with its plan): not copied.
+  explicit LoadContext(const std::string* source) : source_(source) {}
+  LoadContext(const LoadContext&) = delete;
+  LoadContext& operator=(const LoadContext&) = delete;
   void SetTemplateRoot(GameObject* root) { templateRoot_ = root; }
   void AddSceneRoot(GameObject* root) { sceneRoots_.push_back(root); }
-  const std::string& source() const { return source_; }
+  const std::string& source() const { return source_ ? *source_ : ownSource_; }
 
   /// The object at `path`, or null.
   GameObject* FindPath(const std::string& path) const;
@@ -76,8 +80,16 @@ class LoadContext {
   void DeferRefItem(std::vector<Ref<T>, A>* list, size_t index, const std::string& path, const std::string& where) {
     fixups_.push_back({{}, {&ResolveRefItem<T, A>, list, index, &path, &where}});
   }
+  /// Room for `count` fix-ups (as many as the last build of the same data queued).
+  void ReserveFixups(size_t count) { fixups_.reserve(count); }
+  size_t queuedFixups() const { return fixups_.size(); }
   /// Keeps what the queued fix-ups point into alive until the context ends.
-  void Keep(std::shared_ptr<const void> owner) { kept_.push_back(std::move(owner)); }
+  void Keep(std::shared_ptr<const void> owner) {
+    if (!keptFirst_)
+      keptFirst_ = std::move(owner);
+    else
+      kept_.push_back(std::move(owner));
+  }
   void ResolveAll();
   void Error(const std::string& message) const;
 
@@ -110,11 +122,29 @@ class LoadContext {
     (*static_cast<std::vector<Ref<T>, A>*>(f.slot))[f.index] = Target<T>(ctx, f);
   }
 
-  std::unordered_set<const Component*> templateComponents_;
-  std::string source_;
+  // Component pointers in one open-addressed table: a fighter's tree notes hundreds, each asked for
+  // as the data's components are added, and a table of nodes made one allocation for each.
+  class ComponentSet {
+   public:
+    bool empty() const { return live_ == 0; }
+    void insert(const Component* c);
+    bool contains(const Component* c) const;
+    void erase(const Component* c);
+
+   private:
+    void Grow();
+    std::vector<const Component*> slots_;  // null: never taken; Erased(): taken out
+    size_t live_ = 0;
+    size_t taken_ = 0;  // slots not null: live and taken out
+  };
+
+  ComponentSet templateComponents_;
+  std::string ownSource_;
+  const std::string* source_ = nullptr;  // null: ownSource_
   GameObject* templateRoot_ = nullptr;
   std::vector<GameObject*> sceneRoots_;
   std::vector<Fixup> fixups_;
+  std::shared_ptr<const void> keptFirst_;
   std::vector<std::shared_ptr<const void>> kept_;
 };
 

@@ -389,6 +389,49 @@ TEST_F(TemplateTest, ACopyOverridingATemplatesComponentAddsToWhatTheTemplateSet)
   }
 }
 
+TEST_F(TemplateTest, EachOverrideTakesTheNextTemplateComponentOfItsTypeAndTheRestAreAdded) {
+  // Every placement of a scene notes its template's components in the one load: a scene of many
+  // placements holds hundreds, and each placement's overrides take its own copy's, in order.
+  Write("prefabs/Twin.json", R"({"components": [{"type": "Marker", "id": 1}, {"type": "Marker", "id": 2}],
+    "children": [{"name": "Body", "components": [{"type": "Marker", "id": 3}]}]})");
+  struct Case {
+    const char* data;  // the placement's own part
+    std::vector<int> root, body;
+  };
+  const Case cases[] = {
+      {R"("components": [{"type": "Marker", "id": 10}])", {10, 2}, {3}},
+      {R"("components": [{"type": "Marker", "id": 10}, {"type": "Marker", "id": 11}])", {10, 11}, {3}},
+      {R"("components": [{"type": "Marker", "id": 10}, {"type": "Marker", "id": 11}, {"type": "Marker", "id": 12}])",
+       {10, 11, 12},
+       {3}},
+      {R"("children": [{"name": "Body", "extend": true, "components": [{"type": "Marker", "id": 20},
+                                                                       {"type": "Marker", "id": 21}]}])",
+       {1, 2},
+       {20, 21}},
+  };
+  std::string objects;
+  constexpr int kCopies = 60;
+  for (int i = 0; i < kCopies; ++i) {
+    if (i) objects += ",";
+    objects += R"({"prefab": "Twin", "name": "Twin)" + std::to_string(i) + R"(", )" + cases[i % 4].data + "}";
+  }
+  Write("scenes/Twins.json", "{\"objects\": [" + objects + "]}");
+  SceneManager::LoadScene("Twins");
+  engine.Frame(0.02f);
+  auto ids = [](GameObject* go) {
+    std::vector<int> out;
+    for (Marker* m : go->GetComponents<Marker>()) out.push_back(m->id);
+    return out;
+  };
+  for (int i = 0; i < kCopies; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* twin = GameObject::Find("Twin" + std::to_string(i));
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(ids(twin), cases[i % 4].root);
+    EXPECT_EQ(ids(twin->transform()->Find("Body")->gameObject()), cases[i % 4].body);
+  }
+}
+
 TEST_F(TemplateTest, EveryCopyLogsWhatItsDataGetsWrongAndFollowsTheNamesAsTheyStand) {
   LayerNames::Reset();
   LayerNames::Set(8, "body");
