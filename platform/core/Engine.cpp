@@ -1,8 +1,10 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/ComponentCast.h"
 #include "platform/core/Log.h"
@@ -530,9 +532,41 @@ void Engine::NoteSearchChange(Component* c) {
 
 void Engine::NoteSearchChange(GameObject* go, bool withChildren) {
   if (searchWatches_.empty()) return;
-  for (const auto& c : go->components_) NoteSearchChange(c.get());
-  if (withChildren)
-    for (Transform* child : go->transform_->children()) NoteSearchChange(child->gameObject(), true);
+  constexpr std::size_t kBits = 64;
+  if (searchWatches_.size() > kBits) {
+    for (const auto& c : go->components_) NoteSearchChange(c.get());
+    if (withChildren)
+      for (Transform* child : go->transform_->children()) NoteSearchChange(child->gameObject(), true);
+    return;
+  }
+  // A watch only tells that something it could find changed: the watches that any component of the
+  // tree falls under move once for the whole tree. The types met last are kept beside the walk, as a
+  // tree repeats a few types (every object's transform) and each look-up in the table is a miss.
+  struct Met {
+    const std::type_info* type = nullptr;
+    std::uint64_t matched = 0;
+  };
+  std::array<Met, 8> met{};
+  std::uint64_t moved = 0;
+  auto note = [&](auto& self, GameObject* g) -> void {
+    for (const auto& owned : g->components_) {
+      Component* c = owned.get();
+      const std::type_info* own = &typeid(*c);
+      Met& seen = met[(reinterpret_cast<std::uintptr_t>(own) >> 4) % met.size()];
+      if (seen.type != own) {
+        WatchesOfType& of = watchesOfType_[own];
+        for (; of.tested < searchWatches_.size(); ++of.tested)
+          if (searchWatches_[of.tested].isA(c)) of.matched |= std::uint64_t{1} << of.tested;
+        seen = {own, of.matched};
+      }
+      moved |= seen.matched;
+    }
+    if (withChildren)
+      for (Transform* child : g->transform_->children()) self(self, child->gameObject());
+  };
+  note(note, go);
+  for (std::uint64_t left = moved; left; left &= left - 1)
+    ++searchWatches_[static_cast<std::size_t>(std::countr_zero(left))].version;
 }
 
 void Engine::FreeComponent(Component* c) {
