@@ -82,7 +82,12 @@ float Canvas::OwnScaleFactor(Vector2 screen, unsigned long search) const {
   return scaleFactor_;
 }
 
-void Canvas::setScaleFactor(float factor) { scaleFactor_ = factor > 1e-4f && std::isfinite(factor) ? factor : 1.0f; }
+void Canvas::setScaleFactor(float factor) {
+  scaleFactor_ = factor > 1e-4f && std::isfinite(factor) ? factor : 1.0f;
+  UiModule::NoteLayoutInputChange();
+}
+
+void Canvas::NoteFieldsRead() { UiModule::NoteLayoutInputChange(); }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
@@ -174,6 +179,20 @@ bool Canvas::LayOut(Engine& engine, UiModule& ui, const LayoutPass& pass, bool r
   LayoutRebuilder::Run(steps_);
   settledInputs_ = CurrentLayoutInputs(ui, LayoutPass::InputsSearch(engine));
   layoutSettled_ = settledInputs_ == before;
+  return true;
+}
+
+bool Canvas::Quiet(const CanvasScaler*& scaler, unsigned& scale) const {
+  scaler = nullptr;
+  const RectTransform* rt = rectTransform();
+  if (!rt) return true;  // its passes end at once
+  if (!fitted_ || !layoutSettled_ || !stepsKnown_ || !steps_.empty() || !elements_.empty() || rt->parent() ||
+      !rt->InStep())
+    return false;
+  // The scaler looked up for the current count of scalers (a scaler that comes, goes or is switched
+  // moves it, and the canvas is laid out in full then).
+  if (const CanvasScaler* s = scalerKnown_ ? scaler_.get() : nullptr; s && s->enabled()) scaler = s;
+  scale = lastFit_.scale;
   return true;
 }
 

@@ -68,6 +68,12 @@ class Canvas : public Component {
   /// The same for a root canvas (the module's, which has made sure it is one) with the pass taken
   /// already; true when it fitted the canvas or laid it out again (the pass may be out of date then).
   bool UpdateRootLayout(Engine& engine, UiModule& ui, const LayoutPass& pass) { return LayOut(engine, ui, pass, true); }
+  /// Asked after a root canvas's pass that did nothing: whether the next does nothing either while the
+  /// screen, the searches' counts, the transforms' parents and the interface module's counts stay and
+  /// `scaler` (null: none is on) gives the factor `scale` (its bits) again. Only a canvas with no
+  /// layout steps or elements (whose public settings would have to be compared), no parent (whose
+  /// moves nothing counts) and nothing out of step below says so.
+  bool Quiet(const CanvasScaler*& scaler, unsigned& scale) const;
   /// Lays out every canvas now (before reading positions that layout groups decide).
   static void ForceUpdateCanvases();
 
@@ -79,6 +85,7 @@ class Canvas : public Component {
 
   template <class V>
   void Fields(V& v) {
+    NoteFieldsRead();  // a reader may write the factor directly
     v("sortingOrder", sortingOrder_);
     v("sortingLayerName", sortingLayerName_);
     v("scaleFactor", scaleFactor_);
@@ -93,6 +100,7 @@ class Canvas : public Component {
   /// A root canvas's factor for a screen of that size (its scaler's, or its own).
   float OwnScaleFactor(Vector2 screen) const;
   float OwnScaleFactor(Vector2 screen, unsigned long scalerSearch) const;
+  static void NoteFieldsRead();
   bool LayOut(Engine& engine, UiModule& ui, const LayoutPass& pass, bool root);
   mutable Ref<CanvasScaler> scaler_;
   mutable unsigned long scalerSearch_ = 0;

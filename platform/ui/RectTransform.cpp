@@ -232,9 +232,11 @@ void RectTransform::MarkOutOfStep() {
 }
 
 void RectTransform::OnTransformChanged() {
+  UiModule* ui = UiModule::Find();
+  if (ui) ui->NoteRectTransformTouched();
   if (parent() != knownParent_) {
     knownParent_ = parent();
-    if (UiModule* ui = UiModule::Find()) ui->NoteRectTransformMoved();
+    if (ui) ui->NoteRectTransformMoved();
   }
   // A scale changes the pixels a text is measured at; the children's order is what a group on this
   // element lays out (a sibling moved touches its parent).

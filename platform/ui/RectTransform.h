@@ -77,6 +77,8 @@ class RectTransform : public Transform {
   /// The same, but only where something may have put an element out of step since the last call (see
   /// below), or everywhere when `all`; the canvas does it before drawing and before pointer events.
   void SyncChangedSubtree(bool all);
+  /// Nothing marked out of step here or below since the last walk.
+  bool InStep() const { return !outOfStep_ && !outOfStepBelow_; }
 
   template <class V>
   void Fields(V& v) {

@@ -1,12 +1,14 @@
 #include "platform/ui/UiModule.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasPainter.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 
 namespace engine {
@@ -58,17 +60,77 @@ std::vector<Canvas*> UiModule::SortedCanvases() const {
   return out;
 }
 
+Canvas::LayoutPass UiModule::PassNow(Engine& engine) {
+  // The searches' counts move only with the engine's count of every search change: while that
+  // stands, the per-type counts (a look through the engine's watches each) are those taken last.
+  if (!searchesKnown_ || engine.searchVersion() != searches_.all) {
+    const Canvas::LayoutPass pass = Canvas::LayoutPass::Now(engine, *this);
+    searches_.all = engine.searchVersion();
+    searches_.steps = pass.stepsSearch;
+    searches_.inputs = pass.inputsSearch;
+    searches_.scaler = pass.scalerSearch;
+    searches_.canvas = engine.searchVersionOf<Canvas>();
+    searchesKnown_ = true;
+  }
+  Canvas::LayoutPass pass;
+  pass.screen = screenSize();
+  pass.stepsSearch = searches_.steps;
+  pass.inputsSearch = searches_.inputs;
+  pass.scalerSearch = searches_.scaler;
+  return pass;
+}
+
+UiModule::LayoutStamp UiModule::StampOf(Engine& engine, const Canvas::LayoutPass& pass) const {
+  LayoutStamp stamp;
+  stamp.screenX = std::bit_cast<unsigned>(pass.screen.x);
+  stamp.screenY = std::bit_cast<unsigned>(pass.screen.y);
+  stamp.stepsSearch = pass.stepsSearch;
+  stamp.inputsSearch = pass.inputsSearch;
+  stamp.scalerSearch = pass.scalerSearch;
+  stamp.canvasSearch = searches_.canvas;
+  stamp.parentChanges = engine.parentChanges();
+  stamp.changes = layoutInputChanges_;
+  stamp.made = rectTransformsMade_;
+  stamp.moved = rectTransformsMoved_;
+  stamp.touched = rectTransformsTouched_;
+  stamp.canvasList = canvasListChanges_;
+  return stamp;
+}
+
 void UiModule::UpdateLayout() {
   // Root canvases are separate trees and laying one out touches no other, so the drawing order
   // does not matter here and is not worked out. What they all read of the engine is taken once,
   // and again after a canvas changed something. By index: a layout may switch a canvas on.
   Engine& engine = Engine::Get();
-  Canvas::LayoutPass pass = Canvas::LayoutPass::Now(engine, *this);
+  Canvas::LayoutPass pass = PassNow(engine);
+  // A settled interface goes through whole frames with nothing moved: then a canvas that said its
+  // pass would do nothing is not visited at all (its object, transform and handle stay unread), only
+  // its scaler is asked, as its settings are public. Once a canvas did something the rest are laid
+  // out as they come, with the pass taken again.
+  const LayoutStamp start = StampOf(engine, pass);
+  bool skipQuiet = quietStampKnown_ && start == quietStamp_;
   for (size_t i = 0; i < canvases_.size(); ++i) {
+    if (skipQuiet) {
+      const Entry& e = canvases_[i];
+      if (e.quiet && (!e.scaler || std::bit_cast<unsigned>(e.scaler->ScaleFactorFor(pass.screen)) == e.scale)) continue;
+    }
     Canvas* c = canvases_[i].canvas.get();
-    if (c && c->isActiveAndEnabled() && c->isRootCanvas() && c->UpdateRootLayout(engine, *this, pass))
-      pass = Canvas::LayoutPass::Now(engine, *this);
+    const bool root = c && c->isActiveAndEnabled() && c->isRootCanvas();
+    if (root && c->UpdateRootLayout(engine, *this, pass)) {
+      pass = PassNow(engine);
+      skipQuiet = false;
+      if (i < canvases_.size()) canvases_[i].quiet = false;
+      continue;
+    }
+    if (i >= canvases_.size()) break;
+    Entry& e = canvases_[i];
+    e.scaler = nullptr;
+    e.quiet = !root || c->Quiet(e.scaler, e.scale);
   }
+  // The marks hold only when the pass itself moved nothing (a canvas laid out, an element put in
+  // step, a canvas switched on).
+  quietStampKnown_ = StampOf(engine, PassNow(engine)) == start;
+  if (quietStampKnown_) quietStamp_ = start;
 }
 
 void UiModule::AddCanvas(Canvas* canvas) {
@@ -76,10 +138,12 @@ void UiModule::AddCanvas(Canvas* canvas) {
     if (e.canvas.get() == canvas) return;
   std::erase_if(canvases_, [](const Entry& e) { return !e.canvas; });
   canvases_.push_back({canvas, nextOrder_++});
+  ++canvasListChanges_;
 }
 
 void UiModule::RemoveCanvas(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Entry& e) { return !e.canvas || e.canvas.get() == canvas; });
+  ++canvasListChanges_;
 }
 
 EventSystem* UiModule::currentEventSystem() const {

@@ -12,11 +12,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Tween.h"
 
 namespace engine {
 
-class Canvas;
+class CanvasScaler;
 class EventSystem;
 
 class UiModule : public EngineModule {
@@ -61,6 +62,10 @@ class UiModule : public EngineModule {
   static void NoteLayoutInputChange() {
     if (UiModule* ui = Find()) ++ui->layoutInputChanges_;
   }
+  /// Grows whenever a rect transform is moved, turned, scaled or given another parent or place among
+  /// its siblings, whoever did it (its version moved).
+  unsigned long rectTransformsTouched() const { return rectTransformsTouched_; }
+  void NoteRectTransformTouched() { ++rectTransformsTouched_; }
 
   // Registration (called by the components themselves).
   void AddCanvas(Canvas* canvas);
@@ -76,7 +81,28 @@ class UiModule : public EngineModule {
   struct Entry {
     Ref<Canvas> canvas;
     long order;
+    // The canvas's last pass did nothing and said the next would do nothing either while nothing
+    // counted in the stamp moves and its scaler (if one is on) gives the same factor (its bits).
+    bool quiet = false;
+    const CanvasScaler* scaler = nullptr;
+    unsigned scale = 0;
   };
+  // Everything a canvas's pass reads that some count follows: the screen, the searches' counts of
+  // the types a layout depends on, the transforms given new parents and the module's own counts.
+  struct LayoutStamp {
+    unsigned screenX = 0, screenY = 0;
+    unsigned long stepsSearch = 0, inputsSearch = 0, scalerSearch = 0, canvasSearch = 0, parentChanges = 0;
+    unsigned long changes = 0, made = 0, moved = 0, touched = 0, canvasList = 0;
+    bool operator==(const LayoutStamp&) const = default;
+  };
+  LayoutStamp StampOf(Engine& engine, const Canvas::LayoutPass& pass) const;
+  /// The pass's inputs as they stand (the searches' counts kept while the engine's count stays).
+  Canvas::LayoutPass PassNow(Engine& engine);
+  struct Searches {
+    unsigned long all = 0, steps = 0, inputs = 0, scaler = 0, canvas = 0;
+  };
+  Searches searches_;
+  bool searchesKnown_ = false;
   std::optional<Vector2> screenSize_;
   int drawSource_ = 0;  // the render module's id of the canvases' draw source
   TweenRunner tweens_;
@@ -85,6 +111,12 @@ class UiModule : public EngineModule {
   unsigned long rectTransformsMade_ = 0;
   unsigned long rectTransformsMoved_ = 0;
   unsigned long layoutInputChanges_ = 0;
+  unsigned long rectTransformsTouched_ = 0;
+  unsigned long canvasListChanges_ = 0;
+  // The stamp over the last pass, when nothing moved from its start to its end: while the next pass
+  // starts from the same stamp, the canvases marked quiet are left out.
+  bool quietStampKnown_ = false;
+  LayoutStamp quietStamp_;
   std::vector<Ref<EventSystem>> eventSystems_;  // enabled ones, the latest last
 };
 

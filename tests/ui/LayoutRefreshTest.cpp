@@ -11,6 +11,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Image.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/UiComponents.h"
@@ -358,6 +359,102 @@ INSTANTIATE_TEST_SUITE_P(
                                      filler.SetAsLastSibling();
                                    }}),
     [](const ::testing::TestParamInfo<InsideChange>& info) { return std::string(info.param.name); });
+
+// A canvas with no layout groups, settled for some frames, with a scaler halving a 1600 x 1200 layout
+// on the 800 x 600 screen: after one change the next frame fits it to the screen again and its
+// corner square sits in the screen's top-right corner at the new scale. Other canvases stay
+// settled beside it, before and after it in the list.
+struct FitChange {
+  const char* name;
+  std::function<void(UiTestScene& scene, Canvas& canvas, CanvasScaler& scaler)> change;
+  float scale;  // the canvas's factor afterwards
+};
+
+class FitChangeTable : public UiTestScene, public ::testing::WithParamInterface<FitChange> {};
+
+TEST_P(FitChangeTable, TheCanvasFitsTheScreenNextFrame) {
+  Canvas* before = MakeCanvas("Before");
+  RectTransform* beforeCorner = Corner(before->transform());
+  Canvas* canvas = MakeCanvas();
+  auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1600, 1200};
+  RectTransform* corner = Corner(canvas->transform());
+  Canvas* after = MakeCanvas("After");
+  RectTransform* afterCorner = Corner(after->transform());
+  Frames(5);
+  ASSERT_NEAR(corner->worldRect().x, 790, 0.01f);
+  GetParam().change(*this, *canvas, *scaler);
+  Frames(1);
+  const Vector2 screen = ui->screenSize();
+  const float s = GetParam().scale;
+  EXPECT_NEAR(canvas->scaleFactor(), s, 1e-5f);
+  ExpectRectNear(canvas->rectTransform()->worldRect(), {0, 0, screen.x, screen.y});
+  ExpectRectNear(corner->worldRect(), {screen.x - 20 * s, screen.y - 20 * s, 20 * s, 20 * s});
+  for (RectTransform* other : {beforeCorner, afterCorner})
+    ExpectRectNear(other->worldRect(), {screen.x - 20, screen.y - 20, 20, 20});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitChangeTable,
+    ::testing::Values(FitChange{"ReferenceWritten",
+                                [](UiTestScene&, Canvas&, CanvasScaler& scaler) {
+                                  scaler.referenceResolution = {400, 300};
+                                },
+                                2.0f},
+                      FitChange{"MatchModeWritten",
+                                [](UiTestScene&, Canvas&, CanvasScaler& scaler) {
+                                  scaler.referenceResolution = {1600, 600};
+                                  scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+                                },
+                                0.5f},
+                      FitChange{"ConstantFactorWritten",
+                                [](UiTestScene&, Canvas&, CanvasScaler& scaler) {
+                                  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+                                  scaler.scaleFactor = 1.25f;
+                                },
+                                1.25f},
+                      FitChange{"ScalerSwitchedOff",
+                                [](UiTestScene&, Canvas&, CanvasScaler& scaler) { scaler.setEnabled(false); }, 1.0f},
+                      FitChange{"OwnFactorWithTheScalerOff",
+                                [](UiTestScene& scene, Canvas& canvas, CanvasScaler& scaler) {
+                                  scaler.setEnabled(false);
+                                  scene.Frames(3);
+                                  canvas.setScaleFactor(1.5f);
+                                },
+                                1.5f},
+                      FitChange{"ScreenResized",
+                                [](UiTestScene& scene, Canvas&, CanvasScaler&) {
+                                  scene.ui->SetScreenSize({1600, 1200});
+                                },
+                                1.0f},
+                      FitChange{"MovedFromOutside",
+                                [](UiTestScene&, Canvas& canvas, CanvasScaler&) {
+                                  canvas.transform()->setPosition({10, 10});
+                                },
+                                0.5f},
+                      FitChange{"ScaledAndTurnedFromOutside",
+                                [](UiTestScene&, Canvas& canvas, CanvasScaler&) {
+                                  canvas.transform()->setLocalScale({1, 1});
+                                  canvas.transform()->setLocalRotation(30);
+                                },
+                                0.5f},
+                      FitChange{"ResizedFromOutside",
+                                [](UiTestScene&, Canvas& canvas, CanvasScaler&) {
+                                  canvas.rectTransform()->setSizeDelta({100, 100});
+                                },
+                                0.5f},
+                      FitChange{"HungUnderAnObjectAndBack",
+                                [](UiTestScene& scene, Canvas& canvas, CanvasScaler&) {
+                                  GameObject* holder = GameObject::Create("Holder");
+                                  holder->transform()->setPosition({50, 50});
+                                  canvas.transform()->SetParent(holder->transform(), false);
+                                  scene.Frames(3);
+                                  holder->transform()->setLocalScale({2, 2});
+                                  scene.Frames(1);
+                                  canvas.transform()->SetParent(nullptr, true);
+                                },
+                                0.5f}),
+    [](const ::testing::TestParamInfo<FitChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::testing
