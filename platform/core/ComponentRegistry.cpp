@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Assets.h"
@@ -21,7 +22,12 @@ struct Registry {
   std::vector<std::type_index> slotTypes;  // the type each entry of `types` stands for
   std::unordered_map<std::string, size_t> byName;
   std::unordered_map<std::type_index, size_t> byType;
+  // byType's answers by the type's own record, as a type's name is hashed for each look-up in
+  // byType (the template loader asks for every component a copy's data may override); emptied
+  // whenever a type is registered.
+  std::unordered_map<const std::type_info*, size_t> byTypeSeen;
 };
+constexpr size_t kNoType = static_cast<size_t>(-1);
 Registry& Types() {
   static Registry r;
   return r;
@@ -546,18 +552,33 @@ GameObject* PrefabRef::Instantiate(Vector2 position, float rotation, Transform* 
   return Prefabs::Instantiate(name, position, rotation, parent);
 }
 
+namespace {
+// What Transform::Find answers (the first child of each name on the way that leads to the rest of
+// the path), with no string made for each step: every reference of every copy is looked up so.
+Transform* FindBelow(const Transform& from, std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* child : from.children()) {
+    if (child->gameObject()->name() != head) continue;
+    if (slash == std::string_view::npos) return child;
+    if (Transform* found = FindBelow(*child, path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 GameObject* LoadContext::FindPath(const std::string& path) const {
   if (templateRoot_) {
     if (path.empty() || path == ".") return templateRoot_;
-    Transform* t = templateRoot_->transform()->Find(path);
+    Transform* t = FindBelow(*templateRoot_->transform(), path);
     return t ? t->gameObject() : nullptr;
   }
-  size_t slash = path.find('/');
-  std::string head = path.substr(0, slash);
+  const size_t slash = path.find('/');
+  const std::string_view head = std::string_view(path).substr(0, slash);
   for (GameObject* root : sceneRoots_) {
     if (root->name() != head) continue;
     if (slash == std::string::npos) return root;
-    if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    if (Transform* t = FindBelow(*root->transform(), std::string_view(path).substr(slash + 1))) return t->gameObject();
   }
   return nullptr;
 }
@@ -660,6 +681,7 @@ void LoadContext::NoteTemplateComponents(GameObject* root) {
 
 void ComponentRegistry::Add(TypeInfo info, std::type_index type) {
   Registry& r = Types();
+  r.byTypeSeen.clear();
   if (auto it = r.byName.find(info.name); it != r.byName.end()) {
     // The same type again keeps the plans made of data naming it; another type makes them anew.
     if (r.slotTypes[it->second] != type) ++r.version;
@@ -684,8 +706,13 @@ const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& na
 
 const ComponentRegistry::TypeInfo* ComponentRegistry::FindFor(const Component& c) {
   Registry& r = Types();
-  auto it = r.byType.find(typeid(c));
-  return it == r.byType.end() ? nullptr : &r.types[it->second];
+  const std::type_info& own = typeid(c);
+  auto seen = r.byTypeSeen.find(&own);
+  if (seen == r.byTypeSeen.end()) {
+    auto it = r.byType.find(own);
+    seen = r.byTypeSeen.emplace(&own, it == r.byType.end() ? kNoType : it->second).first;
+  }
+  return seen->second == kNoType ? nullptr : &r.types[seen->second];
 }
 
 uint64_t ComponentRegistry::version() { return Types().version; }
