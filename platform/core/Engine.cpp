@@ -234,14 +234,27 @@ void Engine::RunPhase(void (Component::*callback)(), const char* name, int phase
 }
 
 void Engine::RunStarts() {
+  // Each waiting component's place in the update order is read once: a round's start brings a
+  // thousand components, most of them gone off already, and the sort compared each many times.
+  struct Due {
+    int order;
+    long sequence;
+    Component* c;
+  };
+  std::vector<Due> batch;
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
-      if (!a || !b) return a != nullptr && b == nullptr;
-      return LiveOrder(a, b);
+    batch.clear();
+    batch.reserve(pendingStart_.size());
+    for (Component* c : pendingStart_)
+      batch.push_back({c ? c->ExecutionOrder() : 0, c ? ComponentAccess::sequence(c) : 0, c});
+    pendingStart_.clear();
+    std::stable_sort(batch.begin(), batch.end(), [](const Due& a, const Due& b) {
+      if (!a.c || !b.c) return a.c != nullptr && b.c == nullptr;
+      if (a.order != b.order) return a.order < b.order;
+      return a.sequence < b.sequence;
     });
-    for (Component* c : batch) {
+    for (const Due& due : batch) {
+      Component* c = due.c;
       if (!c || !ComponentAccess::live(c) || ComponentAccess::started(c)) continue;
       ComponentAccess::started(c) = true;
       SafeCall(c, "Start", [c] { c->Start(); });
