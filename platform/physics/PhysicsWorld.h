@@ -299,6 +299,9 @@ class PhysicsWorld : public EngineModule {
   std::unique_ptr<physics::SideTriggers> side_;
   std::unique_ptr<physics::StaticRayTree> staticRays_;
   bool staticRaysStale_ = true;
+  // While the moving shapes' lists are current (the tree exists then), shapes made or dropped on a
+  // moving body join or leave them at once; a body's new type or a collider's new layer has them made
+  // again before the next ray.
   bool movingRaysStale_ = true;
 };
 

@@ -103,7 +103,7 @@ void PhysicsWorld::DestroyFixtures(ColliderRecord& c) {
   if (c.side) side_->Remove(c);
   if (c.body && !c.fixtures.empty()) {
     NoteStaticShapes(c.body);
-    if (c.body->GetType() != b2_staticBody) movingRaysStale_ = true;
+    if (c.body->GetType() != b2_staticBody && !movingRaysStale_) staticRays_->DropMoving(c);
     for (b2Fixture* f : c.fixtures) c.body->DestroyFixture(f);
   }
   c.fixtures.clear();
@@ -187,8 +187,8 @@ void PhysicsWorld::AttachCollider(ColliderRecord& c) {
   if (c.fixtures.empty()) return;
   if (body->GetType() == b2_staticBody)
     staticRaysStale_ = true;
-  else
-    movingRaysStale_ = true;
+  else if (!movingRaysStale_)
+    for (b2Fixture* f : c.fixtures) staticRays_->AddMoving(c, *f);
 }
 
 void PhysicsWorld::Flush() {

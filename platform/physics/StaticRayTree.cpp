@@ -33,6 +33,15 @@ void StaticRayTree::AddMoving(ColliderRecord& c, b2Fixture& f) {
   movingLayers_ |= bit;
 }
 
+void StaticRayTree::DropMoving(const ColliderRecord& c) {
+  for (uint32_t layers = movingLayers_; layers != 0; layers &= layers - 1) {
+    const int layer = __builtin_ctz(layers);
+    std::vector<Leaf>& leaves = moving_[static_cast<size_t>(layer)];
+    std::erase_if(leaves, [&](const Leaf& leaf) { return leaf.collider == &c; });
+    if (leaves.empty()) movingLayers_ &= ~(1u << layer);
+  }
+}
+
 bool StaticRayTree::ServesWithMoving(int layerMask) const {
   size_t count = 0;
   for (uint32_t layers = movingLayers_ & static_cast<uint32_t>(layerMask); layers != 0; layers &= layers - 1)

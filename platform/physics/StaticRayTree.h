@@ -50,6 +50,8 @@ class StaticRayTree {
   /// Takes every child of a fixture of a body that is not static (switched off or not: a switched-off
   /// body's shapes are passed over by the rays, as Box2D's tree does not hold them).
   void AddMoving(ColliderRecord& c, b2Fixture& f);
+  /// Drops the moving shapes of a collider.
+  void DropMoving(const ColliderRecord& c);
   /// Whether a ray with the mask can meet only static shapes.
   bool Serves(int layerMask) const { return (movingLayers_ & static_cast<uint32_t>(layerMask)) == 0; }
   /// Whether a ray with the mask meets few enough moving shapes to test them one by one.
