@@ -1,6 +1,8 @@
 #include "bots/BotCustomizer.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "bots/Bot.h"
 #include "fighters/FoundationServices.h"
@@ -41,14 +43,26 @@ BotCustomizer::BotCustomizer() = default;
 BotCustomizer::~BotCustomizer() = default;
 
 std::vector<BotStruct> BotCustomizer::DefaultRoster() {
-  Roster roster;
-  const auto text = engine::Assets::ReadText(RosterAsset);
+  // Asked at every arena's load, a round's reload too: the file is read each time, and parsed again
+  // only when its text is not the one last read without a fault.
+  struct Read {
+    std::string text;
+    std::vector<BotStruct> bots;
+  };
+  static std::optional<Read> last;
+  auto text = engine::Assets::ReadText(RosterAsset);
   if (!text) return {};
+  if (last && last->text == *text) return last->bots;
+  last.reset();
+  Roster roster;
   const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
   std::string error;
-  if (json.is_discarded() || !engine::TryPopulateFromJson(roster, json, &error))
+  if (json.is_discarded() || !engine::TryPopulateFromJson(roster, json, &error)) {
     engine::Log::Error(std::string("The bot roster ") + RosterAsset + " could not be read" +
                        (error.empty() ? std::string() : ": " + error));
+    return roster.allBots;
+  }
+  last = Read{std::move(*text), roster.allBots};
   return roster.allBots;
 }
 

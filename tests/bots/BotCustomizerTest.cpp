@@ -1,12 +1,18 @@
 // The level's bot spawner: how many bots, which heroes, on which layers, and what it does with a
 // level that lacks spawn points or a hero that lacks a roster entry.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "bots/BotCustomizer.h"
 #include "foundation/PlayerGlobalSettings.h"
 #include "match/MatchSettings.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "tests/bots/BotFixture.h"
@@ -130,6 +136,39 @@ TEST_F(BotCustomizerTest, TheRosterNamesATemplateForEveryHero) {
     EXPECT_NE(entry.heroType, HeroType::None);
     EXPECT_EQ(entry.botPrefab.name, std::string("Bot_") + EnumName(entry.heroType));
   }
+}
+
+TEST_F(BotCustomizerTest, TheRosterFollowsItsFileAsItStandsAtEachAsk) {
+  // Every arena's load asks for the roster: the answer is the file's as it reads now, and a broken
+  // file is logged at every ask.
+  const std::string previousRoot = engine::Assets::Root();
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler-roster-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Settings");
+  engine::Assets::SetRoot(dir.string());
+  struct Step {
+    const char* text;
+    std::vector<std::string> prefabs;  // none: the file does not read
+  };
+  const Step steps[] = {
+      {R"({"allBots": [{"heroType": 1, "botPrefab": "Bot_A"}]})", {"Bot_A"}},
+      {R"({"allBots": [{"heroType": 1, "botPrefab": "Bot_A"}]})", {"Bot_A"}},
+      {R"({"allBots": [{"heroType": 1, "botPrefab": "Bot_B"}, {"heroType": 2, "botPrefab": "Bot_C"}]})",
+       {"Bot_B", "Bot_C"}},
+      {R"({"allBots": [)", {}},
+      {R"({"allBots": [)", {}},
+      {R"({"allBots": [{"heroType": 1, "botPrefab": "Bot_A"}]})", {"Bot_A"}},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    std::ofstream(dir / BotCustomizer::RosterAsset) << steps[i].text;
+    engine::LogCapture log;
+    std::vector<std::string> prefabs;
+    for (const auto& entry : BotCustomizer::DefaultRoster()) prefabs.push_back(entry.botPrefab.name);
+    EXPECT_EQ(prefabs, steps[i].prefabs);
+    EXPECT_EQ(log.Contains("could not be read"), steps[i].prefabs.empty()) << log.text();
+  }
+  engine::Assets::SetRoot(previousRoot);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
