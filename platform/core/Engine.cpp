@@ -484,6 +484,8 @@ void Engine::DestroyNow(Object* object) {
 void Engine::DestroyTree(GameObject* go) {
   if (!go || go->freeing_) return;
   ++searchVersion_;
+  // The searches learn of the whole tree in one walk (what it holds moves each watch once).
+  NoteSearchChange(go, true);
   // Mark the whole tree first so that callbacks see it as going.
   std::vector<GameObject*> tree;
   std::vector<GameObject*> stack{go};
@@ -493,7 +495,6 @@ void Engine::DestroyTree(GameObject* go) {
     if (g->freeing_) continue;
     g->freeing_ = true;
     g->destroyRequested_ = true;
-    NoteSearchChange(g, false);
     tree.push_back(g);
     for (Transform* child : g->transform_->children()) stack.push_back(child->gameObject());
   }
