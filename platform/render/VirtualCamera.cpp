@@ -1,6 +1,9 @@
 #include "platform/render/VirtualCamera.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +31,46 @@ void VirtualCamera::RunExtensions(CameraStage stage, CameraState& state, float d
   }
 }
 
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+
+}  // namespace
+
+void VirtualCamera::RefreshExtensions() {
+  // The extensions are kept between frames and looked up again, before the four stages, when one
+  // came, went or was switched anywhere (an extension added during a stage joins from the next
+  // frame; one destroyed or switched off is passed over at once).
+  if (const unsigned long version = Engine::Get().searchVersionOf<CameraExtension>();
+      !extensionsKnown_ || version != extensionsVersion_) {
+    extensions_.clear();
+    for (CameraExtension* e : GetComponents<CameraExtension>()) extensions_.push_back({e, e->StagesRun()});
+    extensionsVersion_ = version;
+    extensionsKnown_ = true;
+  }
+}
+
+bool VirtualCamera::AtRest(float aspect) const {
+  if (!previousValid_ || follow_.get() || !extensions_.empty()) return false;
+  const Transform* self = transform();
+  if (self->parent()) return false;  // its position is set through the parent's inverse
+  // The update would look where the transform stands, damped from the last state's place by
+  // nothing (a zero moves nothing, but turns a negative zero positive), with the lens's own size.
+  const Vector2 at = self->localPosition();
+  const float size = std::max(0.01f, lens_.orthographicSize);
+  return std::isfinite(at.x) && std::isfinite(at.y) && SameBits(at, state_.rawPosition) &&
+         SameBits(at + Vector2{}, at) && SameBits(state_.positionCorrection, Vector2{}) &&
+         SameBits(state_.rotation, self->localRotation()) && SameBits(state_.aspect, aspect > 0 ? aspect : 1.0f) &&
+         SameBits(state_.lens.orthographicSize, size) && SameBits(bodySize_, size);
+}
+
 void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain* brain) {
+  RefreshExtensions();
+  // A camera that follows nothing and has no extensions, standing where its last state put it
+  // (the spawn view waiting under the match camera), would make that state again and set its
+  // transform where it is: it is left as it is.
+  if (AtRest(aspect)) return;
   brain_ = brain;
   if (!previousValid_) deltaTime = -1.0f;
   CameraState s;
@@ -69,16 +111,6 @@ void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, CameraBrain
   }
   s.lens.orthographicSize = bodySize_;
 
-  // The extensions are kept between frames and looked up again, before the four stages, when one
-  // came, went or was switched anywhere (an extension added during a stage joins from the next
-  // frame; one destroyed or switched off is passed over at once).
-  if (const unsigned long version = Engine::Get().searchVersionOf<CameraExtension>();
-      !extensionsKnown_ || version != extensionsVersion_) {
-    extensions_.clear();
-    for (CameraExtension* e : GetComponents<CameraExtension>()) extensions_.push_back({e, e->StagesRun()});
-    extensionsVersion_ = version;
-    extensionsKnown_ = true;
-  }
   RunExtensions(CameraStage::Body, s, deltaTime);
   RunExtensions(CameraStage::Aim, s, deltaTime);
   RunExtensions(CameraStage::Noise, s, deltaTime);

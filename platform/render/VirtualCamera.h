@@ -86,6 +86,11 @@ class VirtualCamera : public Component {
     unsigned stages = 0;
   };
   void RunExtensions(CameraStage stage, CameraState& state, float deltaTime);
+  /// Looks this object's extensions up again when one came, went or was switched anywhere.
+  void RefreshExtensions();
+  /// Whether an update with this aspect would make the last state again and leave the transform as
+  /// it is (the bits of every value the same).
+  bool AtRest(float aspect) const;
 
   int priority_ = 10;
   Ref<Transform> follow_;

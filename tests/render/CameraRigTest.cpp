@@ -3,6 +3,7 @@
 // each stage, and impulse shakes decay back to rest.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/render/CameraBrain.h"
@@ -329,6 +330,57 @@ TEST_F(CameraRigTest, ScreenAndWorldPointsFollowTheMovedCamera) {
   Vector2 w = camera->ScreenToWorldPoint({0, 0});
   EXPECT_NEAR(w.x, 3.0f - 8.0f, 1e-4);
   EXPECT_NEAR(w.y, -2.0f - 6.0f, 1e-4);
+}
+
+// A camera that follows nothing and has no extensions comes to rest where its transform stands and
+// is then not set again each frame; whatever would change its state is still seen at the next frame
+// (a change made while it rests, each from rest).
+TEST_F(CameraRigTest, AnIdleCameraRestsUntilSomethingWouldChangeItsState) {
+  auto* idle = MakeVirtualCamera("Idle", 5);
+  idle->framing().damping = {0.5f, 0.5f};
+  idle->transform()->setPosition({2, 1});
+  StageRecorder* recorder = nullptr;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> seen;
+  };
+  const Change changes[] = {
+      {"moved",
+       [&] {
+         idle->transform()->setPosition({6, 1});
+       },
+       [&] { return idle->state().rawPosition.x > 2.0f && idle->state().rawPosition.x < 6.0f; }},
+      {"its lens set", [&] { idle->lens().orthographicSize = 7.0f; },
+       [&] { return idle->state().lens.orthographicSize == 7.0f; }},
+      {"turned", [&] { idle->transform()->setRotation(30.0f); }, [&] { return idle->state().rotation == 30.0f; }},
+      {"given an extension", [&] { recorder = idle->gameObject()->AddComponent<StageRecorder>(); },
+       [&] { return recorder->stages.size() == 4u && idle->state().positionCorrection == Vector2(0, -1); }},
+      {"the extension taken away",
+       [&] {
+         Object::DestroyImmediate(recorder);
+         recorder = nullptr;
+       },
+       [&] { return idle->state().positionCorrection == Vector2(); }},
+      {"given a target",
+       [&] {
+         idle->setFollow(Target({-4, 1}));
+       },
+       [&] { return idle->state().rawPosition.x < 6.0f; }},
+  };
+  for (const Change& c : changes) {
+    engine.RunFrames(300, kDt);  // six seconds: at rest
+    const CameraState before = idle->state();
+    const unsigned long resting = idle->transform()->version();
+    engine.RunFrames(2, kDt);
+    if (!recorder) {
+      EXPECT_EQ(idle->transform()->version(), resting) << "set again at rest, before being " << c.what;
+      EXPECT_EQ(idle->state().rawPosition, before.rawPosition);
+    }
+    c.make();
+    engine.Frame(kDt);
+    EXPECT_TRUE(c.seen()) << c.what;
+  }
 }
 
 }  // namespace
