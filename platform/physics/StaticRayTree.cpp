@@ -15,7 +15,9 @@ void StaticRayTree::Add(ColliderRecord& c, b2Fixture& f) {
     b2AABB box;
     shape->ComputeAABB(&box, xf, child);
     const uintptr_t index = leaves_.size();
-    leaves_.push_back({&c, &f, child, c.queryLayerBit, f.IsSensor()});
+    const b2Vec2 sliver(kBoxSliver, kBoxSliver);
+    leaves_.push_back(
+        {&c, &f, child, c.queryLayerBit, f.IsSensor(), {box.lowerBound - sliver, box.upperBound + sliver}});
     proxies_.push_back(tree_.CreateProxy(box, reinterpret_cast<void*>(index)));
   }
 }

@@ -5,7 +5,8 @@
 // Most rays ask for layers on which nothing moves (a fighter looking for the ground below it), yet
 // Box2D's tree holds every shape, and such a ray walked past the fighters' limbs too. This tree holds
 // the shapes of the enabled static bodies alone, and beside it the shapes of every body that is not
-// static, listed by layer. A ray for the nearest hit walks the tree and then tests the few moving
+// static, listed by layer. A ray for the nearest hit walks the tree (or, where the static shapes are
+// few, tests each against its own box) and then tests the few moving
 // shapes on its layers one by one (a bot looking along the ground for the player's limbs, a crate or
 // a mover on the ground's layer): it meets the same shapes as in Box2D's tree and tests each with
 // Box2D's own test of the same segment, so the same shape is nearest at the same fraction. Only the
@@ -33,6 +34,7 @@ class StaticRayTree {
     int32 child = 0;
     uint32_t layerBit = 0;  // the collider's query layer when the tree or the lists were made
     bool sensor = false;
+    b2AABB box{};  // a static shape's own box with a sliver around it (a moving one's is Box2D's)
   };
   /// What a walk found.
   enum class Answer { Found, Missed, Unsure };
@@ -64,6 +66,11 @@ class StaticRayTree {
   template <class MakeHit>
   Answer Nearest(const b2RayCastInput& input, int layerMask, bool hitTriggers, const MakeHit& makeHit) const;
 
+  /// The most static shapes a ray tests one by one against their boxes; with more, it walks the
+  /// tree.
+  static constexpr size_t kMostStaticScanned = 24;
+  /// How far a static shape's box reaches beyond the shape's own, against rounding.
+  static constexpr float kBoxSliver = 1.0e-3f;
   /// Fractions this close (relative) count as a tie.
   static constexpr float kCloseFraction = 1.0e-5f;
   /// The most moving shapes a ray's layers may hold for the ray to test them one by one; beyond,
@@ -122,19 +129,33 @@ StaticRayTree::Answer StaticRayTree::Nearest(const b2RayCastInput& input, int la
       return std::min(1.0f, f * (1.0f + 2.0f * kCloseFraction));
     }
   } walk{this, static_cast<uint32_t>(layerMask), hitTriggers, &makeHit};
-  tree_.RayCast(&walk, input);
-  // The moving shapes on the ray's layers, each first against the part of the ray still looked at:
-  // a shape the ray hits lies inside its fattened box in Box2D's tree, with room to spare.
+  // Whether the part of the ray still looked at reaches the box: a shape the ray hits lies inside
+  // its box (a static one's with a sliver, a moving one's fattened in Box2D's tree), with room to
+  // spare for rounding.
+  auto reaches = [](const b2RayCastInput& in, const b2AABB& box) {
+    const b2Vec2 end = in.p1 + in.maxFraction * (in.p2 - in.p1);
+    b2AABB span;
+    span.lowerBound = b2Min(in.p1, end);
+    span.upperBound = b2Max(in.p1, end);
+    return b2TestOverlap(span, box);
+  };
   b2RayCastInput in = input;
+  if (leaves_.size() <= kMostStaticScanned) {
+    // A few static shapes: each against its box is sooner done than a walk down the tree.
+    for (const Leaf& leaf : leaves_) {
+      if ((leaf.layerBit & walk.mask) == 0 || !reaches(in, leaf.box)) continue;
+      in.maxFraction = walk.Offer(leaf, in);
+      if (walk.stopped) break;
+    }
+  } else {
+    tree_.RayCast(&walk, input);
+  }
+  // The moving shapes on the ray's layers.
   in.maxFraction = walk.found ? std::min(1.0f, walk.nearest * (1.0f + 2.0f * kCloseFraction)) : 1.0f;
   for (uint32_t layers = movingLayers_ & walk.mask; layers != 0 && !walk.stopped; layers &= layers - 1) {
     for (const Leaf& leaf : moving_[static_cast<size_t>(__builtin_ctz(layers))]) {
       if (!leaf.fixture->GetBody()->IsEnabled() || (leaf.sensor && !hitTriggers)) continue;
-      const b2Vec2 end = in.p1 + in.maxFraction * (in.p2 - in.p1);
-      b2AABB span;
-      span.lowerBound = b2Min(in.p1, end);
-      span.upperBound = b2Max(in.p1, end);
-      if (!b2TestOverlap(span, leaf.fixture->GetAABB(leaf.child))) continue;
+      if (!reaches(in, leaf.fixture->GetAABB(leaf.child))) continue;
       in.maxFraction = walk.Offer(leaf, in);
       if (walk.stopped) break;
     }

@@ -1,5 +1,6 @@
 // A ray for the nearest hit whose layers meet only static shapes walks a tree of the static shapes
-// alone, and one whose layers meet a few moving shapes tests those one by one besides: it must answer
+// alone (or tests each against its box, when they are few), and one whose layers meet a few moving
+// shapes tests those one by one besides: it must answer
 // exactly as Box2D's own walk over every shape does (the same collider, the same fraction and normal,
 // and between shapes hit at the same fraction the one Box2D keeps), also right after static or moving
 // shapes were made, moved, switched off, turned into moving or static ones, given other layers or
@@ -24,12 +25,13 @@ constexpr int kGround = 0, kLedge = 5, kLimbs = 8;  // static shapes on the firs
 constexpr int kMasks[] = {1 << kGround, 1 << kLedge, (1 << kGround) | (1 << kLedge), 1 << kLimbs,
                           (1 << kGround) | (1 << kLimbs)};
 
-class StaticShapeRaysTest : public PhysicsFixture {
+// The parameter is the number of static boxes: a few are tested one by one, many walked in a tree.
+class StaticShapeRaysTest : public PhysicsFixture, public ::testing::WithParamInterface<int> {
  public:
   StaticShapeRaysTest() {
     std::mt19937 draw(17);
     std::uniform_real_distribution<float> x(-10.0f, 10.0f), y(-4.0f, 6.0f), size(0.3f, 3.0f), turn(0.0f, 90.0f);
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < GetParam(); ++i) {
       GameObject* go = MakeGround({x(draw), y(draw)}, {size(draw), size(draw)}, "Box" + std::to_string(i));
       go->transform()->setRotation(i % 3 == 0 ? turn(draw) : 0.0f);
       go->setLayer(i % 2 ? kGround : kLedge);
@@ -52,6 +54,11 @@ class StaticShapeRaysTest : public PhysicsFixture {
       GameObject* piece = MakeGround({centre, -6.0f}, {6.0f, 1.0f}, centre < 0 ? "FloorA" : "FloorB");
       piece->transform()->SetParent(floor->transform());
     }
+    // Pieces thinner than the room Box2D's tree leaves around a shape that moves, above the floor.
+    MakeGround({3.0f, -5.1f}, {4.0f, 0.04f}, "Plank");
+    GameObject* pebble = GameObject::Create("Pebble");
+    pebble->transform()->setPosition({-8.0f, -5.2f});
+    pebble->AddComponent<CircleCollider2D>()->setRadius(0.04f);
     for (int i = 0; i < 8; ++i) {
       Rigidbody2D* limb = MakeBox({x(draw), y(draw)}, {0.4f, 0.8f}, "Limb" + std::to_string(i));
       limb->gameObject()->setLayer(kLimbs);
@@ -112,6 +119,19 @@ class StaticShapeRaysTest : public PhysicsFixture {
       const std::string got = Describe(Physics2D::Raycast({at, -4.9f}, {0.0f, -1.0f}, 3.0f, 1 << kGround));
       if (want != got) return "floor at " + std::to_string(at) + ": " + got + " instead of " + want;
     }
+    // Straight down and sideways past the pebble's and the plank's very edges.
+    for (float at = -0.06f; at <= 0.06f; at += 0.0025f) {
+      const Vector2 downs[] = {{-8.0f + at, -4.9f}, {1.0f + at, -4.9f}, {5.0f + at, -4.9f}};
+      for (Vector2 origin : downs) {
+        const std::string want = Box2DNearest(origin, {0.0f, -1.0f}, 3.0f, 1 << kGround);
+        const std::string got = Describe(Physics2D::Raycast(origin, {0.0f, -1.0f}, 3.0f, 1 << kGround));
+        if (want != got) return "down at " + std::to_string(origin.x) + ": " + got + " instead of " + want;
+      }
+      const Vector2 side{-9.0f, -5.2f + at};
+      const std::string want = Box2DNearest(side, {1.0f, 0.0f}, 2.0f, 1 << kGround);
+      const std::string got = Describe(Physics2D::Raycast(side, {1.0f, 0.0f}, 2.0f, 1 << kGround));
+      if (want != got) return "sideways at " + std::to_string(side.y) + ": " + got + " instead of " + want;
+    }
     return "";
   }
 
@@ -121,7 +141,8 @@ class StaticShapeRaysTest : public PhysicsFixture {
   Rigidbody2D* floorBody = nullptr;
 };
 
-TEST_F(StaticShapeRaysTest, NearestHitIsBox2DsThroughEveryChange) {
+TEST_P(StaticShapeRaysTest, NearestHitIsBox2DsThroughEveryChange) {
+  auto box = [&](size_t k) { return grounds[k % grounds.size()]; };
   struct Change {
     const char* name;
     std::function<void()> apply;
@@ -131,22 +152,22 @@ TEST_F(StaticShapeRaysTest, NearestHitIsBox2DsThroughEveryChange) {
       {"as built", [] {}},
       {"a static box moved by hand and a step",
        [&] {
-         grounds[1]->transform()->setPosition({0.5f, 1.0f});
+         box(1)->transform()->setPosition({0.5f, 1.0f});
          Step();
        }},
       {"a static box turned by hand and a step",
        [&] {
-         grounds[3]->transform()->setRotation(33.0f);
+         box(3)->transform()->setRotation(33.0f);
          Step();
        }},
-      {"a static box to another layer", [&] { grounds[5]->setLayer(kLedge); }},
-      {"a static box to the limbs' layer", [&] { grounds[7]->setLayer(kLimbs); }},
-      {"a trigger made solid", [&] { grounds[10]->GetComponent<Collider2D>()->setIsTrigger(false); }},
-      {"a solid box made a trigger", [&] { grounds[9]->GetComponent<Collider2D>()->setIsTrigger(true); }},
+      {"a static box to another layer", [&] { box(5)->setLayer(kLedge); }},
+      {"a static box to the limbs' layer", [&] { box(7)->setLayer(kLimbs); }},
+      {"a trigger made solid", [&] { box(10)->GetComponent<Collider2D>()->setIsTrigger(false); }},
+      {"a solid box made a trigger", [&] { box(9)->GetComponent<Collider2D>()->setIsTrigger(true); }},
       {"queries blind to triggers", [] { Physics2D::setQueriesHitTriggers(false); }},
       {"queries see triggers again", [] { Physics2D::setQueriesHitTriggers(true); }},
-      {"a static box switched off", [&] { grounds[11]->SetActive(false); }},
-      {"a static box destroyed", [&] { GameObject::DestroyImmediate(grounds[13]); }},
+      {"a static box switched off", [&] { box(11)->SetActive(false); }},
+      {"a static box destroyed", [&] { GameObject::DestroyImmediate(box(13)); }},
       {"a static box made",
        [&] {
          fresh = MakeGround({8.5f, -5.2f}, {3.0f, 0.4f}, "Fresh");
@@ -155,7 +176,7 @@ TEST_F(StaticShapeRaysTest, NearestHitIsBox2DsThroughEveryChange) {
       {"the new box switched on again", [&] { fresh->SetActive(true); }},
       {"a static box grown",
        [&] {
-         grounds[15]->GetComponent<BoxCollider2D>()->setSize({3.0f, 0.2f});
+         box(15)->GetComponent<BoxCollider2D>()->setSize({3.0f, 0.2f});
        }},
       {"the floor's body not simulated", [&] { floorBody->setSimulated(false); }},
       {"the floor's body simulated", [&] { floorBody->setSimulated(true); }},
@@ -213,6 +234,8 @@ TEST_F(StaticShapeRaysTest, NearestHitIsBox2DsThroughEveryChange) {
     EXPECT_EQ(CompareRays(), "") << "after " << change.name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FewAndMany, StaticShapeRaysTest, ::testing::Values(6, 24));
 
 }  // namespace
 }  // namespace physics_test
