@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -173,7 +174,7 @@ bool Canvas::LayOut(Engine& engine, UiModule& ui, const LayoutPass& pass, bool r
     layoutSettled_ = false;
   }
   // A pass that changed nothing would change nothing again from the same inputs and settings.
-  const bool settingsChanged = LayoutSettingsChanged();
+  const bool settingsChanged = LayoutSettingsChanged() || std::exchange(settingsMoved_, false);
   const LayoutInputs before = CurrentLayoutInputs(ui, pass.inputsSearch);
   if (layoutSettled_ && !settingsChanged && before == settledInputs_) return changed;
   LayoutRebuilder::Run(steps_);
@@ -182,13 +183,13 @@ bool Canvas::LayOut(Engine& engine, UiModule& ui, const LayoutPass& pass, bool r
   return true;
 }
 
-bool Canvas::Quiet(const CanvasScaler*& scaler, unsigned& scale) const {
+bool Canvas::Quiet(const CanvasScaler*& scaler, unsigned& scale, bool& settings) const {
   scaler = nullptr;
+  settings = false;
   const RectTransform* rt = rectTransform();
   if (!rt) return true;  // its passes end at once
-  if (!fitted_ || !layoutSettled_ || !stepsKnown_ || !steps_.empty() || !elements_.empty() || rt->parent() ||
-      !rt->InStep())
-    return false;
+  if (!fitted_ || !layoutSettled_ || !stepsKnown_ || rt->parent() || !rt->InStep()) return false;
+  settings = !steps_.empty() || !elements_.empty();
   // The scaler looked up for the current count of scalers (a scaler that comes, goes or is switched
   // moves it, and the canvas is laid out in full then).
   if (const CanvasScaler* s = scalerKnown_ ? scaler_.get() : nullptr; s && s->enabled()) scaler = s;
@@ -205,6 +206,12 @@ Canvas::LayoutInputs Canvas::CurrentLayoutInputs(const UiModule& ui, unsigned lo
   // A transform above the canvas that is no rect transform scales the texts' pixels too.
   in.rootVersion = transform()->version();
   return in;
+}
+
+bool Canvas::SettingsStay() {
+  if (!LayoutSettingsChanged()) return true;
+  settingsMoved_ = true;
+  return false;
 }
 
 bool Canvas::LayoutSettingsChanged() {

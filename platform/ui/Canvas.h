@@ -69,11 +69,14 @@ class Canvas : public Component {
   /// already; true when it fitted the canvas or laid it out again (the pass may be out of date then).
   bool UpdateRootLayout(Engine& engine, UiModule& ui, const LayoutPass& pass) { return LayOut(engine, ui, pass, true); }
   /// Asked after a root canvas's pass that did nothing: whether the next does nothing either while the
-  /// screen, the searches' counts, the transforms' parents and the interface module's counts stay and
-  /// `scaler` (null: none is on) gives the factor `scale` (its bits) again. Only a canvas with no
-  /// layout steps or elements (whose public settings would have to be compared), no parent (whose
-  /// moves nothing counts) and nothing out of step below says so.
-  bool Quiet(const CanvasScaler*& scaler, unsigned& scale) const;
+  /// screen, the searches' counts, the transforms' parents and the interface module's counts stay,
+  /// `scaler` (null: none is on) gives the factor `scale` (its bits) again and, when `settings` comes
+  /// back true, SettingsStay() says so. Only a canvas with no parent (whose moves nothing counts) and
+  /// nothing out of step below says so.
+  bool Quiet(const CanvasScaler*& scaler, unsigned& scale, bool& settings) const;
+  /// Whether the layout steps' and elements' settings are those of the last pass (a change is kept
+  /// for the next pass, which lays the canvas out again).
+  bool SettingsStay();
   /// Lays out every canvas now (before reading positions that layout groups decide).
   static void ForceUpdateCanvases();
 
@@ -135,6 +138,7 @@ class Canvas : public Component {
   /// true when any differs.
   bool LayoutSettingsChanged();
   std::vector<LayoutSettings> settings_;  // the steps', then the elements', as the last pass saw them
+  bool settingsMoved_ = false;            // SettingsStay saw a change the next pass has not had yet
   // The last pass changed nothing, with these inputs after it: while they stay and no setting
   // changed, another pass would change nothing either, and is not run.
   bool layoutSettled_ = false;

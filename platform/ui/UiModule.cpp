@@ -112,7 +112,9 @@ void UiModule::UpdateLayout() {
   for (size_t i = 0; i < canvases_.size(); ++i) {
     if (skipQuiet) {
       const Entry& e = canvases_[i];
-      if (e.quiet && (!e.scaler || std::bit_cast<unsigned>(e.scaler->ScaleFactorFor(pass.screen)) == e.scale)) continue;
+      if (e.quiet && (!e.scaler || std::bit_cast<unsigned>(e.scaler->ScaleFactorFor(pass.screen)) == e.scale) &&
+          (!e.settings || e.quietCanvas->SettingsStay()))
+        continue;
     }
     Canvas* c = canvases_[i].canvas.get();
     const bool root = c && c->isActiveAndEnabled() && c->isRootCanvas();
@@ -125,7 +127,9 @@ void UiModule::UpdateLayout() {
     if (i >= canvases_.size()) break;
     Entry& e = canvases_[i];
     e.scaler = nullptr;
-    e.quiet = !root || c->Quiet(e.scaler, e.scale);
+    e.settings = false;
+    e.quietCanvas = c;
+    e.quiet = !root || c->Quiet(e.scaler, e.scale, e.settings);
   }
   // The marks hold only when the pass itself moved nothing (a canvas laid out, an element put in
   // step, a canvas switched on).

@@ -83,7 +83,11 @@ class UiModule : public EngineModule {
     long order;
     // The canvas's last pass did nothing and said the next would do nothing either while nothing
     // counted in the stamp moves and its scaler (if one is on) gives the same factor (its bits).
+    // Its layout steps' and elements' settings are compared too. The canvas itself is reached by the
+    // plain pointer then: while the stamp stays, no canvas went.
     bool quiet = false;
+    bool settings = false;
+    Canvas* quietCanvas = nullptr;
     const CanvasScaler* scaler = nullptr;
     unsigned scale = 0;
   };
