@@ -15,9 +15,9 @@ void StaticRayTree::Add(ColliderRecord& c, b2Fixture& f) {
     b2AABB box;
     shape->ComputeAABB(&box, xf, child);
     const uintptr_t index = leaves_.size();
-    const b2Vec2 sliver(kBoxSliver, kBoxSliver);
+    const b2Vec2 margin(kBoxMargin, kBoxMargin);
     leaves_.push_back(
-        {&c, &f, child, c.queryLayerBit, f.IsSensor(), {box.lowerBound - sliver, box.upperBound + sliver}});
+        {&c, &f, child, c.queryLayerBit, f.IsSensor(), {box.lowerBound - margin, box.upperBound + margin}});
     proxies_.push_back(tree_.CreateProxy(box, reinterpret_cast<void*>(index)));
   }
 }

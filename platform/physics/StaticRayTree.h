@@ -34,7 +34,7 @@ class StaticRayTree {
     int32 child = 0;
     uint32_t layerBit = 0;  // the collider's query layer when the tree or the lists were made
     bool sensor = false;
-    b2AABB box{};  // a static shape's own box with a sliver around it (a moving one's is Box2D's)
+    b2AABB box{};  // a static shape's own box widened by kBoxMargin
   };
   /// What a walk found.
   enum class Answer { Found, Missed, Unsure };
@@ -69,8 +69,10 @@ class StaticRayTree {
   /// The most static shapes a ray tests one by one against their boxes; with more, it walks the
   /// tree.
   static constexpr size_t kMostStaticScanned = 24;
-  /// How far a static shape's box reaches beyond the shape's own, against rounding.
-  static constexpr float kBoxSliver = 1.0e-3f;
+  /// How far the box a shape is tested against reaches beyond the shape's own: as far as Box2D's
+  /// tree fattens a box, so that a ray that only grazes a shape, which Box2D's test may take for a
+  /// hit by rounding, is tested as Box2D's walk tests it.
+  static constexpr float kBoxMargin = b2_aabbExtension;
   /// Fractions this close (relative) count as a tie.
   static constexpr float kCloseFraction = 1.0e-5f;
   /// The most moving shapes a ray's layers may hold for the ray to test them one by one; beyond,
@@ -129,9 +131,7 @@ StaticRayTree::Answer StaticRayTree::Nearest(const b2RayCastInput& input, int la
       return std::min(1.0f, f * (1.0f + 2.0f * kCloseFraction));
     }
   } walk{this, static_cast<uint32_t>(layerMask), hitTriggers, &makeHit};
-  // Whether the part of the ray still looked at reaches the box: a shape the ray hits lies inside
-  // its box (a static one's with a sliver, a moving one's fattened in Box2D's tree), with room to
-  // spare for rounding.
+  // Whether the part of the ray still looked at reaches the box (widened by kBoxMargin).
   auto reaches = [](const b2RayCastInput& in, const b2AABB& box) {
     const b2Vec2 end = in.p1 + in.maxFraction * (in.p2 - in.p1);
     b2AABB span;
@@ -155,7 +155,11 @@ StaticRayTree::Answer StaticRayTree::Nearest(const b2RayCastInput& input, int la
   for (uint32_t layers = movingLayers_ & walk.mask; layers != 0 && !walk.stopped; layers &= layers - 1) {
     for (const Leaf& leaf : moving_[static_cast<size_t>(__builtin_ctz(layers))]) {
       if (!leaf.fixture->GetBody()->IsEnabled() || (leaf.sensor && !hitTriggers)) continue;
-      if (!reaches(in, leaf.fixture->GetAABB(leaf.child))) continue;
+      // Box2D keeps a moving shape's own box around its last sweep beside the tree's fattened one.
+      b2AABB box = leaf.fixture->GetAABB(leaf.child);
+      box.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
+      box.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
+      if (!reaches(in, box)) continue;
       in.maxFraction = walk.Offer(leaf, in);
       if (walk.stopped) break;
     }
