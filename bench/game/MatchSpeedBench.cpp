@@ -241,6 +241,8 @@ MatchTime PlayMatch(const char* sessionType, bool everyPickup, const std::string
 /// (500x); a level of three or four fighters, a deathmatch arena or a ladder level with two or three
 /// bots, carries a deathmatch's bodies and joints and is held to the deathmatch's figure (200x).
 /// The number of levels under their target. `only`: that level alone (it must be in the lists).
+/// Every level is timed after one untimed match, so that none pays the process's first reading of
+/// the templates.
 int EachLevel(const char* sessionType, int matches, const std::string& only) {
   const auto type = Brawler::CommandLineSession::Parse(sessionType, nullptr);
   if (!type) {
@@ -255,6 +257,10 @@ int EachLevel(const char* sessionType, int matches, const std::string& only) {
     std::fprintf(stderr, "bench_matches: no level list of %s holds '%s'\n", sessionType, only.c_str());
     return 1;
   }
+  // A first match, untimed: a process reads and plans each template the first time a match uses it,
+  // which would otherwise fall on the first level alone.
+  SeedMatch(0);
+  PlayMatch(sessionType, false, levels.front());
   int under = 0;
   for (const std::string& level : levels) {
     double game = 0.0, wall = 0.0, cpu = 0.0, physics = 0.0;
