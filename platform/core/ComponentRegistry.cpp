@@ -552,25 +552,10 @@ GameObject* PrefabRef::Instantiate(Vector2 position, float rotation, Transform* 
   return Prefabs::Instantiate(name, position, rotation, parent);
 }
 
-namespace {
-// What Transform::Find answers (the first child of each name on the way that leads to the rest of
-// the path), with no string made for each step: every reference of every copy is looked up so.
-Transform* FindBelow(const Transform& from, std::string_view path) {
-  const size_t slash = path.find('/');
-  const std::string_view head = path.substr(0, slash);
-  for (Transform* child : from.children()) {
-    if (child->gameObject()->name() != head) continue;
-    if (slash == std::string_view::npos) return child;
-    if (Transform* found = FindBelow(*child, path.substr(slash + 1))) return found;
-  }
-  return nullptr;
-}
-}  // namespace
-
 GameObject* LoadContext::FindPath(const std::string& path) const {
   if (templateRoot_) {
     if (path.empty() || path == ".") return templateRoot_;
-    Transform* t = FindBelow(*templateRoot_->transform(), path);
+    Transform* t = templateRoot_->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
   }
   const size_t slash = path.find('/');
@@ -578,7 +563,7 @@ GameObject* LoadContext::FindPath(const std::string& path) const {
   for (GameObject* root : sceneRoots_) {
     if (root->name() != head) continue;
     if (slash == std::string::npos) return root;
-    if (Transform* t = FindBelow(*root->transform(), std::string_view(path).substr(slash + 1))) return t->gameObject();
+    if (Transform* t = root->transform()->Find(std::string_view(path).substr(slash + 1))) return t->gameObject();
   }
   return nullptr;
 }

@@ -173,12 +173,14 @@ Transform* Transform::GetChild(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
-Transform* Transform::Find(const std::string& path) const {
-  size_t slash = path.find('/');
-  std::string head = path.substr(0, slash);
+// The first child of each name on the way that leads to the rest of the path; no string is made for
+// a step (the loaders look up every reference of every copy so).
+Transform* Transform::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
   for (Transform* child : children_) {
     if (child->gameObject()->name() != head) continue;
-    if (slash == std::string::npos) return child;
+    if (slash == std::string_view::npos) return child;
     if (Transform* found = child->Find(path.substr(slash + 1))) return found;
   }
   return nullptr;

@@ -2,6 +2,7 @@
 // The 2D transform of a game object: local position, rotation in degrees and scale, a parent and
 // children. World values are derived through the parents; a negative scale mirrors the children.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -83,7 +84,7 @@ class Transform : public Component {
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
   /// Finds a descendant by name or by a path of names ("Arm/Hand").
-  Transform* Find(const std::string& path) const;
+  Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
