@@ -522,11 +522,33 @@ void Engine::DestroyTree(GameObject* go) {
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeObject(*it);
 }
 
+namespace {
+
+// The most search watches a type's mask of them holds.
+constexpr std::size_t kWatchMaskBits = 64;
+
+// The watches a component's type falls under, as a mask of their places: worked out once for the
+// type, and again only for watches added since.
+template <class Table, class Watches>
+std::uint64_t WatchesMatched(Table& ofType, const Watches& watches, Component* c) {
+  auto& of = ofType[&typeid(*c)];
+  for (; of.tested < watches.size(); ++of.tested)
+    if (watches[of.tested].isA(c)) of.matched |= std::uint64_t{1} << of.tested;
+  return of.matched;
+}
+
+// Moves each watch whose place is in the mask.
+template <class Watches>
+void MoveWatches(Watches& watches, std::uint64_t mask) {
+  for (; mask; mask &= mask - 1) ++watches[static_cast<std::size_t>(std::countr_zero(mask))].version;
+}
+
+}  // namespace
+
 void Engine::NoteSearchChange(Component* c) {
   if (searchWatches_.empty()) return;
-  const std::type_info* own = &typeid(*c);
-  constexpr std::size_t kBits = 64;
-  if (searchWatches_.size() > kBits) {
+  if (searchWatches_.size() > kWatchMaskBits) {
+    const std::type_info* own = &typeid(*c);
     // More watches than a type's mask holds: each asks the searches' type test.
     for (SearchWatch& w : searchWatches_) {
       std::size_t slot = 0;
@@ -535,19 +557,12 @@ void Engine::NoteSearchChange(Component* c) {
     }
     return;
   }
-  // The watches a type falls under are worked out once for it, and again only for watches added
-  // since.
-  WatchesOfType& of = watchesOfType_[own];
-  for (; of.tested < searchWatches_.size(); ++of.tested)
-    if (searchWatches_[of.tested].isA(c)) of.matched |= std::uint64_t{1} << of.tested;
-  for (std::uint64_t left = of.matched; left; left &= left - 1)
-    ++searchWatches_[static_cast<std::size_t>(std::countr_zero(left))].version;
+  MoveWatches(searchWatches_, WatchesMatched(watchesOfType_, searchWatches_, c));
 }
 
 void Engine::NoteSearchChange(GameObject* go, bool withChildren) {
   if (searchWatches_.empty()) return;
-  constexpr std::size_t kBits = 64;
-  if (searchWatches_.size() > kBits) {
+  if (searchWatches_.size() > kWatchMaskBits) {
     for (const auto& c : go->components_) NoteSearchChange(c.get());
     if (withChildren)
       for (Transform* child : go->transform_->children()) NoteSearchChange(child->gameObject(), true);
@@ -567,20 +582,14 @@ void Engine::NoteSearchChange(GameObject* go, bool withChildren) {
       Component* c = owned.get();
       const std::type_info* own = &typeid(*c);
       Met& seen = met[(reinterpret_cast<std::uintptr_t>(own) >> 4) % met.size()];
-      if (seen.type != own) {
-        WatchesOfType& of = watchesOfType_[own];
-        for (; of.tested < searchWatches_.size(); ++of.tested)
-          if (searchWatches_[of.tested].isA(c)) of.matched |= std::uint64_t{1} << of.tested;
-        seen = {own, of.matched};
-      }
+      if (seen.type != own) seen = {own, WatchesMatched(watchesOfType_, searchWatches_, c)};
       moved |= seen.matched;
     }
     if (withChildren)
       for (Transform* child : g->transform_->children()) self(self, child->gameObject());
   };
   note(note, go);
-  for (std::uint64_t left = moved; left; left &= left - 1)
-    ++searchWatches_[static_cast<std::size_t>(std::countr_zero(left))].version;
+  MoveWatches(searchWatches_, moved);
 }
 
 void Engine::FreeComponent(Component* c) {
